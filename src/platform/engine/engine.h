@@ -1,0 +1,259 @@
+#pragma once
+// Engine: owns the scenes and their objects, time, input, the log, routines, services and
+// the platform settings, and runs one frame per step().
+//
+// Frame order of step(dt):
+//   1. time  2. input  3. start() of new behaviours  4. fixed steps (physics, fixedUpdate)
+//   5. services (AR tracker, dispatcher, event system)  6. update()  7. routines waiting for
+//   a frame or seconds  8. lateUpdate()  9. before-render hooks, rendering  10. routines
+//   waiting for the end of the frame  11. deferred destroys
+//
+// Threads: everything here is main-thread only, except where a method says otherwise.
+// Engine::current() is the most recently constructed engine that is still alive.
+
+#include "platform/engine/application.h"
+#include "platform/engine/component.h"
+#include "platform/engine/input.h"
+#include "platform/engine/layers.h"
+#include "platform/engine/log.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/service.h"
+#include "platform/engine/time.h"
+#include "platform/engine/transform.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace hw {
+
+class Camera;
+
+enum class LoadSceneMode { Single, Additive };
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();  // throws std::logic_error when there is none
+    static Engine* currentOrNull();
+    // Increases with every engine constructed in the process; per-run static state (such as
+    // singletons) compares it to know that it belongs to an earlier run.
+    std::uint64_t generation() const { return generation_; }
+
+    // Runs one frame of dt seconds (see the frame order above).
+    void step(float dt);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Log& log() { return log_; }
+    Screen& screen() { return screen_; }
+    Application& application() { return application_; }
+    Layers& layers() { return layers_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // --- scenes ---
+    Scene& activeScene() { return *active_; }
+    // A new live scene. Single mode first destroys every object of the live scenes except
+    // those marked dontDestroyOnLoad, then makes the new scene active.
+    Scene& loadScene(std::string name, LoadSceneMode mode = LoadSceneMode::Single);
+    std::vector<Scene*> liveScenes() const;
+    Scene& templates() { return *templates_; }
+    Scene& staging() { return *staging_; }
+    void dontDestroyOnLoad(SceneObject& root);
+
+    // --- objects ---
+    // A new active object at the root of `scene` (the active scene by default) or under
+    // `parent` (in the parent's scene), with identity local pose.
+    SceneObject& createObject(std::string name, Transform* parent = nullptr);
+    SceneObject& createObjectIn(Scene& scene, std::string name);
+    // Moves a root object (and its subtree) to the root of another scene. Moving from an
+    // inert scene into a live one runs awake and onEnable for every component, object by
+    // object in scene order, after the whole subtree has arrived.
+    void moveToScene(SceneObject& root, Scene& scene);
+
+    // Deferred destruction at the end of the frame (step 11) in which `delay` seconds of
+    // scaled time have passed. Destroying a destroyed or pending object does nothing more.
+    void destroy(SceneObject& object, float delay = 0);
+    void destroy(Component& component, float delay = 0);
+    // Immediate destruction; safe from inside the object's own hooks.
+    void destroyImmediate(SceneObject& object);
+    void destroyImmediate(Component& component);
+
+    // --- finding (live scenes, active objects, scene order) ---
+    template <class T>
+    T* findObjectOfType() const;
+    template <class T>
+    std::vector<T*> findObjectsOfType() const;
+    std::vector<SceneObject*> findObjectsWithTag(std::string_view tag) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    // Active object by name or "Root/Child" path in the live scenes.
+    SceneObject* find(std::string_view path) const;
+    // Depth-first over every object of the live scenes; fn returns false to stop.
+    template <class Fn>
+    void forEachObject(bool includeInactive, Fn&& fn) const;
+
+    // --- services ---
+    template <class T, class... Args>
+    T& addService(Args&&... args);
+    template <class T>
+    T* findService() const;
+    template <class T>
+    T& service() const;  // throws std::logic_error when absent
+
+    // Cameras that are enabled on active objects, in the order they were enabled.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+
+    // Logs an exception that escaped a hook or a routine of `component`.
+    void reportException(const Component* component, std::string_view where,
+                         const std::exception_ptr& e);
+
+    // Application quit: onApplicationQuit to every component of the live scenes.
+    void quit();
+
+    std::size_t objectCount() const { return objects_.size(); }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Behaviour;
+    friend class Transform;
+    friend class Camera;
+
+    struct PendingDestroy {
+        Ref<Object> target;
+        bool isObject;
+        double due;
+    };
+
+    // Lifecycle plumbing used by SceneObject, Component and Transform.
+    void componentAdded(Component& c);
+    // Recomputes activeInHierarchy below `root` and runs awake/onEnable or onDisable (and
+    // stops routines) where an object started or stopped being active in a live scene.
+    void updateActivation(SceneObject& root);
+    void behaviourEnabledChanged(Behaviour& b);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void setSceneRecursive(SceneObject& root, Scene& scene);
+    // After Transform::setParent: moves the subtree into newScene (when given and different)
+    // and runs the activation changes.
+    void parentChanged(SceneObject& object, Scene* newScene);
+    void destroyNow(SceneObject& object);
+    void destroyComponentNow(Component& c);
+    void runPendingDestroys();
+    void registerBehaviour(Behaviour& b);
+    void unregisterBehaviour(Behaviour& b);
+    void insertBehaviour(Behaviour& b);
+    void compactBehaviours();
+    void runStarts();
+    template <class Fn>
+    void forEachBehaviour(Fn&& fn);
+    template <class Fn>
+    void invoke(Component& c, const char* hook, Fn&& fn);
+    void registerCamera(Camera& c);
+    void unregisterCamera(Camera& c);
+
+    std::uint64_t generation_;
+    Time time_;
+    Input input_;
+    Log log_;
+    Screen screen_;
+    Application application_;
+    Layers layers_;
+    Scheduler scheduler_;
+    std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<Scene>> scenes_;  // live scenes, active among them
+    std::unique_ptr<Scene> ddol_;
+    std::unique_ptr<Scene> templates_;
+    std::unique_ptr<Scene> staging_;
+    Scene* active_ = nullptr;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> behavioursToAdd_;
+    std::vector<Behaviour*> startQueue_;
+    std::vector<Behaviour*>* currentStartQueue_ = nullptr;  // the batch runStarts() is running
+    bool iterating_ = false;
+    bool needsCompaction_ = false;
+    std::vector<PendingDestroy> pendingDestroys_;
+    // Destroyed objects and components whose memory is freed at the end of the frame, so a
+    // hook that destroyed its own object can still return safely.
+    std::vector<std::unique_ptr<SceneObject>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    std::vector<std::unique_ptr<EngineService>> services_;
+    std::unordered_map<std::type_index, EngineService*> serviceIndex_;
+    std::vector<Camera*> cameras_;
+    std::uint64_t nextSequence_ = 0;
+    double fixedAccumulator_ = 0;
+    bool shuttingDown_ = false;
+};
+
+// --- templates ---
+
+template <class Fn>
+void Engine::forEachObject(bool includeInactive, Fn&& fn) const {
+    auto visitScene = [&](const Scene& s) {
+        for (SceneObject* root : s.roots()) {
+            if (!root->visit(includeInactive, fn)) return false;
+        }
+        return true;
+    };
+    for (const auto& s : scenes_) {
+        if (!visitScene(*s)) return;
+    }
+    visitScene(*ddol_);
+}
+
+template <class T>
+T* Engine::findObjectOfType() const {
+    T* found = nullptr;
+    forEachObject(false, [&](const SceneObject& o) {
+        found = o.getComponent<T>();
+        return found == nullptr;
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> Engine::findObjectsOfType() const {
+    std::vector<T*> out;
+    forEachObject(false, [&](const SceneObject& o) {
+        for (T* t : o.getComponents<T>()) out.push_back(t);
+        return true;
+    });
+    return out;
+}
+
+template <class T, class... Args>
+T& Engine::addService(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *s;
+    serviceIndex_[std::type_index(typeid(T))] = s.get();
+    services_.push_back(std::move(s));
+    std::stable_sort(services_.begin(), services_.end(), [](const auto& a, const auto& b) {
+        return static_cast<int>(a->order()) < static_cast<int>(b->order());
+    });
+    return ref;
+}
+
+template <class T>
+T* Engine::findService() const {
+    auto it = serviceIndex_.find(std::type_index(typeid(T)));
+    return it == serviceIndex_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+template <class T>
+T& Engine::service() const {
+    if (T* s = findService<T>()) return *s;
+    throw std::logic_error("engine service " + demangledTypeName(typeid(T)) + " is not set up");
+}
+
+}  // namespace hw

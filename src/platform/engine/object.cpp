@@ -1,0 +1,47 @@
+#include "platform/engine/object.h"
+
+#include <cxxabi.h>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace hw {
+
+namespace {
+std::atomic<std::uint64_t> nextId{1};
+}
+
+Object::Object() : block_(std::make_shared<ControlBlock>()), id_(nextId.fetch_add(1)) {
+    block_->object = this;
+}
+
+Object::~Object() {
+    block_->alive = false;
+    block_->object = nullptr;
+}
+
+std::string Object::typeName() const { return demangledTypeName(typeid(*this)); }
+
+std::string demangledTypeName(const std::type_info& info) {
+    int status = 0;
+    char* raw = abi::__cxa_demangle(info.name(), nullptr, nullptr, &status);
+    std::string name = (status == 0 && raw) ? raw : info.name();
+    std::free(raw);
+    // Strip namespaces, keep template arguments readable.
+    std::string out;
+    out.reserve(name.size());
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i == name.size() || name[i] == '<' || name[i] == '>' || name[i] == ',' ||
+            name[i] == ' ') {
+            std::string_view token(name.data() + start, i - start);
+            const auto pos = token.rfind("::");
+            out += pos == std::string_view::npos ? token : token.substr(pos + 2);
+            if (i < name.size()) out += name[i];
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+}  // namespace hw

@@ -1,0 +1,261 @@
+#include "platform/engine/transform.h"
+
+#include "platform/engine/engine.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace hw {
+
+namespace {
+Mat4 trs(const Vec3& p, const Quat& q, const Vec3& s) {
+    return glm::scale(glm::translate(Mat4(1), p) * glm::mat4_cast(q), s);
+}
+}  // namespace
+
+void Transform::markDirty() {
+    hasChanged = true;
+    ++worldVersion_;
+    if (dirty_) {
+        // Descendants of a dirty transform are dirty already; still flag them as changed.
+        for (Transform* c : children_) {
+            if (!c->dirty_ || !c->hasChanged) c->markDirty();
+        }
+        return;
+    }
+    dirty_ = true;
+    for (Transform* c : children_) c->markDirty();
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+    if (dirty_) {
+        const Mat4 local = trs(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        dirty_ = false;
+    }
+    return world_;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+
+Quat Transform::rotation() const {
+    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+    if (!parent_) return localScale_;
+    // Scale along this transform's own axes, as seen from the world.
+    const glm::mat3 m(localToWorldMatrix());
+    const glm::mat3 r = glm::mat3_cast(rotation());
+    const glm::mat3 s = glm::transpose(r) * m;
+    return {s[0][0], s[1][1], s[2][2]};
+}
+
+void Transform::setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    markDirty();
+}
+void Transform::setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    markDirty();
+}
+void Transform::setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    markDirty();
+}
+void Transform::setLocalPositionAndRotation(const Vec3& p, const Quat& q) {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+    markDirty();
+}
+
+void Transform::setPosition(const Vec3& p) {
+    localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1)) : p;
+    markDirty();
+}
+
+void Transform::setRotation(const Quat& q) {
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    markDirty();
+}
+
+void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
+    setPosition(p);
+    setRotation(q);
+}
+
+Vec3 Transform::transformPoint(const Vec3& p) const {
+    return Vec3(localToWorldMatrix() * Vec4(p, 1));
+}
+Vec3 Transform::inverseTransformPoint(const Vec3& p) const {
+    return Vec3(worldToLocalMatrix() * Vec4(p, 1));
+}
+Vec3 Transform::transformDirection(const Vec3& d) const { return rotation() * d; }
+Vec3 Transform::inverseTransformDirection(const Vec3& d) const {
+    return glm::inverse(rotation()) * d;
+}
+Vec3 Transform::transformVector(const Vec3& v) const {
+    return Vec3(localToWorldMatrix() * Vec4(v, 0));
+}
+Vec3 Transform::inverseTransformVector(const Vec3& v) const {
+    return Vec3(worldToLocalMatrix() * Vec4(v, 0));
+}
+
+void Transform::translate(const Vec3& delta, Space space) {
+    setPosition(position() + (space == Space::Self ? transformDirection(delta) : delta));
+}
+
+void Transform::rotate(const Vec3& eulerDegrees, Space space) {
+    const Quat q = math::euler(eulerDegrees);
+    if (space == Space::Self) {
+        setLocalRotation(localRotation_ * q);
+    } else {
+        setRotation(q * rotation());
+    }
+}
+
+void Transform::rotate(const Vec3& axis, float degrees, Space space) {
+    const Vec3 worldAxis = space == Space::Self ? transformDirection(axis) : axis;
+    setRotation(math::angleAxis(degrees, worldAxis) * rotation());
+}
+
+void Transform::rotateAround(const Vec3& point, const Vec3& axis, float degrees) {
+    const Quat q = math::angleAxis(degrees, axis);
+    const Vec3 p = position();
+    setPosition(point + q * (p - point));
+    setRotation(q * rotation());
+}
+
+void Transform::lookAt(const Vec3& target, const Vec3& worldUp) {
+    const Vec3 d = target - position();
+    if (glm::dot(d, d) < 1e-12f) return;
+    setRotation(math::lookRotation(d, worldUp));
+}
+
+void Transform::lookAt(const Transform& target, const Vec3& worldUp) {
+    lookAt(target.position(), worldUp);
+}
+
+Transform* Transform::child(int index) const {
+    if (index < 0 || index >= childCount()) {
+        throw std::out_of_range("child index " + std::to_string(index) + " out of range");
+    }
+    return children_[index];
+}
+
+int Transform::siblingIndex() const {
+    if (parent_) {
+        const auto& list = parent_->children_;
+        return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+    }
+    const auto& roots = gameObject().scene().roots();
+    return static_cast<int>(std::find(roots.begin(), roots.end(), &gameObject()) - roots.begin());
+}
+
+void Transform::setSiblingIndex(int index) {
+    if (parent_) {
+        auto& list = parent_->children_;
+        std::erase(list, this);
+        index = std::clamp(index, 0, static_cast<int>(list.size()));
+        list.insert(list.begin() + index, this);
+    } else {
+        auto& list = gameObject().scene().roots_;
+        std::erase(list, &gameObject());
+        index = std::clamp(index, 0, static_cast<int>(list.size()));
+        list.insert(list.begin() + index, &gameObject());
+    }
+}
+
+void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+bool Transform::isChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == &other) return true;
+    }
+    return false;
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* t = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : t->children_) {
+            if (c->gameObject().name() == name) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        t = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Transform*>(t);
+}
+
+void Transform::attach(Transform* parent, int index) {
+    parent_ = parent;
+    auto& list = parent->children_;
+    if (index < 0 || index > static_cast<int>(list.size())) {
+        list.push_back(this);
+    } else {
+        list.insert(list.begin() + index, this);
+    }
+}
+
+void Transform::detach() {
+    if (parent_) {
+        std::erase(parent_->children_, this);
+        parent_ = nullptr;
+    } else {
+        std::erase(gameObject().scene().roots_, &gameObject());
+    }
+}
+
+void Transform::setParent(Transform* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    if (parent && parent->isChildOf(*this)) {
+        throw std::invalid_argument("cannot make '" + gameObject().name() +
+                                    "' a child of its own descendant '" +
+                                    parent->gameObject().name() + "'");
+    }
+    const Vec3 worldPos = position();
+    const Quat worldRot = rotation();
+    const Vec3 worldScale = lossyScale();
+    SceneObject& self = gameObject();
+    detach();
+    if (parent) {
+        attach(parent, -1);
+    } else {
+        self.scene().roots_.push_back(&self);
+    }
+    if (keepWorld) {
+        if (parent) {
+            localPosition_ = Vec3(parent->worldToLocalMatrix() * Vec4(worldPos, 1));
+            localRotation_ = glm::normalize(glm::inverse(parent->rotation()) * worldRot);
+            const Vec3 ps = parent->lossyScale();
+            localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                           ps.z != 0 ? worldScale.z / ps.z : 0};
+        } else {
+            localPosition_ = worldPos;
+            localRotation_ = worldRot;
+            localScale_ = worldScale;
+        }
+    }
+    markDirty();
+    self.engine().parentChanged(self, parent ? &parent->gameObject().scene() : nullptr);
+}
+
+}  // namespace hw
