@@ -1,0 +1,268 @@
+#include "platform/io/json_reader.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace hw::io {
+
+FileError::FileError(std::string file, std::string jsonPath, std::string message)
+    : std::runtime_error(file + ": " + (jsonPath.empty() ? "" : jsonPath + ": ") + message),
+      file_(std::move(file)),
+      path_(std::move(jsonPath)),
+      message_(std::move(message)) {}
+
+std::string describeJson(const Json& v) {
+    switch (v.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::boolean: return v.get<bool>() ? "true" : "false";
+        case Json::value_t::string: {
+            std::string s = v.get<std::string>();
+            if (s.size() > 60) s = s.substr(0, 57) + "...";
+            return "\"" + s + "\"";
+        }
+        default: {
+            std::string s = v.dump();
+            return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+        }
+    }
+}
+
+JsonReader::JsonReader(std::shared_ptr<const Json> document, const Json* value, std::string file,
+                       std::string path)
+    : document_(std::move(document)), value_(value), file_(std::move(file)), path_(std::move(path)) {}
+
+JsonReader JsonReader::parse(std::string_view text, std::string fileName) {
+    try {
+        auto doc = std::make_shared<const Json>(Json::parse(text.begin(), text.end()));
+        const Json* root = doc.get();
+        return JsonReader(std::move(doc), root, std::move(fileName), "");
+    } catch (const Json::parse_error& e) {
+        // Turn the byte offset into line and column.
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i < text.size() && i + 1 < e.byte; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string what = e.what();
+        const auto pos = what.find("syntax error");
+        throw FileError(fileName, "",
+                        "invalid JSON at line " + std::to_string(line) + ", column " +
+                            std::to_string(column) + ": " +
+                            (pos == std::string::npos ? what : what.substr(pos)));
+    }
+}
+
+JsonReader JsonReader::load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw FileError(file.string(), "", "cannot open the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), file.string());
+}
+
+std::string JsonReader::childPath(std::string_view key) const {
+    return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+}
+std::string JsonReader::childPath(std::size_t index) const {
+    return path_ + "[" + std::to_string(index) + "]";
+}
+
+void JsonReader::fail(const std::string& message) const { throw FileError(file_, path_, message); }
+
+void JsonReader::expected(std::string_view what) const {
+    fail("expected " + std::string(what) + ", got " + describeJson(*value_));
+}
+
+bool JsonReader::has(std::string_view key) const {
+    return value_->is_object() && value_->contains(key) && !(*value_)[std::string(key)].is_null();
+}
+
+JsonReader JsonReader::at(std::string_view key) const {
+    if (!value_->is_object()) expected("an object");
+    auto it = value_->find(key);
+    if (it == value_->end()) fail("missing required member \"" + std::string(key) + "\"");
+    return JsonReader(document_, &*it, file_, childPath(key));
+}
+
+std::optional<JsonReader> JsonReader::find(std::string_view key) const {
+    if (!value_->is_object()) expected("an object");
+    auto it = value_->find(key);
+    if (it == value_->end() || it->is_null()) return std::nullopt;
+    return JsonReader(document_, &*it, file_, childPath(key));
+}
+
+JsonReader JsonReader::at(std::size_t index) const {
+    if (!value_->is_array()) expected("an array");
+    if (index >= value_->size()) {
+        fail("index " + std::to_string(index) + " out of range (" + std::to_string(value_->size()) +
+             " elements)");
+    }
+    return JsonReader(document_, &(*value_)[index], file_, childPath(index));
+}
+
+std::size_t JsonReader::size() const { return value_->size(); }
+
+std::vector<JsonReader> JsonReader::items() const {
+    if (!value_->is_array()) expected("an array");
+    std::vector<JsonReader> out;
+    out.reserve(value_->size());
+    for (std::size_t i = 0; i < value_->size(); ++i) {
+        out.emplace_back(document_, &(*value_)[i], file_, childPath(i));
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, JsonReader>> JsonReader::members() const {
+    if (!value_->is_object()) expected("an object");
+    std::vector<std::pair<std::string, JsonReader>> out;
+    for (auto it = value_->begin(); it != value_->end(); ++it) {
+        out.emplace_back(it.key(), JsonReader(document_, &it.value(), file_, childPath(it.key())));
+    }
+    return out;
+}
+
+bool JsonReader::asBool() const {
+    if (!value_->is_boolean()) expected("true or false");
+    return value_->get<bool>();
+}
+
+int JsonReader::asInt() const {
+    if (value_->is_number_integer()) {
+        const auto v = value_->get<std::int64_t>();
+        if (v < std::numeric_limits<std::int32_t>::min() ||
+            v > std::numeric_limits<std::int32_t>::max()) {
+            expected("a 32-bit whole number");
+        }
+        return static_cast<int>(v);
+    }
+    if (value_->is_number_float()) {
+        const double d = value_->get<double>();
+        if (std::floor(d) == d && std::abs(d) < 2147483648.0) return static_cast<int>(d);
+    }
+    expected("a whole number");
+}
+
+float JsonReader::asFloat() const {
+    if (!value_->is_number()) expected("a number");
+    return value_->get<float>();
+}
+
+double JsonReader::asDouble() const {
+    if (!value_->is_number()) expected("a number");
+    return value_->get<double>();
+}
+
+std::string JsonReader::asString() const {
+    if (!value_->is_string()) expected("a string");
+    return value_->get<std::string>();
+}
+
+Vec2 JsonReader::asVec2() const {
+    if (value_->is_array() && value_->size() == 2) return {at(0).asFloat(), at(1).asFloat()};
+    if (value_->is_object() && value_->contains("x")) {
+        expectOnly({"x", "y"});
+        return {at("x").asFloat(), get("y", 0.0f)};
+    }
+    expected("[x, y]");
+}
+
+Vec3 JsonReader::asVec3() const {
+    if (value_->is_array() && value_->size() == 3) {
+        return {at(0).asFloat(), at(1).asFloat(), at(2).asFloat()};
+    }
+    if (value_->is_object() && (value_->contains("x") || value_->contains("y") || value_->contains("z"))) {
+        expectOnly({"x", "y", "z"});
+        return {get("x", 0.0f), get("y", 0.0f), get("z", 0.0f)};
+    }
+    expected("[x, y, z]");
+}
+
+Color JsonReader::asColor() const {
+    if (value_->is_array() && (value_->size() == 3 || value_->size() == 4)) {
+        Color c{at(0).asFloat(), at(1).asFloat(), at(2).asFloat(),
+                value_->size() == 4 ? at(3).asFloat() : 1.0f};
+        return c;
+    }
+    if (value_->is_object()) {
+        expectOnly({"r", "g", "b", "a"});
+        return {get("r", 0.0f), get("g", 0.0f), get("b", 0.0f), get("a", 1.0f)};
+    }
+    if (value_->is_string()) {
+        const std::string s = value_->get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+            auto byte = [&](int i) { return std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16) / 255.0f; };
+            return {byte(0), byte(1), byte(2), s.size() == 9 ? byte(3) : 1.0f};
+        }
+    }
+    expected("a colour ([r, g, b, a] from 0 to 1, or \"#rrggbb\")");
+}
+
+Quat JsonReader::asRotation() const {
+    if (value_->is_array() && value_->size() == 3) return math::euler(asVec3());
+    if (value_->is_array() && value_->size() == 4) {
+        const Quat q(at(3).asFloat(), at(0).asFloat(), at(1).asFloat(), at(2).asFloat());
+        if (glm::length(q) < 1e-6f) expected("a non-zero quaternion [x, y, z, w]");
+        return glm::normalize(q);
+    }
+    if (value_->is_object() && value_->contains("w")) {
+        expectOnly({"x", "y", "z", "w"});
+        const Quat q(at("w").asFloat(), get("x", 0.0f), get("y", 0.0f), get("z", 0.0f));
+        if (glm::length(q) < 1e-6f) expected("a non-zero quaternion");
+        return glm::normalize(q);
+    }
+    expected("Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
+}
+
+bool JsonReader::get(std::string_view key, bool fallback) const {
+    auto v = find(key);
+    return v ? v->asBool() : fallback;
+}
+int JsonReader::get(std::string_view key, int fallback) const {
+    auto v = find(key);
+    return v ? v->asInt() : fallback;
+}
+float JsonReader::get(std::string_view key, float fallback) const {
+    auto v = find(key);
+    return v ? v->asFloat() : fallback;
+}
+std::string JsonReader::get(std::string_view key, const char* fallback) const {
+    auto v = find(key);
+    return v ? v->asString() : std::string(fallback);
+}
+std::string JsonReader::get(std::string_view key, const std::string& fallback) const {
+    auto v = find(key);
+    return v ? v->asString() : fallback;
+}
+
+void JsonReader::expectOnly(std::initializer_list<std::string_view> known) const {
+    if (!value_->is_object()) expected("an object");
+    for (auto it = value_->begin(); it != value_->end(); ++it) {
+        bool ok = false;
+        for (auto k : known) ok = ok || k == it.key();
+        if (!ok) {
+            std::string list;
+            for (auto k : known) list += (list.empty() ? "" : ", ") + std::string(k);
+            JsonReader(document_, &it.value(), file_, childPath(it.key()))
+                .fail("unknown member \"" + it.key() + "\" (expected one of: " + list + ")");
+        }
+    }
+}
+
+std::filesystem::path JsonReader::resolvePath(std::string_view relative) const {
+    std::filesystem::path p(relative);
+    if (p.is_absolute()) return p;
+    return std::filesystem::path(file_).parent_path() / p;
+}
+
+}  // namespace hw::io
