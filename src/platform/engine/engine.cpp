@@ -13,6 +13,9 @@ std::vector<Engine*>& engineStack() {
     return stack;
 }
 std::uint64_t nextGeneration = 0;
+// Delays are met within this much, so float frame times that add up to 0.4999999 s still
+// count as the 0.5 s they were meant to be.
+constexpr double kTimeTolerance = 1e-5;
 
 std::string describe(const std::exception_ptr& e) {
     try {
@@ -408,7 +411,7 @@ void Engine::runPendingDestroys() {
         std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> later;
         for (auto& p : pendingDestroys_) {
-            (p.due <= time_.time + 1e-9 ? due : later).push_back(std::move(p));
+            (p.due <= time_.time + kTimeTolerance ? due : later).push_back(std::move(p));
         }
         pendingDestroys_.swap(later);
         if (due.empty()) break;

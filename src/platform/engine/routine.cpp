@@ -131,7 +131,7 @@ void Scheduler::resumeFrame() {
         bool ready = false;
         switch (e->wait) {
             case WaitKind::NextFrame: ready = frameCount_ > e->waitFrame; break;
-            case WaitKind::Seconds: ready = time_ >= e->resumeAt; break;
+            case WaitKind::Seconds: ready = time_ + 1e-5 >= e->resumeAt; break;  // float frame times
             case WaitKind::Until:
                 try {
                     ready = !e->until || e->until();

@@ -1,6 +1,7 @@
 #include "platform/engine/scene_object.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/transform.h"
 
 #include <stdexcept>
 
@@ -39,6 +40,17 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     engine_->componentAdded(c);
     return c;
+}
+
+std::size_t SceneObject::childCount() const { return transform_->children().size(); }
+
+SceneObject& SceneObject::childObject(std::size_t index) const {
+    return transform_->children().at(index)->gameObject();
+}
+
+SceneObject* SceneObject::parentObject() const {
+    Transform* p = transform_->parent();
+    return p ? &p->gameObject() : nullptr;
 }
 
 std::string SceneObject::path() const {

@@ -58,20 +58,9 @@ public:
     Component& addComponent(std::unique_ptr<Component> component);
 
     template <class T>
-    T* getComponent() const {
-        for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) return t;
-        }
-        return nullptr;
-    }
+    T* getComponent() const;
     template <class T>
-    std::vector<T*> getComponents() const {
-        std::vector<T*> out;
-        for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
-        }
-        return out;
-    }
+    std::vector<T*> getComponents() const;
     // This object first, then its descendants in scene order; inactive ones only on request.
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
@@ -105,6 +94,11 @@ public:
     // "Parent/Child" path from the root of its scene.
     std::string path() const;
 
+    // Hierarchy in object terms (the Transform holds it).
+    std::size_t childCount() const;
+    SceneObject& childObject(std::size_t index) const;
+    SceneObject* parentObject() const;
+
 private:
     friend class Engine;
     friend class Transform;
@@ -127,24 +121,40 @@ private:
 }  // namespace hw
 
 #include "platform/engine/component.h"
-#include "platform/engine/transform.h"
 
 namespace hw {
+
+template <class T>
+T* SceneObject::getComponent() const {
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+    }
+    return out;
+}
 
 template <class Fn>
 bool SceneObject::visit(bool includeInactive, Fn&& fn) const {
     if (!includeInactive && !activeInHierarchy_) return true;
     if (!fn(*this)) return false;
-    for (Transform* child : transform_->children()) {
-        if (!child->gameObject().visit(includeInactive, fn)) return false;
+    for (std::size_t i = 0, n = childCount(); i < n; ++i) {
+        if (!childObject(i).visit(includeInactive, fn)) return false;
     }
     return true;
 }
 
 template <class T>
 T* SceneObject::getComponentInParent() const {
-    for (const Transform* t = transform_; t; t = t->parent()) {
-        if (T* c = t->gameObject().template getComponent<T>()) return c;
+    for (const SceneObject* o = this; o; o = o->parentObject()) {
+        if (T* c = o->template getComponent<T>()) return c;
     }
     return nullptr;
 }

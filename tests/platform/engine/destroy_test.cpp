@@ -1,0 +1,123 @@
+// Refs and destruction: deferred, delayed, immediate, with children, from inside hooks.
+#include "platform/engine/engine.h"
+
+#include <gtest/gtest.h>
+
+namespace hw {
+namespace {
+
+struct Probe : Behaviour {
+    int* destroyed = nullptr;
+    std::function<void(Probe&)> onUpdate;
+    void update() override {
+        if (onUpdate) onUpdate(*this);
+    }
+    void onDestroy() override {
+        if (destroyed) ++*destroyed;
+    }
+};
+
+class DestroyTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine.log().setConsole(false); }
+    Engine engine;
+};
+
+TEST_F(DestroyTest, DeferredDestroyNullsRefsAtEndOfFrame) {
+    auto& obj = engine.createObject("obj");
+    Ref<SceneObject> ref(obj);
+    Ref<Probe> probe(obj.addComponent<Probe>());
+    engine.destroy(obj);
+    EXPECT_TRUE(ref);  // still there until the end of the frame
+    engine.step(0.016f);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(ref, nullptr);
+    EXPECT_THROW((void)ref->name(), DeadObjectError);
+}
+
+TEST_F(DestroyTest, DelayedDestroyWaitsForScaledTime) {
+    auto& obj = engine.createObject("obj");
+    Ref<SceneObject> ref(obj);
+    engine.destroy(obj, 0.5f);
+    for (int i = 0; i < 24; ++i) engine.step(0.02f);  // 0.48 s
+    EXPECT_TRUE(ref);
+    engine.step(0.02f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(DestroyTest, DestroyingParentDestroysChildrenAndTheirComponents) {
+    int destroyed = 0;
+    auto& parent = engine.createObject("parent");
+    auto& child = engine.createObject("child", &parent.transform());
+    auto& grandChild = engine.createObject("grandChild", &child.transform());
+    child.addComponent<Probe>().destroyed = &destroyed;
+    grandChild.addComponent<Probe>().destroyed = &destroyed;
+    Ref<SceneObject> g(grandChild);
+    engine.destroyImmediate(parent);
+    EXPECT_FALSE(g);
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_TRUE(engine.activeScene().roots().empty());
+}
+
+TEST_F(DestroyTest, DestroyingTwiceAndDestroyingDeadRefsIsHarmless) {
+    int destroyed = 0;
+    auto& obj = engine.createObject("obj");
+    obj.addComponent<Probe>().destroyed = &destroyed;
+    engine.destroy(obj);
+    engine.destroy(obj);
+    engine.step(0.016f);
+    engine.step(0.016f);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(DestroyTest, ObjectCanDestroyItselfImmediatelyFromItsOwnUpdate) {
+    int destroyed = 0;
+    auto& obj = engine.createObject("obj");
+    auto& p = obj.addComponent<Probe>();
+    p.destroyed = &destroyed;
+    p.onUpdate = [](Probe& self) {
+        self.engine().destroyImmediate(self.gameObject());
+        // Members are still readable until the hook returns.
+        (void)self.destroyed;
+    };
+    Ref<SceneObject> ref(obj);
+    engine.step(0.016f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(destroyed, 1);
+    engine.step(0.016f);
+}
+
+TEST_F(DestroyTest, DestroyingAComponentLeavesTheObject) {
+    auto& obj = engine.createObject("obj");
+    Ref<Probe> probe(obj.addComponent<Probe>());
+    engine.destroy(*probe);
+    engine.step(0.016f);
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(obj.getComponent<Probe>(), nullptr);
+    EXPECT_TRUE(Ref<SceneObject>(obj));
+}
+
+TEST_F(DestroyTest, ObjectDestroyedEarlierInFrameGetsNoMoreUpdates) {
+    auto& a = engine.createObject("a");
+    auto& b = engine.createObject("b");
+    int bUpdates = 0;
+    a.addComponent<Probe>().onUpdate = [&](Probe&) { engine.destroyImmediate(b); };
+    b.addComponent<Probe>().onUpdate = [&](Probe&) { ++bUpdates; };
+    engine.step(0.016f);
+    EXPECT_EQ(bUpdates, 0);
+}
+
+TEST_F(DestroyTest, SingleSceneLoadKeepsOnlyDontDestroyOnLoadObjects) {
+    auto& kept = engine.createObject("kept");
+    engine.dontDestroyOnLoad(kept);
+    Ref<SceneObject> keptRef(kept);
+    Ref<SceneObject> goneRef(engine.createObject("gone"));
+    engine.loadScene("next");
+    EXPECT_TRUE(keptRef);
+    EXPECT_FALSE(goneRef);
+    EXPECT_EQ(engine.find("kept"), &kept);
+}
+
+}  // namespace
+}  // namespace hw
