@@ -1,0 +1,280 @@
+#include "platform/web/chromium/cdp_connection.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace hw::web::chromium {
+
+namespace {
+
+void setNonBlocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+}
+
+CdpReply failure(CdpError::Kind kind, std::string message) {
+    return CdpReply{Json::object(), CdpError{kind, std::move(message)}};
+}
+
+
+}  // namespace
+
+CdpConnection::CdpConnection(int writeFd, int readFd, Handlers handlers)
+    : writeFd_(writeFd), readFd_(readFd), handlers_(std::move(handlers)) {
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
+    setNonBlocking(writeFd_);
+    setNonBlocking(readFd_);
+    thread_ = std::thread([this] { run(); });
+}
+
+CdpConnection::~CdpConnection() {
+    stop();
+    ::close(wakeFd_);
+}
+
+std::uint64_t CdpConnection::send(const std::string& method, Json params,
+                                  const std::string& sessionId, ReplyHandler onReply,
+                                  std::chrono::milliseconds timeout) {
+    Json message = {{"method", method}, {"params", std::move(params)}};
+    if (!sessionId.empty()) message["sessionId"] = sessionId;
+    std::lock_guard lock(mutex_);
+    const std::uint64_t id = nextId_++;
+    if (closed_ || stopping_) {
+        completions_.emplace_back(std::move(onReply),
+                                  failure(CdpError::Kind::Closed,
+                                          method + ": the browser connection is closed"));
+        wake();
+        return id;
+    }
+    message["id"] = id;
+    outgoing_ += message.dump(-1, ' ', false, Json::error_handler_t::replace);
+    outgoing_ += '\0';
+    pending_.emplace(id, Pending{sessionId, method, std::move(onReply),
+                                 std::chrono::steady_clock::now() + timeout});
+    flushLocked();
+    wake();  // the deadline may be the nearest one now, and leftovers need POLLOUT
+    return id;
+}
+
+void CdpConnection::failPending(const std::string& sessionId, const std::string& reason) {
+    std::lock_guard lock(mutex_);
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->second.sessionId == sessionId) {
+            completions_.emplace_back(std::move(it->second.handler),
+                                      failure(CdpError::Kind::Closed,
+                                              it->second.method + ": " + reason));
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    wake();
+}
+
+bool CdpConnection::isClosed() const {
+    std::lock_guard lock(mutex_);
+    return closed_;
+}
+
+void CdpConnection::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake();
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+void CdpConnection::wake() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(wakeFd_, &one, sizeof one);
+}
+
+void CdpConnection::flushLocked() {
+    while (outgoingSent_ < outgoing_.size()) {
+        const ssize_t n = ::write(writeFd_, outgoing_.data() + outgoingSent_,
+                                  outgoing_.size() - outgoingSent_);
+        if (n > 0) {
+            outgoingSent_ += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return;  // the I/O thread writes the rest when the pipe has room
+        } else {
+            closeLocked(std::string("writing to the browser failed: ") + std::strerror(errno));
+            return;
+        }
+    }
+    outgoing_.clear();
+    outgoingSent_ = 0;
+}
+
+void CdpConnection::closeLocked(const std::string& reason) {
+    if (closed_) return;
+    closed_ = true;
+    closeReason_ = reason;
+    for (auto& [id, p] : pending_) {
+        completions_.emplace_back(std::move(p.handler),
+                          failure(CdpError::Kind::Closed, p.method + ": " + reason));
+    }
+    pending_.clear();
+    outgoing_.clear();
+    outgoingSent_ = 0;
+}
+
+void CdpConnection::expireLocked(std::chrono::steady_clock::time_point now) {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->second.deadline <= now) {
+            completions_.emplace_back(std::move(it->second.handler),
+                              failure(CdpError::Kind::Timeout,
+                                      it->second.method + ": no answer from the browser in time"));
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CdpConnection::runCompletions() {
+    std::deque<Completion> ready;
+    {
+        std::lock_guard lock(mutex_);
+        ready.swap(completions_);
+    }
+    for (auto& [handler, reply] : ready) {
+        if (handler) handler(std::move(reply));
+    }
+}
+
+void CdpConnection::dispatch(std::string_view text) {
+    Json message = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!message.is_object()) return;  // the browser ignores malformed input too
+    if (auto id = message.find("id"); id != message.end() && id->is_number_unsigned()) {
+        ReplyHandler handler;
+        std::string method;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = pending_.find(id->get<std::uint64_t>());
+            if (it == pending_.end()) return;  // timed out or failed before the answer came
+            handler = std::move(it->second.handler);
+            method = it->second.method;
+            pending_.erase(it);
+        }
+        CdpReply reply;
+        if (auto err = message.find("error"); err != message.end() && err->is_object()) {
+            reply.error = CdpError{CdpError::Kind::Protocol,
+                                   method + ": " + err->value("message", std::string("error")),
+                                   err->value("code", 0)};
+        } else if (auto result = message.find("result"); result != message.end()) {
+            reply.result = std::move(*result);
+        }
+        runCompletions();  // failures decided earlier end before this answer
+        if (handler) handler(std::move(reply));
+        return;
+    }
+    auto method = message.find("method");
+    if (method == message.end() || !method->is_string()) return;
+    CdpEvent event;
+    event.method = method->get<std::string>();
+    if (auto s = message.find("sessionId"); s != message.end() && s->is_string()) {
+        event.sessionId = s->get<std::string>();
+    }
+    if (auto p = message.find("params"); p != message.end()) event.params = std::move(*p);
+    runCompletions();
+    if (handlers_.onEvent) handlers_.onEvent(std::move(event));
+}
+
+void CdpConnection::readAvailable() {
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(readFd_, buffer, sizeof buffer);
+        if (n > 0) {
+            std::size_t scanFrom = incoming_.size();
+            incoming_.append(buffer, static_cast<std::size_t>(n));
+            std::size_t start = 0;
+            for (;;) {
+                const std::size_t end = incoming_.find('\0', scanFrom);
+                if (end == std::string::npos) break;
+                dispatch(std::string_view(incoming_).substr(start, end - start));
+                start = end + 1;
+                scanFrom = start;
+            }
+            incoming_.erase(0, start);
+            if (incoming_.size() > kMaxMessageBytes) {
+                std::lock_guard lock(mutex_);
+                closeLocked("a browser message exceeded " +
+                            std::to_string(kMaxMessageBytes >> 20) + " MB");
+                return;
+            }
+        } else if (n == 0) {
+            std::lock_guard lock(mutex_);
+            closeLocked("the browser closed the connection");
+            return;
+        } else if (errno == EINTR) {
+            continue;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            return;
+        } else {
+            std::lock_guard lock(mutex_);
+            closeLocked(std::string("reading from the browser failed: ") + std::strerror(errno));
+            return;
+        }
+    }
+}
+
+void CdpConnection::run() {
+    bool closedReported = false;
+    for (;;) {
+        int timeoutMs = -1;
+        bool wantWrite = false;
+        bool closed = false;
+        bool stopping = false;
+        {
+            std::lock_guard lock(mutex_);
+            stopping = stopping_;
+            if (stopping) closeLocked("the browser connection was stopped");
+            const auto now = std::chrono::steady_clock::now();
+            expireLocked(now);
+            for (const auto& [id, p] : pending_) {
+                const auto ms =
+                    std::chrono::ceil<std::chrono::milliseconds>(p.deadline - now).count();
+                if (timeoutMs < 0 || ms < timeoutMs) timeoutMs = static_cast<int>(ms);
+            }
+            wantWrite = outgoingSent_ < outgoing_.size();
+            closed = closed_;
+        }
+        runCompletions();
+        if (stopping) return;  // a deliberate stop is not reported as a close
+        if (closed && !closedReported) {
+            closedReported = true;
+            if (handlers_.onClosed) handlers_.onClosed(closeReason_);
+        }
+
+        pollfd fds[3] = {{wakeFd_, POLLIN, 0}, {readFd_, POLLIN, 0}, {writeFd_, POLLOUT, 0}};
+        const nfds_t count = closed ? 1 : (wantWrite ? 3 : 2);
+        if (::poll(fds, count, timeoutMs) < 0 && errno != EINTR) {
+            std::lock_guard lock(mutex_);
+            closeLocked(std::string("poll failed: ") + std::strerror(errno));
+            continue;
+        }
+        if (fds[0].revents & POLLIN) {
+            std::uint64_t value;
+            [[maybe_unused]] auto n = ::read(wakeFd_, &value, sizeof value);
+        }
+        if (closed) continue;
+        if (count == 3 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            std::lock_guard lock(mutex_);
+            flushLocked();
+        }
+        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readAvailable();
+    }
+}
+
+}  // namespace hw::web::chromium

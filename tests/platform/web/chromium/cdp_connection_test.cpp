@@ -1,0 +1,241 @@
+// The DevTools connection against a scripted peer on a pipe pair: framing, routing by id
+// and session, timeouts, failing a session, and the peer going away.
+
+#include "platform/web/chromium/cdp_connection.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <future>
+#include <mutex>
+#include <vector>
+
+namespace hw::web::chromium {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The browser's side of the pipe: reads NUL-framed commands, writes raw bytes back.
+class ScriptedPeer {
+public:
+    ScriptedPeer() {
+        ::signal(SIGPIPE, SIG_IGN);
+        int toPeer[2], fromPeer[2];
+        EXPECT_EQ(::pipe2(toPeer, O_CLOEXEC), 0);
+        EXPECT_EQ(::pipe2(fromPeer, O_CLOEXEC), 0);
+        peerIn_ = toPeer[0];
+        clientOut_ = toPeer[1];
+        clientIn_ = fromPeer[0];
+        peerOut_ = fromPeer[1];
+    }
+    ~ScriptedPeer() {
+        closePeer();
+        ::close(clientOut_);
+        ::close(clientIn_);
+    }
+    int clientWriteFd() const { return clientOut_; }
+    int clientReadFd() const { return clientIn_; }
+
+    // The next command the client sent, or null after `timeout`.
+    Json readCommand(std::chrono::milliseconds timeout = 2000ms) {
+        for (;;) {
+            if (auto end = buffer_.find('\0'); end != std::string::npos) {
+                Json j = Json::parse(buffer_.substr(0, end));
+                buffer_.erase(0, end + 1);
+                return j;
+            }
+            pollfd p{peerIn_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(timeout.count())) <= 0) return nullptr;
+            char chunk[65536];
+            const ssize_t n = ::read(peerIn_, chunk, sizeof chunk);
+            if (n <= 0) return nullptr;
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+    void writeRaw(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(peerOut_, bytes.data(), bytes.size());
+            ASSERT_GT(n, 0);
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+    void send(const Json& message) { writeRaw(message.dump() + std::string(1, '\0')); }
+    void closePeer() {
+        if (peerIn_ >= 0) ::close(peerIn_);
+        if (peerOut_ >= 0) ::close(peerOut_);
+        peerIn_ = peerOut_ = -1;
+    }
+
+private:
+    int peerIn_, peerOut_, clientOut_, clientIn_;
+    std::string buffer_;
+};
+
+// Collects everything the connection hands out, from the I/O thread.
+struct Recorder {
+    std::mutex mutex;
+    std::vector<std::string> order;  // "reply:<id>" / "event:<method>@<session>"
+    std::promise<std::string> closed;
+    int closedCalls = 0;
+
+    CdpConnection::Handlers handlers() {
+        return {[this](CdpEvent e) {
+                    std::lock_guard lock(mutex);
+                    order.push_back("event:" + e.method + "@" + e.sessionId);
+                },
+                [this](const std::string& reason) {
+                    std::lock_guard lock(mutex);
+                    if (++closedCalls == 1) closed.set_value(reason);
+                }};
+    }
+};
+
+struct Awaited {
+    std::promise<CdpReply> promise;
+    std::future<CdpReply> future = promise.get_future();
+    ReplyHandler handler() {
+        return [this](CdpReply r) { promise.set_value(std::move(r)); };
+    }
+    CdpReply get() {
+        EXPECT_EQ(future.wait_for(5s), std::future_status::ready);
+        return future.get();
+    }
+};
+
+TEST(CdpConnection, RoutesRepliesByIdAndEventsBySession) {
+    ScriptedPeer peer;
+    Recorder rec;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
+
+    Awaited a, b;
+    cdp.send("Browser.getVersion", {}, {}, a.handler());
+    cdp.send("Page.enable", {}, "S1", b.handler());
+    const Json first = peer.readCommand();
+    const Json second = peer.readCommand();
+    EXPECT_EQ(first["method"], "Browser.getVersion");
+    EXPECT_FALSE(first.contains("sessionId"));
+    EXPECT_EQ(second["sessionId"], "S1");
+    EXPECT_NE(first["id"], second["id"]);
+
+    // Answers out of order, an event in between, and two messages in one write.
+    peer.send({{"id", second["id"]}, {"result", {{"ok", 2}}}, {"sessionId", "S1"}});
+    peer.writeRaw(Json{{"method", "Page.loadEventFired"}, {"sessionId", "S1"}, {"params", {}}}
+                      .dump() +
+                  '\0' + Json{{"id", first["id"]}, {"result", {{"product", "X"}}}}.dump() + '\0');
+
+    EXPECT_EQ(b.get().result["ok"], 2);
+    const CdpReply version = a.get();
+    ASSERT_TRUE(version.ok());
+    EXPECT_EQ(version.result["product"], "X");
+    std::lock_guard lock(rec.mutex);
+    EXPECT_EQ(rec.order, std::vector<std::string>{"event:Page.loadEventFired@S1"});
+}
+
+TEST(CdpConnection, ProtocolErrorCarriesMethodAndMessage) {
+    ScriptedPeer peer;
+    Recorder rec;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
+    Awaited a;
+    cdp.send("Page.navigate", {{"url", "nope"}}, "S", a.handler());
+    const Json cmd = peer.readCommand();
+    EXPECT_EQ(cmd["params"]["url"], "nope");
+    peer.send({{"id", cmd["id"]},
+               {"error", {{"code", -32000}, {"message", "Cannot navigate to invalid URL"}}}});
+    const CdpReply r = a.get();
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->kind, CdpError::Kind::Protocol);
+    EXPECT_EQ(r.error->code, -32000);
+    EXPECT_EQ(r.error->message, "Page.navigate: Cannot navigate to invalid URL");
+}
+
+TEST(CdpConnection, FramingSurvivesSplitWritesEscapedNulsAndGarbage) {
+    ScriptedPeer peer;
+    Recorder rec;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
+    Awaited a;
+    cdp.send("Runtime.evaluate", {}, {}, a.handler());
+    const Json cmd = peer.readCommand();
+    peer.writeRaw(std::string("{not json") + '\0');  // ignored, link stays up
+    const std::string reply =
+        Json{{"id", cmd["id"]}, {"result", {{"value", std::string("a\0b", 3)}}}}.dump() + '\0';
+    EXPECT_NE(reply.find("\\u0000"), std::string::npos);
+    peer.writeRaw(reply.substr(0, 7));
+    std::this_thread::sleep_for(20ms);  // let the partial message reach the reader first
+    peer.writeRaw(reply.substr(7));
+    EXPECT_EQ(a.get().result["value"], std::string("a\0b", 3));
+}
+
+TEST(CdpConnection, LargeMessagesBothWays) {
+    ScriptedPeer peer;
+    Recorder rec;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
+    const std::string big(3u << 20, 'x');  // far more than a pipe buffer
+    Awaited a;
+    const auto before = std::chrono::steady_clock::now();
+    cdp.send("Page.setDocumentContent", {{"html", big}}, "S", a.handler());
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s) << "send() must not block";
+    const Json cmd = peer.readCommand();
+    EXPECT_EQ(cmd["params"]["html"].get<std::string>().size(), big.size());
+    peer.send({{"id", cmd["id"]}, {"result", {{"data", big}}}});
+    EXPECT_EQ(a.get().result["data"].get<std::string>().size(), big.size());
+}
+
+TEST(CdpConnection, UnansweredCommandTimesOut) {
+    ScriptedPeer peer;
+    Recorder rec;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
+    Awaited slow, fast;
+    cdp.send("Page.reload", {}, "S", slow.handler(), 5000ms);
+    cdp.send("Runtime.evaluate", {}, "S", fast.handler(), 50ms);
+    const CdpReply r = fast.get();
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->kind, CdpError::Kind::Timeout);
+    EXPECT_EQ(slow.future.wait_for(0ms), std::future_status::timeout);
+    // A late answer to the expired command is dropped; the other one still arrives.
+    const Json reload = peer.readCommand();
+    const Json evaluate = peer.readCommand();
+    peer.send({{"id", evaluate["id"]}, {"result", {}}});
+    peer.send({{"id", reload["id"]}, {"result", {}}});
+    EXPECT_TRUE(slow.get().ok());
+}
+
+TEST(CdpConnection, FailPendingEndsOnlyThatSessionAtOnce) {
+    ScriptedPeer peer;
+    Recorder rec;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
+    Awaited crashed, other;
+    cdp.send("Runtime.evaluate", {}, "CRASHED", crashed.handler());
+    cdp.send("Runtime.evaluate", {}, "OTHER", other.handler());
+    cdp.failPending("CRASHED", "the page crashed");
+    const CdpReply r = crashed.get();
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->kind, CdpError::Kind::Closed);
+    EXPECT_EQ(r.error->message, "Runtime.evaluate: the page crashed");
+    EXPECT_EQ(other.future.wait_for(20ms), std::future_status::timeout);
+}
+
+TEST(CdpConnection, PeerExitFailsPendingAndLaterCommands) {
+    ScriptedPeer peer;
+    Recorder rec;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
+    Awaited pending, later;
+    auto closed = rec.closed.get_future();
+    cdp.send("Page.navigate", {}, "S", pending.handler());
+    ASSERT_FALSE(peer.readCommand().is_null());
+    peer.closePeer();
+    EXPECT_EQ(closed.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(closed.get(), "the browser closed the connection");
+    EXPECT_EQ(pending.get().error->kind, CdpError::Kind::Closed);
+    EXPECT_TRUE(cdp.isClosed());
+    cdp.send("Page.reload", {}, "S", later.handler());
+    EXPECT_EQ(later.get().error->kind, CdpError::Kind::Closed);
+    std::lock_guard lock(rec.mutex);
+    EXPECT_EQ(rec.closedCalls, 1);
+}
+
+}  // namespace
+}  // namespace hw::web::chromium
