@@ -71,7 +71,7 @@ public:
     std::size_t size() const;
     // Elements of an array (an error when this is not one).
     std::vector<JsonReader> items() const;
-    // Members of an object in file order (an error when this is not one).
+    // Members of an object in key order (an error when this is not one).
     std::vector<std::pair<std::string, JsonReader>> members() const;
 
     bool asBool() const;

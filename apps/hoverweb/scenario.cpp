@@ -1,0 +1,269 @@
+#include "apps/hoverweb/scenario.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace hw::app {
+
+namespace {
+
+constexpr std::array<std::string_view, 11> kNamedKeys = {
+    "Enter", "Backspace", "Tab", "Escape", "Delete", "ArrowLeft",
+    "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End"};
+
+io::Json substitute(const io::Json& v, const std::string& server) {
+    if (v.is_string()) {
+        std::string s = v.get<std::string>();
+        if (!server.empty()) {
+            for (std::size_t pos = 0; (pos = s.find("${SERVER}", pos)) != std::string::npos;) {
+                s.replace(pos, 9, server);
+                pos += server.size();
+            }
+        }
+        return s;
+    }
+    if (v.is_array()) {
+        io::Json out = io::Json::array();
+        for (const auto& e : v) out.push_back(substitute(e, server));
+        return out;
+    }
+    if (v.is_object()) {
+        io::Json out = io::Json::object();
+        for (auto it = v.begin(); it != v.end(); ++it) out[it.key()] = substitute(it.value(), server);
+        return out;
+    }
+    return v;
+}
+
+FieldTarget readTarget(const io::JsonReader& r) {
+    FieldTarget t;
+    t.component = r.at("component").asString();
+    t.index = r.get("index", 0);
+    if (t.index < 0) r.at("index").expected("an index of 0 or more");
+    t.field = r.at("field").asString();
+    return t;
+}
+
+TouchPhase readPhase(const io::JsonReader& r) {
+    const std::string p = r.asString();
+    if (p == "began") return TouchPhase::Began;
+    if (p == "moved") return TouchPhase::Moved;
+    if (p == "stationary") return TouchPhase::Stationary;
+    if (p == "ended") return TouchPhase::Ended;
+    if (p == "canceled") return TouchPhase::Canceled;
+    r.expected("\"began\", \"moved\", \"ended\" or \"canceled\"");
+}
+
+ExpectAction readExpect(const io::JsonReader& r) {
+    if (r.has("component")) {
+        r.expectOnly({"component", "index", "field", "equals", "near"});
+        FieldExpectation f{readTarget(r), r.at("equals").json(), std::nullopt};
+        if (auto n = r.find("near")) {
+            f.near = n->asDouble();
+            if (*f.near < 0) n->expected("a tolerance of 0 or more");
+        }
+        return {f};
+    }
+    if (r.has("log")) {
+        r.expectOnly({"log", "count", "atLeast"});
+        LogExpectation l{r.at("log").asString()};
+        if (auto c = r.find("count")) l.count = c->asInt();
+        if (auto a = r.find("atLeast")) l.atLeast = a->asInt();
+        if (!l.count && !l.atLeast) r.fail("a log expectation needs \"count\" or \"atLeast\"");
+        return {l};
+    }
+    if (r.has("count")) {
+        r.expectOnly({"count", "equals"});
+        return {CountExpectation{r.at("count").asString(), r.at("equals").asInt()}};
+    }
+    if (r.has("object")) {
+        r.expectOnly({"object", "active"});
+        return {ObjectExpectation{r.at("object").asString(), r.at("active").asBool()}};
+    }
+    r.fail("expected one of \"component\", \"count\", \"log\" or \"object\"");
+}
+
+Action readAction(const io::JsonReader& step) {
+    static const std::array<std::string_view, 9> kActions = {
+        "camera", "tap", "touch", "mouse", "scroll", "keys", "key", "snapshot", "expect"};
+    std::optional<std::string> name;
+    for (const auto& [key, value] : step.members()) {
+        if (key == "at") continue;
+        if (std::find(kActions.begin(), kActions.end(), key) == kActions.end()) {
+            value.fail("unknown action \"" + key +
+                       "\" (expected camera, tap, touch, mouse, scroll, keys, key, snapshot "
+                       "or expect)");
+        }
+        if (name) value.fail("a step has one action; it already has \"" + *name + "\"");
+        name = key;
+    }
+    if (!name) step.fail("a step needs an action besides \"at\"");
+    const io::JsonReader r = step.at(*name);
+    if (*name == "camera") {
+        r.expectOnly({"position", "lookAt", "euler", "over"});
+        CameraAction c;
+        c.position = r.at("position").asVec3();
+        if (auto l = r.find("lookAt")) c.lookAt = l->asVec3();
+        if (auto e = r.find("euler")) c.euler = e->asVec3();
+        if (c.lookAt && c.euler) r.fail("give \"lookAt\" or \"euler\", not both");
+        c.over = r.get("over", 0.0f);
+        if (c.over < 0) r.at("over").expected("seconds of 0 or more");
+        return c;
+    }
+    if (*name == "tap") {
+        if (r.isArray()) return TapAction{r.asVec2()};
+        if (r.isObject()) {
+            r.expectOnly({"component", "index", "field"});
+            return TapAction{readTarget(r)};
+        }
+        r.expected("[x, y] or {\"component\", \"index\", \"field\"}");
+    }
+    if (*name == "touch") {
+        r.expectOnly({"phase", "position", "finger"});
+        return TouchAction{readPhase(r.at("phase")), r.at("position").asVec2(), r.get("finger", 0)};
+    }
+    if (*name == "mouse") {
+        r.expectOnly({"position", "button", "down"});
+        MouseAction m;
+        if (auto p = r.find("position")) m.position = p->asVec2();
+        m.button = r.get("button", 0);
+        if (m.button < 0 || m.button > 2) r.at("button").expected("a mouse button 0, 1 or 2");
+        if (auto d = r.find("down")) m.down = d->asBool();
+        return m;
+    }
+    if (*name == "scroll") return ScrollAction{r.asFloat()};
+    if (*name == "keys") {
+        try {
+            return KeysAction{parseKeys(r.asString())};
+        } catch (const std::invalid_argument& e) {
+            r.fail(e.what());
+        }
+    }
+    if (*name == "key") {
+        r.expectOnly({"code", "down"});
+        const io::JsonReader code = r.at("code");
+        std::optional<KeyCode> k =
+            code.isNumber() ? keyCodeFromName(std::to_string(code.asInt()))
+                            : keyCodeFromName(code.asString());
+        if (!k) code.expected("a key name such as \"W\" or \"LeftControl\", or a key number");
+        return KeyAction{*k, r.get("down", true)};
+    }
+    if (*name == "snapshot") {
+        std::string file = r.asString();
+        if (file.empty() || file.find('/') != std::string::npos || file.find("..") != std::string::npos ||
+            file.size() < 5 || file.substr(file.size() - 4) != ".png") {
+            r.expected("a file name ending in .png, without folders");
+        }
+        return SnapshotAction{file};
+    }
+    return readExpect(r);
+}
+
+}  // namespace
+
+std::vector<std::string> parseKeys(std::string_view text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '{' || c == '}') {
+            if (i + 1 < text.size() && text[i + 1] == c) {  // "{{" and "}}" are literal braces
+                out.emplace_back(1, c);
+                i += 2;
+                continue;
+            }
+            if (c == '}') throw std::invalid_argument("unbalanced \"}\" in keys (write \"}}\")");
+            const auto close = text.find('}', i);
+            if (close == std::string_view::npos) {
+                throw std::invalid_argument("unbalanced \"{\" in keys (write \"{{\")");
+            }
+            const std::string_view name = text.substr(i + 1, close - i - 1);
+            if (std::find(kNamedKeys.begin(), kNamedKeys.end(), name) == kNamedKeys.end()) {
+                throw std::invalid_argument("unknown key {" + std::string(name) +
+                                            "} (named keys: Enter, Backspace, Tab, Escape, "
+                                            "Delete, ArrowLeft, ArrowRight, ArrowUp, ArrowDown, "
+                                            "Home, End)");
+            }
+            out.emplace_back(name);
+            i = close + 1;
+            continue;
+        }
+        // One UTF-8 character.
+        std::size_t len = 1;
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0xF0) {
+            len = 4;
+        } else if (u >= 0xE0) {
+            len = 3;
+        } else if (u >= 0xC0) {
+            len = 2;
+        }
+        out.emplace_back(text.substr(i, std::min(len, text.size() - i)));
+        i += len;
+    }
+    return out;
+}
+
+std::optional<std::filesystem::path> readServeFolder(const io::JsonReader& root) {
+    auto s = root.find("serve");
+    if (!s) return std::nullopt;
+    const auto folder = root.resolvePath(s->asString());
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) s->fail("not a folder: " + folder.string());
+    return folder;
+}
+
+double Scenario::duration() const {
+    if (until) return *until;
+    double last = 0;
+    for (const auto& s : steps) last = std::max(last, s.at);
+    return last + 1.0 / fps;
+}
+
+Scenario parseScenario(const io::JsonReader& original, const std::string& serverUrl) {
+    auto doc = std::make_shared<const io::Json>(substitute(original.json(), serverUrl));
+    const io::JsonReader root(doc, doc.get(), original.file(), "");
+    root.expectOnly({"scene", "environment", "site", "web", "screen", "fps", "until", "serve",
+                     "set", "steps", "description"});
+    Scenario s;
+    s.file = root.file();
+    s.scene = root.resolvePath(root.at("scene").asString());
+    if (auto e = root.find("environment")) s.environment = root.resolvePath(e->asString());
+    if (auto e = root.find("site")) s.site = root.resolvePath(e->asString());
+    s.web = root.get("web", "sim");
+    if (s.web != "sim" && s.web != "chromium") root.at("web").expected("\"sim\" or \"chromium\"");
+    if (auto sc = root.find("screen")) {
+        const Vec2 v = sc->asVec2();
+        if (v.x < 1 || v.y < 1 || v.x > 8192 || v.y > 8192 || v.x != std::floor(v.x) ||
+            v.y != std::floor(v.y)) {
+            sc->expected("[width, height] in whole pixels from 1 to 8192");
+        }
+        s.screen = Vec2i(int(v.x), int(v.y));
+    }
+    s.fps = root.get("fps", 60.0f);
+    if (!(s.fps >= 1 && s.fps <= 1000)) root.at("fps").expected("frames per second from 1 to 1000");
+    if (auto u = root.find("until")) {
+        s.until = u->asDouble();
+        if (*s.until <= 0) u->expected("seconds above 0");
+    }
+    s.serve = readServeFolder(root);
+    if (auto set = root.find("set")) {
+        for (const auto& e : set->items()) {
+            e.expectOnly({"target", "component", "field", "value"});
+            s.set.push_back({e.at("target").asString(), e.at("component").asString(),
+                             e.at("field").asString(), e.at("value").json(), e.path()});
+        }
+    }
+    if (auto steps = root.find("steps")) {
+        for (const auto& step : steps->items()) {
+            const double at = step.at("at").asDouble();
+            if (at < 0) step.at("at").expected("seconds of 0 or more");
+            s.steps.push_back({at, readAction(step), step.path()});
+        }
+    }
+    std::stable_sort(s.steps.begin(), s.steps.end(),
+                     [](const Step& a, const Step& b) { return a.at < b.at; });
+    return s;
+}
+
+}  // namespace hw::app

@@ -1,0 +1,126 @@
+#pragma once
+// A scenario: a scene, the simulated world around it, and a timeline of inputs and checks.
+//
+// Loaded from JSON (see docs/SCENARIOS.md). Every error names the file, the JSON path and
+// what was expected. `${SERVER}` in any string is replaced by the base URL of the folder
+// served for the scenario, which the caller passes in once the server runs.
+
+#include "platform/engine/input.h"
+#include "platform/engine/math.h"
+#include "platform/io/json_reader.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace hw::app {
+
+// A UI control or object drawn on the screen, found through a component's field.
+struct FieldTarget {
+    std::string component;  // type name, found in scene order
+    int index = 0;
+    std::string field;  // scene name of a reference field
+};
+
+struct CameraAction {
+    Vec3 position{0};
+    std::optional<Vec3> lookAt;
+    std::optional<Vec3> euler;
+    float over = 0;  // seconds to move there from the previous pose
+};
+struct TapAction {
+    std::variant<Vec2, FieldTarget> where;
+};
+struct TouchAction {
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position{0};
+    int finger = 0;
+};
+struct MouseAction {
+    std::optional<Vec2> position;
+    int button = 0;
+    std::optional<bool> down;
+};
+struct ScrollAction {
+    float dy = 0;
+};
+struct KeysAction {
+    std::vector<std::string> keys;  // key strings: "a", "Enter", ...
+};
+struct KeyAction {
+    KeyCode code = KeyCode::None;
+    bool down = true;
+};
+struct SnapshotAction {
+    std::string file;
+};
+
+struct FieldExpectation {
+    FieldTarget target;
+    io::Json equals;
+    std::optional<double> near;  // tolerance for numbers and vectors
+};
+struct CountExpectation {
+    std::string type;
+    int equals = 0;
+};
+struct LogExpectation {
+    std::string text;
+    std::optional<int> count;
+    std::optional<int> atLeast;
+};
+struct ObjectExpectation {
+    std::string path;
+    bool active = true;
+};
+struct ExpectAction {
+    std::variant<FieldExpectation, CountExpectation, LogExpectation, ObjectExpectation> check;
+};
+
+using Action = std::variant<CameraAction, TapAction, TouchAction, MouseAction, ScrollAction,
+                            KeysAction, KeyAction, SnapshotAction, ExpectAction>;
+
+struct Step {
+    double at = 0;
+    Action action;
+    std::string jsonPath;  // "steps[3]", for messages
+};
+
+struct SetEntry {
+    std::string target;  // scene-object path or template path
+    std::string component;
+    std::string field;
+    io::Json value;
+    std::string jsonPath;
+};
+
+struct Scenario {
+    std::filesystem::path file;
+    std::filesystem::path scene;
+    std::optional<std::filesystem::path> environment;
+    std::optional<std::filesystem::path> site;
+    std::string web = "sim";
+    Vec2i screen{1080, 2340};
+    float fps = 60;
+    std::optional<double> until;
+    std::optional<std::filesystem::path> serve;
+    std::vector<SetEntry> set;
+    std::vector<Step> steps;  // sorted by `at`, stable
+
+    // Seconds the scenario runs: `until`, or just past the last step.
+    double duration() const;
+};
+
+// Splits typed text into key strings: "ab{Enter}" -> "a", "b", "Enter". Unknown names in
+// braces and unbalanced braces throw std::invalid_argument with a message naming them.
+std::vector<std::string> parseKeys(std::string_view text);
+
+// The folder to serve, read before anything else so the server can start first.
+std::optional<std::filesystem::path> readServeFolder(const io::JsonReader& root);
+
+// Parses a scenario. `serverUrl` replaces `${SERVER}` in every string (empty: no server).
+Scenario parseScenario(const io::JsonReader& root, const std::string& serverUrl);
+
+}  // namespace hw::app

@@ -1,0 +1,109 @@
+// Scenario files: what they say, and what a bad one reports.
+#include "apps/hoverweb/scenario.h"
+
+#include <gtest/gtest.h>
+
+namespace hw::app {
+namespace {
+
+Scenario parse(const std::string& text, const std::string& server = "") {
+    return parseScenario(io::JsonReader::parse(text, "/tmp/s/scenario.json"), server);
+}
+
+TEST(ScenarioTest, ReadsEveryActionAndSortsStepsByTime) {
+    const Scenario s = parse(R"({
+        "scene": "scene.json", "web": "sim", "screen": [540, 1170], "fps": 30,
+        "set": [{"target": "Window", "component": "WindowController", "field": "initialUrl",
+                 "value": "${SERVER}/start.html"}],
+        "steps": [
+            {"at": 2, "expect": {"log": "Device is supported AR.", "count": 1}},
+            {"at": 0, "camera": {"position": [0, 1.5, 0], "lookAt": [0, 1.5, 1], "over": 1}},
+            {"at": 1, "tap": [270, 585]},
+            {"at": 1, "tap": {"component": "WindowController", "field": "closeButton"}},
+            {"at": 1.5, "keys": "cat{Enter}"},
+            {"at": 1.5, "key": {"code": "LeftControl", "down": true}},
+            {"at": 1.6, "touch": {"phase": "moved", "position": [1, 2], "finger": 1}},
+            {"at": 1.7, "mouse": {"position": [3, 4], "button": 1, "down": false}},
+            {"at": 1.8, "scroll": -2},
+            {"at": 1.9, "snapshot": "placed.png"},
+            {"at": 3, "expect": {"component": "Slider", "index": 2, "field": "value",
+                                 "equals": 0.5, "near": 0.01}}
+        ]})", "http://127.0.0.1:4000");
+    EXPECT_EQ(s.scene, std::filesystem::path("/tmp/s/scene.json"));
+    EXPECT_EQ(s.screen, Vec2i(540, 1170));
+    ASSERT_EQ(s.set.size(), 1u);
+    EXPECT_EQ(s.set[0].value, "http://127.0.0.1:4000/start.html");
+    ASSERT_EQ(s.steps.size(), 11u);
+    EXPECT_TRUE(std::holds_alternative<CameraAction>(s.steps[0].action));
+    EXPECT_EQ(s.steps[0].jsonPath, "steps[1]");
+    const auto& keys = std::get<KeysAction>(s.steps[3].action);
+    EXPECT_EQ(keys.keys, (std::vector<std::string>{"c", "a", "t", "Enter"}));
+    EXPECT_EQ(std::get<KeyAction>(s.steps[4].action).code, KeyCode::LeftControl);
+    EXPECT_TRUE(std::holds_alternative<ExpectAction>(s.steps.back().action));
+    EXPECT_NEAR(s.duration(), 3 + 1.0 / 30, 1e-9);
+}
+
+TEST(ScenarioTest, KeyStringsSplitTextAndNamedKeys) {
+    EXPECT_EQ(parseKeys("a{Backspace}b"), (std::vector<std::string>{"a", "Backspace", "b"}));
+    EXPECT_EQ(parseKeys("{{x}}"), (std::vector<std::string>{"{", "x", "}"}));
+    EXPECT_EQ(parseKeys("é€"), (std::vector<std::string>{"é", "€"}));
+    EXPECT_THROW(parseKeys("{Bogus}"), std::invalid_argument);
+    EXPECT_THROW(parseKeys("{Enter"), std::invalid_argument);
+}
+
+struct BadCase {
+    const char* name;
+    const char* text;
+    const char* message;  // the whole "file: path: reason" text must contain this
+};
+
+class BadScenarioTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadScenarioTest, NamesFilePathAndReason) {
+    const auto& c = GetParam();
+    try {
+        parse(c.text);
+        FAIL() << "no error for " << c.name;
+    } catch (const io::FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        EXPECT_EQ(e.file(), "/tmp/s/scenario.json");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadScenarioTest,
+    ::testing::Values(
+        BadCase{"notJson", "{\"scene\": ", "invalid JSON at line 1"},
+        BadCase{"noScene", "{}", "missing required member \"scene\""},
+        BadCase{"unknownKey", R"({"scene": "s", "frames": 3})", "unknown member \"frames\""},
+        BadCase{"badWeb", R"({"scene": "s", "web": "gecko"})", "web: expected \"sim\" or \"chromium\""},
+        BadCase{"badScreen", R"({"scene": "s", "screen": [0, 10]})", "screen: expected [width, height]"},
+        BadCase{"badFps", R"({"scene": "s", "fps": 0})", "fps: expected frames per second"},
+        BadCase{"stepWithoutAt", R"({"scene": "s", "steps": [{"tap": [1, 2]}]})",
+                "steps[0]: missing required member \"at\""},
+        BadCase{"unknownAction", R"({"scene": "s", "steps": [{"at": 0, "jump": 1}]})",
+                "steps[0].jump: unknown action \"jump\""},
+        BadCase{"twoActions", R"({"scene": "s", "steps": [{"at": 0, "tap": [1, 2], "scroll": 1}]})",
+                "a step has one action"},
+        BadCase{"badTouchPhase",
+                R"({"scene": "s", "steps": [{"at": 0, "touch": {"phase": "down", "position": [1, 2]}}]})",
+                "steps[0].touch.phase: expected \"began\""},
+        BadCase{"badKeyName",
+                R"({"scene": "s", "steps": [{"at": 0, "key": {"code": "Hyper"}}]})",
+                "steps[0].key.code: expected a key name"},
+        BadCase{"badKeys", R"({"scene": "s", "steps": [{"at": 0, "keys": "{Bogus}"}]})",
+                "steps[0].keys: unknown key {Bogus}"},
+        BadCase{"snapshotWithFolder",
+                R"({"scene": "s", "steps": [{"at": 0, "snapshot": "../x.png"}]})",
+                "steps[0].snapshot: expected a file name ending in .png"},
+        BadCase{"logWithoutCount",
+                R"({"scene": "s", "steps": [{"at": 0, "expect": {"log": "x"}}]})",
+                "steps[0].expect: a log expectation needs"},
+        BadCase{"negativeTime", R"({"scene": "s", "steps": [{"at": -1, "scroll": 1}]})",
+                "steps[0].at: expected seconds of 0 or more"},
+        BadCase{"serveMissing", R"({"scene": "s", "serve": "no/such/folder"})",
+                "serve: not a folder"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace hw::app
