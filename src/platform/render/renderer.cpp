@@ -1,0 +1,34 @@
+#include "platform/render/renderer.h"
+
+#include "platform/engine/log.h"
+#include "platform/render/sorting_layers.h"
+
+namespace hw {
+
+Ref<Material> Renderer::material() {
+    if (instance_ && shared_ == instance_) return shared_;
+    if (!shared_) return {};
+    instance_ = owned_.emplace_back(Material::instantiate(*shared_)).get();
+    shared_ = instance_;
+    return shared_;
+}
+
+Material& Renderer::setMaterial(std::unique_ptr<Material> material) {
+    Material& m = *owned_.emplace_back(std::move(material));
+    shared_ = &m;
+    return m;
+}
+
+std::string Renderer::sortingLayerName() const { return SortingLayers::nameOf(sortingLayerId_); }
+
+void Renderer::setSortingLayerName(std::string_view name) {
+    if (auto id = SortingLayers::idOf(name)) {
+        sortingLayerId_ = *id;
+        return;
+    }
+    Debug::logWarning("Sorting layer \"" + std::string(name) + "\" does not exist; " +
+                      typeName() + " on \"" + gameObject().name() + "\" uses \"Default\"");
+    sortingLayerId_ = 0;
+}
+
+}  // namespace hw

@@ -1,0 +1,70 @@
+#pragma once
+// Texture: an RGBA8 image held on the CPU, for meshes, UI images and web page surfaces.
+//
+// Pixels are stored row by row with the top row first (the order of image files and of the
+// web backends' frames), 4 bytes per pixel (r, g, b, a). Texture coordinate v = 1 is the top
+// row. Every change bumps version(), so the GPU side re-uploads a texture only when its
+// version differs from the one it uploaded.
+//
+// Ownership: textures loaded from files belong to the asset store; a web view owns its page
+// texture. Main thread only: producers on other threads hand their buffers to the main
+// thread and call replacePixels there.
+
+#include "platform/engine/asset.h"
+#include "platform/engine/math.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace hw {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Clamp, Repeat };
+
+class Texture : public Asset {
+public:
+    Texture() = default;
+    // A width x height texture filled with `fill`; throws std::invalid_argument for a
+    // negative size.
+    Texture(int width, int height, Color fill = Color::clear());
+
+    // Reads a PNG or JPEG file; throws io::FileError naming the file when it cannot.
+    static std::unique_ptr<Texture> loadImage(const std::filesystem::path& file);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // width x height x 4 bytes, top row first.
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    std::uint64_t version() const { return version_; }
+
+    // Takes `pixels` (width x height x 4 bytes) without copying and returns the previous
+    // buffer, so a producer can reuse its memory for the next frame. Throws
+    // std::invalid_argument when the size does not match.
+    std::vector<std::uint8_t> replacePixels(int width, int height,
+                                            std::vector<std::uint8_t>&& pixels);
+    // New size, every pixel set to `fill`.
+    void resize(int width, int height, Color fill = Color::clear());
+    void fill(Color color);
+    // (x, y) counted from the left and from the top row; throws std::out_of_range outside.
+    Color getPixel(int x, int y) const;
+    void setPixel(int x, int y, Color color);
+    // Direct access for bulk writes; call apply() afterwards so the change is uploaded.
+    std::span<std::uint8_t> editPixels() { return pixels_; }
+    void apply() { ++version_; }
+
+    FilterMode filterMode = FilterMode::Bilinear;
+    WrapMode wrapMode = WrapMode::Clamp;
+
+private:
+    std::size_t offset(int x, int y) const;
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t version_ = 1;
+};
+
+}  // namespace hw
