@@ -1,0 +1,157 @@
+#pragma once
+// WebView: a web page on a rectangle in the scene.
+//
+// WebView::instantiate() makes a scene object carrying the WebView and, as its child, the
+// surface: a quad of width x height metres with the page texture and a box collider, so the
+// pointer-event system reaches it. The web view's origin is the top edge's midpoint; the
+// surface hangs below it, and its page faces the object's +z side (the page's left edge at
+// local +x, as seen from the front). A click on the surface clicks into the page at that
+// point and raises pageClicked; a drag scrolls the page.
+//
+//   WebView& view = WebView::instantiate(engine, 1.0584f, 0.6615f);
+//   view.initialized.subscribe([&] { view.loadUrl("https://example.org/"); });
+//   view.urlChanged.subscribe([&](const UrlChangedEventArgs& e) { field.setText(e.url); });
+//   view.canGoBack([&](bool can) { backButton.interactable = can; });
+//
+// The page comes from the engine's web platform (web_platform.h): whichever backend was
+// installed. Every event and every can-go answer is raised on the main thread during the
+// dispatcher drain of frame step 5, never inside the call that caused it; nothing is raised
+// after the web view was destroyed.
+//
+// Sizes: the page measures size() x resolution() pixels (1.0584 m x 0.6615 m at 1300 pixels
+// per metre is 1376 x 860). Bad values (zero, negative, not finite) are logged and ignored;
+// a side longer than kMaxPagePixels is clamped.
+//
+// Ownership: the scene owns the object; the WebView owns its page and texture. Main thread.
+
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/engine/math.h"
+#include "platform/web/web_view_backend.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace hw {
+class Engine;
+class Texture;
+}  // namespace hw
+
+namespace hw::web {
+
+struct WebViewOptions {
+    PageContent content = PageContent::Web;
+    bool clickingEnabled = true;   // pointer clicks reach the page
+    bool scrollingEnabled = true;  // pointer drags scroll the page
+};
+
+struct ClickedEventArgs {
+    Vec2 point{0};  // on the surface, 0..1 from the top-left corner
+    Vec2 pixel{0};  // the page pixel that was clicked
+};
+
+struct UrlChangedEventArgs {
+    std::string url;
+};
+
+class WebView final : public Behaviour {
+public:
+    static constexpr float kDefaultResolution = 1300;  // pixels per metre
+    // At this sensitivity a drag moves the page along with the pointer; the scroll distance
+    // is proportional to the sensitivity.
+    static constexpr float kDefaultScrollingSensitivity = 0.07f;
+    static constexpr int kMaxPagePixels = 8192;
+
+    // A new object "WebView" at the scene root (parent it afterwards) with a page from the
+    // engine's web platform. Throws std::logic_error when no web platform is installed and
+    // std::invalid_argument for a size that is not positive and finite.
+    static WebView& instantiate(Engine& engine, float width, float height,
+                                const WebViewOptions& options = {});
+
+    WebView(float width, float height, const WebViewOptions& options);
+    ~WebView() override;
+
+    // --- events (main thread, dispatcher drain) ---
+    Event<> initialized;
+    Event<const ClickedEventArgs&> pageClicked;
+    Event<const UrlChangedEventArgs&> urlChanged;
+    // Keys pressed on a keyboard page (PageContent::Keyboard), as key strings.
+    Event<const std::string&> keyTyped;
+
+    bool isInitialized() const { return initialized_; }
+    // The last URL the page reported ("" before the first navigation).
+    const std::string& url() const { return url_; }
+
+    // --- navigation ---
+    // Before initialisation the last URL asked for is kept and loaded when the page is ready.
+    void loadUrl(std::string_view url);
+    // Reload, back and forward do nothing before initialisation.
+    void reload();
+    void goBack();
+    void goForward();
+    // The answer arrives at a later dispatcher drain (false before initialisation); it is
+    // dropped when the web view is destroyed first.
+    void canGoBack(BoolCallback answer);
+    void canGoForward(BoolCallback answer);
+
+    // --- size and resolution ---
+    // The resolution the page starts with; after initialisation it has no effect (logged).
+    void setInitialResolution(float pixelsPerMetre);
+    void setResolution(float pixelsPerMetre);
+    float resolution() const { return resolution_; }
+    void setScrollingSensitivity(float sensitivity);
+    float scrollingSensitivity() const { return scrollingSensitivity_; }
+    // New surface size in metres; the top edge stays where it is.
+    void resize(float width, float height);
+    Vec2 size() const { return size_; }
+    PageSize pixelSize() const { return pixelSize_; }
+
+    // --- input ---
+    // One key string (key_string.h); ignored before initialisation and when not a key string.
+    void handleKeyboardInput(std::string_view key);
+    // Pointer input on the surface, 0..1 from the top-left corner (the surface calls these).
+    void clickAt(Vec2 point);
+    // A drag across the surface by `delta` (same units) that is now at `point`.
+    void dragBy(Vec2 delta, Vec2 point);
+
+    // --- scene ---
+    // The page image (the surface's material shows it).
+    Texture& texture() const { return *texture_; }
+    SceneObject& surface() const;
+    // The surface point (0..1 from the top-left corner) of a point in this object's space.
+    Vec2 surfacePointFromLocal(const Vec3& local) const;
+    Vec3 localFromSurfacePoint(Vec2 point) const;
+
+    void awake() override;
+    void onDestroy() override;
+
+private:
+    friend class PageSink;
+    // PageSink deliveries on the main thread.
+    void pageInitialized();
+    void pageUrlChanged(std::string url);
+    void pageFrame(int width, int height, std::vector<std::uint8_t>&& pixels, PageSink& sink);
+    void pageKeyTyped(const std::string& key);
+
+    void applySize();
+    BoolCallback toMainThread(BoolCallback answer);
+    PageSize computePixelSize() const;
+
+    WebViewOptions options_;
+    Vec2 size_;
+    float resolution_ = kDefaultResolution;
+    float scrollingSensitivity_ = kDefaultScrollingSensitivity;
+    PageSize pixelSize_;
+    bool initialized_ = false;
+    std::string url_;
+    std::string pendingUrl_;
+    bool hasPendingUrl_ = false;
+    std::unique_ptr<Texture> texture_;
+    Ref<SceneObject> surface_;
+    std::shared_ptr<JobQueue> queue_;
+    std::shared_ptr<PageSink> sink_;
+    std::unique_ptr<WebPage> page_;
+};
+
+}  // namespace hw::web

@@ -1,0 +1,154 @@
+#pragma once
+// The interface a web engine implements to serve WebView components.
+//
+// A backend makes one WebPage per web view (and one for the on-screen keyboard). The WebView
+// component calls the page; the page reports back through the PageSink it was created with.
+// Backends: web/sim (in-process, deterministic, for tests and machines without a browser)
+// and web/chromium (headless Chromium). Subsystems never see which one runs.
+//
+// Threads:
+// - The engine calls WebViewBackend and WebPage on the main thread only. No call may block
+//   on the web engine: start the work and return.
+// - A backend may call PageSink and the answer callbacks from any thread, at any time, also
+//   after the page was destroyed. Everything reaches the main thread through the engine's
+//   MainThreadDispatcher, at its next drain (never inside the call that caused it), and
+//   whatever arrives for a web view that was destroyed in the meantime is dropped.
+//
+// Lifetime: the WebView owns its WebPage; destroying the WebPage closes the page. The
+// PageSink is shared (the backend may keep it as long as it likes).
+//
+// Coordinates: page pixels, origin at the page's top-left corner, x to the right, y down,
+// for a page of PageSize pixels (the surface size in metres times the resolution in pixels
+// per metre).
+
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hw {
+class Log;
+}
+
+namespace hw::web {
+
+class JobQueue;
+class WebView;
+
+struct PageSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PageSize&) const = default;
+};
+
+enum class PageContent {
+    Web,       // an ordinary page that starts out blank and loads what it is told
+    Keyboard,  // the backend's on-screen keyboard page; reports keys with PageSink::keyTyped
+};
+
+struct PageOptions {
+    PageSize size;
+    PageContent content = PageContent::Web;
+};
+
+// Answer of an asynchronous query; call it exactly once, from any thread.
+using BoolCallback = std::function<void(bool)>;
+
+// Where a page reports to. Thread-safe; every call is handed to the main thread and raised
+// on its WebView at the next dispatcher drain (in the order the calls were made), or dropped
+// when the web view is gone.
+class PageSink {
+public:
+    // The page is ready: the web view raises its initialised event. Report once.
+    void initialized();
+    // A main-frame navigation committed (also a reload, back, forward, same-document change);
+    // after redirects, the final URL.
+    void urlChanged(std::string url);
+    // A new page image: width x height RGBA8 pixels, top row first. Frames that arrive
+    // faster than the main thread takes them replace each other; only the newest is shown.
+    void frame(int width, int height, std::vector<std::uint8_t>&& rgba);
+    // A buffer given back by the web view's texture after an earlier frame, to fill and pass
+    // to frame() again (saves an allocation per frame); empty when none is free.
+    std::vector<std::uint8_t> spareFrameBuffer();
+    // A key pressed on a keyboard page (PageContent::Keyboard), as a key string (key_string.h).
+    void keyTyped(std::string key);
+
+    // Made by the WebView for its page.
+    PageSink(std::shared_ptr<JobQueue> queue, Ref<WebView> target);
+    PageSink(const PageSink&) = delete;
+    PageSink& operator=(const PageSink&) = delete;
+
+private:
+    struct Frame {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> pixels;
+    };
+    void post(std::function<void(WebView&)> job);
+    void deliverFrame();
+
+    std::shared_ptr<JobQueue> queue_;
+    Ref<WebView> target_;  // copied on any thread, tested on the main thread only
+    std::mutex frameMutex_;
+    Frame pendingFrame_;
+    bool framePending_ = false;
+    std::vector<std::uint8_t> spare_;
+};
+
+// One page of a web view. Main thread only; every operation returns at once.
+class WebPage {
+public:
+    virtual ~WebPage() = default;
+
+    // Navigates the main frame. Any string may arrive (empty, huge, with control
+    // characters); one that is not a loadable URL shows the backend's error page.
+    virtual void loadUrl(const std::string& url) = 0;
+    virtual void reload() = 0;
+    // History steps; nothing happens when there is no entry in that direction.
+    virtual void goBack() = 0;
+    virtual void goForward() = 0;
+    // Asked of the committed history at the time of the call.
+    virtual void canGoBack(BoolCallback answer) = 0;
+    virtual void canGoForward(BoolCallback answer) = 0;
+    // New page size in pixels (after a resize of the surface or a change of resolution); the
+    // page lays itself out again and sends a fresh frame.
+    virtual void resize(PageSize size) = 0;
+    // A primary-button click (press and release) at a page pixel.
+    virtual void click(Vec2 pixel) = 0;
+    // Scrolls by `delta` page pixels (positive y scrolls down, positive x right) at `pixel`.
+    virtual void scroll(Vec2 delta, Vec2 pixel) = 0;
+    // One key string (key_string.h): a printable character or a named key.
+    virtual void keyInput(const std::string& key) = 0;
+};
+
+// What a backend gets from the engine when it is installed.
+struct BackendContext {
+    std::shared_ptr<JobQueue> mainThread;  // post work to the main thread from any thread
+    Log* log = nullptr;                    // thread-safe engine log
+};
+
+class WebViewBackend {
+public:
+    virtual ~WebViewBackend() = default;
+
+    // "sim", "chromium", ...
+    virtual std::string_view name() const = 0;
+    // Once, when installed into an engine (before any page is created).
+    virtual void attach(const BackendContext& context) {}
+    // A new page of the given size. It reports initialized() through `sink` when ready.
+    // Until then the web view calls only resize() on it.
+    virtual std::unique_ptr<WebPage> createPage(const PageOptions& options,
+                                                std::shared_ptr<PageSink> sink) = 0;
+    // Frame step 5, just before the dispatcher drains (backends that work per frame).
+    virtual void frameStep() {}
+    // The engine is shutting down; no page calls follow except their destruction.
+    virtual void shutdown() {}
+};
+
+}  // namespace hw::web
