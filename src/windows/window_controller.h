@@ -1,0 +1,203 @@
+#pragma once
+// WindowController: one floating browser window, the component on the window's root object.
+//
+// A window is a world-space panel with a main web view showing the page, an address field,
+// back / forward / refresh, close, settings (five appearance sliders), move, pin, pin-to-real,
+// rotate, resize (four corner handles), reset and add buttons, and a small rotation gizmo.
+// Windows are copies of the window template (assets/templates/window.json); a tap on the
+// placement preview makes one, and a window may also be part of a scene from the start.
+//
+// Lifecycle (main thread, driven by the engine):
+//   start        wires every control, creates the main web view and this window's own
+//                hardware keyboard listener, becomes the current window, takes the on-screen
+//                keyboard and joins the window registry (GameManager::windows)
+//   initialised  the web view is up: resolution set; after two frame ends the window follows
+//                URL changes, loads `initialUrl` and sets `isInitialized`
+//   CloseWindow  frees the keyboard if it hangs here, leaves the registry, destroys the
+//                window with its web view, UI and gizmo
+// A window with `disabledOnInit` only brings its web view up, leaves the registry when it
+// is initialised and is destroyed 0.5 s later.
+//
+// Ownership: the window's object owns everything below it, including the main web view and
+// the keyboard while it hangs there; the hardware keyboard listener is an object of its own
+// that the window destroys with itself. Other code refers to a window through
+// Ref<WindowController>, which reads null once the window is gone.
+//
+// Sections of the implementation: window_controller.cpp (fields, lifecycle, window commands),
+// window_navigation.cpp (address field and history), window_manipulation.cpp (move, pin,
+// rotate, resize), window_appearance.cpp (sliders and handle highlight).
+
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/engine/layers.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/routine.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hw {
+class Material;
+class SceneObject;
+struct RaycastHit;
+}  // namespace hw
+namespace hw::ui {
+class Button;
+class InputField;
+class Slider;
+}  // namespace hw::ui
+namespace hw::web {
+class WebView;
+class HardwareKeyboardListener;
+struct PageClickEventArgs;
+struct UrlChangedEventArgs;
+}  // namespace hw::web
+namespace hw::ar {
+struct ARRaycastHit;
+}  // namespace hw::ar
+
+namespace hw::windows {
+
+class Corner;
+
+class WindowController : public Behaviour {
+public:
+    WindowController();
+    ~WindowController() override;
+
+    // --- scene fields, in declaration order ---
+    Ref<ui::Button> closeButton;
+    Ref<ui::Button> settingsButton;
+    Ref<ui::Button> closeSettingsButton;
+    Ref<ui::Button> moveButton;
+    Ref<ui::Button> resizeButton;
+    Ref<ui::Button> rotateButton;
+    Ref<ui::Button> pinButton;
+    Ref<ui::Button> resetButton;
+    Ref<ui::Button> addButton;
+    Ref<ui::Button> pinToRealButton;
+    Ref<ui::Button> refreshButton;
+    Ref<ui::Button> backUrlButton;
+    Ref<ui::Button> forwardUrlButton;
+    Ref<ui::InputField> urlField;
+    // Each corner button also carries a Corner component naming the opposite corner.
+    std::vector<Ref<ui::Button>> cornerButtons;
+    Ref<ui::Slider> opacitySlider;
+    Ref<ui::Slider> hueSlider;
+    Ref<ui::Slider> brigtnessSlider;
+    Ref<ui::Slider> contrastSlider;
+    Ref<ui::Slider> saturationSlider;
+    // The rotation handle currently highlighted, or null.
+    Ref<SceneObject> selected;
+    Ref<SceneObject> SettingsPanel;
+    Ref<SceneObject> gizmo;
+    Ref<SceneObject> xRot;
+    Ref<SceneObject> yRot;
+    Ref<SceneObject> zRot;
+    Ref<SceneObject> looker;
+    Ref<SceneObject> corners;
+    Ref<Material> selectMaterial;
+    Ref<Material> deselectMaterial;
+    float rotateSensivity = 10;
+    // Main web view resolution in pixels per metre.
+    std::int32_t resolution = 1300;
+    // Local position of the main web view under the window root.
+    Vec3 browserSpawnPos{0, 0, 0};
+    // Layers the handle-picking ray may hit.
+    LayerMask maskSelf;
+    bool disabledOnInit = false;
+
+private:
+    // --- mode flags (private to the window) ---
+    bool isFixed = false;
+    bool isPinned = false;
+    bool isResize = false;
+    bool isPinnedToReal = false;
+    bool isRotate = false;
+    bool isEnabledCorners = false;
+
+public:
+    // Created at start-up; the on-screen keyboard hangs under it while this window is current.
+    Ref<web::WebView> mainWebView;
+
+private:
+    // Reused result list of the surface raycast.
+    std::vector<ar::ARRaycastHit> s_Hits;
+    // This window's own hardware keyboard listener, an object outside the window.
+    Ref<web::HardwareKeyboardListener> _keyListener;
+
+public:
+    // First page loaded once the web view is up: a web search engine's home page.
+    std::string initialUrl = "https://www.google.com";
+    // Set once the first page load was issued; navigation waits for it.
+    bool isInitialized = false;
+    // Size factor of the main web view (scope x 0.36 by scope x 0.225 m) and the keyboard.
+    float scope = 2.94f;
+    // Text that is not a well-formed absolute address is appended to this to search for it.
+    std::string searchPrefix = "https://www.google.com/search?q=";
+
+    // --- lifecycle and window commands ---
+    void start() override;
+    void onDestroy() override;
+    // Creates and configures the main web view and the hardware keyboard listener; takes focus
+    // unless `disabledOnInit`.
+    void InitializeBrowser();
+    // A click into the page: this window becomes current and takes the keyboard.
+    void PageFocus(web::WebView& sender, const web::PageClickEventArgs& args);
+    void CloseWindow();
+    void SettingsWindow();
+    void ClosesSettingWindow();
+    // Scale one, 0.8 m in front of the camera, facing the camera's way.
+    void ResetWindow();
+    // Another window through the placement preview, or the maximum-windows notice at three.
+    void AddWindow();
+
+    // --- navigation ---
+    // Loads a well-formed absolute address as typed (once initialised), else searches for it.
+    void SetUrl(const std::string& url);
+    void ReloadWebView();
+    void GoBack();
+    void GoForward();
+    // Writes the new address into the field and refreshes the two history buttons.
+    void MainWebView_UrlChanged(web::WebView& sender, const web::UrlChangedEventArgs& args);
+    void ClearSelectUrl();
+
+    // --- manipulation ---
+    void MoveWindow();
+    Routine Move();
+    void PinWindow();
+    Routine Pin();
+    void PinToRealWindow();
+    Routine PinToReal();
+    void RotateWindow();
+    Routine Rotate();
+    void EnableResize();
+    void ResizeWindow(Ref<ui::Button> corner);
+    Routine Resize(Corner& corner);
+
+    // --- appearance and handle highlight ---
+    void Opacity(float value);
+    void Hue(float value);
+    void Brightness(float value);
+    void Contrast(float value);
+    void Saturation(float value);
+    // Writes `value` into the parameter `shaderParameter` of every material of the window
+    // whose current value is at least `min`.
+    void AdjustmentWindow(float value, float min, std::string_view shaderParameter);
+    void SetUIOpacity(float value);
+    void assignSelection(const RaycastHit& hitIs);
+    void reverseSelection();
+
+private:
+    friend struct WindowControllerFields;
+
+    // The main web view's initialised notification.
+    void MainWebView_Initialized();
+    Routine InitializationComplete();
+    void wireControls();
+};
+
+}  // namespace hw::windows
