@@ -52,7 +52,7 @@ class Slider;
 namespace hw::web {
 class WebView;
 class HardwareKeyboardListener;
-struct PageClickEventArgs;
+struct ClickedEventArgs;
 struct UrlChangedEventArgs;
 }  // namespace hw::web
 namespace hw::ar {
@@ -146,7 +146,7 @@ public:
     // unless `disabledOnInit`.
     void InitializeBrowser();
     // A click into the page: this window becomes current and takes the keyboard.
-    void PageFocus(web::WebView& sender, const web::PageClickEventArgs& args);
+    void PageFocus(web::WebView& sender, const web::ClickedEventArgs& args);
     void CloseWindow();
     void SettingsWindow();
     void ClosesSettingWindow();
