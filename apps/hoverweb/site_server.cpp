@@ -1,0 +1,121 @@
+#include "apps/hoverweb/site_server.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace hw::app {
+
+namespace {
+
+std::string escapeHtml(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+// Text of an HTML page without its tags (enough to search a small site).
+std::string visibleText(const std::string& html) {
+    std::string out;
+    bool inTag = false;
+    for (char c : html) {
+        if (c == '<') {
+            inTag = true;
+            out += ' ';
+        } else if (c == '>') {
+            inTag = false;
+        } else if (!inTag) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string titleOf(const std::string& html, const std::string& fallback) {
+    const auto start = lower(html).find("<title>");
+    if (start == std::string::npos) return fallback;
+    const auto end = lower(html).find("</title>", start);
+    if (end == std::string::npos) return fallback;
+    return html.substr(start + 7, end - start - 7);
+}
+
+}  // namespace
+
+std::string searchPage(const std::filesystem::path& folder, const std::string& query) {
+    // Search engines take "q" with a trailing "/" from some clients; ignore it.
+    std::string q = query;
+    while (!q.empty() && (q.back() == '/' || std::isspace(static_cast<unsigned char>(q.back())))) {
+        q.pop_back();
+    }
+    const std::string needle = lower(q);
+    std::vector<std::pair<std::string, std::string>> hits;  // (url path, title)
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".html") continue;
+        std::ifstream in(it->path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string html = text.str();
+        const std::string rel = std::filesystem::relative(it->path(), folder).generic_string();
+        if (needle.empty() || lower(visibleText(html)).find(needle) != std::string::npos) {
+            hits.emplace_back("/" + rel, titleOf(html, rel));
+        }
+    }
+    std::sort(hits.begin(), hits.end());
+    std::string page =
+        "<!doctype html><html><head><meta charset=\"utf-8\"><title>Search: " + escapeHtml(q) +
+        "</title><style>body{font:18px sans-serif;margin:24px;background:#fff;color:#202124}"
+        "a{color:#1a0dab;font-size:22px}li{margin:14px 0}</style></head><body><h1>Results for "
+        "&ldquo;" + escapeHtml(q) + "&rdquo;</h1><ul>";
+    for (const auto& [url, title] : hits) {
+        page += "<li><a href=\"" + escapeHtml(url) + "\">" + escapeHtml(title) + "</a></li>";
+    }
+    if (hits.empty()) page += "<li>No pages match.</li>";
+    page += "</ul></body></html>";
+    return page;
+}
+
+SiteServer::SiteServer(std::filesystem::path folder)
+    : folder_(std::move(folder)), server_(std::make_unique<httplib::Server>()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder_, ec)) {
+        throw std::runtime_error("cannot serve " + folder_.string() + ": not a folder");
+    }
+    if (!server_->set_mount_point("/", folder_.string())) {
+        throw std::runtime_error("cannot serve " + folder_.string());
+    }
+    server_->Get("/search", [this](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(searchPage(folder_, req.get_param_value("q")), "text/html; charset=utf-8");
+    });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port to serve " + folder_.string());
+    baseUrl_ = "http://127.0.0.1:" + std::to_string(port_);
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+}
+
+SiteServer::~SiteServer() {
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace hw::app

@@ -1,0 +1,43 @@
+#pragma once
+// Serves a folder over HTTP on a free loopback port while a scenario runs, with a small
+// search page (`/search?q=`) answered from the folder's own HTML pages, so searching works
+// without a network.
+//
+// The server runs on its own thread from construction to destruction and only listens on
+// 127.0.0.1.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace hw::app {
+
+class SiteServer {
+public:
+    // Throws std::runtime_error when the folder is missing or no port can be bound.
+    explicit SiteServer(std::filesystem::path folder);
+    ~SiteServer();
+    SiteServer(const SiteServer&) = delete;
+    SiteServer& operator=(const SiteServer&) = delete;
+
+    // "http://127.0.0.1:PORT"
+    const std::string& baseUrl() const { return baseUrl_; }
+    int port() const { return port_; }
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    std::string baseUrl_;
+    int port_ = 0;
+};
+
+// The results page for a query over the HTML pages of a folder (exposed for tests).
+std::string searchPage(const std::filesystem::path& folder, const std::string& query);
+
+}  // namespace hw::app

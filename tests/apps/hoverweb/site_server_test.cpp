@@ -1,0 +1,44 @@
+// The scenario's site server: loopback only, static pages, a search that works offline.
+#include "apps/hoverweb/site_server.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+namespace hw::app {
+namespace {
+
+const std::filesystem::path kSite = std::filesystem::path(HOVERWEB_SOURCE_DIR) / "assets/demo/site";
+
+TEST(SiteServerTest, ServesPagesAndSearchesTheirText) {
+    SiteServer server(kSite);
+    EXPECT_EQ(server.baseUrl().rfind("http://127.0.0.1:", 0), 0u);
+    httplib::Client client("127.0.0.1", server.port());
+    auto page = client.Get("/index.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("hoverweb"), std::string::npos);
+
+    auto results = client.Get("/search?q=cat%20videos/");
+    ASSERT_TRUE(results);
+    EXPECT_NE(results->body.find("/cats.html"), std::string::npos);
+    EXPECT_EQ(results->body.find("/notes.html"), std::string::npos);
+}
+
+TEST(SiteServerTest, EscapesTheQueryAndStaysInsideTheFolder) {
+    const std::string page = searchPage(kSite, "<script>alert(1)</script>");
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+    EXPECT_NE(page.find("No pages match."), std::string::npos);
+    SiteServer server(kSite);
+    httplib::Client client("127.0.0.1", server.port());
+    auto escape = client.Get("/../CMakeLists.txt");
+    ASSERT_TRUE(escape);
+    EXPECT_NE(escape->status, 200);
+}
+
+TEST(SiteServerTest, MissingFolderIsAClearError) {
+    EXPECT_THROW(SiteServer("/no/such/folder"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace hw::app
