@@ -369,12 +369,19 @@ void Engine::setSceneRecursive(SceneObject& root, Scene& scene) {
     for (Transform* c : root.transform().children()) setSceneRecursive(c->gameObject(), scene);
 }
 
-void Engine::moveToScene(SceneObject& root, Scene& scene) {
-    if (root.transform().parent()) root.transform().setParent(nullptr, true);
-    std::erase(root.scene_->roots_, &root);
-    scene.roots_.push_back(&root);
-    setSceneRecursive(root, scene);
-    updateActivation(root);
+void Engine::moveToScene(SceneObject& root, Scene& scene) { moveToScene({&root}, scene); }
+
+void Engine::moveToScene(const std::vector<SceneObject*>& roots, Scene& scene) {
+    for (SceneObject* root : roots) {
+        if (root->transform().parent()) root->transform().setParent(nullptr, true);
+        std::erase(root->scene_->roots_, root);
+        scene.roots_.push_back(root);
+        setSceneRecursive(*root, scene);
+    }
+    std::vector<Ref<SceneObject>> moved(roots.begin(), roots.end());
+    for (const Ref<SceneObject>& root : moved) {
+        if (SceneObject* r = root.get()) updateActivation(*r);
+    }
 }
 
 void Engine::parentChanged(SceneObject& object, Scene* newScene) {

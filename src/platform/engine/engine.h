@@ -60,6 +60,7 @@ public:
     Screen& screen() { return screen_; }
     Application& application() { return application_; }
     Layers& layers() { return layers_; }
+    const Layers& layers() const { return layers_; }
     Scheduler& scheduler() { return scheduler_; }
 
     // --- scenes ---
@@ -81,6 +82,8 @@ public:
     // inert scene into a live one runs awake and onEnable for every component, object by
     // object in scene order, after the whole subtree has arrived.
     void moveToScene(SceneObject& root, Scene& scene);
+    // Moves several roots, in order; awake and onEnable run only after all have arrived.
+    void moveToScene(const std::vector<SceneObject*>& roots, Scene& scene);
 
     // Deferred destruction at the end of the frame (step 11) in which `delay` seconds of
     // scaled time have passed. Destroying a destroyed or pending object does nothing more.

@@ -4,11 +4,18 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <typeindex>
+#include <unordered_map>
 
 namespace hw {
 
 namespace {
 std::atomic<std::uint64_t> nextId{1};
+
+std::unordered_map<std::type_index, std::string>& typeNames() {
+    static std::unordered_map<std::type_index, std::string> names;
+    return names;
+}
 }
 
 Object::Object() : block_(std::make_shared<ControlBlock>()), id_(nextId.fetch_add(1)) {
@@ -20,12 +27,22 @@ Object::~Object() {
     block_->object = nullptr;
 }
 
-std::string Object::typeName() const { return demangledTypeName(typeid(*this)); }
+std::string Object::typeName() const {
+    const auto& names = typeNames();
+    auto it = names.find(std::type_index(typeid(*this)));
+    return it != names.end() ? it->second : demangledTypeName(typeid(*this));
+}
 
-std::string demangledTypeName(const std::type_info& info) {
+void setTypeName(const std::type_info& type, std::string name) {
+    typeNames()[std::type_index(type)] = std::move(name);
+}
+
+std::string demangledTypeName(const std::type_info& info) { return demangledTypeName(info.name()); }
+
+std::string demangledTypeName(const char* mangledName) {
     int status = 0;
-    char* raw = abi::__cxa_demangle(info.name(), nullptr, nullptr, &status);
-    std::string name = (status == 0 && raw) ? raw : info.name();
+    char* raw = abi::__cxa_demangle(mangledName, nullptr, nullptr, &status);
+    std::string name = (status == 0 && raw) ? raw : mangledName;
     std::free(raw);
     // Strip namespaces, keep template arguments readable.
     std::string out;

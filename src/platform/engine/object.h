@@ -56,6 +56,10 @@ private:
 
 // Readable name of a C++ type without the hw:: namespace.
 std::string demangledTypeName(const std::type_info& info);
+std::string demangledTypeName(const char* mangledName);  // from std::type_index::name()
+// Names a type for Object::typeName() (the type registry gives each registered type its
+// file name). Called during static initialisation or on the main thread.
+void setTypeName(const std::type_info& type, std::string name);
 
 template <class T>
 class Ref {

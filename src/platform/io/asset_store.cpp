@@ -1,0 +1,137 @@
+#include "platform/io/asset_store.h"
+
+#include "platform/io/type_registry.h"
+
+#include <stdexcept>
+
+#ifndef HOVERWEB_ASSET_ROOT
+#define HOVERWEB_ASSET_ROOT "assets"
+#endif
+
+namespace hw::io {
+
+namespace {
+bool endsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+// The asset name: the file name without the registered extension.
+std::string stem(const std::string& key, const std::string& extension) {
+    const std::string base = std::filesystem::path(key).filename().string();
+    return base.substr(0, base.size() - extension.size());
+}
+}  // namespace
+
+AssetStore::AssetStore(Engine& engine) : engine_(&engine), root_(HOVERWEB_ASSET_ROOT) {}
+
+AssetStore::~AssetStore() = default;
+
+AssetStore& AssetStore::of(Engine& engine) {
+    if (AssetStore* s = engine.findService<AssetStore>()) return *s;
+    return engine.addService<AssetStore>(engine);
+}
+
+AssetStore& AssetStore::current() { return of(Engine::current()); }
+
+std::string AssetStore::normalise(std::string_view path) const {
+    const std::filesystem::path p = std::filesystem::path(path).lexically_normal();
+    const std::string s = p.generic_string();
+    if (path.empty() || p.is_absolute() || p.has_root_name() || s.empty() || s == "." ||
+        s == ".." || s.starts_with("../")) {
+        throw std::invalid_argument("asset path \"" + std::string(path) +
+                                    "\" must be relative to the asset root and stay inside it");
+    }
+    return s;
+}
+
+std::filesystem::path AssetStore::resolve(std::string_view path) const {
+    return root_ / normalise(path);
+}
+
+Asset* AssetStore::builtin(std::string_view name, bool (*accepts)(const Asset&),
+                           std::vector<const Asset*>* rejected) {
+    auto it = builtins_.find(name);
+    if (it == builtins_.end()) {
+        for (const BuiltinAssetInfo& b : registry::builtinAssets()) {
+            if (b.name != name) continue;
+            std::unique_ptr<Asset> a = b.make();
+            a->setName(b.name);
+            a->setAssetPath(b.name);
+            it = builtins_.emplace(b.name, std::move(a)).first;
+            break;
+        }
+        if (it == builtins_.end()) return nullptr;
+    }
+    if (accepts(*it->second)) return it->second.get();
+    if (rejected) rejected->push_back(it->second.get());
+    return nullptr;
+}
+
+Asset* AssetStore::loadFile(const std::filesystem::path& file, const std::string& key,
+                            const AssetTypeInfo& type) {
+    if (auto it = files_.find(key); it != files_.end()) return it->second.get();
+    std::unique_ptr<Asset> a = type.load(file, *this);
+    if (!a) throw std::runtime_error(file.string() + ": the " + type.name + " loader made nothing");
+    for (const std::string& ext : type.extensions) {
+        if (endsWith(key, ext)) {
+            a->setName(stem(key, ext));
+            break;
+        }
+    }
+    a->setAssetPath(key);
+    return files_.emplace(key, std::move(a)).first->second.get();
+}
+
+Asset* AssetStore::find(std::string_view path, bool (*accepts)(const Asset&),
+                        std::vector<const Asset*>* rejected) {
+    if (Asset* a = builtin(path, accepts, rejected)) return a;
+    const std::string key = normalise(path);
+    auto consider = [&](const std::string& fileKey, const AssetTypeInfo& type) -> Asset* {
+        Asset* a = nullptr;
+        if (auto it = files_.find(fileKey); it != files_.end()) {
+            a = it->second.get();
+        } else {
+            const std::filesystem::path file = root_ / fileKey;
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+            a = loadFile(file, fileKey, type);
+        }
+        if (accepts(*a)) return a;
+        if (rejected) rejected->push_back(a);
+        return nullptr;
+    };
+    // A path that names its extension is that file; otherwise every registered extension.
+    for (const AssetTypeInfo& type : registry::assetTypes()) {
+        for (const std::string& ext : type.extensions) {
+            if (endsWith(key, ext)) {
+                if (Asset* a = consider(key, type)) return a;
+            }
+        }
+    }
+    for (const AssetTypeInfo& type : registry::assetTypes()) {
+        for (const std::string& ext : type.extensions) {
+            if (Asset* a = consider(key + ext, type)) return a;
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* AssetStore::cachedTemplate(const std::string& key) const {
+    auto it = templates_.find(key);
+    return it == templates_.end() ? nullptr : it->second.get();
+}
+
+void AssetStore::addTemplate(const std::string& key, SceneObject& root) {
+    templates_[key] = Ref<SceneObject>(root);
+}
+
+const std::string* AssetStore::templateKey(const SceneObject& root) const {
+    for (const auto& [key, ref] : templates_) {
+        if (ref.get() == &root) return &key;
+    }
+    return nullptr;
+}
+
+void AssetStore::shutdown() { templates_.clear(); }
+
+}  // namespace hw::io

@@ -1,0 +1,94 @@
+#pragma once
+// AssetStore: the engine's assets loaded from files (materials, textures, animation
+// controllers, ...) keyed by their path inside the asset root, the built-in named assets
+// ("cube", "quad", ...), and the cache of loaded templates (which live as inert objects in
+// Engine::templates()).
+//
+// The store is an engine service, made on first use by AssetStore::of(engine); it owns
+// its assets until the engine is destroyed. The asset root defaults to the repository's
+// assets/ folder and can be changed before loading. Asset paths are relative to the root
+// and may not leave it (no absolute paths, no ".."). Main-thread only.
+//
+//   Material* m = Resources::load<Material>("Materials/matOutlineOnly");
+
+#include "platform/engine/asset.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/service.h"
+#include "platform/io/type_registry.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace hw::io {
+
+class AssetStore final : public EngineService {
+public:
+    explicit AssetStore(Engine& engine);
+    ~AssetStore() override;
+
+    // The engine's store (created on first use).
+    static AssetStore& of(Engine& engine);
+    // The store of the current engine (Engine::current()).
+    static AssetStore& current();
+
+    Engine& engine() const { return *engine_; }
+    const std::filesystem::path& root() const { return root_; }
+    void setRoot(std::filesystem::path root) { root_ = std::move(root); }
+
+    // The file of an asset path inside the root, with the path normalised ("a/./b" -> "a/b").
+    // Throws std::invalid_argument for an empty or absolute path or one that leaves the root.
+    std::filesystem::path resolve(std::string_view path) const;
+    std::string normalise(std::string_view path) const;
+
+    // The first asset that `accepts` takes among the built-in asset of that name and the
+    // files at `path` (with one of the registered extensions, or the extension given).
+    // nullptr when there is none; `rejected`, when given, receives the assets found that
+    // were not accepted. A malformed file throws FileError; a bad path std::invalid_argument.
+    Asset* find(std::string_view path, bool (*accepts)(const Asset&),
+                std::vector<const Asset*>* rejected = nullptr);
+
+    template <class T>
+    T* load(std::string_view path) {
+        return static_cast<T*>(
+            find(path, [](const Asset& a) { return dynamic_cast<const T*>(&a) != nullptr; }));
+    }
+
+    // --- templates (see scene_file.h for loading them) ---
+    SceneObject* cachedTemplate(const std::string& key) const;
+    void addTemplate(const std::string& key, SceneObject& root);
+    // The key a template root was loaded under, or nullptr when it is not a template root.
+    const std::string* templateKey(const SceneObject& root) const;
+    // Templates being loaded, outermost first (for cycle detection).
+    std::vector<std::string>& loadingTemplates() { return loading_; }
+
+    void shutdown() override;
+
+private:
+    Asset* loadFile(const std::filesystem::path& file, const std::string& key,
+                    const AssetTypeInfo& type);
+    Asset* builtin(std::string_view name, bool (*accepts)(const Asset&),
+                   std::vector<const Asset*>* rejected);
+
+    Engine* engine_;
+    std::filesystem::path root_;
+    std::map<std::string, std::unique_ptr<Asset>, std::less<>> files_;     // by key with extension
+    std::map<std::string, std::unique_ptr<Asset>, std::less<>> builtins_;  // by name
+    std::map<std::string, Ref<SceneObject>, std::less<>> templates_;
+    std::vector<std::string> loading_;
+};
+
+namespace Resources {
+// An asset of type T by path inside the asset root ("Materials/matOutlineOnly"), from the
+// current engine's store; nullptr when there is none.
+template <class T>
+T* load(std::string_view path) {
+    return AssetStore::current().load<T>(path);
+}
+}  // namespace Resources
+
+}  // namespace hw::io
