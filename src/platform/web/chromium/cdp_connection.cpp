@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <system_error>
 
@@ -76,6 +77,26 @@ void CdpConnection::failPending(const std::string& sessionId, const std::string&
         }
     }
     wake();
+}
+
+void CdpConnection::after(std::chrono::milliseconds delay, std::function<void()> task) {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    timers_.emplace(std::chrono::steady_clock::now() + delay, std::move(task));
+    wake();
+}
+
+void CdpConnection::runDueTimers() {
+    std::vector<std::function<void()>> due;
+    {
+        std::lock_guard lock(mutex_);
+        const auto now = std::chrono::steady_clock::now();
+        while (!timers_.empty() && timers_.begin()->first <= now) {
+            due.push_back(std::move(timers_.begin()->second));
+            timers_.erase(timers_.begin());
+        }
+    }
+    for (auto& task : due) task();
 }
 
 bool CdpConnection::isClosed() const {
@@ -236,22 +257,29 @@ void CdpConnection::run() {
         bool wantWrite = false;
         bool closed = false;
         bool stopping = false;
+        decltype(timers_) dropped;  // destroyed outside the lock
         {
             std::lock_guard lock(mutex_);
             stopping = stopping_;
-            if (stopping) closeLocked("the browser connection was stopped");
+            if (stopping) {
+                closeLocked("the browser connection was stopped");
+                dropped.swap(timers_);
+            }
             const auto now = std::chrono::steady_clock::now();
             expireLocked(now);
-            for (const auto& [id, p] : pending_) {
-                const auto ms =
-                    std::chrono::ceil<std::chrono::milliseconds>(p.deadline - now).count();
+            auto consider = [&](std::chrono::steady_clock::time_point deadline) {
+                const auto ms = std::max<std::int64_t>(
+                    0, std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count());
                 if (timeoutMs < 0 || ms < timeoutMs) timeoutMs = static_cast<int>(ms);
-            }
+            };
+            for (const auto& [id, p] : pending_) consider(p.deadline);
+            if (!timers_.empty()) consider(timers_.begin()->first);
             wantWrite = outgoingSent_ < outgoing_.size();
             closed = closed_;
         }
         runCompletions();
         if (stopping) return;  // a deliberate stop is not reported as a close
+        runDueTimers();
         if (closed && !closedReported) {
             closedReported = true;
             if (handlers_.onClosed) handlers_.onClosed(closeReason_);

@@ -86,6 +86,11 @@ public:
     // target never answers them).
     void failPending(const std::string& sessionId, const std::string& reason);
 
+    // Runs `task` on the I/O thread after `delay` (for follow-ups such as "no frame came
+    // since the input: take a screenshot"). Tasks still waiting when the connection stops
+    // are dropped; after a close they still run.
+    void after(std::chrono::milliseconds delay, std::function<void()> task);
+
     bool isClosed() const;
     // Stops the I/O thread; pending commands fail with Closed. Safe from a handler.
     void stop();
@@ -103,6 +108,7 @@ private:
     void readAvailable();
     void dispatch(std::string_view message);
     void runCompletions();  // runs the failed and expired commands' handlers, outside the lock
+    void runDueTimers();
     void flushLocked();     // writes what the pipe takes without blocking
     void closeLocked(const std::string& reason);
     void expireLocked(std::chrono::steady_clock::time_point now);
@@ -116,6 +122,7 @@ private:
     mutable std::mutex mutex_;
     std::uint64_t nextId_ = 1;
     std::map<std::uint64_t, Pending> pending_;
+    std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> timers_;
     std::deque<Completion> completions_;  // ended commands whose handlers have not run yet
     std::string outgoing_;
     std::size_t outgoingSent_ = 0;

@@ -237,5 +237,26 @@ TEST(CdpConnection, PeerExitFailsPendingAndLaterCommands) {
     EXPECT_EQ(rec.closedCalls, 1);
 }
 
+TEST(CdpConnection, TimersRunOnTheIoThreadInDeadlineOrder) {
+    ScriptedPeer peer;
+    Recorder rec;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
+    std::mutex m;
+    std::vector<int> order;
+    std::promise<void> done;
+    cdp.after(60ms, [&] {
+        std::lock_guard lock(m);
+        order.push_back(2);
+        done.set_value();
+    });
+    cdp.after(10ms, [&] {
+        std::lock_guard lock(m);
+        order.push_back(1);
+    });
+    ASSERT_EQ(done.get_future().wait_for(5s), std::future_status::ready);
+    std::lock_guard lock(m);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
 }  // namespace
 }  // namespace hw::web::chromium

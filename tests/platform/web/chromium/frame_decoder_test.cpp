@@ -1,0 +1,117 @@
+// Screencast frames to pixels, and the notice drawn over a page that cannot draw itself.
+
+#include "platform/web/chromium/frame_decoder.h"
+#include "platform/web/chromium/page_notice.h"
+
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+namespace hw::web::chromium {
+namespace {
+
+std::string encodeBase64(const std::vector<std::uint8_t>& bytes) {
+    static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const std::uint32_t v = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
+        for (int s = 18; s >= 0; s -= 6) out += abc[(v >> s) & 63];
+    }
+    if (i + 1 == bytes.size()) {
+        const std::uint32_t v = bytes[i] << 16;
+        out += abc[(v >> 18) & 63];
+        out += abc[(v >> 12) & 63];
+        out += "==";
+    } else if (i + 2 == bytes.size()) {
+        const std::uint32_t v = bytes[i] << 16 | bytes[i + 1] << 8;
+        for (int s = 18; s >= 6; s -= 6) out += abc[(v >> s) & 63];
+        out += '=';
+    }
+    return out;
+}
+
+// A w x h JPEG: left half red, right half blue.
+std::vector<std::uint8_t> makeJpeg(int w, int h) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w * h * 3));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &rgb[static_cast<std::size_t>((y * w + x) * 3)];
+            p[0] = x < w / 2 ? 255 : 0;
+            p[2] = x < w / 2 ? 0 : 255;
+        }
+    }
+    tjhandle enc = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    EXPECT_EQ(tjCompress2(enc, rgb.data(), w, 0, h, TJPF_RGB, &jpeg, &size, TJSAMP_444, 90, 0), 0);
+    std::vector<std::uint8_t> out(jpeg, jpeg + size);
+    tjFree(jpeg);
+    tjDestroy(enc);
+    return out;
+}
+
+TEST(Base64, RoundTripsEveryPaddingLength) {
+    for (std::size_t n = 0; n < 7; ++n) {
+        std::vector<std::uint8_t> bytes;
+        for (std::size_t i = 0; i < n; ++i) bytes.push_back(static_cast<std::uint8_t>(250 - i));
+        std::vector<std::uint8_t> back;
+        ASSERT_TRUE(decodeBase64(encodeBase64(bytes), back)) << n;
+        EXPECT_EQ(back, bytes) << n;
+    }
+    std::vector<std::uint8_t> out;
+    EXPECT_FALSE(decodeBase64("ab$d", out));
+}
+
+TEST(FrameDecoder, DecodesTopRowFirstRgba) {
+    FrameDecoder decoder;
+    DecodedFrame frame;
+    std::string error;
+    ASSERT_TRUE(decoder.decodeBase64Jpeg(encodeBase64(makeJpeg(64, 32)), frame, error)) << error;
+    EXPECT_EQ(frame.width, 64);
+    EXPECT_EQ(frame.height, 32);
+    ASSERT_EQ(frame.rgba.size(), 64u * 32u * 4u);
+    const std::uint8_t* left = &frame.rgba[(5 * 64 + 3) * 4];
+    const std::uint8_t* right = &frame.rgba[(5 * 64 + 60) * 4];
+    EXPECT_GT(left[0], 240);
+    EXPECT_LT(left[2], 15);
+    EXPECT_GT(right[2], 240);
+    EXPECT_EQ(left[3], 255);
+}
+
+TEST(FrameDecoder, RejectsDataThatIsNotAJpeg) {
+    FrameDecoder decoder;
+    DecodedFrame frame;
+    std::string error;
+    EXPECT_FALSE(decoder.decodeBase64Jpeg("aGVsbG8gd29ybGQ=", frame, error));
+    EXPECT_NE(error.find("not a JPEG"), std::string::npos) << error;
+    EXPECT_FALSE(decoder.decodeBase64Jpeg("%%%", frame, error));
+    EXPECT_EQ(error, "the frame data is not base64");
+}
+
+TEST(PageNotice, DimsThePageToGrayAndWritesWhiteText) {
+    FrameDecoder decoder;
+    DecodedFrame frame;
+    std::string error;
+    ASSERT_TRUE(decoder.decodeJpeg(makeJpeg(400, 200), frame, error));
+    drawNotice(frame, 400, 200, "This page has crashed.\nReload to try again.");
+    int white = 0, colored = 0;
+    for (std::size_t i = 0; i < frame.rgba.size(); i += 4) {
+        const auto r = frame.rgba[i], g = frame.rgba[i + 1], b = frame.rgba[i + 2];
+        if (r == 255 && g == 255 && b == 255) ++white;
+        if (r != g || g != b) ++colored;
+    }
+    EXPECT_GT(white, 400);
+    EXPECT_EQ(colored, 0);
+    EXPECT_LT(frame.rgba[0], 100) << "the background is dimmed";
+}
+
+TEST(PageNotice, MakesAFrameWhenThereIsNone) {
+    DecodedFrame frame;
+    drawNotice(frame, 320, 100, "Chromium is not installed");
+    EXPECT_EQ(frame.width, 320);
+    EXPECT_EQ(frame.height, 100);
+    EXPECT_EQ(frame.rgba.size(), 320u * 100u * 4u);
+}
+
+}  // namespace
+}  // namespace hw::web::chromium
