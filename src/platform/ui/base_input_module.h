@@ -1,0 +1,65 @@
+#pragma once
+// BaseInputModule: turns device input into pointer events. Input modules are Behaviours on
+// the event system's object; the event system activates one of them and runs its process()
+// once per frame (event_system.h).
+//
+// The base supplies what every module needs: its event system, a reusable raycast result
+// list, a plain event record, the first valid hit of a list, and the exit/enter handling of a
+// pointer record. Main thread only.
+
+#include "platform/engine/component.h"
+#include "platform/ui/event_data.h"
+#include "platform/ui/raycast_result.h"
+
+#include <vector>
+
+namespace hw::ui {
+
+class EventSystem;
+
+class BaseInputModule : public Behaviour {
+public:
+    // The event system on this object, or null.
+    EventSystem* eventSystem() const;
+
+    // --- called by the event system ---
+    // Every frame, before the active module is chosen.
+    virtual void updateModule() {}
+    virtual bool isModuleSupported() const { return true; }
+    // Whether this module wants to be the active one (default: while active and enabled).
+    virtual bool shouldActivateModule() const { return isActiveAndEnabled(); }
+    virtual void activateModule() {}
+    virtual void deactivateModule() {}
+    // Once per frame while this is the active module.
+    virtual void process() = 0;
+    virtual bool isPointerOverGameObject(int pointerId) const { return false; }
+
+    // --- helpers for modules ---
+    // The first entry of `hits` that has an object, or an empty hit.
+    static RaycastResult findFirstRaycast(const std::vector<RaycastResult>& hits);
+    // The nearest object that is `a` or a parent of it and also `b` or a parent of `b`.
+    static SceneObject* findCommonRoot(SceneObject* a, SceneObject* b);
+
+    // Sends pointer-exit to the objects the pointer left and pointer-enter to those it
+    // entered, each object on its own, walking up the parent chains to the common parent of
+    // the old and the new enter target (which stays entered and gets nothing). Updates
+    // pointer.enterTarget and pointer.hovered. With no new target every hovered object gets
+    // pointer-exit.
+    void handlePointerExitAndEnter(PointerEventData& pointer, SceneObject* newEnterTarget);
+
+    // A plain record of this module's event system, reset before it is handed out.
+    BaseEventData& baseEventData();
+
+    void onEnable() override;
+    void onDisable() override;
+
+protected:
+    // Reused by modules for each raycast (cleared by raycastAll).
+    std::vector<RaycastResult> raycastResultCache;
+
+private:
+    BaseEventData baseEventData_;
+    bool baseEventDataBound_ = false;
+};
+
+}  // namespace hw::ui

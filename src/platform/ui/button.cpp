@@ -1,0 +1,46 @@
+#include "platform/ui/button.h"
+
+#include "platform/ui/button_click.h"
+#include "platform/ui/notify.h"
+
+namespace hw::ui {
+
+Image* Button::image() const {
+    ButtonClick* click = buttonClick.get();
+    return click ? click->image() : nullptr;
+}
+
+bool Button::reacts() const { return isActiveAndEnabled() && interactable; }
+
+void Button::bind() {
+    if (buttonClick && buttonClick == subscribedTo_) return;
+    unbind();
+    if (!buttonClick) {
+        ButtonClick* found = gameObject().getComponentInChildren<ButtonClick>(true);
+        if (!found) found = &gameObject().addComponent<ButtonClick>();
+        buttonClick = found;
+    }
+    ButtonClick& click = *buttonClick;
+    clickSub_ = click.onClick.subscribe([this] {
+        if (reacts()) notify(*this, onClick, "onClick listener");
+    });
+    downSub_ = click.onPointerDown.subscribe([this] {
+        if (reacts()) notify(*this, onPointerDown, "onPointerDown listener");
+    });
+    subscribedTo_ = buttonClick;
+}
+
+void Button::unbind() {
+    if (ButtonClick* old = subscribedTo_.get()) {
+        old->onClick.unsubscribe(clickSub_);
+        old->onPointerDown.unsubscribe(downSub_);
+    }
+    subscribedTo_ = nullptr;
+    clickSub_ = downSub_ = kNoSubscription;
+}
+
+void Button::awake() { bind(); }
+void Button::onEnable() { bind(); }
+void Button::onDestroy() { unbind(); }
+
+}  // namespace hw::ui

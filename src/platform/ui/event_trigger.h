@@ -1,0 +1,89 @@
+#pragma once
+// EventTrigger: routes the pointer events of its object to listeners, per event kind.
+//
+// `triggers` is a list of entries, each an event kind with its listeners. The trigger takes
+// only the kinds it has entries for (other kinds go on to the parents); every entry whose
+// kind matches an event runs, in list order, and within an entry first its scene calls, then
+// its code listeners in the order added. A listener may be added to an existing entry.
+//
+//   auto& trigger = ui::EventTrigger::findOrAdd(gameObject());
+//   trigger.entry(ui::EventKind::PointerClick).callback.subscribe([](ui::BaseEventData&) {...});
+//
+// Scene calls name a public operation by (object path, component type, method name) and are
+// resolved by the scene loader into `invoke`; an unresolved call does nothing.
+//
+// Listeners that throw are logged and the others still run. Main thread only.
+
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/ui/event_handlers.h"
+#include "platform/ui/event_kind.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace hw::ui {
+
+struct SceneCall {
+    std::string target;     // object path
+    std::string component;  // registered component type name
+    std::string method;     // registered operation name
+    std::function<void(BaseEventData&)> invoke;  // set when resolved
+};
+
+struct TriggerEntry {
+    EventKind eventID = EventKind::PointerClick;
+    std::vector<SceneCall> calls;
+    Event<BaseEventData&> callback;
+};
+
+class EventTrigger : public Behaviour,
+                     public KindFilter,
+                     public PointerEnterHandler,
+                     public PointerExitHandler,
+                     public PointerDownHandler,
+                     public PointerUpHandler,
+                     public PointerClickHandler,
+                     public InitializePotentialDragHandler,
+                     public BeginDragHandler,
+                     public DragHandler,
+                     public EndDragHandler,
+                     public DropHandler,
+                     public ScrollHandler,
+                     public SelectHandler,
+                     public DeselectHandler,
+                     public UpdateSelectedHandler {
+public:
+    std::vector<TriggerEntry> triggers;
+
+    // The first entry of the kind; appended when there is none.
+    TriggerEntry& entry(EventKind kind);
+    // Appends a new entry of the kind (even when one exists).
+    TriggerEntry& addEntry(EventKind kind);
+
+    // The trigger on `object`, added when there is none.
+    static EventTrigger& findOrAdd(SceneObject& object);
+
+    bool handlesKind(EventKind kind) const override;
+
+    void handlePointerEnter(PointerEventData& e) override;
+    void handlePointerExit(PointerEventData& e) override;
+    void handlePointerDown(PointerEventData& e) override;
+    void handlePointerUp(PointerEventData& e) override;
+    void handlePointerClick(PointerEventData& e) override;
+    void handleInitializePotentialDrag(PointerEventData& e) override;
+    void handleBeginDrag(PointerEventData& e) override;
+    void handleDrag(PointerEventData& e) override;
+    void handleEndDrag(PointerEventData& e) override;
+    void handleDrop(PointerEventData& e) override;
+    void handleScroll(PointerEventData& e) override;
+    void handleSelect(BaseEventData& e) override;
+    void handleDeselect(BaseEventData& e) override;
+    void handleUpdateSelected(BaseEventData& e) override;
+
+private:
+    void run(EventKind kind, BaseEventData& e);
+};
+
+}  // namespace hw::ui

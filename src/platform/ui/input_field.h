@@ -1,0 +1,81 @@
+#pragma once
+// InputField: a single line of editable text (UTF-8).
+//
+// A click on the field focuses it (and selects its object). While focused it edits its text
+// from the engine's keyboard input (typed text, then Backspace, Delete, the left and right
+// arrows, Home, End, Enter and Escape of this frame) and from key strings handed to
+// typeKey() by the on-screen and hardware keyboards. Enter ends editing; losing focus (the
+// selection moves elsewhere, the field is switched off) ends it too; both raise
+// onEndEdit(final text). Escape ends editing after restoring the text the editing started
+// with, and raises onEndEdit with it. Every change of the text raises onValueChanged.
+// setText() replaces the text from code: it raises onValueChanged but never onEndEdit, and
+// a focused field stays focused with the caret at the end.
+//
+// The caret counts code points. A characterLimit above 0 caps the number of code points
+// typed (text set from code is not cut). With readOnly the field can be focused but not
+// edited. The textComponent (optional) shows the text; the placeholder (optional) is shown
+// while the text is empty.
+//
+// Listeners that throw are logged and the others still run. Main thread only.
+
+#include "platform/engine/event.h"
+#include "platform/ui/selectable.h"
+
+#include <string>
+#include <string_view>
+
+namespace hw::ui {
+
+class Text;
+
+class InputField : public Selectable, public PointerClickHandler {
+public:
+    Ref<Text> textComponent;
+    Ref<Graphic> placeholder;
+    int characterLimit = 0;
+    bool readOnly = false;
+
+    Event<const std::string&> onValueChanged;
+    Event<const std::string&> onEndEdit;
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    void setTextWithoutNotify(std::string text);
+
+    bool isFocused() const { return focused_; }
+    // Caret position in code points, 0..length.
+    int caretPosition() const { return caret_; }
+    void setCaretPosition(int position);
+
+    // Starts editing (selects the field when it is not selected yet).
+    void activateInputField();
+    // Ends editing and raises onEndEdit; nothing when not editing.
+    void deactivateInputField();
+
+    // One key from a keyboard while focused: a named key ("Backspace", "Delete",
+    // "ArrowLeft", "ArrowRight", "Home", "End", "Enter", "Escape") or printable text.
+    // Returns false when the field is not focused or the key string means nothing here
+    // (other named keys, control characters).
+    bool typeKey(std::string_view key);
+
+    void handlePointerClick(PointerEventData& e) override;
+    void handleSelect(BaseEventData& e) override;
+    void handleDeselect(BaseEventData& e) override;
+
+    void awake() override;
+    void onDisable() override;
+    void update() override;
+
+private:
+    void insert(std::string_view utf8);
+    void changed();
+    void updateVisuals();
+    void endEdit(bool cancel);
+
+    std::string text_;
+    std::string textAtStart_;
+    int caret_ = 0;
+    bool focused_ = false;
+};
+
+}  // namespace hw::ui

@@ -1,0 +1,53 @@
+#include "platform/ui/rect_transform.h"
+
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/transform.h"
+
+#include <cmath>
+
+namespace hw::ui {
+
+Rect RectTransform::rect() const {
+    return {-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y};
+}
+
+std::array<Vec3, 4> RectTransform::worldCorners() const {
+    const Rect r = rect();
+    const Transform& t = transform();
+    return {t.transformPoint({r.x, r.y, 0}), t.transformPoint({r.x, r.y + r.height, 0}),
+            t.transformPoint({r.x + r.width, r.y + r.height, 0}),
+            t.transformPoint({r.x + r.width, r.y, 0})};
+}
+
+bool RectTransform::screenPointToLocalPoint(const Vec2& screenPoint, const Camera* camera,
+                                            Vec2& local, float* distance) const {
+    const Transform& t = transform();
+    Ray ray;
+    if (camera) {
+        ray = camera->screenPointToRay(Vec3(screenPoint, 0));
+    } else {
+        // Overlay space: world units are screen pixels, looking along +z.
+        ray = Ray{Vec3(screenPoint, -1e5f), Vec3(0, 0, 1)};
+    }
+    const Vec3 normal = t.rotation() * Vec3(0, 0, 1);
+    const float denom = glm::dot(normal, ray.direction);
+    if (std::abs(denom) < 1e-8f) return false;
+    const float enter = glm::dot(normal, t.position() - ray.origin) / denom;
+    if (!std::isfinite(enter) || enter < 0) return false;
+    const Vec3 p = t.inverseTransformPoint(ray.getPoint(enter));
+    local = Vec2(p.x, p.y);
+    if (distance) *distance = camera ? enter : 0;
+    return true;
+}
+
+bool RectTransform::containsScreenPoint(const Vec2& screenPoint, const Camera* camera) const {
+    Vec2 local;
+    return screenPointToLocalPoint(screenPoint, camera, local) && rect().contains(local);
+}
+
+RectTransform* rectTransformOf(const SceneObject& object) {
+    return object.getComponent<RectTransform>();
+}
+
+}  // namespace hw::ui

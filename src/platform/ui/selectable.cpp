@@ -1,0 +1,96 @@
+#include "platform/ui/selectable.h"
+
+#include "platform/engine/engine.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+
+namespace hw::ui {
+
+bool Selectable::isInteractable() const {
+    return interactable && isActiveAndEnabled() && groupStateOf(gameObject()).interactable;
+}
+
+SelectionState Selectable::currentState() const {
+    if (!isInteractable()) return SelectionState::Disabled;
+    if (pointerDown_) return SelectionState::Pressed;
+    if (hasSelection_) return SelectionState::Selected;
+    if (pointerInside_) return SelectionState::Highlighted;
+    return SelectionState::Normal;
+}
+
+void Selectable::select() {
+    EventSystem* system = EventSystem::current();
+    if (system && !system->alreadySelecting()) system->setSelected(&gameObject());
+}
+
+void Selectable::refreshState(bool instant) {
+    lastShownInteractable_ = isInteractable();
+    Graphic* graphic = targetGraphic.get();
+    if (!graphic) return;
+    Color tint;
+    switch (currentState()) {
+        case SelectionState::Normal: tint = colors.normalColor; break;
+        case SelectionState::Highlighted: tint = colors.highlightedColor; break;
+        case SelectionState::Pressed: tint = colors.pressedColor; break;
+        case SelectionState::Selected: tint = colors.selectedColor; break;
+        case SelectionState::Disabled: tint = colors.disabledColor; break;
+    }
+    const float m = colors.colorMultiplier;
+    graphic->setTransitionTint({tint.r * m, tint.g * m, tint.b * m, tint.a * m},
+                               instant ? 0 : colors.fadeDuration);
+}
+
+void Selectable::handlePointerEnter(PointerEventData&) {
+    pointerInside_ = true;
+    refreshState(false);
+}
+
+void Selectable::handlePointerExit(PointerEventData&) {
+    pointerInside_ = false;
+    refreshState(false);
+}
+
+void Selectable::handlePointerDown(PointerEventData& e) {
+    if (e.button != InputButton::Left) return;
+    if (isInteractable()) select();
+    pointerDown_ = true;
+    refreshState(false);
+}
+
+void Selectable::handlePointerUp(PointerEventData& e) {
+    if (e.button != InputButton::Left) return;
+    pointerDown_ = false;
+    refreshState(false);
+}
+
+void Selectable::handleSelect(BaseEventData&) {
+    hasSelection_ = true;
+    refreshState(false);
+}
+
+void Selectable::handleDeselect(BaseEventData&) {
+    hasSelection_ = false;
+    refreshState(false);
+}
+
+void Selectable::awake() {
+    if (!targetGraphic) targetGraphic = gameObject().getComponent<Graphic>();
+}
+
+void Selectable::onEnable() { refreshState(true); }
+
+void Selectable::onDisable() {
+    pointerInside_ = pointerDown_ = hasSelection_ = false;
+    if (Graphic* graphic = targetGraphic.get()) graphic->setTransitionTint(Color::white(), 0);
+}
+
+void Selectable::update() {
+    const bool now = isInteractable();
+    if (now == lastShownInteractable_) return;
+    refreshState(false);
+    EventSystem* system = EventSystem::current();
+    if (!now && system && system->selected() == &gameObject()) system->setSelected(nullptr);
+}
+
+}  // namespace hw::ui

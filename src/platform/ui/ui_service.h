@@ -1,0 +1,60 @@
+#pragma once
+// UiService: the engine service of the pointer-event system (frame step 5, ServiceOrder::
+// Events). It keeps the engine's event systems and raycasters in the order they were enabled,
+// lays out screen-overlay canvases for the current screen size, and runs the current event
+// system's step once per frame.
+//
+// One per engine, created on first use (UiService::of). Main thread only.
+
+#include "platform/engine/service.h"
+
+#include <vector>
+
+namespace hw {
+class Engine;
+}
+
+namespace hw::ui {
+
+class BaseRaycaster;
+class Canvas;
+class EventSystem;
+
+class UiService final : public EngineService {
+public:
+    // The engine's service, added when absent.
+    static UiService& of(Engine& engine);
+    // The current engine's service, or null when there is no engine or no service yet.
+    static UiService* find();
+
+    ServiceOrder order() const override { return ServiceOrder::Events; }
+    void frameStep() override;
+    void shutdown() override;
+
+    // Enabled event systems, in the order they were enabled; the first is current.
+    const std::vector<EventSystem*>& eventSystems() const { return eventSystems_; }
+    EventSystem* currentEventSystem() const;
+    // Moves `system` to the front (it must be registered).
+    void makeCurrent(EventSystem& system);
+
+    // Enabled raycasters, in the order they were enabled.
+    const std::vector<BaseRaycaster*>& raycasters() const { return raycasters_; }
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+
+private:
+    friend class EventSystem;
+    friend class BaseRaycaster;
+    friend class Canvas;
+    void add(EventSystem& s);
+    void remove(EventSystem& s);
+    void add(BaseRaycaster& r);
+    void remove(BaseRaycaster& r);
+    void add(Canvas& c);
+    void remove(Canvas& c);
+
+    std::vector<EventSystem*> eventSystems_;
+    std::vector<BaseRaycaster*> raycasters_;
+    std::vector<Canvas*> canvases_;
+};
+
+}  // namespace hw::ui
