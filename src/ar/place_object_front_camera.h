@@ -1,0 +1,86 @@
+#pragma once
+// PlaceObjectFrontCamera: the placement preview and tap-to-place, one per scene, reached
+// through PlaceObjectFrontCamera::Instance().
+//
+// While the preview shows (state Preview) it hangs 0.5 m in front of the AR camera with the
+// camera's rotation and is tinted every frame by a box cast along the camera's forward
+// direction: a first hit on an object tagged "Plane" blocks placement (cantSpawnColor),
+// anything else or nothing allows it (availableSpawnColor). A touch that begins while the
+// preview shows and placement was allowed in the previous frame, and that is not over UI,
+// raises onPlacedObject, copies the placed template 0.65 m in front of the camera with the
+// camera's rotation, records it in GameManager::planes and hides the preview (state
+// Disabled). The component never decides by itself to show the preview: the onboarding
+// prompts, the window-count watcher and a window's add button call EnablePreview().
+//
+//   PlaceObjectFrontCamera::onPlacedObject.subscribe([] { ... });   // before each placement
+//   if (auto* place = PlaceObjectFrontCamera::Instance()) place->EnablePreview();
+//
+// Ownership: the preview is a copy of previewTemplate made once at start-up and owned by the
+// scene; it is never destroyed by this component. Placed windows belong to the scene.
+// Threads: main thread, except onPlacedObject's subscribe/unsubscribe, which are safe from
+// any thread.
+
+#include "core/to_singleton.h"
+#include "platform/engine/event.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/physics/raycast_hit.h"
+
+#include <cstdint>
+
+namespace hw {
+class SceneObject;
+class Transform;
+}  // namespace hw
+
+namespace hw::ar {
+
+class PlaceObjectFrontCamera : public core::ToSingleton<PlaceObjectFrontCamera> {
+public:
+    enum class State : std::int32_t { Disabled = 0, Preview = 1 };
+
+    // Distances in front of the camera, in metres.
+    static constexpr float kPreviewDistance = 0.5f;
+    static constexpr float kPlacementDistance = 0.65f;
+    // Depth of the box cast (half extent along the camera's forward), in metres.
+    static constexpr float kCastHalfDepth = 0.05f;
+
+    State currentState = State::Disabled;
+    // The preview object, made at start-up and shown only in state Preview.
+    Ref<SceneObject> spawnedPreview;
+    // What a tap creates (the browser window template).
+    Ref<SceneObject> m_PlacedTemplate;
+    // The preview's template; its root carries the mesh renderer that is tinted.
+    Ref<SceneObject> previewTemplate;
+    Color availableSpawnColor{0.25f, 0.85f, 1.0f, 0.45f};
+    Color cantSpawnColor{1.0f, 0.3f, 0.25f, 0.45f};
+
+    // Raised once per placement, before the content is created. Handlers run in the order
+    // they were added.
+    static inline StaticEvent<> onPlacedObject;
+
+    // Shows the preview; harmless while it already shows.
+    void EnablePreview();
+
+    // The object the last placement created, or null.
+    SceneObject* lastPlaced() const { return spawnedObject.get(); }
+    // Verdict of the last box cast (false until the first cast ran).
+    bool placementAllowed() const { return canSpawn; }
+
+    void start() override;
+    void update() override;
+
+private:
+    friend struct PlaceObjectFrontCameraFields;
+
+    void Preview();
+    void OnPositionContent();
+    // Positions and tints the preview and refreshes canSpawn.
+    void updatePreview(const Transform& camera);
+
+    Ref<SceneObject> spawnedObject;
+    bool canSpawn = false;
+    RaycastHit hit;
+};
+
+}  // namespace hw::ar
