@@ -41,6 +41,13 @@ std::vector<Ref<SceneObject>> chainBelow(SceneObject* object, SceneObject* stop)
     return chain;
 }
 
+int depthOf(const SceneObject* object) {
+    int depth = 0;
+    if (!object) return depth;
+    for (const Transform* t = object->transform().parent(); t; t = t->parent()) ++depth;
+    return depth;
+}
+
 void removeHovered(std::vector<Ref<SceneObject>>& hovered, const Ref<SceneObject>& object) {
     hovered.erase(std::remove(hovered.begin(), hovered.end(), object), hovered.end());
 }
@@ -51,8 +58,12 @@ void BaseInputModule::handlePointerExitAndEnter(PointerEventData& pointer,
     if (newEnterTarget && !newEnterTarget->isAlive()) newEnterTarget = nullptr;
     // No new target, or the old one is gone: exit everything that is still hovered.
     if (!newEnterTarget || !pointer.enterTarget) {
-        const std::vector<Ref<SceneObject>> hovered = std::move(pointer.hovered);
+        std::vector<Ref<SceneObject>> hovered = std::move(pointer.hovered);
         pointer.hovered.clear();
+        // Children before their parents.
+        std::stable_sort(hovered.begin(), hovered.end(), [](const auto& a, const auto& b) {
+            return depthOf(a.get()) > depthOf(b.get());
+        });
         for (const auto& h : hovered) execute(h.get(), pointer, EventKind::PointerExit);
         if (!newEnterTarget) {
             pointer.enterTarget = nullptr;
