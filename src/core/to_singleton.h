@@ -37,6 +37,9 @@ class ToSingleton : public Behaviour {
 public:
     // The bound T, or null once the type is shutting down (with a warning in the log).
     static T* Instance();
+    // The instance already bound in this run, or null: no search, no creation, no warning.
+    // For code that runs while objects are torn down, where Instance() could create one.
+    static T* boundInstance();
 
     void onApplicationQuit() override { markShuttingDown(engine().generation()); }
     void onDestroy() override { markShuttingDown(engine().generation()); }
@@ -70,6 +73,16 @@ void ToSingleton<T>::markShuttingDown(std::uint64_t generation) {
     adoptRun(generation);
     // A component of an earlier run that dies late must not shut down the current run.
     if (generation == m_Generation.load()) m_ShuttingDown.store(true);
+}
+
+template <class T>
+T* ToSingleton<T>::boundInstance() {
+    Engine* engine = Engine::currentOrNull();
+    if (!engine || m_ShuttingDown.load() || m_Generation.load() != engine->generation()) {
+        return nullptr;
+    }
+    std::lock_guard lock(m_Lock);
+    return m_Instance.get();
 }
 
 template <class T>

@@ -164,6 +164,9 @@ public:
     // Writes the new address into the field and refreshes the two history buttons.
     void MainWebView_UrlChanged(web::WebView& sender, const web::UrlChangedEventArgs& args);
     void ClearSelectUrl();
+    // A key from the on-screen keyboard while this window is current: into the address field
+    // while it is being edited, else into the page.
+    void typeKey(const std::string& key);
 
     // --- manipulation ---
     void MoveWindow();
@@ -198,6 +201,8 @@ private:
     void MainWebView_Initialized();
     Routine InitializationComplete();
     void wireControls();
+    // A key from this window's hardware keyboard listener.
+    void hardwareKey(const std::string& key);
 };
 
 }  // namespace hw::windows
