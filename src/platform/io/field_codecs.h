@@ -14,6 +14,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
 #include "platform/io/field_context.h"
 #include "platform/io/json_reader.h"
 #include "platform/io/type_registry.h"
