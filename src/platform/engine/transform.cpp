@@ -18,6 +18,7 @@ Mat4 trs(const Vec3& p, const Quat& q, const Vec3& s) {
 void Transform::markDirty() {
     hasChanged = true;
     ++worldVersion_;
+    ++changeCount_;
     if (dirty_) {
         // Descendants of a dirty transform are dirty already; still flag them as changed.
         for (Transform* c : children_) {

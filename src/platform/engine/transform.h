@@ -83,6 +83,9 @@ public:
     bool hasChanged = false;
     // Increases each time the world pose may have changed (physics sync uses it).
     std::uint64_t worldVersion() const { return worldVersion_; }
+    // Increases each time any transform's world pose may have changed (main thread), so a
+    // consumer can tell in one load that nothing moved since it last looked.
+    static std::uint64_t changeCount() { return changeCount_; }
 
 private:
     friend class SceneObject;
@@ -99,6 +102,7 @@ private:
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
     std::uint64_t worldVersion_ = 1;
+    static inline std::uint64_t changeCount_ = 0;
 };
 
 }  // namespace hw

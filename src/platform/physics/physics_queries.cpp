@@ -1,0 +1,258 @@
+// Ray and box casts of PhysicsWorld.
+#include "platform/physics/physics_world.h"
+
+#include "platform/engine/engine.h"
+#include "platform/physics/bullet_support.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace hw {
+
+using physics::toBt;
+using physics::toVec3;
+
+namespace {
+
+// The child (compound bodies) or -1 behind a Bullet hit's shape info.
+int childIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? info->m_triangleIndex : -1;
+}
+
+// Collects hits: the nearest one, or the nearest per collider.
+class HitCollector {
+public:
+    explicit HitCollector(bool all) : all_(all) {}
+
+    // Returns the fraction below which later hits still matter.
+    float add(const RaycastHit& hit, float fraction, float current) {
+        if (!all_) {
+            if (hits_.empty() || fraction < best_) {
+                hits_.assign(1, hit);
+                best_ = fraction;
+            }
+            return best_;
+        }
+        auto [it, fresh] = index_.try_emplace(hit.collider.get(), hits_.size());
+        if (fresh) {
+            hits_.push_back(hit);
+        } else if (hit.distance < hits_[it->second].distance) {
+            hits_[it->second] = hit;
+        }
+        return current;
+    }
+
+    std::vector<RaycastHit> take() {
+        std::stable_sort(hits_.begin(), hits_.end(),
+                         [](const RaycastHit& a, const RaycastHit& b) {
+                             return a.distance < b.distance;
+                         });
+        return std::move(hits_);
+    }
+
+private:
+    bool all_;
+    float best_ = 1;
+    std::vector<RaycastHit> hits_;
+    std::unordered_map<const Collider*, std::size_t> index_;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Query {
+    const PhysicsWorld& world;
+    LayerMask mask;
+    QueryTriggerInteraction triggers;
+    std::unordered_set<const Collider*> excluded;
+
+    Collider* accept(const btCollisionObject* object, int child) const {
+        Collider* c = world.colliderOf(object, child);
+        if (!c || excluded.contains(c) || !world.accepts(*c, mask, triggers)) return nullptr;
+        return c;
+    }
+};
+
+bool PhysicsWorld::accepts(const Collider& c, LayerMask mask,
+                           QueryTriggerInteraction triggers) const {
+    if (!mask.contains(c.gameObject().layer())) return false;
+    if (!c.isTrigger()) return true;
+    return triggers == QueryTriggerInteraction::Collide ||
+           (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+}
+
+float PhysicsWorld::castLength(const Vec3& origin, float maxDistance) const {
+    if (std::isfinite(maxDistance)) return maxDistance;
+    btVector3 lo, hi;
+    bt_->broadphase.getBroadphaseAabb(lo, hi);
+    if (lo.x() > hi.x()) return 0;  // nothing in the world
+    const Vec3 center = toVec3((lo + hi) * 0.5f);
+    const float radius = toVec3(hi - lo).length() * 0.5f;
+    return glm::length(origin - center) + radius + 1.0f;
+}
+
+std::vector<RaycastHit> PhysicsWorld::rayHits(const Ray& ray, float maxDistance, LayerMask mask,
+                                              QueryTriggerInteraction triggers, bool all) {
+    syncTransforms();
+    const Vec3 dir = math::normalize(ray.direction);
+    if (dir == Vec3(0) || !(maxDistance > 0)) return {};
+    const float length = castLength(ray.origin, maxDistance);
+    if (length <= 0) return {};
+
+    struct Callback final : btCollisionWorld::RayResultCallback {
+        Query query;
+        HitCollector hits;
+        Ray ray;
+        float length;
+        Callback(Query q, bool all, Ray r, float l)
+            : query(std::move(q)), hits(all), ray(r), length(l) {
+            // Triangle meshes are one-sided, as rays from inside a closed mesh expect.
+            m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+        }
+        bool needsCollision(btBroadphaseProxy*) const override { return true; }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                                 bool normalInWorldSpace) override {
+            Collider* c = query.accept(r.m_collisionObject, childIndexOf(r.m_localShapeInfo));
+            // A ray that starts inside a convex collider does not hit it.
+            if (!c || r.m_hitFraction <= 0) return m_closestHitFraction;
+            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                                   : r.m_collisionObject->getWorldTransform()
+                                                             .getBasis() *
+                                                         r.m_hitNormalLocal;
+            const float distance = r.m_hitFraction * length;
+            m_collisionObject = r.m_collisionObject;
+            m_closestHitFraction = hits.add(
+                {c, ray.origin + ray.direction * distance, math::normalize(toVec3(n)), distance},
+                r.m_hitFraction, m_closestHitFraction);
+            return m_closestHitFraction;
+        }
+    };
+
+    Callback cb(Query{*this, mask, triggers, {}}, all, Ray{ray.origin, dir}, length);
+    bt_->world.rayTest(toBt(ray.origin), toBt(ray.origin + dir * length), cb);
+    return cb.hits.take();
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance,
+                                                LayerMask mask,
+                                                QueryTriggerInteraction triggers) {
+    auto hits = rayHits(ray, maxDistance, mask, triggers, false);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Ray& ray, float maxDistance,
+                                                 LayerMask mask,
+                                                 QueryTriggerInteraction triggers) {
+    return rayHits(ray, maxDistance, mask, triggers, true);
+}
+
+std::vector<RaycastHit> PhysicsWorld::sweepHits(const btConvexShape& shape, const Vec3& center,
+                                                const Quat& orientation, const Vec3& direction,
+                                                float maxDistance, LayerMask mask,
+                                                QueryTriggerInteraction triggers, bool all,
+                                                const btCollisionObject* ignore) {
+    syncTransforms();
+    const Vec3 dir = math::normalize(direction);
+    if (dir == Vec3(0) || !(maxDistance > 0)) return {};
+    const float length = castLength(center, maxDistance);
+    if (length <= 0) return {};
+    const Quat rotation = glm::normalize(orientation);
+    const btTransform from = toBt(center, rotation);
+    const btTransform to = toBt(center + dir * length, rotation);
+
+    Query query{*this, mask, triggers, {}};
+
+    // What the shape overlaps where it starts is left out.
+    {
+        btCollisionObject probe;
+        probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
+        probe.setWorldTransform(from);
+        struct Overlaps final : btCollisionWorld::ContactResultCallback {
+            const PhysicsWorld& world;
+            const btCollisionObject* ignore;
+            std::unordered_set<const Collider*>& out;
+            Overlaps(const PhysicsWorld& w, const btCollisionObject* i,
+                     std::unordered_set<const Collider*>& o)
+                : world(w), ignore(i), out(o) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                return static_cast<const btCollisionObject*>(proxy->m_clientObject) != ignore;
+            }
+            const btCollisionObject* probe = nullptr;
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int,
+                                     int indexA, const btCollisionObjectWrapper* b, int,
+                                     int indexB) override {
+                if (cp.getDistance() >= 0) return 0;
+                const bool probeFirst = a->getCollisionObject() == probe;
+                const btCollisionObject* other =
+                    probeFirst ? b->getCollisionObject() : a->getCollisionObject();
+                if (const Collider* c = world.colliderOf(other, probeFirst ? indexB : indexA)) {
+                    out.insert(c);
+                }
+                return 0;
+            }
+        } overlaps(*this, ignore, query.excluded);
+        overlaps.probe = &probe;
+        bt_->world.contactTest(&probe, overlaps);
+    }
+
+    struct Callback final : btCollisionWorld::ConvexResultCallback {
+        Query& query;
+        HitCollector hits;
+        Vec3 center, dir;
+        float length;
+        const btCollisionObject* ignore;
+        Callback(Query& q, bool all, Vec3 c, Vec3 d, float l, const btCollisionObject* i)
+            : query(q), hits(all), center(c), dir(d), length(l), ignore(i) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return static_cast<const btCollisionObject*>(proxy->m_clientObject) != ignore;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                                 bool normalInWorldSpace) override {
+            Collider* c = query.accept(r.m_hitCollisionObject, childIndexOf(r.m_localShapeInfo));
+            if (!c || r.m_hitFraction <= 0) return m_closestHitFraction;
+            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                                   : r.m_hitCollisionObject->getWorldTransform()
+                                                             .getBasis() *
+                                                         r.m_hitNormalLocal;
+            const float distance = r.m_hitFraction * length;
+            m_closestHitFraction =
+                hits.add({c, toVec3(r.m_hitPointLocal), math::normalize(toVec3(n)), distance},
+                         r.m_hitFraction, m_closestHitFraction);
+            return m_closestHitFraction;
+        }
+    };
+
+    Callback cb(query, all, center, dir, length, ignore);
+    bt_->world.convexSweepTest(&shape, from, to, cb, 0);
+    return cb.hits.take();
+}
+
+std::optional<RaycastHit> PhysicsWorld::boxCast(const Vec3& center, const Vec3& halfExtents,
+                                                const Vec3& direction, const Quat& orientation,
+                                                float maxDistance, LayerMask mask,
+                                                QueryTriggerInteraction triggers) {
+    const auto box = physics::makeBoxShape(halfExtents);
+    auto hits = sweepHits(*box, center, orientation, direction, maxDistance, mask, triggers,
+                          false, nullptr);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::boxCastAll(const Vec3& center, const Vec3& halfExtents,
+                                                 const Vec3& direction,
+                                                 const Quat& orientation, float maxDistance,
+                                                 LayerMask mask,
+                                                 QueryTriggerInteraction triggers) {
+    const auto box = physics::makeBoxShape(halfExtents);
+    return sweepHits(*box, center, orientation, direction, maxDistance, mask, triggers, true,
+                     nullptr);
+}
+
+}  // namespace hw
