@@ -1,0 +1,279 @@
+// The controls: button switching, slider value and drag, input field editing, event trigger.
+#include "platform/ui/button.h"
+#include "platform/ui/button_click.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/event_trigger.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "ui_fixture.h"
+
+namespace hw::ui::test {
+namespace {
+
+// --- Button ---
+
+struct ButtonCase {
+    const char* name;
+    std::function<void(Button&)> setup;
+    int clicks;
+};
+
+class ButtonSwitching : public UiTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(ButtonSwitching, TapRaisesClickAndPointerDownOnceOrNothing) {
+    auto& o = image("Button", *canvasObject);
+    auto& button = o.addComponent<Button>();
+    int clicks = 0, downs = 0;
+    button.onClick.subscribe([&] { ++clicks; });
+    button.onPointerDown.subscribe([&] { ++downs; });
+    GetParam().setup(button);
+    tap(kCentre);
+    EXPECT_EQ(clicks, GetParam().clicks);
+    EXPECT_EQ(downs, GetParam().clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ButtonSwitching,
+    ::testing::Values(
+        ButtonCase{"On", [](Button&) {}, 1},
+        ButtonCase{"SwitchedOff", [](Button& b) { b.setEnabled(false); }, 0},
+        ButtonCase{"NotInteractable", [](Button& b) { b.interactable = false; }, 0},
+        ButtonCase{"ClickComponentOff", [](Button& b) { b.buttonClick->setEnabled(false); }, 0},
+        ButtonCase{"ClickComponentNotInteractable",
+                   [](Button& b) { b.buttonClick->interactable = false; }, 0},
+        ButtonCase{"GroupNotInteractable",
+                   [](Button& b) {
+                       b.gameObject().addComponent<CanvasGroup>().interactable = false;
+                   },
+                   0},
+        ButtonCase{"FullyOffThenOnAgain",
+                   [](Button& b) {
+                       for (bool on : {false, true}) {
+                           b.interactable = on;
+                           b.buttonClick->setEnabled(on);
+                           b.setEnabled(on);
+                       }
+                   },
+                   1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiTest, ButtonFindsItsClickComponentAndImageAndSurvivesThrowingListeners) {
+    auto& o = image("Button", *canvasObject);
+    auto& click = o.addComponent<ButtonClick>();
+    auto& button = o.addComponent<Button>();
+    EXPECT_EQ(button.buttonClick.get(), &click);
+    EXPECT_EQ(button.image(), o.getComponent<Image>());
+    int after = 0;
+    button.onClick.subscribe([] { throw std::runtime_error("listener failed"); });
+    button.onClick.subscribe([&] { ++after; });
+    tap(kCentre);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(engine.log().countContaining("listener failed"), 1u);
+}
+
+TEST_F(UiTest, ClickComponentTintsItsImageWithoutTouchingItsColour) {
+    auto& o = image("Button", *canvasObject);
+    auto& click = o.addComponent<ButtonClick>();
+    click.colors.fadeDuration = 0;
+    Image& img = *click.image();
+    img.color = Color::gray();
+    moveMouse(kCentre);
+    EXPECT_EQ(img.transitionTint(), click.colors.highlightedColor);
+    EXPECT_EQ(img.color, Color::gray());
+    click.interactable = false;
+    step();
+    EXPECT_EQ(img.transitionTint(), click.colors.disabledColor);
+    click.setEnabled(false);
+    EXPECT_EQ(img.transitionTint(), Color::white());
+}
+
+// --- Slider ---
+
+TEST_F(UiTest, SliderClampsRoundsAndNotifiesOnChangeOnly) {
+    auto& o = image("Slider", *canvasObject, {0, 0}, {100, 20});
+    auto& slider = o.addComponent<Slider>();
+    slider.minValue = 0;
+    slider.maxValue = 10;
+    std::vector<float> seen;
+    slider.onValueChanged.subscribe([&](float v) { seen.push_back(v); });
+    slider.setValue(12);
+    slider.setValue(-3);
+    slider.setValue(-1);  // clamps to the same value: no notification
+    slider.setValueWithoutNotify(4);
+    slider.wholeNumbers = true;
+    slider.setValue(6.6f);
+    EXPECT_EQ(seen, (std::vector<float>{10, 0, 7}));
+    EXPECT_FLOAT_EQ(slider.value(), 7);
+    EXPECT_FLOAT_EQ(slider.normalizedValue(), 0.7f);
+}
+
+TEST_F(UiTest, PressingAndDraggingTheSliderSetsTheValue) {
+    // Slider area 100 x 20 with a fill and a 10 x 20 handle.
+    auto& o = engine.createObject("Slider", &canvasObject->transform());
+    rectTransformOf(o) ? void() : void(o.addComponent<RectTransform>());
+    rectTransformOf(o)->sizeDelta = {100, 20};
+    auto& background = image("Background", o, {0, 0}, {100, 20});
+    auto& fill = image("Fill", background, {0, 0}, {0, 20});
+    auto& handle = image("Handle", background, {0, 0}, {10, 20});
+    auto& slider = o.addComponent<Slider>();
+    slider.fillRect = rectTransformOf(fill);
+    slider.handleRect = rectTransformOf(handle);
+    slider.targetGraphic = handle.getComponent<Image>();
+    slider.setValue(0.5f);
+    EXPECT_NEAR(handle.transform().localPosition().x, 0, 1e-4);
+    EXPECT_NEAR(rectTransformOf(fill)->sizeDelta.x, 50, 1e-4);
+
+    press(screenOf({-25, 0}));  // on the track: jumps to the pointer
+    EXPECT_NEAR(slider.value(), 0.25f, 0.01f);
+    moveMouse(screenOf({30, 0}));  // drags without threshold
+    EXPECT_NEAR(slider.value(), 0.8f, 0.01f);
+    moveMouse(screenOf({300, 0}));  // beyond the end: clamped
+    EXPECT_FLOAT_EQ(slider.value(), 1);
+    release(screenOf({300, 0}));
+    EXPECT_NEAR(handle.transform().localPosition().x, 50, 1e-3);
+
+    // Grabbing the handle off-centre keeps the value until the pointer moves.
+    press(screenOf({52, 0}));
+    EXPECT_FLOAT_EQ(slider.value(), 1);
+    moveMouse(screenOf({2, 0}));
+    EXPECT_NEAR(slider.value(), 0.5f, 0.01f);
+    release(screenOf({2, 0}));
+}
+
+// --- InputField ---
+
+class InputFieldTest : public UiTest {
+protected:
+    InputFieldTest() {
+        auto& o = image("Url", *canvasObject, {0, 0}, {160, 30});
+        auto& label = engine.createObject("Label", &o.transform());
+        text = &label.addComponent<Text>();
+        field = &o.addComponent<InputField>();
+        field->textComponent = text;
+        field->onEndEdit.subscribe([this](const std::string& t) { ended.push_back(t); });
+        other = &image("Other", *canvasObject, {0, 60}, {40, 20});
+        other->addComponent<ButtonClick>();
+    }
+    void typeText(std::string_view s) {
+        engine.input().queueText(s);
+        step();
+    }
+    void key(KeyCode code) {
+        engine.input().queueKey(code, true);
+        step();
+        engine.input().queueKey(code, false);
+        step();
+    }
+    InputField* field = nullptr;
+    Text* text = nullptr;
+    SceneObject* other = nullptr;
+    std::vector<std::string> ended;
+};
+
+TEST_F(InputFieldTest, ClickFocusesAndKeysEditUntilEnter) {
+    field->setText("cat");
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_FALSE(field->typeKey("x"));  // not focused: ignored
+    tap(kCentre);
+    ASSERT_TRUE(field->isFocused());
+    EXPECT_EQ(eventSystem->selected(), &field->gameObject());
+
+    typeText(" vid");
+    field->typeKey("é");
+    field->typeKey("os");
+    EXPECT_EQ(field->text(), "cat vidéos");
+    key(KeyCode::LeftArrow);
+    key(KeyCode::LeftArrow);
+    key(KeyCode::Backspace);  // removes the two-byte é as one character
+    EXPECT_EQ(field->text(), "cat vidos");
+    field->typeKey("Home");
+    field->typeKey("Delete");
+    field->typeKey("End");
+    field->typeKey("!");
+    EXPECT_FALSE(field->typeKey("Shift"));
+    EXPECT_FALSE(field->typeKey("\x1b"));
+    EXPECT_EQ(field->text(), "at vidos!");
+    EXPECT_EQ(text->text, "at vidos!");
+    EXPECT_TRUE(ended.empty());
+
+    key(KeyCode::Return);
+    EXPECT_EQ(ended, (std::vector<std::string>{"at vidos!"}));
+    EXPECT_FALSE(field->isFocused());
+    typeText("more");  // no longer editing
+    EXPECT_EQ(field->text(), "at vidos!");
+}
+
+TEST_F(InputFieldTest, LosingFocusEndsEditingOnceAndEscapeRestores) {
+    tap(kCentre);
+    field->typeKey("a");
+    tap(screenOf({0, 60}));  // another control takes the selection
+    EXPECT_EQ(ended, (std::vector<std::string>{"a"}));
+    EXPECT_FALSE(field->isFocused());
+    eventSystem->setSelected(nullptr);
+    EXPECT_EQ(ended.size(), 1u);
+
+    tap(kCentre);
+    field->typeKey("bc");
+    field->typeKey("Escape");
+    EXPECT_EQ(ended, (std::vector<std::string>{"a", "a"}));
+    EXPECT_EQ(field->text(), "a");
+}
+
+TEST_F(InputFieldTest, TextFromCodeRaisesNoEndOfEditing) {
+    std::vector<std::string> values;
+    field->onValueChanged.subscribe([&](const std::string& t) { values.push_back(t); });
+    field->setText("https://example.org/");
+    tap(kCentre);
+    field->typeKey("x");
+    field->setText("https://example.org/redirected");  // a redirect while typing
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_EQ(field->caretPosition(), 30);
+    EXPECT_TRUE(ended.empty());
+    EXPECT_EQ(values.size(), 3u);
+    field->typeKey("Enter");
+    EXPECT_EQ(ended, (std::vector<std::string>{"https://example.org/redirected"}));
+}
+
+TEST_F(InputFieldTest, CharacterLimitAndReadOnly) {
+    field->characterLimit = 3;
+    tap(kCentre);
+    field->typeKey("ab");
+    field->typeKey("cd");
+    EXPECT_EQ(field->text(), "abc");
+    field->readOnly = true;
+    field->typeKey("Backspace");
+    EXPECT_EQ(field->text(), "abc");
+}
+
+// --- EventTrigger ---
+
+TEST_F(UiTest, EventTriggerRunsMatchingEntriesAndPassesOtherKindsUp) {
+    auto& parent = image("Parent", *canvasObject, {0, 0}, {200, 200});
+    auto& child = image("Child", parent);
+    recorder(parent);
+    auto& trigger = EventTrigger::findOrAdd(child);
+    EXPECT_EQ(&EventTrigger::findOrAdd(child), &trigger);
+    Trace runs;
+    trigger.entry(EventKind::PointerClick).callback.subscribe([&](BaseEventData&) {
+        runs.push_back("click 1");
+    });
+    trigger.addEntry(EventKind::PointerClick).callback.subscribe([&](BaseEventData&) {
+        throw std::runtime_error("trigger listener failed");
+    });
+    // A listener added to the existing entry later.
+    trigger.entry(EventKind::PointerClick).callback.subscribe([&](BaseEventData&) {
+        runs.push_back("click 1b");
+    });
+    tap(kCentre);
+    EXPECT_EQ(runs, (Trace{"click 1", "click 1b"}));
+    EXPECT_EQ(engine.log().countContaining("trigger listener failed"), 1u);
+    // The trigger has no down or drag entry, so those went to the parent.
+    const Trace t = take();
+    EXPECT_NE(std::find(t.begin(), t.end(), "Parent.PointerDown"), t.end());
+    EXPECT_NE(std::find(t.begin(), t.end(), "Parent.InitializePotentialDrag"), t.end());
+    EXPECT_EQ(std::find(t.begin(), t.end(), "Parent.PointerClick"), t.end());
+}
+
+}  // namespace
+}  // namespace hw::ui::test
