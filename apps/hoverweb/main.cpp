@@ -1,8 +1,11 @@
 // hoverweb: runs the AR browser's scenes headless.
+#include "apps/hoverweb/runner.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 
 #include <CLI/CLI.hpp>
+
+#include <unistd.h>
 
 #include <iostream>
 
@@ -34,13 +37,43 @@ int runDemo(int frames) {
 
 }  // namespace
 
+int runCommand(const std::string& file, hw::app::RunOptions options) {
+    options.progress = ::isatty(2) != 0;
+    const hw::app::RunResult result = hw::app::runScenario(file, options);
+    if (result.exitCode == 0) {
+        std::cout << "ok: " << result.frames << " frames; results in " << options.out.string()
+                  << "\n";
+    } else {
+        std::cerr << (result.exitCode == 1 ? "failed: " : "error: ") << result.message << "\n";
+    }
+    return result.exitCode;
+}
+
 int main(int argc, char** argv) {
     CLI::App app{"hoverweb: a mixed-reality web browser"};
     app.require_subcommand(1);
+
+    hw::app::RunOptions runOptions;
+    std::string scenario;
+    std::string web;
+    int runFrames = 0;
+    auto* run = app.add_subcommand("run", "run a scenario headless and check its expectations");
+    run->add_option("scenario", scenario, "scenario file (JSON)")->required();
+    run->add_option("--out", runOptions.out, "folder for the log, trace, state and pictures");
+    run->add_option("--web", web, "web backend")->check(CLI::IsMember({"sim", "chromium"}));
+    run->add_option("--frames", runFrames, "frames to run instead of the scenario's length")
+        ->check(CLI::PositiveNumber);
+    run->add_flag("--video", runOptions.video, "record video.mp4 (needs ffmpeg)");
+
     int frames = 240;
     auto* demo = app.add_subcommand("demo", "run the bundled demo headless");
     demo->add_option("--frames", frames, "frames to run")->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
+    if (*run) {
+        if (!web.empty()) runOptions.web = web;
+        if (runFrames > 0) runOptions.frames = runFrames;
+        return runCommand(scenario, runOptions);
+    }
     if (*demo) return runDemo(frames);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "apps/hoverweb/scenario.h"
 
+#include "platform/web/key_string.h"
+
 #include <algorithm>
 #include <array>
 #include <stdexcept>
@@ -7,10 +9,6 @@
 namespace hw::app {
 
 namespace {
-
-constexpr std::array<std::string_view, 11> kNamedKeys = {
-    "Enter", "Backspace", "Tab", "Escape", "Delete", "ArrowLeft",
-    "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End"};
 
 io::Json substitute(const io::Json& v, const std::string& server) {
     if (v.is_string()) {
@@ -178,7 +176,7 @@ std::vector<std::string> parseKeys(std::string_view text) {
                 throw std::invalid_argument("unbalanced \"{\" in keys (write \"{{\")");
             }
             const std::string_view name = text.substr(i + 1, close - i - 1);
-            if (std::find(kNamedKeys.begin(), kNamedKeys.end(), name) == kNamedKeys.end()) {
+            if (!web::isNamedKey(name)) {
                 throw std::invalid_argument("unknown key {" + std::string(name) +
                                             "} (named keys: Enter, Backspace, Tab, Escape, "
                                             "Delete, ArrowLeft, ArrowRight, ArrowUp, ArrowDown, "

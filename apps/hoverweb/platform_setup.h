@@ -1,0 +1,48 @@
+#pragma once
+// Sets an engine up with the whole platform the AR browser runs on: physics, the pointer-
+// event system, the web platform with the chosen backend, the simulated AR tracker and,
+// when asked for, the renderer.
+
+#include "platform/engine/camera.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace hw {
+class Engine;
+}
+
+namespace hw::app {
+
+// The platform could not start (a missing program or device); the message says what.
+class PlatformError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct PlatformOptions {
+    std::string web = "sim";  // "sim" or "chromium"
+    std::optional<std::filesystem::path> site;         // sim web site map
+    std::optional<std::filesystem::path> environment;  // simulated AR room
+    bool render = true;
+    std::optional<std::filesystem::path> video;  // record every frame into this file
+    float fps = 60;
+};
+
+// What the set-up gives back to its user.
+struct Platform {
+    std::string webBackend;  // the backend that runs ("sim" when Chromium was missing)
+    // Renders `camera` into a PNG file; empty when there is no renderer.
+    std::function<bool(const Camera& camera, const std::filesystem::path& file,
+                       std::string& error)>
+        snapshot;
+    // Flushes what the platform records (the video); may be empty.
+    std::function<void()> finish;
+};
+
+Platform setUpPlatform(Engine& engine, const PlatformOptions& options);
+
+}  // namespace hw::app

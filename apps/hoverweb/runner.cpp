@@ -1,0 +1,453 @@
+#include "apps/hoverweb/runner.h"
+
+#include "apps/hoverweb/platform_setup.h"
+#include "apps/hoverweb/site_server.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/io/scene_file.h"
+#include "platform/io/state_dump.h"
+#include "platform/io/type_registry.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/web/key_string.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <iostream>
+
+namespace hw::app {
+
+namespace {
+
+// A failed expectation or an input that could not be given.
+struct StepFailure {
+    std::string reason;
+};
+
+std::string formatSeconds(double t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", t);
+    return buf;
+}
+
+// Components of a registered type in scene order, inactive objects included.
+std::vector<Component*> componentsOfType(Engine& engine, const std::string& type) {
+    std::vector<Component*> out;
+    engine.forEachObject(true, [&](const SceneObject& o) {
+        for (const auto& c : o.components()) {
+            if (!c->isDestroyed() && c->typeName() == type) out.push_back(c.get());
+        }
+        return true;
+    });
+    return out;
+}
+
+Component& componentAt(Engine& engine, const FieldTarget& t) {
+    if (!io::registry::findType(t.component)) throw StepFailure{"unknown component type " + t.component};
+    const auto all = componentsOfType(engine, t.component);
+    if (t.index >= static_cast<int>(all.size())) {
+        throw StepFailure{"there is no " + t.component + " number " + std::to_string(t.index) +
+                          " (the scene has " + std::to_string(all.size()) + ")"};
+    }
+    return *all[t.index];
+}
+
+io::Json readField(const Component& c, const std::string& field) {
+    try {
+        return io::getField(c, field);
+    } catch (const std::invalid_argument& e) {
+        throw StepFailure{e.what()};
+    }
+}
+
+SceneObject* findInLiveScenes(Engine& engine, const std::string& path) {
+    for (Scene* s : engine.liveScenes()) {
+        if (SceneObject* o = s->find(path)) return o;
+    }
+    return nullptr;
+}
+
+// The object a reference field points at.
+SceneObject& referencedObject(Engine& engine, const FieldTarget& t) {
+    Component& c = componentAt(engine, t);
+    const io::Json ref = readField(c, t.field);
+    std::string path;
+    if (ref.is_string()) {
+        path = ref.get<std::string>();
+    } else if (ref.is_object() && ref.contains("path") && ref["path"].is_string()) {
+        path = ref["path"].get<std::string>();
+    } else {
+        throw StepFailure{t.component + "." + t.field + " does not refer to a scene object (it is " +
+                          ref.dump() + ")"};
+    }
+    if (SceneObject* o = c.gameObject().scene().find(path)) return *o;
+    if (SceneObject* o = findInLiveScenes(engine, path)) return *o;
+    throw StepFailure{t.component + "." + t.field + " refers to " + path + ", which is gone"};
+}
+
+// Where an object is drawn on the screen, in pixels.
+Vec2 screenPointOf(const SceneObject& o, const Camera& camera) {
+    if (const auto* rect = o.getComponent<ui::RectTransform>()) {
+        const auto corners = rect->worldCorners();
+        const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+        const auto* canvas = o.getComponentInParent<ui::Canvas>();
+        if (canvas && canvas->rootCanvas()->renderMode == ui::RenderMode::ScreenSpaceOverlay) {
+            return {centre.x, centre.y};
+        }
+        const Vec3 s = camera.worldToScreenPoint(centre);
+        return {s.x, s.y};
+    }
+    const Vec3 s = camera.worldToScreenPoint(o.transform().position());
+    return {s.x, s.y};
+}
+
+// The key code that types a named key string ("Enter" -> Return).
+std::optional<KeyCode> keyCodeOf(const std::string& key) {
+    if (!web::isNamedKey(key)) return std::nullopt;
+    for (KeyCode c : {KeyCode::Return, KeyCode::Backspace, KeyCode::Tab, KeyCode::Escape,
+                      KeyCode::Delete, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow,
+                      KeyCode::DownArrow, KeyCode::Home, KeyCode::End}) {
+        if (web::namedKeyFor(c) == key) return c;
+    }
+    return std::nullopt;
+}
+
+bool jsonNear(const io::Json& actual, const io::Json& expected, double tol) {
+    if (actual.is_number() && expected.is_number()) {
+        return std::abs(actual.get<double>() - expected.get<double>()) <= tol;
+    }
+    if (actual.is_array() && expected.is_array() && actual.size() == expected.size()) {
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            if (!jsonNear(actual[i], expected[i], tol)) return false;
+        }
+        return true;
+    }
+    if (actual.is_object() && expected.is_object()) {
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            if (!actual.contains(it.key()) || !jsonNear(actual[it.key()], it.value(), tol)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return actual == expected;
+}
+
+class Runner {
+public:
+    Runner(Scenario scenario, const RunOptions& options)
+        : scenario_(std::move(scenario)), options_(options) {}
+
+    RunResult run() {
+        std::filesystem::create_directories(options_.out);
+        engine_.log().setConsole(false);
+        engine_.screen().setSize(scenario_.screen.x, scenario_.screen.y);
+        PlatformOptions platform;
+        platform.web = options_.web.value_or(scenario_.web);
+        platform.site = scenario_.site;
+        platform.environment = scenario_.environment;
+        platform.render = options_.render;
+        platform.video = options_.video ? std::optional(options_.out / "video.mp4") : std::nullopt;
+        platform.fps = scenario_.fps;
+        platform_ = setUpPlatform(engine_, platform);
+
+        io::loadScene(engine_, scenario_.scene);
+        applySetList();
+
+        const double dt = 1.0 / scenario_.fps;
+        const int frames = options_.frames.value_or(
+            static_cast<int>(std::ceil(scenario_.duration() * scenario_.fps - 1e-9)));
+        RunResult result;
+        std::size_t next = 0;
+        for (int f = 0; f < frames && result.exitCode == 0; ++f) {
+            const double end = (f + 1) * dt;
+            std::vector<const Step*> checks;
+            while (next < scenario_.steps.size() && scenario_.steps[next].at <= end + 1e-9) {
+                const Step& s = scenario_.steps[next++];
+                if (std::holds_alternative<ExpectAction>(s.action) ||
+                    std::holds_alternative<SnapshotAction>(s.action)) {
+                    checks.push_back(&s);
+                } else if (!apply(s, end, result)) {
+                    break;
+                }
+            }
+            if (result.exitCode != 0) break;
+            feedFrame(end);
+            engine_.step(static_cast<float>(dt));
+            ++result.frames;
+            for (const Step* s : checks) {
+                if (!apply(*s, end, result)) break;
+            }
+            if (options_.progress && (f % 10 == 0 || f + 1 == frames)) {
+                std::fprintf(stderr, "\rframe %d/%d  %5.2f s", f + 1, frames, end);
+            }
+        }
+        if (options_.progress) std::fprintf(stderr, "\n");
+        finish();
+        return result;
+    }
+
+private:
+    void applySetList() {
+        for (const SetEntry& e : scenario_.set) {
+            SceneObject* target = findInLiveScenes(engine_, e.target);
+            if (!target) {
+                try {
+                    target = &io::loadTemplate(engine_, e.target);
+                } catch (const io::FileError&) {
+                    throw io::FileError(scenario_.file.string(), e.jsonPath + ".target",
+                                        "no scene object or template at \"" + e.target + "\"");
+                }
+            }
+            Component* component = nullptr;
+            for (const auto& c : target->components()) {
+                if (c->typeName() == e.component) component = c.get();
+            }
+            if (!component) {
+                throw io::FileError(scenario_.file.string(), e.jsonPath + ".component",
+                                    "\"" + e.target + "\" has no " + e.component);
+            }
+            const auto doc = std::make_shared<const io::Json>(e.value);
+            try {
+                io::setField(*component, e.field,
+                             io::JsonReader(doc, doc.get(), scenario_.file.string(),
+                                            e.jsonPath + ".value"));
+            } catch (const std::invalid_argument& ex) {
+                throw io::FileError(scenario_.file.string(), e.jsonPath + ".field", ex.what());
+            }
+        }
+    }
+
+    Camera& camera() {
+        Camera* c = Camera::main();
+        if (!c && !engine_.cameras().empty()) c = engine_.cameras().front();
+        if (!c) throw StepFailure{"the scene has no enabled camera"};
+        return *c;
+    }
+
+    // Inputs that take more than one frame: camera moves and typed keys.
+    void feedFrame(double end) {
+        if (move_) {
+            Transform& t = camera().transform();
+            const double k = move_->over > 0 ? std::min(1.0, (end - move_->start) / move_->over) : 1.0;
+            t.setPosition(glm::mix(move_->fromPos, move_->toPos, static_cast<float>(k)));
+            t.setRotation(glm::slerp(move_->fromRot, move_->toRot, static_cast<float>(k)));
+            if (k >= 1.0) move_.reset();
+        }
+        if (!keys_.empty()) {
+            const std::string key = keys_.front();
+            keys_.pop_front();
+            if (auto code = keyCodeOf(key)) {
+                engine_.input().queueKey(*code, true);
+                engine_.input().queueKey(*code, false);
+            } else {
+                engine_.input().queueText(key);
+            }
+        }
+    }
+
+    bool apply(const Step& step, double end, RunResult& result) {
+        io::Json trace = {{"t", end}, {"frame", engine_.time().frameCount}, {"step", step.jsonPath}};
+        try {
+            std::visit([&](const auto& a) { perform(a, trace, end); }, step.action);
+            trace_.push_back(trace);
+            return true;
+        } catch (const StepFailure& f) {
+            const std::size_t index = static_cast<std::size_t>(&step - scenario_.steps.data());
+            trace["ok"] = false;
+            trace["reason"] = f.reason;
+            trace_.push_back(trace);
+            result.exitCode = 1;
+            result.message = "step " + std::to_string(index) + " (" + step.jsonPath + ") at " +
+                             formatSeconds(step.at) + " s: " + f.reason;
+            return false;
+        }
+    }
+
+    void perform(const CameraAction& a, io::Json& trace, double end) {
+        trace["kind"] = "camera";
+        Transform& t = camera().transform();
+        Quat rot = t.rotation();
+        if (a.euler) rot = math::euler(*a.euler);
+        if (a.lookAt) rot = math::lookRotation(*a.lookAt - a.position);
+        move_ = CameraMove{t.position(), t.rotation(), a.position, rot, end - 1.0 / scenario_.fps, a.over};
+        if (a.over <= 0) {
+            t.setPosition(a.position);
+            t.setRotation(rot);
+            move_.reset();
+        }
+    }
+
+    void perform(const TapAction& a, io::Json& trace, double) {
+        trace["kind"] = "tap";
+        Vec2 p;
+        if (const auto* point = std::get_if<Vec2>(&a.where)) {
+            p = *point;
+        } else {
+            const auto& target = std::get<FieldTarget>(a.where);
+            SceneObject& o = referencedObject(engine_, target);
+            trace["object"] = o.path();
+            p = screenPointOf(o, camera());
+        }
+        trace["position"] = {p.x, p.y};
+        engine_.input().queueTouch(0, TouchPhase::Began, p);
+        engine_.input().queueTouch(0, TouchPhase::Ended, p);
+    }
+
+    void perform(const TouchAction& a, io::Json& trace, double) {
+        trace["kind"] = "touch";
+        trace["phase"] = std::string(toString(a.phase));
+        trace["position"] = {a.position.x, a.position.y};
+        engine_.input().queueTouch(a.finger, a.phase, a.position);
+    }
+
+    void perform(const MouseAction& a, io::Json& trace, double) {
+        trace["kind"] = "mouse";
+        if (a.position) {
+            engine_.input().queueMousePosition(*a.position);
+            trace["position"] = {a.position->x, a.position->y};
+        }
+        if (a.down) {
+            engine_.input().queueMouseButton(a.button, *a.down);
+            trace["button"] = a.button;
+            trace["down"] = *a.down;
+        }
+    }
+
+    void perform(const ScrollAction& a, io::Json& trace, double) {
+        trace["kind"] = "scroll";
+        trace["dy"] = a.dy;
+        engine_.input().queueScroll({0, a.dy});
+    }
+
+    void perform(const KeysAction& a, io::Json& trace, double) {
+        trace["kind"] = "keys";
+        trace["keys"] = a.keys;
+        keys_.insert(keys_.end(), a.keys.begin(), a.keys.end());
+    }
+
+    void perform(const KeyAction& a, io::Json& trace, double) {
+        trace["kind"] = "key";
+        trace["code"] = keyCodeName(a.code);
+        trace["down"] = a.down;
+        engine_.input().queueKey(a.code, a.down);
+    }
+
+    void perform(const SnapshotAction& a, io::Json& trace, double) {
+        trace["kind"] = "snapshot";
+        trace["file"] = a.file;
+        if (!platform_.snapshot) {
+            trace["skipped"] = "no renderer";
+            return;
+        }
+        std::string error;
+        if (!platform_.snapshot(camera(), options_.out / a.file, error)) {
+            throw StepFailure{"snapshot " + a.file + " failed: " + error};
+        }
+    }
+
+    void perform(const ExpectAction& a, io::Json& trace, double) {
+        trace["kind"] = "expect";
+        std::visit([&](const auto& check) { expect(check, trace); }, a.check);
+        trace["ok"] = true;
+    }
+
+    void expect(const FieldExpectation& e, io::Json& trace) {
+        const Component& c = componentAt(engine_, e.target);
+        const io::Json actual = readField(c, e.target.field);
+        trace["actual"] = actual;
+        const bool ok = e.near ? jsonNear(actual, e.equals, *e.near) : actual == e.equals;
+        if (!ok) {
+            throw StepFailure{"expected " + e.target.component + "[" + std::to_string(e.target.index) +
+                              "]." + e.target.field + (e.near ? " near " : " == ") + e.equals.dump() +
+                              ", got " + actual.dump()};
+        }
+    }
+
+    void expect(const CountExpectation& e, io::Json& trace) {
+        if (!io::registry::findType(e.type)) throw StepFailure{"unknown component type " + e.type};
+        const int n = static_cast<int>(componentsOfType(engine_, e.type).size());
+        trace["actual"] = n;
+        if (n != e.equals) {
+            throw StepFailure{"expected " + std::to_string(e.equals) + " " + e.type + ", found " +
+                              std::to_string(n)};
+        }
+    }
+
+    void expect(const LogExpectation& e, io::Json& trace) {
+        const int n = static_cast<int>(engine_.log().count(e.text));
+        trace["actual"] = n;
+        if (e.count && n != *e.count) {
+            throw StepFailure{"expected the log line \"" + e.text + "\" " + std::to_string(*e.count) +
+                              " times, found " + std::to_string(n)};
+        }
+        if (e.atLeast && n < *e.atLeast) {
+            throw StepFailure{"expected the log line \"" + e.text + "\" at least " +
+                              std::to_string(*e.atLeast) + " times, found " + std::to_string(n)};
+        }
+    }
+
+    void expect(const ObjectExpectation& e, io::Json& trace) {
+        SceneObject* o = findInLiveScenes(engine_, e.path);
+        if (!o) throw StepFailure{"no object at " + e.path};
+        trace["actual"] = o->activeInHierarchy();
+        if (o->activeInHierarchy() != e.active) {
+            throw StepFailure{e.path + (e.active ? " is not active" : " is active")};
+        }
+    }
+
+    void finish() {
+        std::ofstream log(options_.out / "log.txt");
+        for (const LogLine& l : engine_.log().lines()) {
+            log << toString(l.level) << ": " << l.text << "\n";
+        }
+        std::ofstream trace(options_.out / "trace.jsonl");
+        for (const auto& line : trace_) trace << line.dump() << "\n";
+        io::Json state = {{"time", engine_.time().time}, {"frames", engine_.time().frameCount},
+                          {"scenes", io::Json::array()}};
+        for (Scene* s : engine_.liveScenes()) state["scenes"].push_back(io::dump(*s));
+        std::ofstream(options_.out / "state.json") << state.dump(2) << "\n";
+        if (platform_.finish) platform_.finish();
+    }
+
+    struct CameraMove {
+        Vec3 fromPos;
+        Quat fromRot;
+        Vec3 toPos;
+        Quat toRot;
+        double start;
+        double over;
+    };
+
+    Scenario scenario_;
+    RunOptions options_;
+    Engine engine_;
+    Platform platform_;
+    std::optional<CameraMove> move_;
+    std::deque<std::string> keys_;
+    std::vector<io::Json> trace_;
+};
+
+}  // namespace
+
+RunResult runScenario(const std::filesystem::path& file, const RunOptions& options) {
+    try {
+        const io::JsonReader root = io::JsonReader::load(file);
+        std::unique_ptr<SiteServer> server;
+        if (auto folder = readServeFolder(root)) server = std::make_unique<SiteServer>(*folder);
+        Scenario scenario = parseScenario(root, server ? server->baseUrl() : "");
+        return Runner(std::move(scenario), options).run();
+    } catch (const io::FileError& e) {
+        return {2, e.what()};
+    } catch (const PlatformError& e) {
+        return {3, e.what()};
+    } catch (const std::exception& e) {
+        return {3, e.what()};
+    }
+}
+
+}  // namespace hw::app

@@ -1,0 +1,36 @@
+#pragma once
+// Runs a scenario headless: sets the platform up, loads the scene, feeds the timeline's
+// inputs frame by frame, checks its expectations, and writes the results.
+//
+// Results in the output folder: log.txt (the engine log), trace.jsonl (one line per input
+// and per checked expectation), state.json (the final state), every snapshot, and
+// video.mp4 on request.
+
+#include "apps/hoverweb/scenario.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace hw::app {
+
+struct RunOptions {
+    std::filesystem::path out = "out";
+    std::optional<std::string> web;  // overrides the scenario's "web"
+    std::optional<int> frames;       // overrides the scenario's duration
+    bool video = false;
+    bool progress = false;  // a progress line on stderr
+    bool render = true;     // false: no renderer (throughput runs); snapshots are skipped
+};
+
+struct RunResult {
+    // 0: every expectation held; 1: one failed; 2: the scenario file is bad; 3: the platform
+    // could not start (a missing program or device).
+    int exitCode = 0;
+    std::string message;
+    int frames = 0;
+};
+
+RunResult runScenario(const std::filesystem::path& file, const RunOptions& options);
+
+}  // namespace hw::app
