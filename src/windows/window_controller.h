@@ -35,8 +35,11 @@
 #include "platform/engine/routine.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace hw {
@@ -203,6 +206,21 @@ private:
     void wireControls();
     // A key from this window's hardware keyboard listener.
     void hardwareKey(const std::string& key);
+
+    // --- appearance state (window_appearance.cpp) ---
+    // This window's copy of a raw image material, made on the first slider change.
+    Material& ownImageMaterial(Material& assigned);
+    // (material as the template assigned it, this window's copy of it).
+    std::vector<std::pair<Ref<Material>, std::unique_ptr<Material>>> imageMaterials_;
+    // UI elements (instance ids) that follow the opacity slider: those seen visible at a
+    // slider change, so that an element the slider faded to 0 comes back with it.
+    std::unordered_set<std::uint64_t> fadingGraphics_;
+
+    // --- rotation routine state (window_manipulation.cpp) ---
+    // Normalised pointer position where the current drag began.
+    Vec3 startPos{0};
+    // A drag of a handle is in progress.
+    bool startRotating = false;
 };
 
 }  // namespace hw::windows

@@ -1,0 +1,121 @@
+// PlaceObjectFrontCamera: start-up, the per-frame touch handling and preview update, and the
+// placement itself.
+
+#include "ar/place_object_front_camera.h"
+
+#include "core/game_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/transform.h"
+#include "platform/io/instantiate.h"
+#include "platform/io/reflection.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/event_system.h"
+
+namespace hw::ar {
+
+using core::GameManager;
+
+struct PlaceObjectFrontCameraFields {
+    static io::Registered add() {
+        using P = PlaceObjectFrontCamera;
+        io::registerEnum<P::State>("PlaceObjectFrontCamera.State",
+                                   {{"Disabled", P::State::Disabled}, {"Preview", P::State::Preview}});
+        io::registerComponent<P>("PlaceObjectFrontCamera")
+            .field("currentState", &P::currentState)
+            .field("spawnedPreview", &P::spawnedPreview)
+            .field("spawnedObject", &P::spawnedObject)
+            .field("m_PlacedTemplate", &P::m_PlacedTemplate)
+            .field("previewTemplate", &P::previewTemplate)
+            .field("availableSpawnColor", &P::availableSpawnColor)
+            .field("cantSpawnColor", &P::cantSpawnColor)
+            .field("canSpawn", &P::canSpawn);
+        return {};
+    }
+};
+
+namespace {
+
+const auto registration = PlaceObjectFrontCameraFields::add();
+
+// A touch that a screen of this size can have produced.
+bool onScreen(const Vec2& p, const Screen& screen) {
+    return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(screen.width()) &&
+           p.y < static_cast<float>(screen.height());
+}
+
+}  // namespace
+
+void PlaceObjectFrontCamera::start() {
+    currentState = State::Disabled;
+    // At the template's own pose, at the scene root; hidden until someone asks for it.
+    spawnedPreview = Ref<SceneObject>(&io::instantiate(*previewTemplate));
+    spawnedPreview->setActive(false);
+    if (GameManager* gm = GameManager::Instance()) gm->StartCheckWindowCount();
+}
+
+void PlaceObjectFrontCamera::EnablePreview() { Preview(); }
+
+void PlaceObjectFrontCamera::Preview() {
+    if (spawnedPreview) spawnedPreview->setActive(true);
+    currentState = State::Preview;
+}
+
+void PlaceObjectFrontCamera::update() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    const Input& input = engine().input();
+    if (input.touchCount() > 0) {
+        // A finger on a control belongs to the UI: the whole update waits for it to lift.
+        const ui::EventSystem* events = ui::EventSystem::current();
+        if (events && events->isPointerOverGameObject(gm->pointerId)) return;
+        const Touch& touch = input.getTouch(0);
+        // The verdict is the previous frame's: the preview has not been cast for this one.
+        if (touch.phase == TouchPhase::Began && currentState == State::Preview && canSpawn &&
+            onScreen(touch.position, engine().screen())) {
+            OnPositionContent();
+        }
+    }
+    if (currentState == State::Preview && gm->ARCamera) updatePreview(*gm->ARCamera);
+}
+
+void PlaceObjectFrontCamera::updatePreview(const Transform& camera) {
+    Transform& preview = spawnedPreview->transform();
+    preview.setPositionAndRotation(camera.position() + camera.forward() * kPreviewDistance,
+                                   camera.rotation());
+
+    // The box has the preview's outline (its mesh measures 1 x 1 before scaling), so the
+    // verdict is about the spot the preview covers.
+    const Vec3 scale = preview.localScale();
+    const Vec3 halfExtents(0.5f * scale.x, 0.5f * scale.y, kCastHalfDepth);
+    const std::optional<RaycastHit> cast = PhysicsWorld::setUp(engine()).boxCast(
+        camera.position(), halfExtents, camera.forward(), preview.rotation(), kInfinity,
+        kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal);
+    hit = cast.value_or(RaycastHit{});
+
+    const SceneObject* first = cast ? cast->gameObject() : nullptr;
+    canSpawn = !(first && first->compareTag("Plane"));
+    if (MeshRenderer* renderer = spawnedPreview->getComponent<MeshRenderer>()) {
+        if (Ref<Material> material = renderer->material()) {
+            material->setColor(canSpawn ? availableSpawnColor : cantSpawnColor);
+        }
+    }
+}
+
+void PlaceObjectFrontCamera::OnPositionContent() {
+    GameManager& gm = *GameManager::Instance();
+    onPlacedObject.invoke();
+
+    const Transform& camera = *gm.ARCamera;
+    SceneObject& placed =
+        io::instantiate(*m_PlacedTemplate,
+                        camera.position() + camera.forward() * kPlacementDistance,
+                        camera.rotation());
+    spawnedObject = Ref<SceneObject>(&placed);
+    gm.planes.push_back(Ref<Transform>(&placed.transform()));
+
+    spawnedPreview->setActive(false);
+    currentState = State::Disabled;
+}
+
+}  // namespace hw::ar
