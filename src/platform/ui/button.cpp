@@ -2,8 +2,14 @@
 
 #include "platform/ui/button_click.h"
 #include "platform/ui/notify.h"
+#include "platform/io/reflection.h"
 
 namespace hw::ui {
+namespace {
+const auto registration = io::registerComponent<Button>("Button")
+                              .field("interactable", &Button::interactable)
+                              .field("buttonClick", &Button::buttonClick);
+}  // namespace
 
 Image* Button::image() const {
     ButtonClick* click = buttonClick.get();

@@ -2,8 +2,12 @@
 
 #include "platform/ui/image.h"
 #include "platform/ui/notify.h"
+#include "platform/io/reflection.h"
 
 namespace hw::ui {
+namespace {
+const auto registration = io::registerComponent<ButtonClick>("ButtonClick").base<Selectable>();
+}  // namespace
 
 Image* ButtonClick::image() const { return dynamic_cast<Image*>(targetGraphic.get()); }
 

@@ -7,9 +7,20 @@
 #include "platform/ui/ui_service.h"
 
 #include <cmath>
+#include "platform/io/reflection.h"
 
 namespace hw::ui {
 namespace {
+const auto renderModes = io::registerEnum<RenderMode>(
+    "RenderMode", {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+                   {"WorldSpace", RenderMode::WorldSpace}});
+const auto registration = io::registerComponent<Canvas>("Canvas")
+                              .field("renderMode", &Canvas::renderMode)
+                              .field("worldCamera", &Canvas::worldCamera)
+                              .field("sortingOrder", &Canvas::sortingOrder)
+                              .field("referencePixelSize", &Canvas::referencePixelSize)
+                              .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+
 Canvas* enabledCanvasOn(const SceneObject& object) {
     for (Canvas* c : object.getComponents<Canvas>()) {
         if (c->enabled()) return c;

@@ -1,8 +1,16 @@
 #include "platform/ui/canvas_group.h"
 
 #include "platform/engine/engine.h"
+#include "platform/io/reflection.h"
 
 namespace hw::ui {
+namespace {
+const auto registration = io::registerComponent<CanvasGroup>("CanvasGroup")
+                              .field("alpha", &CanvasGroup::alpha)
+                              .field("interactable", &CanvasGroup::interactable)
+                              .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+                              .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}  // namespace
 
 GroupState groupStateOf(const SceneObject& object) {
     GroupState state;

@@ -8,8 +8,15 @@
 #include "platform/ui/ui_service.h"
 
 #include <algorithm>
+#include "platform/io/reflection.h"
 
 namespace hw::ui {
+namespace {
+const auto registration =
+    io::registerComponent<EventSystem>("EventSystem")
+        .field("firstSelectedGameObject", &EventSystem::firstSelectedGameObject)
+        .field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+}  // namespace
 
 EventSystem* EventSystem::current() {
     UiService* service = UiService::find();

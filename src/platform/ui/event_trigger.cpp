@@ -1,11 +1,44 @@
 #include "platform/ui/event_trigger.h"
 
 #include "platform/engine/engine.h"
+#include "platform/io/type_registry.h"
 #include "platform/ui/notify.h"
 
 #include <string>
+#include "platform/io/reflection.h"
 
 namespace hw::ui {
+namespace {
+const auto kinds = io::registerEnum<EventKind>(
+    "EventKind",
+    {{"PointerEnter", EventKind::PointerEnter},
+     {"PointerExit", EventKind::PointerExit},
+     {"PointerDown", EventKind::PointerDown},
+     {"PointerUp", EventKind::PointerUp},
+     {"PointerClick", EventKind::PointerClick},
+     {"InitializePotentialDrag", EventKind::InitializePotentialDrag},
+     {"BeginDrag", EventKind::BeginDrag},
+     {"Drag", EventKind::Drag},
+     {"EndDrag", EventKind::EndDrag},
+     {"Drop", EventKind::Drop},
+     {"Scroll", EventKind::Scroll},
+     {"Select", EventKind::Select},
+     {"Deselect", EventKind::Deselect},
+     {"UpdateSelected", EventKind::UpdateSelected}});
+const auto call = io::registerRecord<SceneCall>("SceneCall")
+                      .field("target", &SceneCall::target)
+                      .field("component", &SceneCall::component)
+                      .field("method", &SceneCall::method)
+                      .field("boolArgument", &SceneCall::boolArgument)
+                      .field("intArgument", &SceneCall::intArgument)
+                      .field("floatArgument", &SceneCall::floatArgument)
+                      .field("stringArgument", &SceneCall::stringArgument);
+const auto entry = io::registerRecord<TriggerEntry>("TriggerEntry")
+                       .field("eventID", &TriggerEntry::eventID)
+                       .field("calls", &TriggerEntry::calls);
+const auto registration =
+    io::registerComponent<EventTrigger>("EventTrigger").field("triggers", &EventTrigger::triggers);
+}  // namespace
 
 TriggerEntry& EventTrigger::entry(EventKind kind) {
     for (TriggerEntry& e : triggers) {
@@ -38,18 +71,45 @@ void EventTrigger::run(EventKind kind, BaseEventData& data) {
     for (std::size_t i = 0; i < triggers.size(); ++i) {
         if (triggers[i].eventID != kind) continue;
         for (std::size_t c = 0; c < triggers[i].calls.size(); ++c) {
-            const auto invoke = triggers[i].calls[c].invoke;
-            if (!invoke) continue;
+            const SceneCall call = triggers[i].calls[c];
+            std::string error;
             try {
-                invoke(data);
+                error = runCall(call, data);
             } catch (...) {
                 engine().reportException(this, where, std::current_exception());
             }
-            if (i >= triggers.size()) return;
+            if (i >= triggers.size() || c >= triggers[i].calls.size()) return;
+            if (!error.empty() && !triggers[i].calls[c].reported) {
+                triggers[i].calls[c].reported = true;
+                engine().log().error("EventTrigger on '" + gameObject().path() + "', " +
+                                     std::string(toString(kind)) + " entry " +
+                                     std::to_string(i) + ", call " + std::to_string(c) + ": " +
+                                     error);
+            }
         }
         const Event<BaseEventData&> callback = triggers[i].callback;
         notify(*this, callback, where, data);
     }
+}
+
+std::string EventTrigger::runCall(const SceneCall& call, BaseEventData& data) {
+    SceneObject* target = call.target.get();
+    if (!target) return "the target object is missing";
+    const io::TypeInfo* type = io::registry::findType(call.component);
+    Component* component = nullptr;
+    for (const auto& c : target->components()) {
+        if (c->isDestroyed()) continue;
+        if (type ? type->isInstance(*c) : c->typeName() == call.component) {
+            component = c.get();
+            break;
+        }
+    }
+    if (!component) {
+        return "'" + target->path() + "' has no component '" + call.component + "'";
+    }
+    const SceneOperation* op = findOperation(*component, call.method);
+    if (!op) return "component '" + call.component + "' has no operation '" + call.method + "'";
+    return op->invoke(*component, call, data);
 }
 
 void EventTrigger::handlePointerEnter(PointerEventData& e) { run(EventKind::PointerEnter, e); }

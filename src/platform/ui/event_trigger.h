@@ -9,8 +9,10 @@
 //   auto& trigger = ui::EventTrigger::findOrAdd(gameObject());
 //   trigger.entry(ui::EventKind::PointerClick).callback.subscribe([](ui::BaseEventData&) {...});
 //
-// Scene calls name a public operation by (object path, component type, method name) and are
-// resolved by the scene loader into `invoke`; an unresolved call does nothing.
+// Scene calls name a public operation by target object, component type and method name
+// (scene_operation.h), with an optional constant argument; they are looked up at each call.
+// A call that names something missing does nothing and logs one error naming the trigger's
+// object, the entry and what is missing.
 //
 // Listeners that throw are logged and the others still run. Main thread only.
 
@@ -18,19 +20,12 @@
 #include "platform/engine/event.h"
 #include "platform/ui/event_handlers.h"
 #include "platform/ui/event_kind.h"
+#include "platform/ui/scene_operation.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace hw::ui {
-
-struct SceneCall {
-    std::string target;     // object path
-    std::string component;  // registered component type name
-    std::string method;     // registered operation name
-    std::function<void(BaseEventData&)> invoke;  // set when resolved
-};
 
 struct TriggerEntry {
     EventKind eventID = EventKind::PointerClick;
@@ -84,6 +79,8 @@ public:
 
 private:
     void run(EventKind kind, BaseEventData& e);
+    // Runs one scene call; an error text, or "" when it ran.
+    std::string runCall(const SceneCall& call, BaseEventData& e);
 };
 
 }  // namespace hw::ui

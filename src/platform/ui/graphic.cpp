@@ -4,9 +4,16 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/io/reflection.h"
+#include "platform/render/material.h"
 
 namespace hw::ui {
 namespace {
+const auto graphic = io::registerComponent<Graphic>("Graphic")
+                         .field("color", &Graphic::color)
+                         .field("material", &Graphic::material)
+                         .field("raycastTarget", &Graphic::raycastTarget);
+
 Color lerpColor(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
             a.a + (b.a - a.a) * t};

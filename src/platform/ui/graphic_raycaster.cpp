@@ -8,8 +8,14 @@
 #include "platform/ui/rect_transform.h"
 
 #include <climits>
+#include "platform/io/reflection.h"
 
 namespace hw::ui {
+namespace {
+const auto registration = io::registerComponent<GraphicRaycaster>("GraphicRaycaster")
+                              .field("ignoreReversedGraphics",
+                                     &GraphicRaycaster::ignoreReversedGraphics);
+}  // namespace
 
 Canvas* GraphicRaycaster::canvas() const { return gameObject().getComponent<Canvas>(); }
 

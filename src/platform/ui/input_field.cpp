@@ -9,9 +9,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include "platform/io/reflection.h"
 
 namespace hw::ui {
 namespace {
+const auto registration = io::registerComponent<InputField>("InputField")
+                              .base<Selectable>()
+                              .field("textComponent", &InputField::textComponent)
+                              .field("placeholder", &InputField::placeholder)
+                              .field("characterLimit", &InputField::characterLimit)
+                              .field("readOnly", &InputField::readOnly)
+                              .property("text", &InputField::text, &InputField::setText);
+
 enum class EditKey { None, Backspace, Delete, Left, Right, Home, End, Enter, Escape };
 
 EditKey editKeyFromName(std::string_view key) {

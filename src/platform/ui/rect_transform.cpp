@@ -5,8 +5,14 @@
 #include "platform/engine/transform.h"
 
 #include <cmath>
+#include "platform/io/reflection.h"
 
 namespace hw::ui {
+namespace {
+const auto registration = io::registerComponent<RectTransform>("RectTransform")
+                              .field("sizeDelta", &RectTransform::sizeDelta)
+                              .field("pivot", &RectTransform::pivot);
+}  // namespace
 
 Rect RectTransform::rect() const {
     return {-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y};

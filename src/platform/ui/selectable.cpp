@@ -4,8 +4,23 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
+#include "platform/io/reflection.h"
 
 namespace hw::ui {
+namespace {
+const auto colors = io::registerRecord<ColorBlock>("ColorBlock")
+                        .field("normalColor", &ColorBlock::normalColor)
+                        .field("highlightedColor", &ColorBlock::highlightedColor)
+                        .field("pressedColor", &ColorBlock::pressedColor)
+                        .field("selectedColor", &ColorBlock::selectedColor)
+                        .field("disabledColor", &ColorBlock::disabledColor)
+                        .field("colorMultiplier", &ColorBlock::colorMultiplier)
+                        .field("fadeDuration", &ColorBlock::fadeDuration);
+const auto registration = io::registerComponent<Selectable>("Selectable")
+                              .field("interactable", &Selectable::interactable)
+                              .field("targetGraphic", &Selectable::targetGraphic)
+                              .field("colors", &Selectable::colors);
+}  // namespace
 
 bool Selectable::isInteractable() const {
     return interactable && isActiveAndEnabled() && groupStateOf(gameObject()).interactable;

@@ -6,9 +6,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include "platform/io/reflection.h"
 
 namespace hw::ui {
 namespace {
+const auto directions = io::registerEnum<SliderDirection>(
+    "SliderDirection", {{"LeftToRight", SliderDirection::LeftToRight},
+                        {"RightToLeft", SliderDirection::RightToLeft},
+                        {"BottomToTop", SliderDirection::BottomToTop},
+                        {"TopToBottom", SliderDirection::TopToBottom}});
+const auto registration = io::registerComponent<Slider>("Slider")
+                              .base<Selectable>()
+                              .field("minValue", &Slider::minValue)
+                              .field("maxValue", &Slider::maxValue)
+                              .field("wholeNumbers", &Slider::wholeNumbers)
+                              .field("direction", &Slider::direction)
+                              .field("fillRect", &Slider::fillRect)
+                              .field("handleRect", &Slider::handleRect)
+                              .property("value", &Slider::value, &Slider::setValue);
+
 RectTransform* parentRect(const RectTransform& rt) {
     const Transform* parent = rt.transform().parent();
     return parent ? rectTransformOf(parent->gameObject()) : nullptr;

@@ -3,8 +3,12 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/execute_events.h"
+#include "platform/io/reflection.h"
 
 namespace hw::ui {
+namespace {
+const auto registration = io::registerComponent<TouchInputModule>("TouchInputModule");
+}  // namespace
 
 void TouchInputModule::process() {
     EventSystem* system = eventSystem();

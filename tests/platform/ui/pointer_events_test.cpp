@@ -1,6 +1,9 @@
 // Dispatch, exit/enter handling, press/click/drag sequences of the touch module, raycast
 // order, selection, and robustness against destroyed targets and throwing handlers.
+#include "platform/physics/physics_world.h"
+#include "platform/physics/primitive_colliders.h"
 #include "platform/ui/execute_events.h"
+#include "platform/ui/physics_raycaster.h"
 #include "ui_fixture.h"
 
 namespace hw::ui::test {
@@ -128,6 +131,36 @@ TEST_F(PointerEvents, NearerCanvasComesFirstAndBackFacesAndTargetsOffAreSkipped)
     nearCanvas.setActive(false);
     eventSystem->raycastAll(pointer, hits);
     EXPECT_TRUE(hits.empty());
+}
+
+TEST_F(PointerEvents, ColliderAndCanvasAreOrderedByDistance) {
+    PhysicsWorld::setUp(engine);
+    auto& raycaster = camera->gameObject().addComponent<PhysicsRaycaster>();
+    image("Panel", *canvasObject);  // at 2 m
+    auto& box = engine.createObject("Box");
+    box.addComponent<BoxCollider>();
+    box.transform().setPosition({0, 0, 1});  // front face at 0.5 m
+
+    PointerEventData pointer(eventSystem);
+    pointer.position = kCentre;
+    std::vector<RaycastResult> hits;
+    eventSystem->raycastAll(pointer, hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].gameObject(), &box);
+    EXPECT_EQ(hits[0].eventCamera(), camera);
+    EXPECT_NEAR(hits[0].worldPosition.z, 0.5f, 1e-3f);
+    EXPECT_EQ(hits[1].gameObject()->name(), "Panel");
+
+    box.transform().setPosition({0, 0, 4});  // now behind the canvas
+    eventSystem->raycastAll(pointer, hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].gameObject()->name(), "Panel");
+
+    raycaster.eventMask = LayerMask::everything();
+    raycaster.eventMask.value &= ~1;  // the box's layer 0 is no longer hit
+    eventSystem->raycastAll(pointer, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].gameObject()->name(), "Panel");
 }
 
 TEST_F(PointerEvents, OverlayCanvasIsHitBeforeWorldCanvases) {
