@@ -28,7 +28,7 @@ class MainThreadDispatcher;
 
 class WebPlatform : public EngineService {
 public:
-    WebPlatform(std::unique_ptr<WebViewBackend> backend, MainThreadDispatcher* dispatcher);
+    explicit WebPlatform(std::unique_ptr<WebViewBackend> backend);
     ~WebPlatform() override;
 
     ServiceOrder order() const override { return ServiceOrder::Dispatch; }
@@ -41,12 +41,14 @@ public:
     void shutdown() override;
 
 private:
+    friend WebPlatform& installWebPlatform(Engine&, std::unique_ptr<WebViewBackend>);
     std::unique_ptr<WebViewBackend> backend_;
-    MainThreadDispatcher* dispatcher_;
+    MainThreadDispatcher* dispatcher_ = nullptr;
 };
 
 // Adds WebPlatform and the MainThreadDispatcher to `engine` with `backend`, and attaches the
-// backend. Throws std::logic_error when the engine already has a web platform and
+// backend. A dispatcher the engine already has is used as it is (it then drains before the
+// backend's frame work, so what the backend reports arrives one frame later). Throws std::logic_error when the engine already has a web platform and
 // std::invalid_argument for a null backend.
 WebPlatform& installWebPlatform(Engine& engine, std::unique_ptr<WebViewBackend> backend);
 

@@ -61,7 +61,7 @@ public:
     // At this sensitivity a drag moves the page along with the pointer; the scroll distance
     // is proportional to the sensitivity.
     static constexpr float kDefaultScrollingSensitivity = 0.07f;
-    static constexpr int kMaxPagePixels = 8192;
+    static constexpr int kMaxPagePixels = 4096;
 
     // A new object "WebView" at the scene root (parent it afterwards) with a page from the
     // engine's web platform. Throws std::logic_error when no web platform is installed and
@@ -119,6 +119,8 @@ public:
     // The page image (the surface's material shows it).
     Texture& texture() const { return *texture_; }
     SceneObject& surface() const;
+    // The backend's page, for backend-specific inspection (tests, tools); nullptr when none.
+    WebPage* page() const { return page_.get(); }
     // The surface point (0..1 from the top-left corner) of a point in this object's space.
     Vec2 surfacePointFromLocal(const Vec3& local) const;
     Vec3 localFromSurfacePoint(Vec2 point) const;

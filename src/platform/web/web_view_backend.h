@@ -63,7 +63,7 @@ using BoolCallback = std::function<void(bool)>;
 // Where a page reports to. Thread-safe; every call is handed to the main thread and raised
 // on its WebView at the next dispatcher drain (in the order the calls were made), or dropped
 // when the web view is gone.
-class PageSink {
+class PageSink : public std::enable_shared_from_this<PageSink> {
 public:
     // The page is ready: the web view raises its initialised event. Report once.
     void initialized();
@@ -90,8 +90,10 @@ private:
         int height = 0;
         std::vector<std::uint8_t> pixels;
     };
+    friend class WebView;
     void post(std::function<void(WebView&)> job);
     void deliverFrame();
+    void giveBackBuffer(std::vector<std::uint8_t>&& buffer);
 
     std::shared_ptr<JobQueue> queue_;
     Ref<WebView> target_;  // copied on any thread, tested on the main thread only

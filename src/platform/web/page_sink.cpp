@@ -1,0 +1,68 @@
+#include "platform/web/dispatcher.h"
+#include "platform/web/web_view.h"
+#include "platform/web/web_view_backend.h"
+
+namespace hw::web {
+
+PageSink::PageSink(std::shared_ptr<JobQueue> queue, Ref<WebView> target)
+    : queue_(std::move(queue)), target_(std::move(target)) {}
+
+void PageSink::post(std::function<void(WebView&)> job) {
+    // The job holds the sink, not the web view: on the main thread it looks the web view up
+    // and drops the delivery when it has been destroyed in the meantime.
+    queue_->post([self = shared_from_this(), job = std::move(job)] {
+        if (WebView* view = self->target_.get()) job(*view);
+    });
+}
+
+void PageSink::initialized() {
+    post([](WebView& view) { view.pageInitialized(); });
+}
+
+void PageSink::urlChanged(std::string url) {
+    post([url = std::move(url)](WebView& view) mutable { view.pageUrlChanged(std::move(url)); });
+}
+
+void PageSink::keyTyped(std::string key) {
+    post([key = std::move(key)](WebView& view) { view.pageKeyTyped(key); });
+}
+
+void PageSink::frame(int width, int height, std::vector<std::uint8_t>&& rgba) {
+    bool postNow = false;
+    {
+        std::lock_guard lock(frameMutex_);
+        // A frame not yet taken is replaced; its buffer is kept for the producer's next one.
+        if (framePending_ && spare_.empty()) spare_ = std::move(pendingFrame_.pixels);
+        pendingFrame_ = Frame{width, height, std::move(rgba)};
+        postNow = !framePending_;
+        framePending_ = true;
+    }
+    if (postNow) {
+        queue_->post([self = shared_from_this()] { self->deliverFrame(); });
+    }
+}
+
+std::vector<std::uint8_t> PageSink::spareFrameBuffer() {
+    std::lock_guard lock(frameMutex_);
+    return std::exchange(spare_, {});
+}
+
+void PageSink::giveBackBuffer(std::vector<std::uint8_t>&& buffer) {
+    std::lock_guard lock(frameMutex_);
+    if (spare_.empty()) spare_ = std::move(buffer);
+}
+
+void PageSink::deliverFrame() {
+    Frame frame;
+    {
+        std::lock_guard lock(frameMutex_);
+        frame = std::move(pendingFrame_);
+        pendingFrame_ = Frame{};
+        framePending_ = false;
+    }
+    if (WebView* view = target_.get()) {
+        view->pageFrame(frame.width, frame.height, std::move(frame.pixels), *this);
+    }
+}
+
+}  // namespace hw::web

@@ -1,0 +1,153 @@
+#include "platform/web/sim/painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hw::web::sim {
+namespace {
+
+class Canvas {
+public:
+    Canvas(PageSize size, std::vector<std::uint8_t>& pixels) : size_(size), pixels_(pixels) {
+        pixels_.resize(static_cast<std::size_t>(size.width) * size.height * 4);
+    }
+
+    void fill(Color c) { fillPixels(0, 0, size_.width, size_.height, c); }
+
+    // A rectangle in fractions of the page's width and height.
+    void fillRect(float x, float y, float w, float h, Color c) {
+        const auto px = [&](float f, int extent) {
+            return static_cast<int>(std::lround(f * static_cast<float>(extent)));
+        };
+        fillPixels(px(x, size_.width), px(y, size_.height), px(x + w, size_.width),
+                   px(y + h, size_.height), c);
+    }
+
+    void frameRect(const SimRect& r, float thickness, Color c) {
+        const float tx = thickness, ty = thickness * aspect();
+        fillRect(r.x, r.y, r.width, ty, c);
+        fillRect(r.x, r.y + r.height - ty, r.width, ty, c);
+        fillRect(r.x, r.y, tx, r.height, c);
+        fillRect(r.x + r.width - tx, r.y, tx, r.height, c);
+    }
+
+    // Height over width, to keep marks square.
+    float aspect() const {
+        return static_cast<float>(size_.width) / static_cast<float>(std::max(size_.height, 1));
+    }
+
+private:
+    void fillPixels(int x0, int y0, int x1, int y1, Color c) {
+        x0 = std::clamp(x0, 0, size_.width);
+        x1 = std::clamp(x1, 0, size_.width);
+        y0 = std::clamp(y0, 0, size_.height);
+        y1 = std::clamp(y1, 0, size_.height);
+        const std::uint8_t rgba[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t* row = pixels_.data() + (static_cast<std::size_t>(y) * size_.width) * 4;
+            for (int x = x0; x < x1; ++x) std::copy(rgba, rgba + 4, row + x * 4);
+        }
+    }
+    static std::uint8_t byte(float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    }
+
+    PageSize size_;
+    std::vector<std::uint8_t>& pixels_;
+};
+
+Color shade(Color c, float f) { return Color(c.r * f, c.g * f, c.b * f, 1); }
+
+constexpr Color kInk{0.2f, 0.2f, 0.22f, 1};
+constexpr Color kLink{0.1f, 0.35f, 0.85f, 1};
+constexpr Color kFocus{0.15f, 0.5f, 1.0f, 1};
+
+void paintField(Canvas& canvas, const SimField& field, const std::string& text, bool focused,
+                std::size_t caret, float scroll) {
+    SimRect r = field.rect;
+    r.y -= scroll;
+    canvas.fillRect(r.x, r.y, r.width, r.height, Color::white());
+    canvas.frameRect(r, 0.002f, focused ? kFocus : Color(0.7f, 0.7f, 0.7f, 1));
+    // One mark per byte of text, as far as the field is wide.
+    const float mark = r.height * 0.35f / canvas.aspect();
+    const float step = mark * 1.4f;
+    const float left = r.x + step;
+    const std::size_t fits =
+        static_cast<std::size_t>(std::max(0.0f, (r.width - 2 * step) / step));
+    for (std::size_t i = 0; i < std::min(text.size(), fits); ++i) {
+        if (text[i] == ' ') continue;
+        canvas.fillRect(left + step * static_cast<float>(i), r.y + r.height * 0.3f, mark,
+                        r.height * 0.4f, kInk);
+    }
+    if (focused) {
+        const float x = left + step * static_cast<float>(std::min(caret, fits)) - step * 0.2f;
+        canvas.fillRect(x, r.y + r.height * 0.2f, 0.002f, r.height * 0.6f, kInk);
+    }
+}
+
+}  // namespace
+
+void paintBlank(PageSize size, std::vector<std::uint8_t>& pixels) {
+    Canvas(size, pixels).fill(Color::white());
+}
+
+void paintDocument(const SimDocument& doc, PageSize size, std::vector<std::uint8_t>& pixels) {
+    Canvas canvas(size, pixels);
+    if (doc.isErrorPage()) {
+        canvas.fill(Color(0.98f, 0.91f, 0.9f, 1));
+        canvas.fillRect(0.4f, 0.3f, 0.2f, 0.2f * canvas.aspect(), Color(0.75f, 0.2f, 0.2f, 1));
+        canvas.fillRect(0.25f, 0.75f, 0.5f, 0.03f, kInk);
+        return;
+    }
+    const SimPageSpec& page = *doc.spec;
+    const float scroll = doc.scroll;
+    canvas.fill(page.color);
+    canvas.fillRect(0, -scroll, 1, 0.1f, shade(page.color, 0.8f));
+    if (!page.title.empty()) {
+        const float width = std::min(0.8f, 0.02f * static_cast<float>(page.title.size()));
+        canvas.fillRect(0.05f, 0.03f - scroll, width, 0.04f, kInk);
+    }
+    // Text as lines of up to 60 characters.
+    const std::size_t lines = std::min<std::size_t>((page.text.size() + 59) / 60, 12);
+    for (std::size_t i = 0; i < lines; ++i) {
+        const std::size_t chars = std::min<std::size_t>(page.text.size() - i * 60, 60);
+        canvas.fillRect(0.05f, 0.14f + 0.04f * static_cast<float>(i) - scroll,
+                        0.9f * static_cast<float>(chars) / 60, 0.015f, Color(0.55f, 0.55f, 0.58f, 1));
+    }
+    for (const SimLink& link : page.links) {
+        canvas.fillRect(link.rect.x, link.rect.y - scroll, link.rect.width, link.rect.height,
+                        kLink);
+    }
+    for (std::size_t i = 0; i < page.fields.size(); ++i) {
+        paintField(canvas, page.fields[i], doc.fieldTexts[i],
+                   doc.focusedField == static_cast<int>(i), doc.carets[i], scroll);
+    }
+    if (page.height > 1) {
+        const float thumb = 1 / page.height;
+        canvas.fillRect(0.99f, scroll / page.height, 0.01f, thumb, Color(0.6f, 0.6f, 0.6f, 1));
+    }
+}
+
+void paintKeyboard(const KeyboardLayout& layout, bool shift, PageSize size,
+                   std::vector<std::uint8_t>& pixels) {
+    Canvas canvas(size, pixels);
+    canvas.fill(Color(0.16f, 0.17f, 0.19f, 1));
+    const float gap = 0.004f;
+    for (std::size_t r = 0; r < layout.rows().size(); ++r) {
+        for (std::size_t c = 0; c < layout.rows()[r].size(); ++c) {
+            const KeyCap& key = layout.rows()[r][c];
+            const SimRect rect = layout.rectOf(r, c);
+            Color face(0.38f, 0.4f, 0.44f, 1);
+            if (key.key.empty()) {
+                face = shift ? kFocus : Color(0.28f, 0.3f, 0.33f, 1);
+            } else if (key.key.size() > 1) {
+                face = Color(0.28f, 0.3f, 0.33f, 1);
+            }
+            const float gy = gap * canvas.aspect();
+            canvas.fillRect(rect.x + gap, rect.y + gy, rect.width - 2 * gap,
+                            rect.height - 2 * gy, face);
+        }
+    }
+}
+
+}  // namespace hw::web::sim

@@ -1,0 +1,169 @@
+#include "platform/web/sim/sim_backend.h"
+
+#include "platform/web/key_string.h"
+#include "platform/web/sim/keyboard_layout.h"
+#include "platform/web/sim/painter.h"
+#include "platform/web/sim/url.h"
+
+#include <algorithm>
+
+namespace hw::web::sim {
+
+// --- SimPage ---
+
+SimPage::SimPage(SimBackend& backend, const PageOptions& options, std::shared_ptr<PageSink> sink)
+    : backend_(backend),
+      options_(options),
+      sink_(std::move(sink)),
+      initFramesLeft_(backend.siteMap_.initFrames) {
+    backend_.pages_.push_back(this);
+}
+
+SimPage::~SimPage() { std::erase(backend_.pages_, this); }
+
+void SimPage::request(Step step, std::string url) {
+    if (!initialized_ || options_.content == PageContent::Keyboard) return;
+    pending_ = Pending{step, std::move(url), backend_.siteMap_.loadFrames};
+}
+
+void SimPage::loadUrl(const std::string& url) { request(Step::Load, url); }
+
+void SimPage::reload() {
+    if (!history_.empty()) request(Step::Reload);
+}
+
+void SimPage::goBack() {
+    if (history_.canGoBack()) request(Step::Back);
+}
+
+void SimPage::goForward() {
+    if (history_.canGoForward()) request(Step::Forward);
+}
+
+void SimPage::canGoBack(BoolCallback answer) { answer(history_.canGoBack()); }
+
+void SimPage::canGoForward(BoolCallback answer) { answer(history_.canGoForward()); }
+
+void SimPage::resize(PageSize size) {
+    if (size == options_.size) return;
+    options_.size = size;
+    dirty_ = initialized_;
+}
+
+void SimPage::click(Vec2 pixel) {
+    if (!initialized_) return;
+    const Vec2 point = pixel / Vec2(options_.size.width, options_.size.height);
+    if (options_.content == PageContent::Keyboard) {
+        const KeyCap* key = KeyboardLayout::standard().keyAt(point);
+        if (!key) return;
+        if (key->key.empty()) {
+            shift_ = !shift_;
+        } else {
+            sink_->keyTyped(shift_ ? key->shifted : key->key);
+            shift_ = false;
+        }
+        dirty_ = true;
+        return;
+    }
+    if (!doc_) return;
+    if (auto target = doc_->click(point)) {
+        loadUrl(*target);
+    }
+    dirty_ = true;
+}
+
+void SimPage::scroll(Vec2 delta, Vec2 pixel) {
+    if (!doc_ || options_.size.height <= 0) return;
+    const float before = doc_->scroll;
+    doc_->scrollBy(delta.y / static_cast<float>(options_.size.height));
+    dirty_ = dirty_ || doc_->scroll != before;
+}
+
+void SimPage::keyInput(const std::string& key) {
+    if (!doc_ || !isKeyString(key)) return;
+    if (auto submit = doc_->key(key)) loadUrl(*submit);
+    dirty_ = true;
+}
+
+void SimPage::tick() {
+    if (!initialized_) {
+        if (initFramesLeft_-- > 0) return;
+        initialized_ = true;
+        dirty_ = true;
+        sink_->initialized();
+    } else if (pending_ && pending_->framesLeft-- <= 0) {
+        const Pending pending = std::move(*pending_);
+        pending_.reset();
+        commit(pending);
+    }
+    if (dirty_) paint();
+}
+
+void SimPage::commit(const Pending& pending) {
+    switch (pending.step) {
+        case Step::Load: {
+            const std::optional<std::string> url = normalizeUrl(pending.url);
+            if (!url) {
+                const std::string shown = escapeForDisplay(cleanUrlInput(pending.url));
+                history_.push(shown.empty() ? "about:blank" : shown);
+                return show(history_.current(), "This address is not valid.");
+            }
+            const std::optional<std::string> final = backend_.siteMap_.followRedirects(*url);
+            history_.push(final.value_or(*url));
+            return show(history_.current(), final ? "" : "This page redirected too many times.");
+        }
+        case Step::Reload: return show(history_.current());
+        case Step::Back:
+            if (history_.back()) show(history_.current());
+            return;
+        case Step::Forward:
+            if (history_.forward()) show(history_.current());
+            return;
+    }
+}
+
+void SimPage::show(std::string url, const std::string& error) {
+    const SimPageSpec* spec = error.empty() ? backend_.siteMap_.find(url) : nullptr;
+    doc_ = SimDocument::open(url, spec,
+                             spec || !error.empty() ? error : "This page could not be found.");
+    dirty_ = true;
+    sink_->urlChanged(std::move(url));
+}
+
+void SimPage::paint() {
+    dirty_ = false;
+    std::vector<std::uint8_t> pixels = sink_->spareFrameBuffer();
+    if (options_.content == PageContent::Keyboard) {
+        paintKeyboard(KeyboardLayout::standard(), shift_, options_.size, pixels);
+    } else if (doc_) {
+        paintDocument(*doc_, options_.size, pixels);
+    } else {
+        paintBlank(options_.size, pixels);
+    }
+    ++framesPainted_;
+    sink_->frame(options_.size.width, options_.size.height, std::move(pixels));
+}
+
+// --- SimBackend ---
+
+SimBackend::SimBackend(SiteMap siteMap) : siteMap_(std::move(siteMap)) {}
+
+std::unique_ptr<SimBackend> SimBackend::fromFile(const std::filesystem::path& siteMap) {
+    return std::make_unique<SimBackend>(SiteMap::load(siteMap));
+}
+
+SimBackend::~SimBackend() = default;
+
+std::unique_ptr<WebPage> SimBackend::createPage(const PageOptions& options,
+                                                std::shared_ptr<PageSink> sink) {
+    return std::make_unique<SimPage>(*this, options, std::move(sink));
+}
+
+void SimBackend::frameStep() {
+    // A page may be destroyed by what a tick leads to only at a later drain, never during
+    // this loop; still, iterate over a copy so a page made meanwhile waits for the next step.
+    const std::vector<SimPage*> pages = pages_;
+    for (SimPage* page : pages) page->tick();
+}
+
+}  // namespace hw::web::sim

@@ -1,0 +1,109 @@
+#include "platform/web/sim/sim_document.h"
+
+#include "platform/web/key_string.h"
+#include "platform/web/sim/url.h"
+
+#include <algorithm>
+
+namespace hw::web::sim {
+namespace {
+
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::size_t previousCharacter(const std::string& text, std::size_t at) {
+    if (at == 0) return 0;
+    do {
+        --at;
+    } while (at > 0 && isContinuation(text[at]));
+    return at;
+}
+
+std::size_t nextCharacter(const std::string& text, std::size_t at) {
+    if (at >= text.size()) return text.size();
+    do {
+        ++at;
+    } while (at < text.size() && isContinuation(text[at]));
+    return at;
+}
+
+}  // namespace
+
+SimDocument SimDocument::open(std::string url, const SimPageSpec* spec, std::string error) {
+    SimDocument doc;
+    doc.url = std::move(url);
+    doc.spec = spec;
+    doc.error = std::move(error);
+    if (spec) {
+        doc.fieldTexts.assign(spec->fields.size(), {});
+        doc.carets.assign(spec->fields.size(), 0);
+        for (std::size_t i = 0; i < spec->fields.size(); ++i) {
+            if (spec->fields[i].autofocus) {
+                doc.focusedField = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    return doc;
+}
+
+std::optional<std::string> SimDocument::key(const std::string& key) {
+    keys.push_back(key);
+    if (keys.size() > kKeyLogLength) keys.pop_front();
+    if (focusedField < 0) {
+        if (key == "ArrowDown") scrollBy(0.1f);
+        if (key == "ArrowUp") scrollBy(-0.1f);
+        return std::nullopt;
+    }
+    const auto f = static_cast<std::size_t>(focusedField);
+    std::string& text = fieldTexts[f];
+    std::size_t& caret = carets[f];
+    if (key == "Enter") {
+        const std::string& submit = spec->fields[f].submit;
+        if (!submit.empty()) return submit + encodeQueryValue(text);
+    } else if (key == "Backspace") {
+        const std::size_t from = previousCharacter(text, caret);
+        text.erase(from, caret - from);
+        caret = from;
+    } else if (key == "Delete") {
+        text.erase(caret, nextCharacter(text, caret) - caret);
+    } else if (key == "ArrowLeft") {
+        caret = previousCharacter(text, caret);
+    } else if (key == "ArrowRight") {
+        caret = nextCharacter(text, caret);
+    } else if (key == "Home") {
+        caret = 0;
+    } else if (key == "End") {
+        caret = text.size();
+    } else if (key == "Tab") {
+        focusedField = (focusedField + 1) % static_cast<int>(fieldTexts.size());
+    } else if (key == "Escape") {
+        focusedField = -1;
+    } else if (!isNamedKey(key)) {
+        text.insert(caret, key);
+        caret += key.size();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> SimDocument::click(Vec2 point) {
+    if (!spec) return std::nullopt;
+    const Vec2 onPage(point.x, point.y + scroll);
+    for (const SimLink& link : spec->links) {
+        if (link.rect.contains(onPage)) return link.target;
+    }
+    focusedField = -1;
+    for (std::size_t i = 0; i < spec->fields.size(); ++i) {
+        if (spec->fields[i].rect.contains(onPage)) {
+            focusedField = static_cast<int>(i);
+            carets[i] = fieldTexts[i].size();
+        }
+    }
+    return std::nullopt;
+}
+
+void SimDocument::scrollBy(float visibleHeights) {
+    const float maxScroll = spec ? spec->height - 1 : 0;
+    scroll = std::clamp(scroll + visibleHeights, 0.0f, maxScroll);
+}
+
+}  // namespace hw::web::sim

@@ -1,0 +1,97 @@
+#pragma once
+// SiteMap: the pages of the simulated web, read from a JSON file.
+//
+//   {
+//     "initFrames": 2,          // frames from creating a page to its initialised report
+//     "loadFrames": 3,          // frames from a navigation request to its commit
+//     "pages": [
+//       { "url": "https://search.example/", "title": "Search", "text": "Find anything",
+//         "color": "#f4f6fb", "height": 1.5,
+//         "links":  [ { "rect": [0.1, 0.6, 0.3, 0.05], "target": "https://news.example/" } ],
+//         "fields": [ { "name": "q", "rect": [0.1, 0.3, 0.8, 0.08], "autofocus": true,
+//                       "submit": "https://search.example/search?q=" } ] },
+//       { "url": "https://search.example/search", "match": "prefix", "title": "Results" }
+//     ],
+//     "redirects": [ { "from": "http://search.example/", "to": "https://search.example/" } ]
+//   }
+//
+// Rectangles are [x, y, width, height] in fractions of the page's width and of its visible
+// height, from the top-left corner of the page at scroll 0; "height" is the page's length in
+// visible heights (1 = no scrolling). URLs are kept in normal form (url.h). A page with
+// "match": "prefix" serves every URL that starts with its own (the longest such page wins
+// when no page matches exactly). Pressing Enter in a field with "submit" loads the submit
+// URL followed by the field's text, percent-encoded.
+//
+// Errors name the file, the JSON path and what was expected (io::FileError).
+
+#include "platform/engine/math.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hw::io {
+class JsonReader;
+}
+
+namespace hw::web::sim {
+
+struct SimRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool contains(Vec2 p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
+};
+
+struct SimLink {
+    SimRect rect;
+    std::string target;
+};
+
+struct SimField {
+    std::string name;
+    SimRect rect;
+    std::string submit;  // "" when Enter submits nothing
+    bool autofocus = false;
+};
+
+struct SimPageSpec {
+    std::string url;
+    bool prefix = false;
+    std::string title;
+    std::string text;
+    Color color{0.96f, 0.96f, 0.96f, 1};
+    float height = 1;
+    std::vector<SimLink> links;
+    std::vector<SimField> fields;
+};
+
+class SiteMap {
+public:
+    static constexpr int kMaxRedirects = 20;
+
+    static SiteMap load(const std::filesystem::path& file);
+    static SiteMap parse(const io::JsonReader& root);
+
+    int initFrames = 1;
+    int loadFrames = 1;
+
+    // The page serving a normalised URL, or nullptr.
+    const SimPageSpec* find(std::string_view url) const;
+    // Where a normalised URL ends up after its redirects; nullopt for a redirect loop or a
+    // chain longer than kMaxRedirects.
+    std::optional<std::string> followRedirects(const std::string& url) const;
+
+    const std::vector<SimPageSpec>& pages() const { return pages_; }
+    void addPage(SimPageSpec page);
+    void addRedirect(const std::string& from, const std::string& to);
+
+private:
+    std::vector<SimPageSpec> pages_;
+    std::map<std::string, std::string, std::less<>> redirects_;
+};
+
+}  // namespace hw::web::sim

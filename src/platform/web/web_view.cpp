@@ -1,0 +1,282 @@
+#include "platform/web/web_view.h"
+
+#include "platform/engine/engine.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
+#include "platform/web/dispatcher.h"
+#include "platform/web/key_string.h"
+#include "platform/web/web_platform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace hw::web {
+namespace {
+
+bool positiveFinite(float v) { return std::isfinite(v) && v > 0; }
+
+std::string describe(float v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "infinity" : "-infinity";
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+WebView& WebView::instantiate(Engine& engine, float width, float height,
+                              const WebViewOptions& options) {
+    if (!positiveFinite(width) || !positiveFinite(height)) {
+        throw std::invalid_argument("WebView: the size must be positive metres, got " +
+                                    describe(width) + " x " + describe(height));
+    }
+    engine.service<WebPlatform>();  // fail before anything is created
+    SceneObject& object = engine.createObject("WebView");
+    return object.addComponent<WebView>(width, height, options);
+}
+
+WebView::WebView(float width, float height, const WebViewOptions& options)
+    : options_(options), size_(width, height) {}
+
+WebView::~WebView() = default;
+
+void WebView::awake() {
+    Engine& e = engine();
+    WebPlatform& platform = e.service<WebPlatform>();
+    pixelSize_ = computePixelSize();
+    texture_ = std::make_unique<Texture>(pixelSize_.width, pixelSize_.height, Color::white());
+    texture_->setName("WebView page");
+
+    // The surface: the built-in quad (1 x 1, facing -z) turned to face +z, so the texture's
+    // left edge lies at local +x, and scaled to the size in applySize().
+    SceneObject& surface = e.createObject("Surface", &transform());
+    surface.setLayer(gameObject().layer());
+    surface.transform().setLocalRotation(math::angleAxis(180, Vec3(0, 1, 0)));
+    auto& filter = surface.addComponent<MeshFilter>();
+    filter.setMesh(Mesh::createBuiltin("quad"));
+    auto& renderer = surface.addComponent<MeshRenderer>();
+    Material& material = renderer.setMaterial(Material::withShader("hoverweb/Window"));
+    material.setName("WebView surface");
+    material.setMainTexture(Ref<Texture>(texture_.get()));
+    surface_ = Ref<SceneObject>(surface);
+    applySize();
+
+    queue_ = platform.dispatcher().queue();
+    sink_ = std::make_shared<PageSink>(queue_, Ref<WebView>(this));
+    page_ = platform.backend().createPage(PageOptions{pixelSize_, options_.content}, sink_);
+}
+
+void WebView::onDestroy() {
+    // Closes the page; whatever the backend still reports for it is dropped by the sink.
+    page_.reset();
+}
+
+SceneObject& WebView::surface() const { return *surface_; }
+
+// --- navigation ---
+
+void WebView::loadUrl(std::string_view url) {
+    if (!initialized_) {
+        pendingUrl_ = std::string(url);
+        hasPendingUrl_ = true;
+        return;
+    }
+    page_->loadUrl(std::string(url));
+}
+
+void WebView::reload() {
+    if (initialized_) page_->reload();
+}
+
+void WebView::goBack() {
+    if (initialized_) page_->goBack();
+}
+
+void WebView::goForward() {
+    if (initialized_) page_->goForward();
+}
+
+BoolCallback WebView::toMainThread(BoolCallback answer) {
+    return [queue = queue_, view = Ref<WebView>(this),
+            answer = std::move(answer)](bool value) {
+        if (!queue) return;  // no page was ever made (awake failed)
+        queue->post([view, answer, value] {
+            if (view) answer(value);
+        });
+    };
+}
+
+void WebView::canGoBack(BoolCallback answer) {
+    if (!answer) return;
+    if (!initialized_) return toMainThread(std::move(answer))(false);
+    page_->canGoBack(toMainThread(std::move(answer)));
+}
+
+void WebView::canGoForward(BoolCallback answer) {
+    if (!answer) return;
+    if (!initialized_) return toMainThread(std::move(answer))(false);
+    page_->canGoForward(toMainThread(std::move(answer)));
+}
+
+// --- size and resolution ---
+
+void WebView::setInitialResolution(float pixelsPerMetre) {
+    if (initialized_) {
+        engine().log().warning(
+            "WebView: setInitialResolution after initialisation has no effect; use "
+            "setResolution");
+        return;
+    }
+    setResolution(pixelsPerMetre);
+}
+
+void WebView::setResolution(float pixelsPerMetre) {
+    if (!positiveFinite(pixelsPerMetre)) {
+        engine().log().error("WebView: ignored resolution " + describe(pixelsPerMetre) +
+                             " (pixels per metre must be positive)");
+        return;
+    }
+    resolution_ = pixelsPerMetre;
+    applySize();
+}
+
+void WebView::setScrollingSensitivity(float sensitivity) {
+    if (!std::isfinite(sensitivity) || sensitivity < 0) {
+        engine().log().error("WebView: ignored scrolling sensitivity " + describe(sensitivity) +
+                             " (must be zero or positive)");
+        return;
+    }
+    scrollingSensitivity_ = sensitivity;
+}
+
+void WebView::resize(float width, float height) {
+    if (!positiveFinite(width) || !positiveFinite(height)) {
+        engine().log().error("WebView: ignored size " + describe(width) + " x " +
+                             describe(height) + " (metres must be positive)");
+        return;
+    }
+    size_ = Vec2(width, height);
+    applySize();
+}
+
+PageSize WebView::computePixelSize() const {
+    const auto side = [&](float metres) {
+        const double pixels = std::round(static_cast<double>(metres) * resolution_);
+        return static_cast<int>(std::clamp(pixels, 1.0, static_cast<double>(kMaxPagePixels)));
+    };
+    return PageSize{side(size_.x), side(size_.y)};
+}
+
+void WebView::applySize() {
+    if (surface_) {
+        Transform& t = surface_->transform();
+        t.setLocalPosition(Vec3(0, -size_.y / 2, 0));
+        t.setLocalScale(Vec3(size_.x, size_.y, 1));
+    }
+    const PageSize pixels = computePixelSize();
+    const double wanted = std::max(static_cast<double>(size_.x), static_cast<double>(size_.y)) *
+                          resolution_;
+    if (wanted > kMaxPagePixels + 0.5) {
+        engine().log().warning("WebView: page of " + describe(size_.x) + " x " +
+                               describe(size_.y) + " m at " + describe(resolution_) +
+                               " pixels per metre clamped to " + std::to_string(kMaxPagePixels) +
+                               " pixels a side");
+    }
+    if (pixels == pixelSize_) return;
+    pixelSize_ = pixels;
+    if (page_) page_->resize(pixelSize_);
+}
+
+// --- input ---
+
+void WebView::handleKeyboardInput(std::string_view key) {
+    if (!isKeyString(key)) {
+        engine().log().warning("WebView: ignored keyboard input that is not a key string (" +
+                               std::to_string(key.size()) + " bytes)");
+        return;
+    }
+    if (initialized_) page_->keyInput(std::string(key));
+}
+
+void WebView::clickAt(Vec2 point) {
+    point = glm::clamp(point, Vec2(0), Vec2(1));
+    const Vec2 pixel = point * Vec2(pixelSize_.width, pixelSize_.height);
+    if (initialized_ && options_.clickingEnabled) page_->click(pixel);
+    if (!queue_) return;
+    queue_->post([view = Ref<WebView>(this), args = ClickedEventArgs{point, pixel}] {
+        if (view) view->pageClicked.invokeEach(
+                      [&](const std::exception_ptr& e) {
+                          view->engine().reportException(view.get(), "pageClicked", e);
+                      },
+                      args);
+    });
+}
+
+void WebView::dragBy(Vec2 delta, Vec2 point) {
+    if (!initialized_ || !options_.scrollingEnabled) return;
+    const Vec2 pagePixels(pixelSize_.width, pixelSize_.height);
+    // The content follows the pointer: dragging down the surface scrolls the page up.
+    const Vec2 scroll = -delta * pagePixels * (scrollingSensitivity_ / kDefaultScrollingSensitivity);
+    if (scroll.x == 0 && scroll.y == 0) return;
+    page_->scroll(scroll, glm::clamp(point, Vec2(0), Vec2(1)) * pagePixels);
+}
+
+Vec2 WebView::surfacePointFromLocal(const Vec3& local) const {
+    return Vec2((size_.x / 2 - local.x) / size_.x, -local.y / size_.y);
+}
+
+Vec3 WebView::localFromSurfacePoint(Vec2 point) const {
+    return Vec3(size_.x / 2 - point.x * size_.x, -point.y * size_.y, 0);
+}
+
+// --- deliveries from the page (main thread) ---
+
+void WebView::pageInitialized() {
+    if (initialized_) return;
+    initialized_ = true;
+    // The page may have been created before the last size change reached it.
+    page_->resize(pixelSize_);
+    initialized.invokeEach(
+        [&](const std::exception_ptr& e) { engine().reportException(this, "initialized", e); });
+    if (hasPendingUrl_ && !isDestroyed()) {
+        hasPendingUrl_ = false;
+        page_->loadUrl(std::exchange(pendingUrl_, {}));
+    }
+}
+
+void WebView::pageUrlChanged(std::string url) {
+    url_ = std::move(url);
+    const UrlChangedEventArgs args{url_};
+    urlChanged.invokeEach(
+        [&](const std::exception_ptr& e) { engine().reportException(this, "urlChanged", e); },
+        args);
+}
+
+void WebView::pageFrame(int width, int height, std::vector<std::uint8_t>&& pixels,
+                        PageSink& sink) {
+    const bool sizeOk = width > 0 && height > 0 && width <= kMaxPagePixels &&
+                        height <= kMaxPagePixels &&
+                        pixels.size() == static_cast<std::size_t>(width) * height * 4;
+    if (!sizeOk) {
+        engine().log().error("WebView: dropped a page frame of " + std::to_string(width) +
+                             " x " + std::to_string(height) + " with " +
+                             std::to_string(pixels.size()) + " bytes");
+        return;
+    }
+    sink.giveBackBuffer(texture_->replacePixels(width, height, std::move(pixels)));
+}
+
+void WebView::pageKeyTyped(const std::string& key) {
+    if (!isKeyString(key)) return;
+    keyTyped.invokeEach(
+        [&](const std::exception_ptr& e) { engine().reportException(this, "keyTyped", e); },
+        key);
+}
+
+}  // namespace hw::web
