@@ -19,8 +19,10 @@ function(hoverweb_link_whole target)
     if(TARGET ${lib})
       get_target_property(type ${lib} TYPE)
       if(type STREQUAL "STATIC_LIBRARY")
+        # One SHELL: group per library: CMake de-duplicates repeated plain options, which
+        # would leave every library after the first outside --whole-archive.
         target_link_options(${target} PRIVATE
-          "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+          "SHELL:LINKER:--whole-archive $<TARGET_FILE:${lib}> LINKER:--no-whole-archive")
       endif()
     endif()
   endforeach()

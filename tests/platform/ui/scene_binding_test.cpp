@@ -1,0 +1,113 @@
+// UI components and event-trigger calls read from a scene file.
+#include "platform/engine/camera.h"
+#include "platform/io/reflection.h"
+#include "platform/io/scene_file.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_trigger.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/slider.h"
+
+#include <gtest/gtest.h>
+
+namespace hw::ui {
+namespace {
+
+class Lamp : public Behaviour {
+public:
+    int toggles = 0;
+    bool on = false;
+    std::string lastUrl;
+    void Toggle() { ++toggles; }
+    void SetOn(bool value) { on = value; }
+    void OpenUrl(const std::string& url) { lastUrl = url; }
+};
+
+const auto lamp = io::registerComponent<Lamp>("UiTestLamp");
+const auto toggle = registerOperation<Lamp>("UiTestLamp", "Toggle", &Lamp::Toggle);
+const auto setOn = registerOperation<Lamp>("UiTestLamp", "SetOn", &Lamp::SetOn);
+const auto openUrl = registerOperation<Lamp>("UiTestLamp", "OpenUrl", &Lamp::OpenUrl);
+
+constexpr const char* kScene = R"({
+  "name": "UiScene",
+  "objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+    {"name": "EventSystem", "components": [{"type": "EventSystem"}, {"type": "TouchInputModule"}]},
+    {"name": "Lamp", "components": [{"type": "UiTestLamp"}]},
+    {"name": "Canvas", "transform": {"position": [0, 0, 2], "scale": [0.01, 0.01, 0.01]},
+     "components": [{"type": "Canvas", "sortingOrder": 2}, {"type": "GraphicRaycaster"},
+                    {"type": "RectTransform", "sizeDelta": [200, 200]}],
+     "children": [
+       {"name": "Button",
+        "components": [
+          {"type": "Image", "color": [0.5, 0.5, 0.5, 1]},
+          {"type": "ButtonClick"},
+          {"type": "Button"},
+          {"type": "EventTrigger", "triggers": [
+            {"eventID": "PointerClick", "calls": [
+              {"target": "Lamp", "component": "UiTestLamp", "method": "Toggle"},
+              {"target": "Lamp", "component": "UiTestLamp", "method": "SetOn", "boolArgument": true},
+              {"target": "Lamp", "component": "UiTestLamp", "method": "OpenUrl",
+               "stringArgument": "https://example.org/"},
+              {"target": "Lamp", "component": "UiTestLamp", "method": "Missing"}]},
+            {"eventID": "PointerEnter", "calls": []}]}]},
+       {"name": "Slider", "transform": {"position": [0, 80, 0]},
+        "components": [{"type": "RectTransform", "sizeDelta": [100, 20]},
+                       {"type": "Slider", "minValue": 1, "maxValue": 5, "wholeNumbers": true,
+                        "value": 9}]},
+       {"name": "Url", "transform": {"position": [0, -80, 0]},
+        "components": [{"type": "InputField", "text": "https://example.org/", "characterLimit": 200}]}
+     ]}
+  ]
+})";
+
+TEST(UiSceneBinding, SceneFieldsAndTriggerCallsWork) {
+    Engine engine;
+    engine.log().setConsole(false);
+    engine.screen().setSize(1000, 1000);
+    io::loadScene(engine, io::JsonReader::parse(kScene, "ui_scene.json"));
+
+    auto* slider = engine.find("Canvas/Slider")->getComponent<Slider>();
+    EXPECT_FLOAT_EQ(slider->value(), 5);  // clamped to the range read before it
+    EXPECT_EQ(engine.find("Canvas/Url")->getComponent<InputField>()->text(),
+              "https://example.org/");
+    auto* button = engine.find("Canvas/Button")->getComponent<Button>();
+    EXPECT_NE(button->image(), nullptr);
+    int clicks = 0;
+    button->onClick.subscribe([&] { ++clicks; });
+
+    for (int i = 0; i < 2; ++i) {
+        engine.input().queueTouch(0, TouchPhase::Began, {500, 500});
+        engine.step(0.02f);
+        engine.input().queueTouch(0, TouchPhase::Ended, {500, 500});
+        engine.step(0.02f);
+    }
+    const Lamp& l = *engine.find("Lamp")->getComponent<Lamp>();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(l.toggles, 2);
+    EXPECT_TRUE(l.on);
+    EXPECT_EQ(l.lastUrl, "https://example.org/");
+    // The unknown operation is reported once, naming the trigger and what is missing.
+    EXPECT_EQ(engine.log().countContaining(
+                  "EventTrigger on 'Canvas/Button', PointerClick entry 0, call 3: component "
+                  "'UiTestLamp' has no operation 'Missing'"),
+              1u);
+}
+
+TEST(UiSceneBinding, UnknownEventKindNamesTheFileAndPath) {
+    Engine engine;
+    engine.log().setConsole(false);
+    const char* scene = R"({"objects": [{"name": "A", "components": [
+        {"type": "EventTrigger", "triggers": [{"eventID": "PointerHover"}]}]}]})";
+    try {
+        io::loadScene(engine, io::JsonReader::parse(scene, "bad.json"));
+        FAIL() << "loading should fail";
+    } catch (const io::FileError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("bad.json"), std::string::npos) << what;
+        EXPECT_NE(what.find("eventID"), std::string::npos) << what;
+        EXPECT_NE(what.find("PointerHover"), std::string::npos) << what;
+    }
+}
+
+}  // namespace
+}  // namespace hw::ui
