@@ -27,42 +27,49 @@ unsigned CharacterController::move(const Vec3& motion) {
     Vec3 position = start;
     if (world_) {
         world_->syncTransforms();
-        const auto* capsule = static_cast<const btConvexShape*>(shape_.get());
-        const Vec3 offset = t.rotation() * (center() * t.lossyScale());
-        const float groundNormalY = std::cos(slopeLimit * math::kDeg2Rad);
-        Vec3 remaining = motion;
-        for (int i = 0; i < kMaxSlides && glm::length(remaining) > 1e-6f; ++i) {
-            const float length = glm::length(remaining);
-            const Vec3 dir = remaining / length;
-            auto hits = world_->sweepHits(*capsule, position + offset, t.rotation(), dir,
-                                          length + skinWidth, LayerMask::everything(),
-                                          QueryTriggerInteraction::Ignore, false,
-                                          object_.get());
-            if (hits.empty()) {
-                position += remaining;
-                break;
-            }
-            const RaycastHit& hit = hits.front();
-            const float travel = std::max(hit.distance - skinWidth, 0.0f);
-            position += dir * std::min(travel, length);
-            const Vec3 n = hit.normal;
-            if (n.y >= groundNormalY) {
-                flags_ |= CollisionBelow;
-            } else if (n.y <= kCeilingNormalY) {
-                flags_ |= CollisionAbove;
-            } else {
-                flags_ |= CollisionSides;
-            }
-            // Slide: keep the part of the rest of the motion along the surface.
-            remaining = dir * std::max(length - travel, 0.0f);
-            remaining -= n * glm::dot(remaining, n);
-        }
+        // Across first, then up or down, so standing on the ground stays a contact below.
+        slide(position, Vec3(motion.x, 0, motion.z));
+        slide(position, Vec3(0, motion.y, 0));
     } else {
         position += motion;
     }
     t.setPosition(position);
     velocity_ = dt > 0 ? (position - start) / dt : Vec3(0);
     return flags_;
+}
+
+void CharacterController::slide(Vec3& position, Vec3 motion) {
+    const Transform& t = transform();
+    const auto* capsule = static_cast<const btConvexShape*>(shape_.get());
+    const Vec3 offset = t.rotation() * (center() * t.lossyScale());
+    const float groundNormalY = std::cos(slopeLimit * math::kDeg2Rad);
+    for (int i = 0; i < kMaxSlides && glm::length(motion) > 1e-6f; ++i) {
+        const float length = glm::length(motion);
+        const Vec3 dir = motion / length;
+        // Reach past the motion by two skins: what lies within a skin of the end is touched.
+        auto hits = world_->sweepHits(*capsule, position + offset, t.rotation(), dir,
+                                      length + 2 * skinWidth, LayerMask::everything(),
+                                      QueryTriggerInteraction::Ignore, false, object_.get());
+        if (hits.empty()) {
+            position += motion;
+            return;
+        }
+        const RaycastHit& hit = hits.front();
+        const Vec3 n = hit.normal;
+        // Up to the contact, then back off along the surface's normal: every sweep starts a
+        // skin clear of what it touched (a cast that starts in contact would miss it).
+        position += dir * hit.distance + n * skinWidth;
+        if (n.y >= groundNormalY) {
+            flags_ |= CollisionBelow;
+        } else if (n.y <= kCeilingNormalY) {
+            flags_ |= CollisionAbove;
+        } else {
+            flags_ |= CollisionSides;
+        }
+        // Slide: keep the part of the rest of the motion along the surface.
+        motion = dir * std::max(length - hit.distance, 0.0f);
+        motion -= n * glm::dot(motion, n);
+    }
 }
 
 bool CharacterController::simpleMove(const Vec3& speed) {

@@ -20,7 +20,7 @@ public:
     // Steepest slope, in degrees, that counts as ground.
     float slopeLimit = 45;
     // Gap kept between the capsule and what it touches.
-    float skinWidth = 0.01f;
+    float skinWidth = 0.02f;
     // Moves below this are ignored.
     float minMoveDistance = 0.001f;
 
@@ -36,6 +36,9 @@ public:
     unsigned collisionFlags() const { return flags_; }
 
 private:
+    // Moves `position` by `motion`, sweeping the capsule and sliding along what it hits.
+    void slide(Vec3& position, Vec3 motion);
+
     bool grounded_ = false;
     float fallSpeed_ = 0;
     Vec3 velocity_{0};

@@ -9,6 +9,8 @@
 
 namespace hw {
 
+Collider::Collider() = default;
+
 Collider::~Collider() {
     if (world_) world_->remove(*this);
 }

@@ -26,6 +26,7 @@ class Rigidbody;
 
 class Collider : public Behaviour {
 public:
+    Collider();
     ~Collider() override;
 
     bool isTrigger() const { return isTrigger_; }

@@ -93,7 +93,7 @@ float PhysicsWorld::castLength(const Vec3& origin, float maxDistance) const {
     bt_->broadphase.getBroadphaseAabb(lo, hi);
     if (lo.x() > hi.x()) return 0;  // nothing in the world
     const Vec3 center = toVec3((lo + hi) * 0.5f);
-    const float radius = toVec3(hi - lo).length() * 0.5f;
+    const float radius = glm::length(toVec3(hi - lo)) * 0.5f;
     return glm::length(origin - center) + radius + 1.0f;
 }
 
