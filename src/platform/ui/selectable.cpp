@@ -4,6 +4,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/selection_keeper.h"
 #include "platform/io/reflection.h"
 
 namespace hw::ui {
@@ -68,7 +69,8 @@ void Selectable::handlePointerExit(PointerEventData&) {
 
 void Selectable::handlePointerDown(PointerEventData& e) {
     if (e.button != InputButton::Left) return;
-    if (isInteractable()) select();
+    // Controls of an on-screen keyboard leave the selection with the field they type into.
+    if (isInteractable() && !keepsSelection(&gameObject())) select();
     pointerDown_ = true;
     refreshState(false);
 }

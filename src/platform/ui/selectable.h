@@ -1,7 +1,7 @@
 #pragma once
 // Selectable: the base of the interactive controls (ButtonClick, Slider, InputField). It
 // keeps the control's pointer state (hovered, pressed, selected), shows it by tinting its
-// target graphic (colour fade), selects its object on a press, and decides whether the
+// target graphic (colour fade), selects its object on a press (not under a SelectionKeeper), and decides whether the
 // control reacts at all.
 //
 // A selectable is interactable when its own flag is set, its canvas groups allow it, and it

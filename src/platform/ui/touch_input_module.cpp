@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/execute_events.h"
+#include "platform/ui/selection_keeper.h"
 #include "platform/io/reflection.h"
 
 namespace hw::ui {
@@ -84,8 +85,9 @@ void TouchInputModule::processPress(PointerEventData& p, bool pressed, bool rele
         p.pressPosition = p.position;
         p.pressHit = p.currentHit;
 
-        // A press outside the selected object clears the selection.
-        if (system && handlerFor(over, EventKind::Select) != system->selected()) {
+        // A press outside the selected object clears the selection (not on a keyboard).
+        if (system && !keepsSelection(over) &&
+            handlerFor(over, EventKind::Select) != system->selected()) {
             system->setSelected(nullptr, p);
         }
         if (p.enterTarget != over) handlePointerExitAndEnter(p, over);

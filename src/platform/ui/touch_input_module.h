@@ -7,14 +7,14 @@
 // pointer-down up the hierarchy from the hit (the press target is the object that took it,
 // or the nearest click handler), finds the drag target and sends it
 // initialise-potential-drag, and clears the selection when the press lands outside the
-// selected object; while held, a move of at least the event system's pixelDragThreshold from
-// the press position (or any move when the drag target cleared useDragThreshold) begins the
-// drag, and every move then sends drag; the release sends pointer-up to the press target,
-// pointer-click when the pointer is still over the pressed click handler and no drag took
-// the press, and drop (up the hierarchy from the hit) then end-drag after a drag. Scrolling
-// sends scroll up the hierarchy from the hit. Enter and exit follow the hit; when a finger
-// lifts, everything is exited. Deactivation ends a pending press without a click, exits
-// everything and clears the selection.
+// selected object (unless under a SelectionKeeper); while held, a move of at least the event
+// system's pixelDragThreshold from the press position (or any move when the drag target
+// cleared useDragThreshold) begins the drag, and every move then sends drag; the release
+// sends pointer-up to the press target, pointer-click when the pointer is still over the
+// pressed click handler and no drag took the press, and drop (up the hierarchy from the hit)
+// then end-drag after a drag. Scrolling sends scroll up the hierarchy from the hit. Enter and
+// exit follow the hit; when a finger lifts, everything is exited. Deactivation ends a
+// pending press without a click, exits everything and clears the selection.
 //
 // "Held" is mouse button 0 (which the first touch drives): in the frame a touch ends it is no
 // longer held. Main thread only.

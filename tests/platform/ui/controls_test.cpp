@@ -4,6 +4,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/selection_keeper.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
@@ -233,6 +234,17 @@ TEST_F(InputFieldTest, TextFromCodeRaisesNoEndOfEditing) {
     EXPECT_EQ(values.size(), 3u);
     field->typeKey("Enter");
     EXPECT_EQ(ended, (std::vector<std::string>{"https://example.org/redirected"}));
+}
+
+TEST_F(InputFieldTest, TappingAKeyboardKeepsTheFocus) {
+    auto& keyboard = image("Keyboard", *canvasObject, {0, -60}, {100, 30});
+    keyboard.addComponent<SelectionKeeper>();
+    keyboard.addComponent<ButtonClick>().onClick.subscribe([this] { field->typeKey("k"); });
+    tap(kCentre);
+    tap(screenOf({0, -60}));
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_EQ(field->text(), "k");
+    EXPECT_TRUE(ended.empty());
 }
 
 TEST_F(InputFieldTest, CharacterLimitAndReadOnly) {

@@ -258,6 +258,33 @@ TEST_F(PointerEvents, HierarchyDispatchFindsTheNearestHandler) {
     EXPECT_THROW(execute(&root, plain, EventKind::PointerClick), std::invalid_argument);
 }
 
+TEST_F(PointerEvents, ActiveModuleProcessesOncePerFrameAndSwitchesCleanly) {
+    struct Probe : BaseInputModule {
+        Trace* trace = nullptr;
+        void activateModule() override { trace->push_back("activate"); }
+        void deactivateModule() override { trace->push_back("deactivate"); }
+        void process() override { trace->push_back("process"); }
+    };
+    auto& probe = eventSystem->gameObject().addComponent<Probe>();
+    probe.trace = &trace;
+    auto& a = image("A", *canvasObject);
+    recorder(a);
+    moveMouse(kCentre);
+    eventSystem->setSelected(&a);
+    EXPECT_EQ(eventSystem->currentInputModule(), module);
+    take();
+
+    module->setEnabled(false);  // the touch module lets go: exits and clears the selection
+    EXPECT_EQ(take(), (Trace{"A.PointerExit", "A.Deselect"}));
+    step(2);
+    EXPECT_EQ(eventSystem->currentInputModule(), &probe);
+    EXPECT_EQ(take(), (Trace{"activate", "process", "process"}));
+    module->setEnabled(true);
+    step();
+    EXPECT_EQ(take(), (Trace{"deactivate", "A.PointerEnter"}));
+    EXPECT_EQ(eventSystem->currentInputModule(), module);
+}
+
 // --- bad input ---
 
 TEST_F(PointerEvents, ThrowingHandlerIsLoggedAndTheOthersStillRun) {

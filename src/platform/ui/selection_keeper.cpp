@@ -1,0 +1,21 @@
+#include "platform/ui/selection_keeper.h"
+
+#include "platform/engine/engine.h"
+#include "platform/io/reflection.h"
+
+namespace hw::ui {
+namespace {
+const auto registration = io::registerComponent<SelectionKeeper>("SelectionKeeper");
+}  // namespace
+
+bool keepsSelection(const SceneObject* object) {
+    if (!object || !object->isAlive()) return false;
+    for (const Transform* t = &object->transform(); t; t = t->parent()) {
+        for (const SelectionKeeper* k : t->gameObject().getComponents<SelectionKeeper>()) {
+            if (k->isActiveAndEnabled()) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace hw::ui
