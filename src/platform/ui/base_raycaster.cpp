@@ -4,7 +4,11 @@
 
 namespace hw::ui {
 
-void BaseRaycaster::onEnable() { UiService::of(engine()).add(*this); }
-void BaseRaycaster::onDisable() { UiService::of(engine()).remove(*this); }
+void BaseRaycaster::onEnable() {
+    UiService::of(engine()).add(*this);
+}
+void BaseRaycaster::onDisable() {
+    UiService::of(engine()).remove(*this);
+}
 
 }  // namespace hw::ui

@@ -1,8 +1,8 @@
 #include "platform/ui/button.h"
 
+#include "platform/io/reflection.h"
 #include "platform/ui/button_click.h"
 #include "platform/ui/notify.h"
-#include "platform/io/reflection.h"
 
 namespace hw::ui {
 namespace {
@@ -16,22 +16,28 @@ Image* Button::image() const {
     return click ? click->image() : nullptr;
 }
 
-bool Button::reacts() const { return isActiveAndEnabled() && interactable; }
+bool Button::reacts() const {
+    return isActiveAndEnabled() && interactable;
+}
 
 void Button::bind() {
-    if (buttonClick && buttonClick == subscribedTo_) return;
+    if (buttonClick && buttonClick == subscribedTo_)
+        return;
     unbind();
     if (!buttonClick) {
         ButtonClick* found = gameObject().getComponentInChildren<ButtonClick>(true);
-        if (!found) found = &gameObject().addComponent<ButtonClick>();
+        if (!found)
+            found = &gameObject().addComponent<ButtonClick>();
         buttonClick = found;
     }
     ButtonClick& click = *buttonClick;
     clickSub_ = click.onClick.subscribe([this] {
-        if (reacts()) notify(*this, onClick, "onClick listener");
+        if (reacts())
+            notify(*this, onClick, "onClick listener");
     });
     downSub_ = click.onPointerDown.subscribe([this] {
-        if (reacts()) notify(*this, onPointerDown, "onPointerDown listener");
+        if (reacts())
+            notify(*this, onPointerDown, "onPointerDown listener");
     });
     subscribedTo_ = buttonClick;
 }
@@ -45,8 +51,14 @@ void Button::unbind() {
     clickSub_ = downSub_ = kNoSubscription;
 }
 
-void Button::awake() { bind(); }
-void Button::onEnable() { bind(); }
-void Button::onDestroy() { unbind(); }
+void Button::awake() {
+    bind();
+}
+void Button::onEnable() {
+    bind();
+}
+void Button::onDestroy() {
+    unbind();
+}
 
 }  // namespace hw::ui

@@ -11,8 +11,8 @@
 // Listeners run in the order added; one that throws is logged and the others still run.
 // Main thread only.
 
-#include "platform/engine/event.h"
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/object.h"
 
 namespace hw::ui {
@@ -21,7 +21,7 @@ class ButtonClick;
 class Image;
 
 class Button : public Behaviour {
-public:
+  public:
     bool interactable = true;
     Ref<ButtonClick> buttonClick;  // the click component; found or added at awake
 
@@ -35,7 +35,7 @@ public:
     void onEnable() override;
     void onDestroy() override;
 
-private:
+  private:
     bool reacts() const;
     // Listens to buttonClick (finding or adding one when unset); re-binds when the field was
     // changed since.

@@ -1,18 +1,21 @@
 #include "platform/ui/button_click.h"
 
+#include "platform/io/reflection.h"
 #include "platform/ui/image.h"
 #include "platform/ui/notify.h"
-#include "platform/io/reflection.h"
 
 namespace hw::ui {
 namespace {
 const auto registration = io::registerComponent<ButtonClick>("ButtonClick").base<Selectable>();
 }  // namespace
 
-Image* ButtonClick::image() const { return dynamic_cast<Image*>(targetGraphic.get()); }
+Image* ButtonClick::image() const {
+    return dynamic_cast<Image*>(targetGraphic.get());
+}
 
 void ButtonClick::press() {
-    if (isInteractable()) notify(*this, onClick, "onClick listener");
+    if (isInteractable())
+        notify(*this, onClick, "onClick listener");
 }
 
 void ButtonClick::handlePointerDown(PointerEventData& e) {
@@ -23,7 +26,8 @@ void ButtonClick::handlePointerDown(PointerEventData& e) {
 }
 
 void ButtonClick::handlePointerClick(PointerEventData& e) {
-    if (e.button == InputButton::Left) press();
+    if (e.button == InputButton::Left)
+        press();
 }
 
 }  // namespace hw::ui

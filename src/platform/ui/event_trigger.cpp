@@ -10,21 +10,20 @@
 namespace hw::ui {
 namespace {
 const auto kinds = io::registerEnum<EventKind>(
-    "EventKind",
-    {{"PointerEnter", EventKind::PointerEnter},
-     {"PointerExit", EventKind::PointerExit},
-     {"PointerDown", EventKind::PointerDown},
-     {"PointerUp", EventKind::PointerUp},
-     {"PointerClick", EventKind::PointerClick},
-     {"InitializePotentialDrag", EventKind::InitializePotentialDrag},
-     {"BeginDrag", EventKind::BeginDrag},
-     {"Drag", EventKind::Drag},
-     {"EndDrag", EventKind::EndDrag},
-     {"Drop", EventKind::Drop},
-     {"Scroll", EventKind::Scroll},
-     {"Select", EventKind::Select},
-     {"Deselect", EventKind::Deselect},
-     {"UpdateSelected", EventKind::UpdateSelected}});
+    "EventKind", {{"PointerEnter", EventKind::PointerEnter},
+                  {"PointerExit", EventKind::PointerExit},
+                  {"PointerDown", EventKind::PointerDown},
+                  {"PointerUp", EventKind::PointerUp},
+                  {"PointerClick", EventKind::PointerClick},
+                  {"InitializePotentialDrag", EventKind::InitializePotentialDrag},
+                  {"BeginDrag", EventKind::BeginDrag},
+                  {"Drag", EventKind::Drag},
+                  {"EndDrag", EventKind::EndDrag},
+                  {"Drop", EventKind::Drop},
+                  {"Scroll", EventKind::Scroll},
+                  {"Select", EventKind::Select},
+                  {"Deselect", EventKind::Deselect},
+                  {"UpdateSelected", EventKind::UpdateSelected}});
 const auto call = io::registerRecord<SceneCall>("SceneCall")
                       .field("target", &SceneCall::target)
                       .field("component", &SceneCall::component)
@@ -42,7 +41,8 @@ const auto registration =
 
 TriggerEntry& EventTrigger::entry(EventKind kind) {
     for (TriggerEntry& e : triggers) {
-        if (e.eventID == kind) return e;
+        if (e.eventID == kind)
+            return e;
     }
     return addEntry(kind);
 }
@@ -54,13 +54,15 @@ TriggerEntry& EventTrigger::addEntry(EventKind kind) {
 }
 
 EventTrigger& EventTrigger::findOrAdd(SceneObject& object) {
-    if (auto* t = object.getComponent<EventTrigger>()) return *t;
+    if (auto* t = object.getComponent<EventTrigger>())
+        return *t;
     return object.addComponent<EventTrigger>();
 }
 
 bool EventTrigger::handlesKind(EventKind kind) const {
     for (const TriggerEntry& e : triggers) {
-        if (e.eventID == kind) return true;
+        if (e.eventID == kind)
+            return true;
     }
     return false;
 }
@@ -69,7 +71,8 @@ void EventTrigger::run(EventKind kind, BaseEventData& data) {
     const std::string where = std::string(toString(kind)) + " trigger listener";
     // By index: a listener may append entries (which can move the list).
     for (std::size_t i = 0; i < triggers.size(); ++i) {
-        if (triggers[i].eventID != kind) continue;
+        if (triggers[i].eventID != kind)
+            continue;
         for (std::size_t c = 0; c < triggers[i].calls.size(); ++c) {
             const SceneCall call = triggers[i].calls[c];
             std::string error;
@@ -78,13 +81,13 @@ void EventTrigger::run(EventKind kind, BaseEventData& data) {
             } catch (...) {
                 engine().reportException(this, where, std::current_exception());
             }
-            if (i >= triggers.size() || c >= triggers[i].calls.size()) return;
+            if (i >= triggers.size() || c >= triggers[i].calls.size())
+                return;
             if (!error.empty() && !triggers[i].calls[c].reported) {
                 triggers[i].calls[c].reported = true;
                 engine().log().error("EventTrigger on '" + gameObject().path() + "', " +
-                                     std::string(toString(kind)) + " entry " +
-                                     std::to_string(i) + ", call " + std::to_string(c) + ": " +
-                                     error);
+                                     std::string(toString(kind)) + " entry " + std::to_string(i) +
+                                     ", call " + std::to_string(c) + ": " + error);
             }
         }
         const Event<BaseEventData&> callback = triggers[i].callback;
@@ -94,11 +97,13 @@ void EventTrigger::run(EventKind kind, BaseEventData& data) {
 
 std::string EventTrigger::runCall(const SceneCall& call, BaseEventData& data) {
     SceneObject* target = call.target.get();
-    if (!target) return "the target object is missing";
+    if (!target)
+        return "the target object is missing";
     const io::TypeInfo* type = io::registry::findType(call.component);
     Component* component = nullptr;
     for (const auto& c : target->components()) {
-        if (c->isDestroyed()) continue;
+        if (c->isDestroyed())
+            continue;
         if (type ? type->isInstance(*c) : c->typeName() == call.component) {
             component = c.get();
             break;
@@ -108,25 +113,52 @@ std::string EventTrigger::runCall(const SceneCall& call, BaseEventData& data) {
         return "'" + target->path() + "' has no component '" + call.component + "'";
     }
     const SceneOperation* op = findOperation(*component, call.method);
-    if (!op) return "component '" + call.component + "' has no operation '" + call.method + "'";
+    if (!op)
+        return "component '" + call.component + "' has no operation '" + call.method + "'";
     return op->invoke(*component, call, data);
 }
 
-void EventTrigger::handlePointerEnter(PointerEventData& e) { run(EventKind::PointerEnter, e); }
-void EventTrigger::handlePointerExit(PointerEventData& e) { run(EventKind::PointerExit, e); }
-void EventTrigger::handlePointerDown(PointerEventData& e) { run(EventKind::PointerDown, e); }
-void EventTrigger::handlePointerUp(PointerEventData& e) { run(EventKind::PointerUp, e); }
-void EventTrigger::handlePointerClick(PointerEventData& e) { run(EventKind::PointerClick, e); }
+void EventTrigger::handlePointerEnter(PointerEventData& e) {
+    run(EventKind::PointerEnter, e);
+}
+void EventTrigger::handlePointerExit(PointerEventData& e) {
+    run(EventKind::PointerExit, e);
+}
+void EventTrigger::handlePointerDown(PointerEventData& e) {
+    run(EventKind::PointerDown, e);
+}
+void EventTrigger::handlePointerUp(PointerEventData& e) {
+    run(EventKind::PointerUp, e);
+}
+void EventTrigger::handlePointerClick(PointerEventData& e) {
+    run(EventKind::PointerClick, e);
+}
 void EventTrigger::handleInitializePotentialDrag(PointerEventData& e) {
     run(EventKind::InitializePotentialDrag, e);
 }
-void EventTrigger::handleBeginDrag(PointerEventData& e) { run(EventKind::BeginDrag, e); }
-void EventTrigger::handleDrag(PointerEventData& e) { run(EventKind::Drag, e); }
-void EventTrigger::handleEndDrag(PointerEventData& e) { run(EventKind::EndDrag, e); }
-void EventTrigger::handleDrop(PointerEventData& e) { run(EventKind::Drop, e); }
-void EventTrigger::handleScroll(PointerEventData& e) { run(EventKind::Scroll, e); }
-void EventTrigger::handleSelect(BaseEventData& e) { run(EventKind::Select, e); }
-void EventTrigger::handleDeselect(BaseEventData& e) { run(EventKind::Deselect, e); }
-void EventTrigger::handleUpdateSelected(BaseEventData& e) { run(EventKind::UpdateSelected, e); }
+void EventTrigger::handleBeginDrag(PointerEventData& e) {
+    run(EventKind::BeginDrag, e);
+}
+void EventTrigger::handleDrag(PointerEventData& e) {
+    run(EventKind::Drag, e);
+}
+void EventTrigger::handleEndDrag(PointerEventData& e) {
+    run(EventKind::EndDrag, e);
+}
+void EventTrigger::handleDrop(PointerEventData& e) {
+    run(EventKind::Drop, e);
+}
+void EventTrigger::handleScroll(PointerEventData& e) {
+    run(EventKind::Scroll, e);
+}
+void EventTrigger::handleSelect(BaseEventData& e) {
+    run(EventKind::Select, e);
+}
+void EventTrigger::handleDeselect(BaseEventData& e) {
+    run(EventKind::Deselect, e);
+}
+void EventTrigger::handleUpdateSelected(BaseEventData& e) {
+    run(EventKind::UpdateSelected, e);
+}
 
 }  // namespace hw::ui

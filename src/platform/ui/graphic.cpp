@@ -1,11 +1,11 @@
 #include "platform/ui/graphic.h"
 
 #include "platform/engine/engine.h"
+#include "platform/io/reflection.h"
+#include "platform/render/material.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/io/reflection.h"
-#include "platform/render/material.h"
 
 namespace hw::ui {
 namespace {
@@ -21,11 +21,14 @@ Color lerpColor(const Color& a, const Color& b, float t) {
 }  // namespace
 
 RectTransform& Graphic::rectTransform() const {
-    if (RectTransform* rt = rectTransformOf(gameObject())) return *rt;
+    if (RectTransform* rt = rectTransformOf(gameObject()))
+        return *rt;
     return gameObject().addComponent<RectTransform>();
 }
 
-Canvas* Graphic::canvas() const { return canvasOf(gameObject()); }
+Canvas* Graphic::canvas() const {
+    return canvasOf(gameObject());
+}
 
 void Graphic::setTransitionTint(const Color& tint, float duration) {
     if (duration <= 0) {
@@ -33,7 +36,8 @@ void Graphic::setTransitionTint(const Color& tint, float duration) {
         tintDuration_ = tintElapsed_ = 0;
         return;
     }
-    if (tint == tintTo_) return;
+    if (tint == tintTo_)
+        return;
     tintFrom_ = tint_;
     tintTo_ = tint;
     tintDuration_ = duration;
@@ -55,15 +59,18 @@ bool Graphic::raycast(const Vec2& screenPoint, const Camera* camera) const {
 }
 
 void Graphic::awake() {
-    if (!rectTransformOf(gameObject())) gameObject().addComponent<RectTransform>();
+    if (!rectTransformOf(gameObject()))
+        gameObject().addComponent<RectTransform>();
 }
 
 void Graphic::update() {
-    if (tintDuration_ <= 0) return;
+    if (tintDuration_ <= 0)
+        return;
     tintElapsed_ += engine().time().unscaledDeltaTime;
     const float t = math::clamp01(tintElapsed_ / tintDuration_);
     tint_ = lerpColor(tintFrom_, tintTo_, t);
-    if (t >= 1) tintDuration_ = 0;
+    if (t >= 1)
+        tintDuration_ = 0;
 }
 
 }  // namespace hw::ui

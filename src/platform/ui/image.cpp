@@ -5,7 +5,7 @@
 
 namespace hw::ui {
 namespace {
-const auto image = io::registerComponent<Image>("Image").base<Graphic>().field(
-    "sprite", &Image::sprite);
+const auto image =
+    io::registerComponent<Image>("Image").base<Graphic>().field("sprite", &Image::sprite);
 }  // namespace
 }  // namespace hw::ui

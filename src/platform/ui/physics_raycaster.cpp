@@ -2,9 +2,9 @@
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/io/reflection.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/event_data.h"
-#include "platform/io/reflection.h"
 
 namespace hw::ui {
 namespace {
@@ -13,7 +13,9 @@ const auto registration = io::registerComponent<PhysicsRaycaster>("PhysicsRaycas
                               .field("maxRayIntersections", &PhysicsRaycaster::maxRayIntersections);
 }  // namespace
 
-Camera* PhysicsRaycaster::eventCamera() const { return gameObject().getComponent<Camera>(); }
+Camera* PhysicsRaycaster::eventCamera() const {
+    return gameObject().getComponent<Camera>();
+}
 
 LayerMask PhysicsRaycaster::finalEventMask() const {
     const Camera* camera = eventCamera();
@@ -24,10 +26,12 @@ LayerMask PhysicsRaycaster::finalEventMask() const {
 void PhysicsRaycaster::raycast(const PointerEventData& pointer, std::vector<RaycastResult>& out) {
     Camera* camera = eventCamera();
     PhysicsWorld* world = engine().findService<PhysicsWorld>();
-    if (!camera || !camera->isActiveAndEnabled() || !world) return;
+    if (!camera || !camera->isActiveAndEnabled() || !world)
+        return;
     const Screen& screen = engine().screen();
     const Vec2 p = pointer.position;
-    if (p.x < 0 || p.y < 0 || p.x > float(screen.width()) || p.y > float(screen.height())) return;
+    if (p.x < 0 || p.y < 0 || p.x > float(screen.width()) || p.y > float(screen.height()))
+        return;
 
     const Ray ray = camera->screenPointToRay(Vec3(p, 0));
     const float maxDistance = camera->farClipPlane - camera->nearClipPlane;
@@ -37,7 +41,8 @@ void PhysicsRaycaster::raycast(const PointerEventData& pointer, std::vector<Rayc
     }
     for (const RaycastHit& hit : hits) {
         SceneObject* object = hit.gameObject();
-        if (!object) continue;
+        if (!object)
+            continue;
         RaycastResult r;
         r.object = object;
         r.module = this;

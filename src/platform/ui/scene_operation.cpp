@@ -10,11 +10,14 @@ std::vector<SceneOperation>& operations() {
 }
 }  // namespace
 
-void detail::addOperation(SceneOperation op) { operations().push_back(std::move(op)); }
+void detail::addOperation(SceneOperation op) {
+    operations().push_back(std::move(op));
+}
 
 const SceneOperation* findOperation(const Component& component, std::string_view method) {
     for (const SceneOperation& op : operations()) {
-        if (op.method == method && op.isInstance(component)) return &op;
+        if (op.method == method && op.isInstance(component))
+            return &op;
     }
     return nullptr;
 }

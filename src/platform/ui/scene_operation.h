@@ -70,7 +70,8 @@ std::string invokeWith(const SceneCall& call, BaseEventData& event, Fn&& fn) {
         fn(event);
     } else if constexpr (std::is_same_v<V, PointerEventData>) {
         auto* pointer = dynamic_cast<PointerEventData*>(&event);
-        if (!pointer) return "the operation needs a pointer event";
+        if (!pointer)
+            return "the operation needs a pointer event";
         fn(*pointer);
     } else {
         static_assert(sizeof(V) == 0, "unsupported scene operation parameter");
@@ -100,8 +101,8 @@ OperationRegistered registerOperation(std::string component, std::string method,
             return {};
         } else {
             using Arg = std::tuple_element_t<0, std::tuple<A...>>;
-            return detail::invokeWith<Arg>(call, event,
-                                           [&](auto&& a) { (self.*op)(std::forward<decltype(a)>(a)); });
+            return detail::invokeWith<Arg>(
+                call, event, [&](auto&& a) { (self.*op)(std::forward<decltype(a)>(a)); });
         }
     };
     detail::addOperation(std::move(info));

@@ -1,8 +1,8 @@
 #pragma once
 // Selectable: the base of the interactive controls (ButtonClick, Slider, InputField). It
 // keeps the control's pointer state (hovered, pressed, selected), shows it by tinting its
-// target graphic (colour fade), selects its object on a press (not under a SelectionKeeper), and decides whether the
-// control reacts at all.
+// target graphic (colour fade), selects its object on a press (not under a SelectionKeeper), and
+// decides whether the control reacts at all.
 //
 // A selectable is interactable when its own flag is set, its canvas groups allow it, and it
 // is active and enabled; a control that is not interactable reacts to no pointer event and
@@ -40,7 +40,7 @@ class Selectable : public Behaviour,
                    public PointerUpHandler,
                    public SelectHandler,
                    public DeselectHandler {
-public:
+  public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // tinted by the state; found on the object at awake if unset
     ColorBlock colors;
@@ -67,11 +67,11 @@ public:
     void onDisable() override;
     void update() override;
 
-protected:
+  protected:
     // Re-applies the tint of the current state (instantly or with the fade).
     void refreshState(bool instant);
 
-private:
+  private:
     bool pointerInside_ = false;
     bool pointerDown_ = false;
     bool hasSelection_ = false;

@@ -4,13 +4,16 @@
 
 namespace hw::ui {
 namespace {
-const auto anchors = io::registerEnum<TextAnchor>(
-    "TextAnchor",
-    {{"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
-     {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
-     {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-     {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
-     {"LowerRight", TextAnchor::LowerRight}});
+const auto anchors =
+    io::registerEnum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
+                                                {"UpperCenter", TextAnchor::UpperCenter},
+                                                {"UpperRight", TextAnchor::UpperRight},
+                                                {"MiddleLeft", TextAnchor::MiddleLeft},
+                                                {"MiddleCenter", TextAnchor::MiddleCenter},
+                                                {"MiddleRight", TextAnchor::MiddleRight},
+                                                {"LowerLeft", TextAnchor::LowerLeft},
+                                                {"LowerCenter", TextAnchor::LowerCenter},
+                                                {"LowerRight", TextAnchor::LowerRight}});
 const auto text = io::registerComponent<Text>("Text")
                       .base<Graphic>()
                       .field("text", &Text::text)

@@ -43,11 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"ClickComponentOff", [](Button& b) { b.buttonClick->setEnabled(false); }, 0},
         ButtonCase{"ClickComponentNotInteractable",
                    [](Button& b) { b.buttonClick->interactable = false; }, 0},
-        ButtonCase{"GroupNotInteractable",
-                   [](Button& b) {
-                       b.gameObject().addComponent<CanvasGroup>().interactable = false;
-                   },
-                   0},
+        ButtonCase{
+            "GroupNotInteractable",
+            [](Button& b) { b.gameObject().addComponent<CanvasGroup>().interactable = false; }, 0},
         ButtonCase{"FullyOffThenOnAgain",
                    [](Button& b) {
                        for (bool on : {false, true}) {
@@ -145,7 +143,7 @@ TEST_F(UiTest, PressingAndDraggingTheSliderSetsTheValue) {
 // --- InputField ---
 
 class InputFieldTest : public UiTest {
-protected:
+  protected:
     InputFieldTest() {
         auto& o = image("Url", *canvasObject, {0, 0}, {160, 30});
         auto& label = engine.createObject("Label", &o.transform());

@@ -34,9 +34,9 @@ TEST_F(PointerEvents, TapRaisesDownUpAndClickOnThePressedObject) {
     auto& button = image("Button", *canvasObject);
     recorder(button);
     tap(kCentre);
-    EXPECT_EQ(take(), (Trace{"Button.PointerEnter", "Button.PointerDown",
-                             "Button.InitializePotentialDrag", "Button.PointerUp",
-                             "Button.PointerClick", "Button.PointerExit"}));
+    EXPECT_EQ(take(),
+              (Trace{"Button.PointerEnter", "Button.PointerDown", "Button.InitializePotentialDrag",
+                     "Button.PointerUp", "Button.PointerClick", "Button.PointerExit"}));
 }
 
 TEST_F(PointerEvents, ReleaseOverAnotherObjectGivesNoClick) {
@@ -85,9 +85,9 @@ TEST_F(PointerEvents, DragTakesThePressFromAChildWithoutDragHandler) {
     press(kCentre);
     moveMouse(kCentre + Vec2(20, 0));
     release(kCentre + Vec2(20, 0));
-    EXPECT_EQ(take(), (Trace{"Parent.PointerEnter", "down", "Parent.InitializePotentialDrag",
-                             "Parent.BeginDrag", "up", "Parent.Drag", "Parent.Drop",
-                             "Parent.EndDrag"}));
+    EXPECT_EQ(take(),
+              (Trace{"Parent.PointerEnter", "down", "Parent.InitializePotentialDrag",
+                     "Parent.BeginDrag", "up", "Parent.Drag", "Parent.Drop", "Parent.EndDrag"}));
 }
 
 TEST_F(PointerEvents, ButtonInFrontOfPanelOnOneCanvasIsHitFirst) {
@@ -203,7 +203,8 @@ TEST_F(PointerEvents, SelectingFromASelectHandlerIsIgnored) {
     auto& a = engine.createObject("A");
     auto& b = engine.createObject("B");
     recorder(a).onEvent = [&](EventKind k) {
-        if (k == EventKind::Select) eventSystem->setSelected(&b);
+        if (k == EventKind::Select)
+            eventSystem->setSelected(&b);
     };
     recorder(b);
     eventSystem->setSelected(&a);
@@ -300,7 +301,8 @@ TEST_F(PointerEvents, ThrowingHandlerIsLoggedAndTheOthersStillRun) {
 TEST_F(PointerEvents, HandlerDestroyingItsOwnObjectEndsTheDispatchSafely) {
     auto& button = image("Button", *canvasObject);
     recorder(button).onEvent = [&](EventKind k) {
-        if (k == EventKind::PointerDown) engine.destroyImmediate(button);
+        if (k == EventKind::PointerDown)
+            engine.destroyImmediate(button);
     };
     recorder(button);  // a second handler on the same object: skipped once destroyed
     press(kCentre);
