@@ -97,23 +97,17 @@ std::string printable(std::string_view s) {
 
 void InputField::setText(std::string text) {
     text = utf8::sanitize(text);
-    if (text == text_)
-        return;
-    text_ = std::move(text);
-    const int length = static_cast<int>(utf8::codePointCount(text_));
-    caret_ = focused_ ? length : std::min(caret_, length);
-    // Text from code is the new starting point of the current editing.
-    if (focused_)
-        textAtStart_ = text_;
-    changed();
+    if (text == text_) return;
+    setTextWithoutNotify(std::move(text));
+    notify(*this, onValueChanged, "onValueChanged listener", text_);
 }
 
 void InputField::setTextWithoutNotify(std::string text) {
     text_ = utf8::sanitize(text);
     const int length = static_cast<int>(utf8::codePointCount(text_));
     caret_ = focused_ ? length : std::min(caret_, length);
-    if (focused_)
-        textAtStart_ = text_;
+    // Text from code is the new starting point of the current editing.
+    if (focused_) textAtStart_ = text_;
     updateVisuals();
 }
 
