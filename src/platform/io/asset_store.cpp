@@ -1,5 +1,6 @@
 #include "platform/io/asset_store.h"
 
+#include "platform/io/json_reader.h"
 #include "platform/io/type_registry.h"
 
 #include <stdexcept>
@@ -70,7 +71,15 @@ Asset* AssetStore::builtin(std::string_view name, bool (*accepts)(const Asset&),
 Asset* AssetStore::loadFile(const std::filesystem::path& file, const std::string& key,
                             const AssetTypeInfo& type) {
     if (auto it = files_.find(key); it != files_.end()) return it->second.get();
-    std::unique_ptr<Asset> a = type.load(file, *this);
+    std::unique_ptr<Asset> a;
+    try {
+        a = type.load(file, *this);
+    } catch (const FileError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A decoder's own failure (an unreadable image, say) still names the file.
+        throw FileError(file.string(), "", e.what());
+    }
     if (!a) throw std::runtime_error(file.string() + ": the " + type.name + " loader made nothing");
     for (const std::string& ext : type.extensions) {
         if (endsWith(key, ext)) {

@@ -70,7 +70,8 @@ void ObjectBuilder::readComponent(SceneObject& o, const JsonReader& in) const {
                     registry::componentTypeList() + ")");
     }
     if (!type->canCreate()) {
-        typeAt.fail("component type " + typeName + " cannot be added from a file (it is abstract)");
+        typeAt.fail("component type " + typeName +
+                    " cannot be added from a file (it is abstract or has no default constructor)");
     }
     Component& c = o.addComponent(type->create());
     for (const auto& [key, value] : in.members()) {

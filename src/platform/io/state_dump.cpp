@@ -45,6 +45,12 @@ Json dump(const Scene& scene) {
     return {{"name", scene.name()}, {"objects", std::move(objects)}};
 }
 
+Json dump(const Engine& engine) {
+    Json scenes = Json::array();
+    for (const Scene* s : engine.liveScenes()) scenes.push_back(dump(*s));
+    return {{"scenes", std::move(scenes)}};
+}
+
 Json getField(const Component& c, std::string_view name) {
     if (const auto* b = dynamic_cast<const Behaviour*>(&c); b && name == "enabled") {
         return b->enabled();

@@ -9,6 +9,7 @@
 // inspector and animation tracks use getField / setField. Main-thread only.
 
 #include "platform/engine/component.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/io/json_reader.h"
@@ -21,6 +22,8 @@ namespace hw::io {
 Json dump(const SceneObject& object);
 // A scene: {"name", "objects": [...]}.
 Json dump(const Scene& scene);
+// Every live scene (the dontDestroyOnLoad scene last): {"scenes": [...]}.
+Json dump(const Engine& engine);
 
 // A field by its scene name, or "enabled" for a behaviour's flag. References are written
 // as paths from the roots of the component's scene. Throws std::invalid_argument for an

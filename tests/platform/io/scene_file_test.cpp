@@ -81,6 +81,7 @@ TEST_F(SceneFileTest, DumpLoadsBackAsTheSameScene) {
     const Json first = dump(loadScene(engine, data("every_kind.json")));
     loadScene(engine, text(first.dump(), "dump.json"));
     const Json second = dump(engine.activeScene());
+    EXPECT_EQ(dump(engine)["scenes"][0], second);
     EXPECT_EQ(first, second) << first.dump(2) << "\n---\n" << second.dump(2);
 
     // The dump carries engine facts beside the file's own values.
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "objects[0].children[0]", "missing required member \"name\""},
         BadFile{"UnknownType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                 "objects[0].components[0].type", "unknown component type \"Nope\""},
-        BadFile{"AbstractOrTransform", R"({"objects": [{"name": "A", "components": [{"type": "Transform"}]}]})",
+        BadFile{"TransformRecord", R"({"objects": [{"name": "A", "components": [{"type": "Transform"}]}]})",
                 "objects[0].components[0].type", "\"transform\" member"},
         BadFile{"UnknownField", withProbe(R"("rotateSensivity": 2)"),
                 "objects[3].components[1].rotateSensivity", "unknown field \"rotateSensivity\" of Probe"},
