@@ -66,8 +66,9 @@ void ObjectBuilder::readComponent(SceneObject& o, const JsonReader& in) const {
     }
     const TypeInfo* type = registry::findType(typeName);
     if (!type || !type->isComponent()) {
-        typeAt.fail("unknown component type \"" + typeName + "\" (known: " +
-                    registry::componentTypeList() + ")");
+        const std::string guess = registry::closestComponentType(typeName);
+        typeAt.fail("unknown component type \"" + typeName + "\"" +
+                    (guess.empty() ? "" : " (did you mean " + guess + "?)"));
     }
     if (!type->canCreate()) {
         typeAt.fail("component type " + typeName +

@@ -3,6 +3,7 @@
 #include "platform/engine/component.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <stdexcept>
 #include <unordered_map>
@@ -167,12 +168,35 @@ std::string displayName(std::type_index type) {
     return demangledTypeName(type.name());
 }
 
-std::string componentTypeList() {
-    std::string out;
-    for (const auto& [name, t] : reg().types) {
-        if (t->isComponent() && t->canCreate()) out += (out.empty() ? "" : ", ") + name;
+std::string closestComponentType(std::string_view name) {
+    // Edit distance, case-insensitive; close: two edits, or a third of a long name.
+    auto distance = [](std::string_view a, std::string_view b) {
+        std::vector<std::size_t> row(b.size() + 1);
+        for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+        for (std::size_t i = 1; i <= a.size(); ++i) {
+            std::size_t diagonal = row[0];
+            row[0] = i;
+            for (std::size_t j = 1; j <= b.size(); ++j) {
+                const std::size_t above = row[j];
+                const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                                  std::tolower(static_cast<unsigned char>(b[j - 1]));
+                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+                diagonal = above;
+            }
+        }
+        return row[b.size()];
+    };
+    std::string best;
+    std::size_t bestDistance = std::max<std::size_t>(2, name.size() / 3) + 1;
+    for (const auto& [n, t] : reg().types) {
+        if (!t->isComponent() || !t->canCreate()) continue;
+        const std::size_t d = distance(name, n);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = n;
+        }
     }
-    return out;
+    return best;
 }
 
 }  // namespace registry

@@ -143,8 +143,9 @@ const std::vector<AssetTypeInfo>& assetTypes();
 const std::vector<BuiltinAssetInfo>& builtinAssets();
 // "Button", "Material": the registered name of any registered type, else the C++ name.
 std::string displayName(std::type_index type);
-// Component type names, sorted (for messages).
-std::string componentTypeList();
+// The registered component type whose name is closest to `name` (a likely misspelling),
+// or "" when none is close.
+std::string closestComponentType(std::string_view name);
 
 }  // namespace registry
 

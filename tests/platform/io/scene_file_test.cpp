@@ -150,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "objects[0].children[0]", "missing required member \"name\""},
         BadFile{"UnknownType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                 "objects[0].components[0].type", "unknown component type \"Nope\""},
+        BadFile{"MisspeltType", R"({"objects": [{"name": "A", "components": [{"type": "Prboe"}]}]})",
+                "objects[0].components[0].type", "\"Prboe\" (did you mean Probe?)"},
         BadFile{"TransformRecord", R"({"objects": [{"name": "A", "components": [{"type": "Transform"}]}]})",
                 "objects[0].components[0].type", "\"transform\" member"},
         BadFile{"UnknownField", withProbe(R"("rotateSensivity": 2)"),
