@@ -3,10 +3,12 @@
 namespace hw {
 
 Mesh& MeshFilter::mesh() {
-    if (copy_ && shared_ == copy_) return *copy_;
-    copy_ = owned_.emplace_back(shared_ ? shared_->clone() : std::make_unique<Mesh>()).get();
-    shared_ = copy_;
-    return *copy_;
+    for (const auto& m : owned_) {
+        if (shared_ == m.get()) return *m;  // already this filter's own
+    }
+    Mesh& copy = *owned_.emplace_back(shared_ ? shared_->clone() : std::make_unique<Mesh>());
+    shared_ = &copy;
+    return copy;
 }
 
 Mesh& MeshFilter::setMesh(std::unique_ptr<Mesh> mesh) {

@@ -18,8 +18,8 @@ class MeshFilter final : public Component {
 public:
     Ref<Mesh> sharedMesh() const { return shared_; }
     void setSharedMesh(Ref<Mesh> mesh) { shared_ = std::move(mesh); }
-    // This filter's own mesh: a copy of the shared mesh made on first use (and again after
-    // another shared mesh was assigned), or a new empty mesh when none is set.
+    // This filter's own mesh: the shared mesh when the filter owns it already, else a new
+    // copy of it (a new empty mesh when none is set).
     Mesh& mesh();
     // Assigns a mesh this filter owns from now on (one built at run time).
     Mesh& setMesh(std::unique_ptr<Mesh> mesh);
@@ -27,7 +27,6 @@ public:
 private:
     Ref<Mesh> shared_;
     std::vector<std::unique_ptr<Mesh>> owned_;
-    Mesh* copy_ = nullptr;  // the latest copy made by mesh()
 };
 
 }  // namespace hw

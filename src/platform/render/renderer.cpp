@@ -6,10 +6,11 @@
 namespace hw {
 
 Ref<Material> Renderer::material() {
-    if (instance_ && shared_ == instance_) return shared_;
     if (!shared_) return {};
-    instance_ = owned_.emplace_back(Material::instantiate(*shared_)).get();
-    shared_ = instance_;
+    for (const auto& m : owned_) {
+        if (shared_ == m.get()) return shared_;  // already this renderer's own
+    }
+    shared_ = owned_.emplace_back(Material::instantiate(*shared_)).get();
     return shared_;
 }
 
@@ -21,12 +22,12 @@ Material& Renderer::setMaterial(std::unique_ptr<Material> material) {
 
 std::string Renderer::sortingLayerName() const { return SortingLayers::nameOf(sortingLayerId_); }
 
-void Renderer::setSortingLayerName(std::string_view name) {
+void Renderer::setSortingLayerName(const std::string& name) {
     if (auto id = SortingLayers::idOf(name)) {
         sortingLayerId_ = *id;
         return;
     }
-    Debug::logWarning("Sorting layer \"" + std::string(name) + "\" does not exist; " +
+    Debug::logWarning("Sorting layer \"" + name + "\" does not exist; " +
                       typeName() + " on \"" + gameObject().name() + "\" uses \"Default\"");
     sortingLayerId_ = 0;
 }

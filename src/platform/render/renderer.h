@@ -23,15 +23,15 @@ class Renderer : public Behaviour {
 public:
     Ref<Material> sharedMaterial() const { return shared_; }
     void setSharedMaterial(Ref<Material> material) { shared_ = std::move(material); }
-    // This renderer's own instance of its material, made from the shared material on first
-    // use (and again after another shared material was assigned); null without a material.
+    // This renderer's own instance of its material: the shared material when the renderer
+    // owns it already, else a new instance of it; null without a material.
     Ref<Material> material();
     // Assigns a material this renderer owns from now on (one made at run time).
     Material& setMaterial(std::unique_ptr<Material> material);
 
     // Sorting layer by name; an unknown name logs a warning and selects "Default".
     std::string sortingLayerName() const;
-    void setSortingLayerName(std::string_view name);
+    void setSortingLayerName(const std::string& name);
     int sortingLayerID() const { return sortingLayerId_; }
     void setSortingLayerID(int id) { sortingLayerId_ = id; }
     // Order within the sorting layer; higher draws later (over lower).
@@ -43,7 +43,6 @@ public:
 private:
     Ref<Material> shared_;
     std::vector<std::unique_ptr<Material>> owned_;
-    Material* instance_ = nullptr;  // the latest instance made by material()
     int sortingLayerId_ = 0;
 };
 

@@ -60,9 +60,11 @@ std::vector<ShaderDesc> builtinShaders() {
 
     ShaderDesc window = transparent(
         "hoverweb/Window",
-        {textureProp("_MainTex"), colorProp("_Color"), floatProp("_Alpha", 1),
-         floatProp("_Hue", 0), floatProp("_Brightness", 0), floatProp("_Contrast", 1),
-         floatProp("_Saturation", 1)});
+        // Defaults are the neutral slider position: _Alpha is the amount of transparency
+        // (0 = opaque); contrast and saturation are neutral at 1.33.
+        {textureProp("_MainTex"), colorProp("_Color"), floatProp("_Alpha", 0),
+         floatProp("_Hue", 0), floatProp("_Brightness", 0), floatProp("_Contrast", 1.33f),
+         floatProp("_Saturation", 1.33f)});
     window.cull = CullMode::Off;
     out.push_back(window);
 
