@@ -62,34 +62,35 @@ void LoadContext::objectRef(const JsonReader& value, const ObjectPick& pick,
     }
     if (auto t = value.find("template")) {
         value.expectOnly({"template", "index"});
-        const std::string path = t->asString();
-        std::string key;
-        try {
-            key = assets_->normalise(path);
-        } catch (const std::invalid_argument& e) {
-            t->fail(e.what());
-        }
-        auto& loading = assets_->loadingTemplates();
-        if (std::find(loading.begin(), loading.end(), key) != loading.end()) {
-            std::string chain;
-            for (const std::string& k : loading) chain += k + " -> ";
-            t->fail("template cycle: " + chain + key);
-        }
-        std::error_code ec;
-        if (!assets_->cachedTemplate(key) &&
-            !std::filesystem::is_regular_file(assets_->resolve(key), ec)) {
-            t->fail("no template file \"" + key + "\" under " + assets_->root().string());
-        }
-        SceneObject& root = loadTemplate(*engine_, key);
-        Deferred d{value, key, value.get("index", 0), pick, {}};
-        Object* target = pickOn(root, d);
-        assign(target);
+        SceneObject& root = templateRoot(*t);
+        const Deferred d{value, t->asString(), value.get("index", 0), pick, {}};
+        assign(pickOn(root, d));
         return;
     }
     value.expectOnly({"path", "index"});
     const int index = value.get("index", 0);
     if (index < 0) value.at("index").expected("an index of 0 or more");
     deferred_.push_back({value, value.at("path").asString(), index, pick, std::move(assign)});
+}
+
+SceneObject& LoadContext::templateRoot(const JsonReader& path) {
+    std::string key;
+    try {
+        key = assets_->normalise(path.asString());
+    } catch (const std::invalid_argument& e) {
+        path.fail(e.what());
+    }
+    const auto& loading = assets_->loadingTemplates();
+    if (std::find(loading.begin(), loading.end(), key) != loading.end()) {
+        std::string chain;
+        for (const std::string& k : loading) chain += k + " -> ";
+        path.fail("template cycle: " + chain + key);
+    }
+    std::error_code ec;
+    if (!assets_->cachedTemplate(key) && !std::filesystem::is_regular_file(assets_->resolve(key), ec)) {
+        path.fail("no template file \"" + key + "\" under " + assets_->root().string());
+    }
+    return loadTemplate(*engine_, key);
 }
 
 Object* LoadContext::pickOn(SceneObject& object, const Deferred& d) const {

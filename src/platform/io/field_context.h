@@ -66,6 +66,9 @@ public:
     // exists (template references resolve at once).
     void objectRef(const JsonReader& value, const ObjectPick& pick,
                    std::function<void(Object*)> assign);
+    // The root of the template file named by `path` (a string value), loaded on first use;
+    // a missing file or a template that leads back to one being loaded is an error there.
+    SceneObject& templateRoot(const JsonReader& path);
     // Runs after every reference has been resolved (property setters that take refs).
     void afterResolve(std::function<void()> fn) { after_.push_back(std::move(fn)); }
     // Fields are read into values of their own and stored only once everything resolved,

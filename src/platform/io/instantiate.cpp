@@ -78,15 +78,7 @@ enum class Pose { Local, World };
 SceneObject& copy(const SceneObject& source, Transform* parent, Pose pose, const Vec3& position,
                   const Quat& rotation, std::string name) {
     Engine& engine = source.engine();
-    Copier copier(engine);
-    SceneObject* root = nullptr;
-    try {
-        root = &copier.copyTree(source, nullptr);
-        copier.copyFields();
-    } catch (...) {
-        if (copier.root()) engine.destroyImmediate(*copier.root());
-        throw;
-    }
+    SceneObject* root = &copyToStaging(source);
     root->setName(std::move(name));
     if (pose == Pose::World) root->transform().setPositionAndRotation(position, rotation);
     if (parent) {
@@ -98,6 +90,19 @@ SceneObject& copy(const SceneObject& source, Transform* parent, Pose pose, const
 }
 
 }  // namespace
+
+SceneObject& copyToStaging(const SceneObject& source) {
+    Engine& engine = source.engine();
+    Copier copier(engine);
+    try {
+        SceneObject& root = copier.copyTree(source, nullptr);
+        copier.copyFields();
+        return root;
+    } catch (...) {
+        if (copier.root()) engine.destroyImmediate(*copier.root());
+        throw;
+    }
+}
 
 SceneObject& instantiate(const SceneObject& source, Transform* parent) {
     return copy(source, parent, Pose::Local, {}, {}, source.name() + " (Clone)");

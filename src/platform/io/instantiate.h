@@ -29,4 +29,8 @@ SceneObject& instantiate(const SceneObject& source, const Vec3& position, const 
 // Keeps the local pose and gives the copy an explicit name.
 SceneObject& instantiate(const SceneObject& source, std::string name, Transform* parent = nullptr);
 
+// The copy, named as the source, left inert at the root of Engine::staging() (for loaders
+// that build more around it before it goes live).
+SceneObject& copyToStaging(const SceneObject& source);
+
 }  // namespace hw::io

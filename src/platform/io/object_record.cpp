@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/io/field_codecs.h"
+#include "platform/io/instantiate.h"
 #include "platform/io/type_registry.h"
 
 namespace hw::io {
@@ -18,9 +19,21 @@ Json quat(const Quat& q) {
 
 SceneObject& ObjectBuilder::build(const JsonReader& record, Transform* parent) {
     if (!record.isObject()) record.expected("an object record");
-    record.expectOnly({"name", "tag", "layer", "active", "transform", "components", "children", "state"});
+    record.expectOnly({"name", "template", "tag", "layer", "active", "transform", "components",
+                       "children", "state"});
     Engine& engine = ctx_->engine();
-    SceneObject& o = engine.createObjectIn(*target_, record.at("name").asString());
+    SceneObject* made = nullptr;
+    if (auto templ = record.find("template")) {
+        // A template instance: a copy of the template, then the record's own members.
+        const auto name = record.find("name");
+        const std::string ownName = name ? name->asString() : "";
+        made = &copyToStaging(ctx_->templateRoot(*templ));
+        if (name) made->setName(ownName);
+        if (!parent && target_ != &engine.staging()) engine.moveToScene(*made, *target_);
+    } else {
+        made = &engine.createObjectIn(*target_, record.at("name").asString());
+    }
+    SceneObject& o = *made;
     if (parent) {
         o.transform().setParent(parent, false);
     } else {

@@ -2,6 +2,8 @@
 // The object record of scene and template files, read and written through the reflection:
 //   {"name", "tag", "layer", "active", "transform": {"position", "rotation", "scale"},
 //    "components": [{"type", "enabled", <fields>...}], "children": [...], "state": {...}}
+// With "template": path the object is a copy of that template; the record's other members
+// then change or add to the copy.
 // "state" holds engine facts that dumps add (activeInHierarchy, world pose, ...); reading
 // ignores it, so a dump loads back as the scene it shows. Main-thread only.
 

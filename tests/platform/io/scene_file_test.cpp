@@ -192,9 +192,35 @@ INSTANTIATE_TEST_SUITE_P(
                 "object.children[0].components[0].m_PlacedTemplate.template",
                 "template cycle: Templates/CycleA.json -> Templates/CycleB.json -> Templates/CycleA.json",
                 "Templates/CycleB.json"},
+        BadFile{"InstanceCycle", R"({"objects": [{"template": "Templates/CycleC.json"}]})",
+                "object.children[0].template",
+                "template cycle: Templates/CycleC.json -> Templates/CycleC.json",
+                "Templates/CycleC.json"},
+        BadFile{"InstanceWithoutTemplate", R"({"objects": [{"template": "Templates/None.json"}]})",
+                "objects[0].template", "no template file"},
+        BadFile{"InstanceName", R"({"objects": [{"template": "Templates/Window.json", "name": 3}]})",
+                "objects[0].name", "expected a string"},
         BadFile{"UserLayerTaken", R"({"layers": {"Gizmo": 5}, "objects": []})", "layers.Gizmo",
                 "a user layer number from 6 to 31"}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(SceneFileTest, TemplateInstancesTakeTheRecordsOwnMembers) {
+    Scene& scene = loadScene(engine, text(R"({"objects": [
+        {"template": "Templates/Window.json", "name": "Left", "transform": {"position": [-1, 0, 0]},
+         "components": [{"type": "Marker", "note": "added"}],
+         "children": [{"name": "Extra"}]},
+        {"template": "Templates/Window.json"},
+        {"name": "User", "components": [{"type": "Probe", "peer": "Left/TopBar/Close"}]}]})"));
+    SceneObject& left = *scene.find("Left");
+    EXPECT_TRUE(math::approxEqual(left.transform().position(), Vec3(-1, 0, 0)));
+    EXPECT_EQ(left.layer(), 5);  // from the template
+    EXPECT_EQ(left.getComponent<Marker>()->note, "added");
+    EXPECT_NE(scene.find("Left/Extra"), nullptr);
+    Probe* close = scene.find("Left/TopBar/Close")->getComponent<Probe>();
+    EXPECT_EQ(left.getComponent<Probe>()->peer.get(), close);  // its own, not the template's
+    EXPECT_EQ(scene.find("User")->getComponent<Probe>()->peer.get(), close);
+    EXPECT_NE(scene.find("Window"), nullptr);  // an instance keeps the template's name
+}
 
 TEST_F(SceneFileTest, FailedTemplateIsNeitherKeptNorCached) {
     EXPECT_THROW(loadTemplate(engine, "Templates/CycleA.json"), FileError);
