@@ -58,6 +58,7 @@ TEST_F(SceneFileTest, ReadsEveryFieldKind) {
     EXPECT_EQ(p->infos[1].name, "two");
     EXPECT_FLOAT_EQ(p->level(), 10);  // through the clamping setter
 
+    EXPECT_EQ(root.getComponent<LowerNamed>()->typeName(), "lowerNamed");
     auto* d = root.getComponent<Derived>();
     EXPECT_FLOAT_EQ(d->baseValue, 4.5f);
     EXPECT_EQ(d->extra, 9);

@@ -70,6 +70,7 @@ const auto derived = registerComponent<Derived>("Derived").base<Base>().field("e
 const auto base = registerComponent<Base>("Base").field("baseValue", &Base::baseValue);
 
 const auto marker = registerComponent<Marker>("Marker").field("note", &Marker::note);
+const auto lowerNamed = registerComponent<LowerNamed>("lowerNamed");
 const auto recorder = registerComponent<Recorder>("Recorder").field("peer", &Recorder::peer);
 
 }  // namespace

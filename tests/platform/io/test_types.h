@@ -75,6 +75,9 @@ public:
     std::string note;
 };
 
+// Registered under a name that differs from its C++ name (as `gizmoScript` is).
+class LowerNamed : public Component {};
+
 // Records awake and onEnable, with whether its peer was already set and live.
 class Recorder : public Behaviour {
 public:
