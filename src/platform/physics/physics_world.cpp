@@ -21,6 +21,9 @@ enum : int { kStaticCollider = 1, kBody = 2 };
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), bt_(std::make_unique<Bullet>()) {
     // Gravity and drag are applied by applyVelocityTerms, with the semantics bodies promise.
     bt_->world.setGravity(btVector3(0, 0, 0));
+    // Moved colliders look for contact pairs at the next step, not on every move: queries
+    // need no pairs, and a frame that moves many colliders pays for the search once.
+    bt_->broadphase.m_deferedcollide = true;
 }
 
 PhysicsWorld::~PhysicsWorld() { shutdown(); }

@@ -1,0 +1,106 @@
+// Ray and box casts against 10 / 1,000 / 10,000 colliders, and syncing 1,000 colliders moved
+// in one frame. The colliders (unit boxes and spheres) are scattered through a cube whose
+// volume grows with their count (one per 16 m^3), so the density along a cast stays the same
+// and what grows is the search. Casts are infinite, from points inside the cube.
+#include "platform/engine/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/primitive_colliders.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace hw {
+namespace {
+
+struct Scene {
+    Engine engine;
+    PhysicsWorld& world = PhysicsWorld::setUp(engine);
+    std::vector<Transform*> objects;
+    std::vector<Ray> rays;
+    float side;
+
+    explicit Scene(int count) : side(2.52f * std::cbrt(static_cast<float>(count))) {
+        engine.log().setConsole(false);
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> pos(-side / 2, side / 2);
+        std::normal_distribution<float> dir(0, 1);
+        for (int i = 0; i < count; ++i) {
+            SceneObject& o = engine.createObject("c" + std::to_string(i));
+            o.transform().setPosition({pos(rng), pos(rng), pos(rng)});
+            if (i % 2) {
+                o.addComponent<BoxCollider>();
+            } else {
+                o.addComponent<SphereCollider>();
+            }
+            objects.push_back(&o.transform());
+        }
+        for (int i = 0; i < 256; ++i) {
+            rays.push_back({{pos(rng), pos(rng), pos(rng)},
+                            glm::normalize(Vec3(dir(rng), dir(rng), dir(rng)))});
+        }
+        world.syncTransforms();
+    }
+};
+
+void BM_Raycast(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    std::size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        auto hit = scene.world.raycast(scene.rays[i++ % scene.rays.size()]);
+        hits += hit.has_value();
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit share"] = static_cast<double>(hits) / state.iterations();
+}
+BENCHMARK(BM_Raycast)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_BoxCast(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    const Vec3 half(0.5f, 0.5f, 0.05f);
+    std::size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const Ray& r = scene.rays[i++ % scene.rays.size()];
+        auto hit = scene.world.boxCast(r.origin, half, r.direction,
+                                       math::lookRotation(r.direction));
+        hits += hit.has_value();
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit share"] = static_cast<double>(hits) / state.iterations();
+}
+BENCHMARK(BM_BoxCast)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Moving 1,000 transforms alone: the reference for the sync below.
+void BM_Move1000(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    float t = 0;
+    for (auto _ : state) {
+        t += 0.01f;
+        for (int i = 0; i < 1000; ++i) {
+            scene.objects[static_cast<std::size_t>(i)]->setPosition(
+                {std::sin(t + i) * scene.side / 2, 0, std::cos(t + i) * scene.side / 2});
+        }
+    }
+}
+BENCHMARK(BM_Move1000)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same moves, then the sync that brings Bullet up to date (as a fixed step or the next
+// query does).
+void BM_MoveAndSync1000(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    float t = 0;
+    for (auto _ : state) {
+        t += 0.01f;
+        for (int i = 0; i < 1000; ++i) {
+            scene.objects[static_cast<std::size_t>(i)]->setPosition(
+                {std::sin(t + i) * scene.side / 2, 0, std::cos(t + i) * scene.side / 2});
+        }
+        scene.world.syncTransforms();
+    }
+}
+BENCHMARK(BM_MoveAndSync1000)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace hw
