@@ -116,14 +116,20 @@ TEST_F(ScenePassesTest, CullingMaskHidesLayers) {
 
 TEST_F(ScenePassesTest, DebugLinesShowOnlyWhenAskedFor) {
     DebugLines::setUp(engine);
+    // A bundle of lines through the centre (so one lands on the probed pixel), drawn during
+    // a frame and kept for a while.
+    auto drawLines = [] {
+        for (float dx = -0.02f; dx <= 0.02f; dx += 0.004f) {
+            Debug::drawLine({dx, -1, 3}, {dx, 1, 3}, Color(1, 235 / 255.0f, 4 / 255.0f, 1), 10);
+        }
+    };
     engine.step(0.02f);
-    // A bundle of lines through the centre, so one lands on the probed pixel.
-    for (float dx = -0.02f; dx <= 0.02f; dx += 0.004f) {
-        Debug::drawLine({dx, -1, 3}, {dx, 1, 3}, Color(1, 235 / 255.0f, 4 / 255.0f, 1), 0, true);
-    }
-    EXPECT_TRUE(near(pixelAt(*frame(), kWidth / 2, kHeight / 2), bytes(kBackground), 1));
+    drawLines();
+    engine.step(0.02f);
+    EXPECT_TRUE(near(pixelAt(*renderer->lastFrame(), kWidth / 2, kHeight / 2), bytes(kBackground), 1));
     renderer->drawDebugLines = true;
-    EXPECT_TRUE(near(pixelAt(*frame(), kWidth / 2, kHeight / 2), {255, 235, 4, 255}, 2));
+    engine.step(0.02f);
+    EXPECT_TRUE(near(pixelAt(*renderer->lastFrame(), kWidth / 2, kHeight / 2), {255, 235, 4, 255}, 2));
 }
 
 }  // namespace

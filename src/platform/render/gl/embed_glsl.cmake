@@ -1,0 +1,16 @@
+# Writes OUTPUT, a C++ file that holds every GLSL file of SOURCES as a string, so the program
+# carries its shaders and needs no files at run time. Run as `cmake -P` by the build.
+set(out "// Generated from src/platform/render/gl/shaders by embed_glsl.cmake; do not edit.\n")
+string(APPEND out "#include \"platform/render/gl/glsl_sources.h\"\n\nnamespace hw {\n\n")
+string(APPEND out "const std::vector<GlslSource>& glslSources() {\n")
+string(APPEND out "    static const std::vector<GlslSource> sources = {\n")
+string(REPLACE "," ";" files "${SOURCES}")
+foreach(file IN LISTS files)
+  get_filename_component(name ${file} NAME)
+  file(READ ${file} text)
+  string(APPEND out "        {\"${name}\", R\"glsl(${text})glsl\"},\n")
+endforeach()
+string(APPEND out "    };\n    return sources;\n}\n\n}  // namespace hw\n")
+file(WRITE ${OUTPUT}.tmp "${out}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.tmp)

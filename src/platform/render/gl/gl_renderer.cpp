@@ -1,0 +1,422 @@
+#include "platform/render/gl/gl_renderer.h"
+
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/render/debug_lines.h"
+#include "platform/render/gl/canvas_painter.h"
+#include "platform/render/gl/frame_sink.h"
+#include "platform/render/gl/frame_target.h"
+#include "platform/render/gl/line_geometry.h"
+#include "platform/render/gl/png_file.h"
+#include "platform/render/gl/program_library.h"
+#include "platform/render/gl/render_state.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/sorting_layers.h"
+#include "platform/render/texture.h"
+#include "platform/ui/canvas.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+
+namespace hw {
+
+// One renderer to draw in a camera's frame, with what it is sorted by.
+struct GlRenderer::DrawItem {
+    Renderer* renderer = nullptr;
+    const Material* material = nullptr;
+    int layerOrder = 0;
+    int queue = 0;
+    float distance = 0;  // squared, from the camera to the centre of the renderer's bounds
+    bool line = false;
+};
+
+namespace {
+
+constexpr const char* kCameraImageLayer = "ARCameraImage";
+
+// Sort orders of draw items (generic: the item type is the renderer's own).
+constexpr auto transparent = [](const auto& item) {
+    return item.queue > RenderQueue::kAlphaTestLast;
+};
+
+constexpr auto frontToBack = [](const auto& a, const auto& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    return a.distance < b.distance;
+};
+
+constexpr auto backToFront = [](const auto& a, const auto& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.renderer->sortingOrder != b.renderer->sortingOrder) {
+        return a.renderer->sortingOrder < b.renderer->sortingOrder;
+    }
+    return a.distance > b.distance;
+};
+
+float squaredDistance(const Vec3& a, const Vec3& b) {
+    const Vec3 d = a - b;
+    return glm::dot(d, d);
+}
+
+Mat4 projectionFor(const Camera& camera, int width, int height) {
+    return glm::perspectiveLH_NO(camera.fieldOfView * math::kDeg2Rad,
+                                 float(width) / float(std::max(height, 1)), camera.nearClipPlane,
+                                 camera.farClipPlane);
+}
+
+}  // namespace
+
+SceneLight RendererOptions::defaultLight() {
+    SceneLight light;
+    light.direction = glm::normalize(math::euler(50, -30, 0) * Vec3(0, 0, 1));
+    light.color = Color(1.0f, 0.96f, 0.84f, 1);
+    light.ambient = Color(0.4f, 0.4f, 0.42f, 1);
+    return light;
+}
+
+GlRenderer::GlRenderer(Engine& engine, RendererOptions options)
+    : drawDebugLines(options.drawDebugLines),
+      light(options.light),
+      sky(options.sky),
+      engine_(engine),
+      context_(GlContext::create(options.context)) {
+    programs_ = std::make_unique<ProgramLibrary>();
+    cache_ = std::make_unique<GpuCache>();
+    state_ = std::make_unique<RenderState>();
+    canvases_ = std::make_unique<CanvasPainter>(*cache_, *programs_, *state_);
+    frame_ = std::make_unique<FrameTarget>(options.msaaSamples);
+    snapshot_ = std::make_unique<FrameTarget>(options.msaaSamples);
+    lineMaterial_ = Material::withShader("hoverweb/Vertex Color");
+}
+
+GlRenderer::~GlRenderer() {
+    context_->makeCurrent();
+    sink_.reset();
+    lineMaterial_.reset();
+    snapshot_.reset();
+    frame_.reset();
+    canvases_.reset();
+    state_.reset();
+    cache_.reset();
+    programs_.reset();
+}
+
+GlRenderer& GlRenderer::setUp(Engine& engine, RendererOptions options) {
+    if (GlRenderer* r = engine.findService<GlRenderer>()) return *r;
+    return engine.addService<GlRenderer>(engine, std::move(options));
+}
+
+void GlRenderer::finishGpu() {
+    context_->makeCurrent();
+    glFinish();
+}
+
+// --- frames ---
+
+void GlRenderer::render() {
+    context_->makeCurrent();
+    if (context_->kind() == ContextKind::Window) {
+        const Vec2i size = context_->drawableSize();
+        Screen& screen = engine_.screen();
+        if (size.x > 0 && size.y > 0 && (size.x != screen.width() || size.y != screen.height())) {
+            screen.setSize(size.x, size.y);
+        }
+    }
+    std::vector<Camera*> cameras = engine_.cameras();
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    drawCameras(cameras, *frame_);
+    hasFrame_ = true;
+    if (context_->kind() == ContextKind::Window) {
+        frame_->blitToDefault(context_->drawableSize());
+        context_->present();
+    }
+    recordFrame();
+    cache_->sweep();
+    if (context_->kind() == ContextKind::Window) context_->pollEvents(engine_.input());
+}
+
+void GlRenderer::shutdown() {
+    if (!sink_) return;
+    try {
+        stopRecording();
+    } catch (const std::exception& e) {
+        engine_.log().error(std::string("Recording failed: ") + e.what());
+    }
+}
+
+void GlRenderer::drawCameras(const std::vector<Camera*>& cameras, FrameTarget& target) {
+    const Screen& screen = engine_.screen();
+    target.resize(std::max(screen.width(), 1), std::max(screen.height(), 1));
+    target.bindForDrawing();
+    state_->reset();
+    const Color black = Color::black();
+    state_->clear(&black, true);
+    for (Camera* camera : cameras) drawCamera(*camera, target.width(), target.height());
+    drawOverlays();
+    target.resolve();
+}
+
+std::unique_ptr<Texture> GlRenderer::renderCamera(Camera& camera, int width, int height) {
+    context_->makeCurrent();
+    snapshot_->resize(width, height);
+    snapshot_->bindForDrawing();
+    state_->reset();
+    const Color black = Color::black();
+    state_->clear(&black, true);
+    drawCamera(camera, width, height);
+    drawOverlays();
+    snapshot_->resolve();
+    auto image = std::make_unique<Texture>();
+    image->replacePixels(width, height, snapshot_->readPixels());
+    image->setName(camera.gameObject().name());
+    return image;
+}
+
+void GlRenderer::saveCameraPng(Camera& camera, int width, int height,
+                               const std::filesystem::path& file) {
+    writePng(file, *renderCamera(camera, width, height));
+}
+
+std::unique_ptr<Texture> GlRenderer::lastFrame() {
+    if (!hasFrame_) return nullptr;
+    context_->makeCurrent();
+    auto image = std::make_unique<Texture>();
+    image->replacePixels(frame_->width(), frame_->height(), frame_->readPixels());
+    return image;
+}
+
+void GlRenderer::saveFramePng(const std::filesystem::path& file) {
+    auto frame = lastFrame();
+    if (!frame) throw std::logic_error("no frame has been rendered yet to save as " + file.string());
+    writePng(file, *frame);
+}
+
+// --- recording ---
+
+void GlRenderer::startRecording(std::unique_ptr<FrameSink> sink) {
+    if (sink_) stopRecording();
+    recordingError_ = nullptr;
+    sink_ = std::move(sink);
+}
+
+void GlRenderer::stopRecording() {
+    std::unique_ptr<FrameSink> sink = std::move(sink_);
+    if (sink) sink->finish();
+    if (auto error = std::exchange(recordingError_, nullptr)) std::rethrow_exception(error);
+}
+
+void GlRenderer::recordFrame() {
+    if (!sink_) return;
+    try {
+        const std::vector<std::uint8_t> pixels = frame_->readPixels();
+        sink_->addFrame(frame_->width(), frame_->height(), pixels);
+    } catch (const std::exception& e) {
+        engine_.log().error(std::string("Recording stopped: ") + e.what());
+        recordingError_ = std::current_exception();
+        sink_.reset();
+    }
+}
+
+// --- one camera ---
+
+void GlRenderer::drawCamera(Camera& camera, int width, int height) {
+    ViewSetup view;
+    view.view = camera.viewMatrix();
+    view.projection = projectionFor(camera, width, height);
+    view.cameraPosition = camera.transform().position();
+    view.light = light;
+
+    switch (camera.clearFlags) {
+        case CameraClearFlags::SolidColor:
+            state_->clear(&camera.backgroundColor, true);
+            break;
+        case CameraClearFlags::Skybox:
+            state_->clear(nullptr, true);
+            drawSky(view);
+            break;
+        case CameraClearFlags::Depth:
+            state_->clear(nullptr, true);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+
+    // Gather what this camera sees.
+    std::vector<DrawItem> cameraImage, scene;
+    std::vector<ui::Canvas*> canvases;  // world-space canvases, drawn on "Default"
+    const std::optional<int> imageLayer = engine_.layers().nameToLayer(kCameraImageLayer);
+    auto gather = [&](Renderer& r, bool line) {
+        if (!r.isActiveAndEnabled()) return;
+        const Material* material = r.sharedMaterial().get();
+        if (line && !material) material = lineMaterial_.get();
+        if (!material) return;
+        const int layer = r.gameObject().layer();
+        const bool isCameraImage = imageLayer && layer == *imageLayer;
+        if (!isCameraImage && !camera.cullingMask.contains(layer)) return;
+        if (isCameraImage && !camera.showsCameraImage) return;
+        DrawItem item{&r, material, SortingLayers::order(r.sortingLayerID()), material->renderQueue(),
+                      squaredDistance(r.bounds().center, view.cameraPosition), line};
+        (isCameraImage ? cameraImage : scene).push_back(item);
+    };
+    for (MeshRenderer* r : engine_.findObjectsOfType<MeshRenderer>()) gather(*r, false);
+    for (LineRenderer* r : engine_.findObjectsOfType<LineRenderer>()) gather(*r, true);
+    for (ui::Canvas* c : engine_.findObjectsOfType<ui::Canvas>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->rootCanvas()->renderMode != ui::RenderMode::WorldSpace) continue;
+        if (!camera.cullingMask.contains(c->gameObject().layer())) continue;
+        canvases.push_back(c);
+    }
+
+    // The camera image, then nothing virtual can hide behind it.
+    if (!cameraImage.empty()) {
+        drawItems(std::move(cameraImage), view);
+        state_->clear(nullptr, true);
+    }
+
+    // Sorting layers in project order; canvases belong to "Default".
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [&](const ui::Canvas* a, const ui::Canvas* b) {
+                         const ui::Canvas* ra = a->rootCanvas();
+                         const ui::Canvas* rb = b->rootCanvas();
+                         if (ra == rb) return false;  // nested canvases keep scene order
+                         if (ra->sortingOrder != rb->sortingOrder) {
+                             return ra->sortingOrder < rb->sortingOrder;
+                         }
+                         return squaredDistance(ra->transform().position(), view.cameraPosition) >
+                                squaredDistance(rb->transform().position(), view.cameraPosition);
+                     });
+    const int defaultOrder = SortingLayers::order(0);
+    for (const SortingLayer& layer : SortingLayers::all()) {
+        const int order = SortingLayers::order(layer.id);
+        std::vector<DrawItem> meshes, lines;
+        for (const DrawItem& i : scene) {
+            if (i.layerOrder == order) (i.line ? lines : meshes).push_back(i);
+        }
+        drawItems(std::move(meshes), view);
+        if (order == defaultOrder) {
+            for (const ui::Canvas* c : canvases) canvases_->draw(*c, view);
+        }
+        drawItems(std::move(lines), view);
+    }
+
+    if (drawDebugLines) drawDebug(view);
+}
+
+void GlRenderer::drawItems(std::vector<DrawItem> items, const ViewSetup& view) {
+    std::vector<DrawItem> opaque, blended;
+    for (const DrawItem& i : items) (transparent(i) ? blended : opaque).push_back(i);
+    std::stable_sort(opaque.begin(), opaque.end(), frontToBack);
+    std::stable_sort(blended.begin(), blended.end(), backToFront);
+    for (const DrawItem& i : opaque) drawItem(i, view);
+    for (const DrawItem& i : blended) drawItem(i, view);
+}
+
+void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
+    const Material& material = *item.material;
+    const GlProgram& program = programs_->forShader(material.shader());
+    program.use();
+    state_->apply(material.shader());
+
+    if (item.line) {
+        auto& line = static_cast<LineRenderer&>(*item.renderer);
+        std::vector<GpuVertex> vertices;
+        std::vector<std::uint32_t> indices;
+        const std::vector<Vec3> points = line.worldPositions();
+        appendLineRibbon(points,
+                         {line.startWidth, line.endWidth, line.startColor, line.endColor, line.loop},
+                         view.cameraPosition, vertices, indices);
+        state_->setMirrored(false);
+        setDrawUniforms(program, view, Mat4(1));
+        ProgramLibrary::bindMaterial(program, material, *cache_);
+        cache_->drawStream(vertices, indices);
+        return;
+    }
+
+    auto& renderer = static_cast<MeshRenderer&>(*item.renderer);
+    const Mesh* mesh = renderer.drawnMesh();
+    if (!mesh || mesh->triangles().empty()) return;
+    const Mat4& model = renderer.transform().localToWorldMatrix();
+    state_->setMirrored(glm::determinant(glm::mat3(model)) < 0);
+    setDrawUniforms(program, view, model);
+    ProgramLibrary::bindMaterial(program, material, *cache_);
+    const GpuMesh& gpu = cache_->mesh(*mesh);
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::drawDebug(const ViewSetup& view) {
+    const DebugLines* debug = engine_.findService<DebugLines>();
+    if (!debug) return;
+    std::vector<GpuVertex> tested, untested;
+    for (const DebugLine& l : debug->visible()) {
+        for (const Vec3& p : {l.start, l.end}) {
+            GpuVertex v;
+            v.position = p;
+            v.color = l.color.toVec4();
+            (l.depthTest ? tested : untested).push_back(v);
+        }
+    }
+    if (tested.empty() && untested.empty()) return;
+    const GlProgram& program = programs_->forShader(lineMaterial_->shader());
+    program.use();
+    state_->apply(lineMaterial_->shader());
+    state_->setMirrored(false);
+    setDrawUniforms(program, view, Mat4(1));
+    ProgramLibrary::bindMaterial(program, *lineMaterial_, *cache_);
+    cache_->drawStreamLines(tested);
+    state_->setDepthTestEnabled(false);
+    cache_->drawStreamLines(untested);
+    state_->setDepthTestEnabled(true);
+}
+
+void GlRenderer::drawSky(const ViewSetup& view) {
+    const GlProgram& program = programs_->byFile("skybox.glsl");
+    program.use();
+    state_->apply(BlendMode::Opaque, CullMode::Off, false, DepthTest::Always);
+    const Mat4 inverse = glm::inverse(view.projection * view.view);
+    glUniformMatrix4fv(program.uniform("u_InverseViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(inverse));
+    glUniform3f(program.uniform("u_CameraPosition"), view.cameraPosition.x,
+                view.cameraPosition.y, view.cameraPosition.z);
+    auto color = [&](const char* name, const Color& c) {
+        glUniform3f(program.uniform(name), c.r, c.g, c.b);
+    };
+    color("u_SkyColor", sky.sky);
+    color("u_HorizonColor", sky.horizon);
+    color("u_GroundColor", sky.ground);
+    cache_->drawFullScreenTriangle();
+}
+
+void GlRenderer::drawOverlays() {
+    // Overlay canvases live in screen pixels (they lay themselves out for the screen); a
+    // frame of another size shows the same screen scaled.
+    std::vector<ui::Canvas*> overlays;
+    for (ui::Canvas* c : engine_.findObjectsOfType<ui::Canvas>()) {
+        if (c->isActiveAndEnabled() &&
+            c->rootCanvas()->renderMode == ui::RenderMode::ScreenSpaceOverlay) {
+            overlays.push_back(c);
+        }
+    }
+    if (overlays.empty()) return;
+    std::stable_sort(overlays.begin(), overlays.end(), [](const ui::Canvas* a, const ui::Canvas* b) {
+        return a->rootCanvas()->sortingOrder < b->rootCanvas()->sortingOrder;
+    });
+    const Screen& screen = engine_.screen();
+    ViewSetup view;
+    view.projection = glm::orthoLH_NO(0.0f, float(std::max(screen.width(), 1)), 0.0f,
+                                      float(std::max(screen.height(), 1)), -1e4f, 1e4f);
+    view.light = light;
+    view.cameraPosition = Vec3(0, 0, -1e4f);
+    state_->clear(nullptr, true);
+    state_->setDepthTestEnabled(false);
+    for (const ui::Canvas* c : overlays) canvases_->draw(*c, view);
+    state_->setDepthTestEnabled(true);
+}
+
+}  // namespace hw

@@ -1,0 +1,135 @@
+#pragma once
+// GlRenderer: the engine service that draws every frame through OpenGL, headless or in a
+// window, and saves frames as PNG files, frame sequences or videos.
+//
+// Frame (render(), engine frame step 9): every enabled camera in increasing depth draws into
+// the frame target at the screen's size (in a window: the window's size, which the screen
+// follows), then the screen-space overlay canvases; the frame is shown in the window and
+// handed to the recording, if any. Per camera, in this order:
+//   1. clear by the camera's clear flags (solid colour, sky gradient, depth only, nothing);
+//   2. for cameras with showsCameraImage: the objects on the layer "ARCameraImage" (the room
+//      as the camera sees it), then depth is cleared so that virtual content always lies
+//      over the camera image; that layer never takes part in the other passes;
+//   3. per sorting layer in project order ("Default" first, "Reticle" over the scene):
+//      opaque renderers (render queue up to 2500) front to back, transparent ones back to
+//      front (by queue, then order in layer, then distance), the world-space canvases (on
+//      "Default"; by sorting order, then back to front), then line renderers;
+//   4. debug lines (Debug::drawLine) when drawDebugLines is set.
+// Objects outside the camera's culling mask are skipped.
+//
+// Headless and windowed share this path: the frame is drawn into an offscreen framebuffer
+// that a window context copies onto the screen.
+//
+// Construction creates the GL context (GlContext); it throws GlUnavailableError with the
+// reason when OpenGL cannot start. Main thread only: the context lives on that thread.
+
+#include "platform/engine/math.h"
+#include "platform/engine/service.h"
+#include "platform/render/gl/gl_context.h"
+#include "platform/render/gl/gpu_cache.h"
+#include "platform/render/gl/view_setup.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace hw {
+
+class Camera;
+class CanvasPainter;
+class Engine;
+class FrameSink;
+class FrameTarget;
+class Material;
+class ProgramLibrary;
+class RenderState;
+class Texture;
+
+struct SkyColors {
+    Color sky{0.33f, 0.55f, 0.85f, 1};
+    Color horizon{0.78f, 0.84f, 0.9f, 1};
+    Color ground{0.37f, 0.35f, 0.33f, 1};
+};
+
+struct RendererOptions {
+    ContextOptions context;
+    // Samples per pixel for edge smoothing; 1 turns multisampling off.
+    int msaaSamples = 4;
+    bool drawDebugLines = false;
+    SceneLight light = defaultLight();
+    SkyColors sky;
+
+    // A warm white sun from above and behind the left shoulder.
+    static SceneLight defaultLight();
+};
+
+class GlRenderer final : public EngineService {
+public:
+    GlRenderer(Engine& engine, RendererOptions options = {});
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // The engine's renderer, added on first call (later calls ignore `options`).
+    static GlRenderer& setUp(Engine& engine, RendererOptions options = {});
+
+    // Frame step 9: draws, presents and records the frame; in a window it then processes the
+    // window's events into the engine's input (for the next frame).
+    void render() override;
+    void shutdown() override;
+
+    // Draws one camera alone (with the overlay canvases) at width x height and returns the
+    // image, RGBA8 with the top row first. The frame of render() is left as it is. Throws
+    // std::invalid_argument for a size the driver cannot draw.
+    std::unique_ptr<Texture> renderCamera(Camera& camera, int width, int height);
+    void saveCameraPng(Camera& camera, int width, int height, const std::filesystem::path& file);
+    // The frame drawn by the last render(), or null before the first.
+    std::unique_ptr<Texture> lastFrame();
+    void saveFramePng(const std::filesystem::path& file);
+
+    // Every frame that render() draws from now on goes to `sink`.
+    void startRecording(std::unique_ptr<FrameSink> sink);
+    // Completes the recording; throws what went wrong while recording or finishing (a sink
+    // that fails during render() is dropped, and the failure is logged and kept for here).
+    void stopRecording();
+    bool recording() const { return sink_ != nullptr; }
+
+    bool drawDebugLines = false;
+    SceneLight light;
+    SkyColors sky;
+
+    GlContext& context() { return *context_; }
+    // The window asked to close (never headless).
+    bool windowShouldClose() const { return context_->shouldClose(); }
+    GpuCache& gpuCache() { return *cache_; }
+    // Waits until GL has finished every command given so far.
+    void finishGpu();
+
+private:
+    struct DrawItem;
+    void drawCameras(const std::vector<Camera*>& cameras, FrameTarget& target);
+    void drawCamera(Camera& camera, int width, int height);
+    void drawItems(std::vector<DrawItem> items, const ViewSetup& view);
+    void drawItem(const DrawItem& item, const ViewSetup& view);
+    void drawDebug(const ViewSetup& view);
+    void drawOverlays();
+    void drawSky(const ViewSetup& view);
+    void recordFrame();
+
+    Engine& engine_;
+    std::unique_ptr<GlContext> context_;
+    // GL objects below, released before the context (members go in reverse order).
+    std::unique_ptr<ProgramLibrary> programs_;
+    std::unique_ptr<GpuCache> cache_;
+    std::unique_ptr<RenderState> state_;
+    std::unique_ptr<CanvasPainter> canvases_;
+    std::unique_ptr<FrameTarget> frame_;
+    std::unique_ptr<FrameTarget> snapshot_;
+    std::unique_ptr<Material> lineMaterial_;
+    bool hasFrame_ = false;
+    std::unique_ptr<FrameSink> sink_;
+    std::exception_ptr recordingError_;
+};
+
+}  // namespace hw

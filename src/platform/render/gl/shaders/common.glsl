@@ -1,0 +1,32 @@
+// Shared by every program: the vertex inputs, the per-draw matrices and the scene light.
+// Coordinates: world space is left-handed (x right, y up, z forward); u_View takes world
+// points into the camera's space, where the camera looks along +z.
+
+uniform mat4 u_Model;
+uniform mat4 u_View;
+uniform mat4 u_Projection;
+uniform mat3 u_NormalMatrix;  // object normals to world normals
+uniform vec3 u_CameraPosition;
+
+// One directional light and an ambient term (gamma-space colours, as every colour here).
+uniform vec3 u_LightDirection;  // the direction the light travels, world space, unit length
+uniform vec3 u_LightColor;
+uniform vec3 u_AmbientColor;
+
+#ifdef VERTEX
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_UV;
+layout(location = 3) in vec4 a_Color;         // white when the mesh has no colours
+layout(location = 4) in vec3 a_SmoothNormal;  // normals averaged over vertices sharing a position
+
+// Textures keep their top row first (as image files and page frames do), so the row GL
+// calls t = 0 is the top of the image: flip v instead of flipping every uploaded frame.
+vec2 imageCoord(vec2 uv) { return vec2(uv.x, 1.0 - uv.y); }
+
+vec4 objectToClip(vec3 p) { return u_Projection * (u_View * (u_Model * vec4(p, 1.0))); }
+#endif
+
+#ifdef FRAGMENT
+out vec4 o_Color;
+#endif

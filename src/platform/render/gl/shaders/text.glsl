@@ -1,0 +1,27 @@
+// "UI/Text": glyphs from the signed-distance atlas (red channel: 0.5 on the outline, more
+// inside) in the text's colour. The edge is smoothed over one screen pixel, so text stays
+// sharp at any size and distance.
+
+uniform sampler2D _MainTex;  // the glyph atlas
+uniform vec4 _Color;
+
+#ifdef VERTEX
+out vec2 v_UV;
+out vec4 v_Color;
+void main() {
+    v_UV = a_UV;  // atlas coordinates, already in GL's row order
+    v_Color = a_Color * _Color;
+    gl_Position = objectToClip(a_Position);
+}
+#endif
+
+#ifdef FRAGMENT
+in vec2 v_UV;
+in vec4 v_Color;
+void main() {
+    float distance = texture(_MainTex, v_UV).r;
+    float width = max(fwidth(distance), 1e-4);
+    float coverage = clamp((distance - 0.5) / width + 0.5, 0.0, 1.0);
+    o_Color = vec4(v_Color.rgb, v_Color.a * coverage);
+}
+#endif
