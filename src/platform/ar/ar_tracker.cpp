@@ -1,0 +1,297 @@
+#include "platform/ar/ar_tracker.h"
+
+#include "platform/ar/ar_face_manager.h"
+#include "platform/ar/ar_session_origin.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+namespace hw::ar {
+namespace {
+
+constexpr const char* kNoSession = "00000000-0000-0000-0000-000000000000";
+
+PlaneAlignment alignmentOf(const Quat& rotation) {
+    const Vec3 normal = rotation * Vec3(0, 1, 0);
+    if (normal.y > 0.98f) return PlaneAlignment::HorizontalUp;
+    if (normal.y < -0.98f) return PlaneAlignment::HorizontalDown;
+    if (std::abs(normal.y) < 0.02f) return PlaneAlignment::Vertical;
+    return PlaneAlignment::NotAxisAligned;
+}
+
+// The layer named "ARCameraImage", naming kCameraImageLayer (or the next free user layer)
+// when there is none yet.
+int cameraImageLayer(Layers& layers) {
+    if (auto layer = layers.nameToLayer("ARCameraImage")) return *layer;
+    for (int l = ARTracker::kCameraImageLayer; l < 32; ++l) {
+        if (layers.layerToName(l).empty()) {
+            layers.setName(l, "ARCameraImage");
+            return l;
+        }
+    }
+    throw std::logic_error("no free user layer left for \"ARCameraImage\"");
+}
+
+SceneObject& buildCameraImage(Engine& engine, const Environment& env, int layer) {
+    SceneObject& root = engine.createObject("AR Camera Image");
+    root.setLayer(layer);
+    engine.dontDestroyOnLoad(root);
+    for (const SurfaceSpec& s : env.surfaces) {
+        SceneObject& surface = engine.createObject(s.name, &root.transform());
+        surface.setLayer(layer);
+        surface.transform().setLocalPositionAndRotation(s.position, s.rotation);
+        surface.transform().setLocalScale(s.size);
+        surface.addComponent<MeshFilter>().setMesh(Mesh::createBuiltin(s.shape));
+        auto& renderer = surface.addComponent<MeshRenderer>();
+        Material& material = renderer.setMaterial(Material::withShader("Standard"));
+        material.setName(s.name);
+        material.setColor(s.color);
+    }
+    return root;
+}
+
+}  // namespace
+
+ARTracker::ARTracker(Engine& engine, Environment environment)
+    : engine_(&engine),
+      environment_(std::move(environment)),
+      sessionId_(kNoSession),
+      detection_(environment_.planes.size()),
+      random_(std::random_device{}()) {
+    if (environment_.device.faceTracking) {
+        faceSubsystem_ = std::make_unique<XRFaceSubsystem>(
+            XRFaceSubsystemDescriptor{true, environment_.device.eyeTracking});
+    }
+}
+
+ARTracker::~ARTracker() = default;
+
+// --- session ---
+
+void ARTracker::requestAvailabilityCheck() {
+    if (state_ != ARSessionState::None) return;
+    state_ = ARSessionState::CheckingAvailability;
+    framesLeft_ = environment_.device.availabilityCheckFrames;
+}
+
+void ARTracker::requestInstall() {
+    if (state_ != ARSessionState::NeedsInstall) return;
+    state_ = ARSessionState::Installing;
+    framesLeft_ = environment_.device.installFrames;
+}
+
+void ARTracker::setSessionRunning(bool running, bool install) {
+    running_ = running;
+    autoInstall_ = install;
+    if (running) {
+        if (state_ == ARSessionState::None) requestAvailabilityCheck();
+        if (state_ == ARSessionState::NeedsInstall && install) requestInstall();
+        if (state_ == ARSessionState::Ready) startInitializing();
+    } else if (state_ == ARSessionState::SessionInitializing ||
+               state_ == ARSessionState::SessionTracking) {
+        state_ = ARSessionState::Ready;
+        trackingState_ = TrackingState::None;
+    }
+}
+
+void ARTracker::startInitializing() {
+    state_ = ARSessionState::SessionInitializing;
+    trackingState_ = TrackingState::None;
+    framesLeft_ = environment_.device.initializingFrames;
+    if (sessionId_ == kNoSession) sessionId_ = newGuid();
+}
+
+void ARTracker::resetSession() {
+    for (const auto& plane : planes_) pendingRemoved_.push_back(plane->id);
+    planes_.clear();
+    detection_.assign(environment_.planes.size(), Detection{});
+    sessionTime_ = 0;
+    sessionId_ = newGuid();
+    if (state_ == ARSessionState::SessionTracking) startInitializing();
+}
+
+std::string ARTracker::newGuid() {
+    std::uniform_int_distribution<std::uint64_t> bits;
+    const std::uint64_t hi = (bits(random_) & ~0xF000ull) | 0x4000ull;  // version 4
+    const std::uint64_t lo = (bits(random_) & ~(3ull << 62)) | (2ull << 62);  // RFC 4122 variant
+    char text[37];
+    std::snprintf(text, sizeof text, "%08llx-%04llx-%04llx-%04llx-%012llx",
+                  static_cast<unsigned long long>(hi >> 32),
+                  static_cast<unsigned long long>((hi >> 16) & 0xFFFF),
+                  static_cast<unsigned long long>(hi & 0xFFFF),
+                  static_cast<unsigned long long>(lo >> 48),
+                  static_cast<unsigned long long>(lo & 0xFFFFFFFFFFFFull));
+    return text;
+}
+
+// --- camera and space ---
+
+void ARTracker::setOrigin(ARSessionOrigin* origin) { origin_ = Ref<ARSessionOrigin>(origin); }
+
+ARSessionOrigin* ARTracker::origin() const { return origin_.get(); }
+
+Camera* ARTracker::arCamera() const {
+    if (origin_ && origin_->camera) return origin_->camera.get();
+    return Camera::main();
+}
+
+Pose ARTracker::toWorld(const Pose& p) const {
+    if (!origin_) return p;
+    const Transform& t = origin_->transform();
+    return Pose{t.transformPoint(p.position), t.rotation() * p.rotation};
+}
+
+const TrackedPlane* ARTracker::findPlane(const TrackableId& id) const {
+    for (const auto& plane : planes_) {
+        if (plane->id == id) return plane.get();
+    }
+    return nullptr;
+}
+
+// --- ticking ---
+
+void ARTracker::frameStep() {
+    advanceStateMachine();
+    PlaneChanges changes;
+    changes.removed = std::exchange(pendingRemoved_, {});
+    if (state_ == ARSessionState::SessionTracking) track(engine_->time().deltaTime, changes);
+    if (!changes.added.empty() || !changes.updated.empty() || !changes.removed.empty()) {
+        planesChanged.invokeEach([&](const std::exception_ptr& e) {
+            engine_->reportException(nullptr, "AR planesChanged", e);
+        }, changes);
+    }
+    if (state_ == ARSessionState::SessionTracking) {
+        const ARCameraFrameEventArgs frame{engine_->time().time, environment_.lightEstimate};
+        cameraFrame.invokeEach([&](const std::exception_ptr& e) {
+            engine_->reportException(nullptr, "AR cameraFrame", e);
+        }, frame);
+    }
+}
+
+void ARTracker::advanceStateMachine() {
+    switch (state_) {
+        case ARSessionState::CheckingAvailability:
+            if (framesLeft_-- > 0) return;
+            if (!environment_.device.supportsAR) {
+                state_ = ARSessionState::Unsupported;
+                return;
+            }
+            state_ = environment_.device.needsInstall ? ARSessionState::NeedsInstall
+                                                      : ARSessionState::Ready;
+            if (running_ && state_ == ARSessionState::NeedsInstall && autoInstall_) {
+                requestInstall();
+            } else if (running_ && state_ == ARSessionState::Ready) {
+                startInitializing();
+            }
+            return;
+        case ARSessionState::Installing:
+            if (framesLeft_-- > 0) return;
+            state_ = ARSessionState::Ready;
+            if (running_) startInitializing();
+            return;
+        case ARSessionState::SessionInitializing:
+            if (framesLeft_-- > 0) return;
+            state_ = ARSessionState::SessionTracking;
+            trackingState_ = TrackingState::Tracking;
+            return;
+        default: return;
+    }
+}
+
+void ARTracker::track(float dt, PlaneChanges& changes) {
+    sessionTime_ += dt;
+    TrackingState tracking = TrackingState::Tracking;
+    for (const TrackingChange& change : environment_.tracking) {
+        if (change.at <= sessionTime_) tracking = change.state;
+    }
+    if (tracking != trackingState_) {
+        trackingState_ = tracking;
+        for (const auto& plane : planes_) {
+            plane->trackingState = tracking == TrackingState::Tracking ? TrackingState::Tracking
+                                                                        : TrackingState::Limited;
+            changes.updated.push_back(plane.get());
+        }
+    }
+    currentFacing_ = requestedFacing_ == CameraFacingDirection::User &&
+                             environment_.device.userFacingCamera
+                         ? CameraFacingDirection::User
+                         : CameraFacingDirection::World;
+    if (trackingState_ != TrackingState::Tracking || currentFacing_ != CameraFacingDirection::World) {
+        return;
+    }
+    const Camera* camera = arCamera();
+    for (std::size_t i = 0; i < environment_.planes.size(); ++i) {
+        const PlaneSpec& spec = environment_.planes[i];
+        Detection& d = detection_[i];
+        if (d.detected) continue;
+        if (spec.detectAt) {
+            d.detected = sessionTime_ >= *spec.detectAt;
+        } else if (camera && inView(spec, *camera)) {
+            d.inView += dt;
+            d.detected = d.inView >= *spec.detectAfterInView;
+        }
+        if (!d.detected) continue;
+        auto plane = std::make_unique<TrackedPlane>();
+        plane->id = TrackableId{0x5EED, nextTrackable_++};
+        plane->name = spec.name;
+        plane->pose = spec.pose;
+        plane->boundary = spec.boundary;
+        plane->bounds = polygonBounds(spec.boundary);
+        plane->alignment = alignmentOf(spec.pose.rotation);
+        changes.added.push_back(plane.get());
+        planes_.push_back(std::move(plane));
+    }
+}
+
+bool ARTracker::inView(const PlaneSpec& plane, const Camera& camera) const {
+    const Pose world = toWorld(plane.pose);
+    const Vec3 eye = camera.transform().position();
+    if (glm::dot(eye - world.position, world.up()) <= 0) return false;  // seen from behind
+    const auto visible = [&](const Vec3& point) {
+        const Vec3 v = camera.worldToViewportPoint(point);
+        return v.z > camera.nearClipPlane && glm::distance(eye, point) <= environment_.detectionRange &&
+               v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+    };
+    const PolygonBounds bounds = polygonBounds(plane.boundary);
+    if (visible(world.position + world.rotation * Vec3(bounds.center.x, 0, bounds.center.y))) {
+        return true;
+    }
+    for (Vec2 corner : plane.boundary) {
+        if (visible(world.position + world.rotation * Vec3(corner.x, 0, corner.y))) return true;
+    }
+    return false;
+}
+
+void ARTracker::shutdown() {
+    planesChanged.clear();
+    cameraFrame.clear();
+    origin_.reset();
+    cameraImage_.reset();
+}
+
+// --- set-up ---
+
+ARTracker& installSimulatedTracker(Engine& engine, Environment environment) {
+    if (engine.findService<ARTracker>()) {
+        throw std::logic_error("installSimulatedTracker: the engine already has an AR tracker");
+    }
+    const int layer = cameraImageLayer(engine.layers());
+    SceneObject& image = buildCameraImage(engine, environment, layer);
+    ARTracker& tracker = engine.addService<ARTracker>(engine, std::move(environment));
+    tracker.cameraImage_ = Ref<SceneObject>(image);
+    tracker.cameraImageLayer_ = layer;
+    return tracker;
+}
+
+ARTracker& installSimulatedTracker(Engine& engine, const std::filesystem::path& environmentFile) {
+    return installSimulatedTracker(engine, Environment::load(environmentFile));
+}
+
+}  // namespace hw::ar

@@ -1,0 +1,169 @@
+#pragma once
+// ARTracker: the simulated AR tracking service, an engine service ticking in frame step 5
+// (ServiceOrder::Tracking, before the web dispatcher and the event system).
+//
+// It holds what a real AR runtime would: the session state machine, the session identifier,
+// the tracking state, the camera's facing direction and the planes detected so far. The
+// AR components (ARSession, ARCameraManager, ARPlaneManager, ARRaycastManager, ...) are thin
+// views onto it; applications use those, not this class.
+//
+// Each tick, in this order:
+//  1. advances a running availability check, install or session start-up (each takes the
+//     number of frames the environment's device gives);
+//  2. while the session tracks: advances session time, applies the environment's tracking
+//     changes and the requested facing direction, and — while tracking with the world-facing
+//     camera — detects planes whose time has come ("at": seconds of tracking) or that have
+//     been in view of the AR camera long enough ("afterInView");
+//  3. raises planesChanged (ARPlaneManager makes the plane objects), then cameraFrame.
+// So in the camera frame that first reports a plane, the plane's object already exists.
+//
+// The AR camera is the camera of the enabled ARSessionOrigin, else the main camera; its
+// pose is whatever the scene, a scenario, a viewer or a test gives its object. Planes are
+// kept in session space; with an ARSessionOrigin they follow its transform into the world.
+//
+// installSimulatedTracker() also builds the room's surfaces as scene objects (no colliders)
+// on the layer "ARCameraImage", under a root kept across scene loads, so a renderer can draw
+// them first, as the camera image.
+//
+// Ownership: the engine owns the service. Main thread only.
+
+#include "platform/ar/ar_types.h"
+#include "platform/ar/environment.h"
+#include "platform/ar/plane_geometry.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/engine/service.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace hw {
+class Camera;
+class Engine;
+class SceneObject;
+class Transform;
+}  // namespace hw
+
+namespace hw::ar {
+
+class ARSessionOrigin;
+class XRFaceSubsystem;
+
+struct TrackedPlane {
+    TrackableId id;
+    std::string name;
+    Pose pose;                   // session space; normal = pose.up()
+    std::vector<Vec2> boundary;  // plane-local [x, z]
+    PolygonBounds bounds;
+    PlaneAlignment alignment = PlaneAlignment::HorizontalUp;
+    TrackingState trackingState = TrackingState::Tracking;
+};
+
+struct PlaneChanges {
+    std::vector<const TrackedPlane*> added;
+    std::vector<const TrackedPlane*> updated;
+    std::vector<TrackableId> removed;
+};
+
+class ARTracker final : public EngineService {
+public:
+    // The user layer given to the camera-image objects unless "ARCameraImage" already names one.
+    static constexpr int kCameraImageLayer = 8;
+
+    ARTracker(Engine& engine, Environment environment);
+    ~ARTracker() override;
+
+    ServiceOrder order() const override { return ServiceOrder::Tracking; }
+    void frameStep() override;
+    void shutdown() override;
+
+    Engine& engine() const { return *engine_; }
+    const Environment& environment() const { return environment_; }
+
+    // --- session ---
+    ARSessionState state() const { return state_; }
+    TrackingState trackingState() const { return trackingState_; }
+    // Standard hyphenated lower-case GUID; all zeros before the first start, new on reset.
+    const std::string& sessionId() const { return sessionId_; }
+    double sessionTime() const { return sessionTime_; }
+    // Starts the availability check when the state is None; otherwise nothing.
+    void requestAvailabilityCheck();
+    // Starts installing when the state is NeedsInstall; otherwise nothing.
+    void requestInstall();
+    // Whether an enabled ARSession wants the session to run. Running starts the session (after
+    // the availability check, and an install when needed and `install` allows it); stopping
+    // pauses it (state Ready).
+    void setSessionRunning(bool running, bool install = true);
+    bool sessionRunning() const { return running_; }
+    // Forgets every plane, restarts detection and session time, and makes a new identifier.
+    void resetSession();
+
+    // --- camera ---
+    void setRequestedFacingDirection(CameraFacingDirection direction) { requestedFacing_ = direction; }
+    CameraFacingDirection requestedFacingDirection() const { return requestedFacing_; }
+    CameraFacingDirection currentFacingDirection() const { return currentFacing_; }
+    Camera* arCamera() const;
+    Event<const ARCameraFrameEventArgs&> cameraFrame;
+
+    // --- space ---
+    void setOrigin(ARSessionOrigin* origin);
+    ARSessionOrigin* origin() const;
+    Pose toWorld(const Pose& sessionPose) const;
+
+    // --- trackables ---
+    const std::vector<std::unique_ptr<TrackedPlane>>& planes() const { return planes_; }
+    const TrackedPlane* findPlane(const TrackableId& id) const;
+    Event<const PlaneChanges&> planesChanged;
+    // Null when the device has no face tracking.
+    const XRFaceSubsystem* faceSubsystem() const { return faceSubsystem_.get(); }
+
+    // The root of the camera-image objects and their layer.
+    SceneObject* cameraImageRoot() const { return cameraImage_.get(); }
+    int cameraImageLayer() const { return cameraImageLayer_; }
+
+private:
+    friend ARTracker& installSimulatedTracker(Engine&, Environment);
+    struct Detection {
+        float inView = 0;  // seconds in view so far
+        bool detected = false;
+    };
+
+    void advanceStateMachine();
+    void startInitializing();
+    void track(float dt, PlaneChanges& changes);
+    bool inView(const PlaneSpec& plane, const Camera& camera) const;
+    std::string newGuid();
+
+    Engine* engine_;
+    Environment environment_;
+    ARSessionState state_ = ARSessionState::None;
+    TrackingState trackingState_ = TrackingState::None;
+    bool running_ = false;
+    bool autoInstall_ = true;
+    int framesLeft_ = 0;
+    std::string sessionId_;
+    double sessionTime_ = 0;
+    CameraFacingDirection requestedFacing_ = CameraFacingDirection::World;
+    CameraFacingDirection currentFacing_ = CameraFacingDirection::World;
+    Ref<ARSessionOrigin> origin_;
+    std::vector<Detection> detection_;  // one per environment plane
+    std::vector<std::unique_ptr<TrackedPlane>> planes_;
+    std::vector<TrackableId> pendingRemoved_;
+    std::uint64_t nextTrackable_ = 1;
+    std::unique_ptr<XRFaceSubsystem> faceSubsystem_;
+    Ref<SceneObject> cameraImage_;
+    int cameraImageLayer_ = kCameraImageLayer;
+    std::mt19937_64 random_;
+};
+
+// Adds the simulated tracker to `engine` with the given environment and builds its camera
+// image. Throws std::logic_error when the engine already has a tracker.
+ARTracker& installSimulatedTracker(Engine& engine, Environment environment);
+// The same with an environment file (io::FileError naming file, JSON path and reason).
+ARTracker& installSimulatedTracker(Engine& engine, const std::filesystem::path& environmentFile);
+
+}  // namespace hw::ar

@@ -1,0 +1,88 @@
+#pragma once
+// Environment: the room and device the simulated AR tracker pretends to see, read from JSON.
+//
+//   {
+//     "device": { "supportsAR": true, "availabilityCheckFrames": 3, "needsInstall": false,
+//                 "installFrames": 30, "initializingFrames": 5, "faceTracking": true,
+//                 "eyeTracking": false, "userFacingCamera": true },
+//     "detectionRange": 6,            // metres: farther planes are never "in view"
+//     "lightEstimate": 0.8,           // average brightness sent with camera frames (optional)
+//     "surfaces": [                   // what the camera image shows
+//       { "name": "Floor", "shape": "cube", "position": [0, -0.01, 2], "rotation": [0, 0, 0],
+//         "size": [6, 0.02, 6], "color": "#8d8377" } ],
+//     "planes": [                     // what the tracker detects
+//       { "name": "Floor", "position": [0, 0, 2], "rotation": [0, 0, 0],
+//         "boundary": [[-2, -2], [2, -2], [2, 2], [-2, 2]],
+//         "detect": { "afterInView": 1.5 } } ],   // or { "at": 2.0 } seconds of tracking
+//     "tracking": [ { "at": 20, "state": "Limited" }, { "at": 22, "state": "Tracking" } ]
+//   }
+//
+// Positions are metres in session space, rotations Euler degrees (or a quaternion). A plane's
+// normal is its local +y; its boundary polygon lies in its local x-z plane, as [x, z] points
+// around its position (either winding, at least three points, not crossing itself). Surface
+// shapes are the built-in meshes ("cube", "quad", "plane", "sphere", "cylinder", "capsule"),
+// scaled by "size".
+//
+// Errors name the file, the JSON path and what was expected (io::FileError).
+
+#include "platform/ar/ar_types.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hw::io {
+class JsonReader;
+}
+
+namespace hw::ar {
+
+struct DeviceSpec {
+    bool supportsAR = true;
+    int availabilityCheckFrames = 1;
+    bool needsInstall = false;
+    int installFrames = 1;
+    int initializingFrames = 1;
+    bool faceTracking = false;
+    bool eyeTracking = false;
+    bool userFacingCamera = true;
+};
+
+struct SurfaceSpec {
+    std::string name;
+    std::string shape = "cube";
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 size{1};
+    Color color{0.6f, 0.6f, 0.6f, 1};
+};
+
+struct PlaneSpec {
+    std::string name;
+    Pose pose;
+    std::vector<Vec2> boundary;  // plane-local [x, z]
+    // Tracked once this many seconds of tracking have passed...
+    std::optional<float> detectAt;
+    // ...or once it has been in view of the camera for this many seconds.
+    std::optional<float> detectAfterInView;
+};
+
+struct TrackingChange {
+    float at = 0;  // seconds of tracking since the session (re)started
+    TrackingState state = TrackingState::Tracking;
+};
+
+struct Environment {
+    static Environment load(const std::filesystem::path& file);
+    static Environment parse(const io::JsonReader& root);
+
+    DeviceSpec device;
+    float detectionRange = 6;
+    std::optional<float> lightEstimate;
+    std::vector<SurfaceSpec> surfaces;
+    std::vector<PlaneSpec> planes;
+    std::vector<TrackingChange> tracking;  // sorted by time
+};
+
+}  // namespace hw::ar
