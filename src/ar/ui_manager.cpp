@@ -1,0 +1,91 @@
+// UIManager: the onboarding prompts' subscriptions, the switch from the move-device prompt
+// to the tap-to-place prompt, and the end of the guidance at the first placement.
+
+#include "ar/ui_manager.h"
+
+#include "ar/place_object_front_camera.h"
+#include "platform/animation/animator.h"
+#include "platform/ar/ar_camera_manager.h"
+#include "platform/ar/ar_plane_manager.h"
+#include "platform/engine/scene_object.h"
+#include "platform/io/reflection.h"
+
+namespace hw::ar {
+
+struct UIManagerFields {
+    static io::Registered add() {
+        using U = UIManager;
+        io::registerComponent<U>("UIManager")
+            .property("m_CameraManager", &U::cameraManager, &U::setCameraManager)
+            .field("m_PlaneManager", &U::m_PlaneManager)
+            .field("m_MoveDeviceAnimation", &U::m_MoveDeviceAnimation)
+            .field("m_TapToPlaceAnimation", &U::m_TapToPlaceAnimation)
+            .field("isSpawned", &U::isSpawned)
+            .field("m_ShowingMoveDevice", &U::m_ShowingMoveDevice)
+            .field("m_ShowingTapToPlace", &U::m_ShowingTapToPlace);
+        return {};
+    }
+};
+
+namespace {
+const auto registration = UIManagerFields::add();
+}  // namespace
+
+void UIManager::onEnable() {
+    subscribeFrames();
+    placedSubscription_ = PlaceObjectFrontCamera::onPlacedObject.subscribe([this] { PlacedObject(); });
+}
+
+void UIManager::onDisable() {
+    unsubscribeFrames();
+    PlaceObjectFrontCamera::onPlacedObject.unsubscribe(placedSubscription_);
+    placedSubscription_ = kNoSubscription;
+}
+
+void UIManager::setCameraManager(Ref<ARCameraManager> value) {
+    if (value == m_CameraManager) return;
+    unsubscribeFrames();
+    m_CameraManager = std::move(value);
+    if (isActiveAndEnabled()) subscribeFrames();
+}
+
+void UIManager::subscribeFrames() {
+    if (!m_CameraManager || frameSubscription_ != kNoSubscription) return;
+    subscribedCamera_ = m_CameraManager;
+    frameSubscription_ = m_CameraManager->frameReceived.subscribe(
+        [this](const ARCameraFrameEventArgs& frame) { FrameChanged(frame); });
+}
+
+void UIManager::unsubscribeFrames() {
+    if (frameSubscription_ == kNoSubscription) return;
+    if (subscribedCamera_) subscribedCamera_->frameReceived.unsubscribe(frameSubscription_);
+    subscribedCamera_.reset();
+    frameSubscription_ = kNoSubscription;
+}
+
+bool UIManager::PlanesFound() const {
+    return m_PlaneManager && m_PlaneManager->trackables().count() > 0;
+}
+
+void UIManager::FrameChanged(const ARCameraFrameEventArgs&) {
+    if (!PlanesFound() || !m_ShowingMoveDevice) return;
+    if (PlaceObjectFrontCamera* preview = PlaceObjectFrontCamera::Instance()) {
+        preview->EnablePreview();
+    }
+    if (m_MoveDeviceAnimation) m_MoveDeviceAnimation->setTrigger(k_FadeOffAnim);
+    if (m_TapToPlaceAnimation) m_TapToPlaceAnimation->setTrigger(k_FadeOnAnim);
+    m_ShowingTapToPlace = true;
+    m_ShowingMoveDevice = false;
+}
+
+void UIManager::PlacedObject() {
+    isSpawned = true;
+    // Ends both subscriptions at once (onDisable), so no further frame arrives here.
+    gameObject().setActive(false);
+    if (m_ShowingTapToPlace) {
+        if (m_TapToPlaceAnimation) m_TapToPlaceAnimation->setTrigger(k_FadeOffAnim);
+        m_ShowingTapToPlace = false;
+    }
+}
+
+}  // namespace hw::ar

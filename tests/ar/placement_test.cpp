@@ -1,0 +1,232 @@
+// Placement preview: the state machine, the tap rule (touch index 0, began phase, previous
+// frame's verdict, not over UI), the box-cast verdict and tint, where preview and content go,
+// and bad taps.
+#include "ar/place_object_front_camera.h"
+#include "platform/engine/transform.h"
+#include "platform/io/instantiate.h"
+#include "platform/physics/physics_world.h"
+#include "platform/io/reflection.h"
+#include "platform/io/scene_file.h"
+#include "platform/physics/primitive_colliders.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic_raycaster.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/touch_input_module.h"
+#include "windows/browser_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace hw::ar::test {
+
+// Stands in for the window: records what had happened when it woke and started.
+class PlacedProbe : public Behaviour {
+public:
+    static inline int placedEvents = 0;
+    int eventsAtAwake = -1;
+    int eventsAtStart = -1;
+    void awake() override { eventsAtAwake = placedEvents; }
+    void start() override { eventsAtStart = placedEvents; }
+};
+
+namespace {
+
+const auto probeRegistration = io::registerComponent<PlacedProbe>("PlacedProbe");
+
+class PlacementTest : public windows::test::BrowserTest {
+protected:
+    PlacementTest() {
+        PhysicsWorld::setUp(engine);
+        SceneObject& content = engine.createObjectIn(engine.templates(), "Content");
+        content.addComponent<PlacedProbe>();
+        SceneObject& holder = engine.createObject("Placement");
+        place = &holder.addComponent<PlaceObjectFrontCamera>();
+        place->m_PlacedTemplate = Ref<SceneObject>(&content);
+        place->previewTemplate = Ref<SceneObject>(&io::loadTemplate(engine, "templates/preview.json"));
+        PlacedProbe::placedEvents = 0;
+        subscription = PlaceObjectFrontCamera::onPlacedObject.subscribe([] { ++PlacedProbe::placedEvents; });
+        frames();  // start: the preview is made, hidden
+    }
+    ~PlacementTest() override { PlaceObjectFrontCamera::onPlacedObject.unsubscribe(subscription); }
+
+    void tap(Vec2 at = Vec2(540, 1170), int finger = 0) {
+        engine.input().queueTouch(finger, TouchPhase::Began, at);
+        frames();
+        engine.input().queueTouch(finger, TouchPhase::Ended, at);
+        frames();
+    }
+    std::vector<PlacedProbe*> placed() const { return engine.findObjectsOfType<PlacedProbe>(); }
+    SceneObject& preview() const { return *place->spawnedPreview; }
+    Color tint() const { return preview().getComponent<MeshRenderer>()->material()->color(); }
+    SceneObject& box(const std::string& name, const Vec3& at, const std::string& tag) {
+        SceneObject& o = engine.createObject(name);
+        o.setTag(tag);
+        o.transform().setPosition(at);
+        o.transform().setLocalScale(Vec3(2, 2, 0.1f));
+        o.addComponent<BoxCollider>();
+        return o;
+    }
+    void turnCamera(float yawDegrees) { camera->setRotation(math::euler(0, yawDegrees, 0)); }
+    // Shows the preview and lets one frame cast, so the next tap has a verdict.
+    void showPreview() {
+        place->EnablePreview();
+        frames();
+    }
+
+    PlaceObjectFrontCamera* place = nullptr;
+    Subscription subscription = kNoSubscription;
+};
+
+TEST_F(PlacementTest, StartsDisabledWithTheHiddenPreviewAndTheWatcher) {
+    EXPECT_EQ(place->currentState, PlaceObjectFrontCamera::State::Disabled);
+    ASSERT_TRUE(place->spawnedPreview);
+    EXPECT_FALSE(preview().activeSelf());
+    EXPECT_EQ(engine.log().count("Start check windows count"), 1u);
+
+    tap();  // nothing happens while disabled
+    EXPECT_TRUE(placed().empty());
+    EXPECT_FALSE(preview().activeSelf());
+}
+
+TEST_F(PlacementTest, PreviewHangsInFrontOfTheCameraAndATapPlacesFurtherOut) {
+    camera->setPosition(Vec3(1, 1.5f, 0));
+    turnCamera(90);
+    showPreview();
+    EXPECT_TRUE(preview().activeSelf());
+    const Transform& p = preview().transform();
+    EXPECT_TRUE(math::approxEqual(p.position(), Vec3(1.5f, 1.5f, 0)));
+    EXPECT_TRUE(math::approxEqual(p.rotation(), camera->rotation()));
+    EXPECT_EQ(tint(), place->availableSpawnColor);
+
+    tap();
+    ASSERT_EQ(placed().size(), 1u);
+    const Transform& content = placed()[0]->transform();
+    EXPECT_TRUE(math::approxEqual(content.position(), Vec3(1.65f, 1.5f, 0)));
+    EXPECT_TRUE(math::approxEqual(content.rotation(), camera->rotation()));
+    EXPECT_EQ(content.parent(), nullptr);
+    EXPECT_EQ(place->lastPlaced(), &content.gameObject());
+    EXPECT_EQ(place->currentState, PlaceObjectFrontCamera::State::Disabled);
+    EXPECT_FALSE(preview().activeSelf());
+}
+
+TEST_F(PlacementTest, ATapInTheFrameThePreviewIsFirstShownPlacesNothing) {
+    place->EnablePreview();
+    engine.input().queueTouch(0, TouchPhase::Began, Vec2(540, 1170));
+    frames();  // no cast has run yet: the verdict is still false
+    EXPECT_TRUE(placed().empty());
+    engine.input().queueTouch(0, TouchPhase::Ended, Vec2(540, 1170));
+    frames();
+    tap();
+    EXPECT_EQ(placed().size(), 1u);
+}
+
+TEST_F(PlacementTest, OnlyTheFirstTouchBeginningPlaces) {
+    showPreview();
+    engine.input().queueTouch(3, TouchPhase::Began, Vec2(100, 100));
+    frames();
+    ASSERT_EQ(placed().size(), 1u);
+
+    showPreview();  // the first finger stays down: held and moving do not place again
+    engine.input().queueTouch(3, TouchPhase::Moved, Vec2(120, 100));
+    frames(2);
+    engine.input().queueTouch(4, TouchPhase::Began, Vec2(300, 300));  // index 1
+    frames();
+    EXPECT_EQ(placed().size(), 1u);
+    EXPECT_EQ(place->currentState, PlaceObjectFrontCamera::State::Preview);
+}
+
+TEST_F(PlacementTest, EventRunsBeforeTheContentWakesAndEachPlacementIsRecorded) {
+    const std::size_t before = gm->planes.size();
+    for (int i = 0; i < 2; ++i) {
+        showPreview();
+        tap();
+    }
+    ASSERT_EQ(placed().size(), 2u);
+    for (PlacedProbe* probe : placed()) {
+        EXPECT_GE(probe->eventsAtAwake, 1);
+        EXPECT_GE(probe->eventsAtStart, 1);
+    }
+    ASSERT_EQ(gm->planes.size(), before + 2);
+    EXPECT_EQ(gm->planes.back().get(), &placed()[1]->transform());
+}
+
+TEST_F(PlacementTest, APlaneStraightAheadBlocksAtAnyDistance) {
+    box("Far plane", Vec3(0, 0, 40), "Plane");
+    showPreview();
+    EXPECT_FALSE(place->placementAllowed());
+    EXPECT_EQ(tint(), place->cantSpawnColor);
+    tap();
+    EXPECT_TRUE(placed().empty());
+
+    // Something else hit first allows placement, with the plane still behind it.
+    box("Wall", Vec3(0, 0, 3), "Untagged");
+    frames();
+    EXPECT_TRUE(place->placementAllowed());
+    EXPECT_EQ(tint(), place->availableSpawnColor);
+    tap();
+    EXPECT_EQ(placed().size(), 1u);
+}
+
+TEST_F(PlacementTest, IgnoreRaycastLayerIsNotCast) {
+    box("Hidden plane", Vec3(0, 0, 2), "Plane").setLayer(Layers::kIgnoreRaycast);
+    showPreview();
+    EXPECT_TRUE(place->placementAllowed());
+}
+
+TEST_F(PlacementTest, ATouchOverUiFreezesTheWholeUpdate) {
+    engine.find("EventSystem")->addComponent<ui::TouchInputModule>();
+    SceneObject& canvasObject = engine.createObject("Overlay");
+    canvasObject.addComponent<ui::Canvas>().renderMode = ui::RenderMode::ScreenSpaceOverlay;
+    canvasObject.addComponent<ui::GraphicRaycaster>();
+    SceneObject& button = engine.createObject("Button", &canvasObject.transform());
+    button.addComponent<ui::Image>();
+    button.getComponent<ui::RectTransform>()->sizeDelta = Vec2(400, 400);
+
+    showPreview();
+    const Vec3 shownAt = preview().transform().position();
+    engine.input().queueTouch(0, TouchPhase::Began, Vec2(540, 1170));  // over the button
+    box("Plane", Vec3(0, 0, 5), "Plane");
+    turnCamera(30);
+    frames(3);
+    EXPECT_TRUE(placed().empty());
+    EXPECT_TRUE(math::approxEqual(preview().transform().position(), shownAt));
+    EXPECT_EQ(tint(), place->availableSpawnColor);
+
+    engine.input().queueTouch(0, TouchPhase::Ended, Vec2(540, 1170));
+    frames(2);
+    EXPECT_FALSE(math::approxEqual(preview().transform().position(), shownAt));
+}
+
+struct BadTap {
+    std::string name;
+    Vec2 screen;  // screen size
+    Vec2 at;
+    bool places;
+};
+
+void PrintTo(const BadTap& t, std::ostream* os) { *os << t.name; }
+
+class TapPositions : public PlacementTest, public ::testing::WithParamInterface<BadTap> {};
+
+TEST_P(TapPositions, PlaceOnlyFromPointsOnTheScreen) {
+    const BadTap& t = GetParam();
+    engine.screen().setSize(static_cast<int>(t.screen.x), static_cast<int>(t.screen.y));
+    showPreview();
+    tap(t.at);
+    EXPECT_EQ(placed().size(), t.places ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, TapPositions,
+    ::testing::Values(BadTap{"LowerLeftCorner", {1080, 2340}, {0, 0}, true},
+                      BadTap{"UpperRightCorner", {1080, 2340}, {1079, 2339}, true},
+                      BadTap{"LeftOfTheScreen", {1080, 2340}, {-1, 500}, false},
+                      BadTap{"AboveTheScreen", {1080, 2340}, {500, 2340}, false},
+                      BadTap{"ZeroSizeScreen", {0, 0}, {0, 0}, false}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace hw::ar::test

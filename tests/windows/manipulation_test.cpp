@@ -1,0 +1,227 @@
+// Window manipulation: carrying the window with the camera, attaching it to the camera,
+// turning it with the gizmo and resizing it by a corner; the press that starts a mode never
+// ends it, each mode's ending condition, and two modes running at once.
+#include "window_scene.h"
+
+#include "platform/engine/transform.h"
+
+#include <string>
+
+namespace hw::windows::test {
+namespace {
+
+using ManipulationTest = WindowScene;
+
+void expectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(glm::distance(actual, expected), 0, tolerance)
+        << math::toString(actual) << " vs " << math::toString(expected);
+}
+
+float angleOf(const Transform& t) { return math::angle(t.rotation(), math::identity()); }
+
+TEST_F(ManipulationTest, MoveCarriesTheWindowUntilTheNextPress) {
+    WindowController& w = makeGizmoWindow();
+    Transform& window = w.transform();
+
+    press(true);  // a press already down when the mode starts belongs to what started it
+    frames();
+    w.MoveWindow();
+    EXPECT_FALSE(isOn(w.moveButton));
+    frames();
+    EXPECT_EQ(window.parent(), camera);
+
+    press(false);
+    turnCamera(90);
+    frames();
+    expectNear(window.position(), Vec3(2, 0, 0));
+    EXPECT_TRUE(math::approxEqual(window.rotation(), camera->rotation()));
+    EXPECT_GE(engine.log().count("is fixed"), 3u);
+
+    press(true);  // the first new press leaves the window where it is
+    frames();
+    EXPECT_EQ(window.parent(), nullptr);
+    EXPECT_TRUE(isOn(w.moveButton));
+    press(false);
+    turnCamera(0);
+    frames();
+    expectNear(window.position(), Vec3(2, 0, 0));
+
+    const std::size_t logged = engine.log().count("is fixed");
+    frames(3);
+    EXPECT_EQ(engine.log().count("is fixed"), logged);
+}
+
+TEST_F(ManipulationTest, CameraAttachKeepsTheOffsetUntilTheSecondButtonPress) {
+    WindowController& w = makeGizmoWindow();
+    Transform& window = w.transform();
+
+    press(true);
+    frames();
+    w.PinToRealWindow();
+    frames();
+    EXPECT_FALSE(isOn(w.pinToRealButton));  // the starting press does not give it back
+    press(false);
+    turnCamera(-90);
+    frames();
+    expectNear(window.position(), Vec3(-2, 0, 0));
+    EXPECT_FALSE(isOn(w.pinToRealButton));
+
+    pressAndRelease();  // any later press gives the button back; the mode stays on
+    EXPECT_TRUE(isOn(w.pinToRealButton));
+    EXPECT_EQ(window.parent(), camera);
+
+    w.PinToRealWindow();  // released at once, where it is
+    EXPECT_EQ(window.parent(), nullptr);
+    expectNear(window.position(), Vec3(-2, 0, 0));
+    turnCamera(0);
+    frames(2);
+    expectNear(window.position(), Vec3(-2, 0, 0));
+}
+
+TEST_F(ManipulationTest, RotateTurnsSteadilyWhileTheDragIsHeldAwayFromItsStart) {
+    WindowController& w = makeGizmoWindow();
+    Transform& window = w.transform();
+    w.RotateWindow();
+    EXPECT_TRUE(w.gizmo->activeSelf());
+    EXPECT_TRUE(w.xRot->activeSelf());
+
+    const Vec2 onHandle = screenPointOf(w.xRot->transform().position());
+    pointerAt(onHandle);
+    frames();
+    ASSERT_EQ(w.selected, w.xRot);
+    EXPECT_EQ(w.xRot->getComponent<MeshRenderer>()->sharedMaterial().get(), select.get());
+
+    press(true);
+    frames();
+    EXPECT_EQ(engine.log().count("StartRotating"), 1u);
+    EXPECT_NEAR(angleOf(window), 0, 1e-3f);
+
+    pointerAt(onHandle + Vec2(0, 400));
+    frames();
+    const float perFrame = angleOf(window);
+    const Vec3 start = math::normalize(Vec3(onHandle, 0));
+    const Vec3 now = math::normalize(Vec3(onHandle + Vec2(0, 400), 0));
+    EXPECT_NEAR(perFrame, w.rotateSensivity * (now.y - start.y), 1e-2f);
+    frames();  // held still: the same turn again
+    EXPECT_NEAR(angleOf(window), 2 * perFrame, 2e-2f);
+    expectNear(window.position(), Vec3(0, 0, 2));
+    EXPECT_EQ(engine.log().count("StartRotating"), 1u);
+
+    w.RotateWindow();
+    frames();
+    const float stopped = angleOf(window);
+    frames(2);
+    EXPECT_FLOAT_EQ(angleOf(window), stopped);
+    EXPECT_FALSE(w.gizmo->activeSelf());
+    EXPECT_EQ(w.selected, w.xRot);  // a handle highlighted at the end stays highlighted
+}
+
+TEST_F(ManipulationTest, RotatePicksHandlesOnlyWhileThePointerIsUp) {
+    WindowController& w = makeGizmoWindow();
+    press(true);  // held at the start: the mode runs, nothing turns
+    frames();
+    w.RotateWindow();
+    pointerAt(screenPointOf(w.yRot->transform().position()));
+    frames(2);
+    EXPECT_TRUE(w.gizmo->activeSelf());
+    EXPECT_NEAR(angleOf(w.transform()), 0, 1e-4f);
+
+    press(false);
+    frames();
+    EXPECT_EQ(w.selected, w.yRot);
+    pointerAt(screenPointOf(w.zRot->transform().position()));
+    frames();
+    EXPECT_EQ(w.selected, w.zRot);
+    EXPECT_EQ(w.yRot->getComponent<MeshRenderer>()->sharedMaterial().get(),
+              w.yRot->getComponent<MeshRenderer>()->material().get());
+    EXPECT_NE(w.yRot->getComponent<MeshRenderer>()->sharedMaterial().get(), select.get());
+    pointerAt(Vec2(5, 5));  // nothing there
+    frames();
+    EXPECT_FALSE(w.selected);
+}
+
+class ResizeTest : public WindowScene {
+protected:
+    void SetUp() override {
+        w = &makeGizmoWindow();
+        w->EnableResize();
+        a = w->cornerButtons[0];
+        b = w->cornerButtons[1];
+    }
+    void touch(TouchPhase phase, const Vec3& worldPoint) {
+        engine.input().queueTouch(0, phase, screenPointOf(worldPoint));
+        frames();
+    }
+    WindowController* w = nullptr;
+    Ref<ui::Button> a, b;
+};
+
+TEST_F(ResizeTest, CornersToggleWithTheResizeButton) {
+    EXPECT_TRUE(w->corners->activeSelf());
+    w->EnableResize();
+    EXPECT_FALSE(w->corners->activeSelf());
+}
+
+TEST_F(ResizeTest, ScaleIsOnePointSixTimesTheDistanceToTheOppositeCorner) {
+    const Vec3 pivot = b->transform().position();
+    const Vec3 q(0.2f, 0.1f, 2);  // 0.5 m from the opposite corner, on the window's plane
+    touch(TouchPhase::Began, q);
+    w->ResizeWindow(a);  // the pointer-down of corner a
+    EXPECT_FALSE(isOn(a));
+    EXPECT_NEAR(w->transform().localScale().x, 0.8f, 1e-3f);
+    expectNear(b->transform().position(), pivot);
+    EXPECT_EQ(engine.log().countContaining("Distance 0.8"), 1u);
+
+    // Absolute, not relative: a point 0.25 m away gives 0.4 whatever the scale was.
+    touch(TouchPhase::Moved, Vec3(0.5f, -0.05f, 2));
+    EXPECT_NEAR(w->transform().localScale().x, 0.4f, 1e-3f);
+    expectNear(b->transform().position(), pivot);
+
+    touch(TouchPhase::Ended, Vec3(0.5f, -0.05f, 2));
+    EXPECT_TRUE(isOn(a));
+    const Vec3 scale = w->transform().localScale();
+    touch(TouchPhase::Began, Vec3(0, 0, 2));
+    EXPECT_EQ(w->transform().localScale(), scale);
+}
+
+TEST_F(ResizeTest, OnlyALiftedFingerEndsTheDrag) {
+    press(true);
+    frames();
+    w->ResizeWindow(a);
+    press(false);  // a mouse release is not the end of a touch
+    frames(2);
+    EXPECT_FALSE(isOn(a));
+    const std::size_t steps = engine.log().countContaining("Distance ");
+    frames();
+    EXPECT_EQ(engine.log().countContaining("Distance "), steps + 1);
+}
+
+TEST_F(ResizeTest, ASecondCornerEndsTheFirstAndGivesItsButtonBack) {
+    touch(TouchPhase::Began, Vec3(0.2f, 0.1f, 2));
+    w->ResizeWindow(a);
+    touch(TouchPhase::Moved, Vec3(0.1f, 0.1f, 2));
+    w->ResizeWindow(b);  // clears the mode; b's drag does not start
+    frames();
+    EXPECT_TRUE(isOn(a));
+    EXPECT_TRUE(isOn(b));
+    const std::size_t steps = engine.log().countContaining("Distance ");
+    frames(2);
+    EXPECT_EQ(engine.log().countContaining("Distance "), steps);
+
+    w->ResizeWindow(b);  // the next press on a corner starts again
+    EXPECT_FALSE(isOn(b));
+}
+
+TEST_F(ResizeTest, ARayAlongThePlaneChangesNothing) {
+    // A window turned edge-on to the camera: the pointer ray never meets its plane.
+    w->transform().setRotation(math::euler(0, 90, 0));
+    w->transform().setPosition(Vec3(0, 0, 2));
+    touch(TouchPhase::Began, Vec3(0.1f, 0.1f, 2));
+    const Vec3 scale = w->transform().localScale();
+    w->ResizeWindow(a);
+    frames();
+    EXPECT_EQ(w->transform().localScale(), scale);
+}
+
+}  // namespace
+}  // namespace hw::windows::test
