@@ -1,0 +1,22 @@
+#include "core/awake_canvas_camera.h"
+
+#include "core/game_manager.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/transform.h"
+#include "platform/io/reflection.h"
+#include "platform/ui/canvas.h"
+
+namespace hw::core {
+
+namespace {
+const auto registration = io::registerComponent<AwakeCanvasCamera>("AwakeCanvasCamera");
+}
+
+void AwakeCanvasCamera::awake() {
+    ui::Canvas* canvas = getComponent<ui::Canvas>();
+    GameManager* gm = GameManager::Instance();
+    if (!canvas || !gm || !gm->ARCamera) return;
+    canvas->worldCamera = Ref<Camera>(gm->ARCamera->gameObject().getComponent<Camera>());
+}
+
+}  // namespace hw::core

@@ -1,0 +1,131 @@
+#include "core/game_manager.h"
+
+#include "ar/place_object_front_camera.h"
+#include "ar/ui_manager.h"
+#include "platform/ar/ar_raycast_manager.h"
+#include "platform/ar/ar_session.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/transform.h"
+#include "platform/io/reflection.h"
+#include "platform/web/on_screen_keyboard.h"
+#include "platform/web/web_view.h"
+#include "windows/window_controller.h"
+
+#include <algorithm>
+
+namespace hw::core {
+
+namespace {
+
+const auto registration = io::registerComponent<GameManager>("GameManager")
+                              .field("ARRaycaster", &GameManager::ARRaycaster)
+                              .field("m_Session", &GameManager::m_Session)
+                              .field("ARCamera", &GameManager::ARCamera)
+                              .field("planes", &GameManager::planes)
+                              .field("pointerId", &GameManager::pointerId)
+                              .field("maximumNotification", &GameManager::maximumNotification)
+                              .field("centerOfScreen", &GameManager::centerOfScreen)
+                              .field("windows", &GameManager::windows)
+                              .field("currentWindow", &GameManager::currentWindow)
+                              .field("keyboard", &GameManager::keyboard);
+
+// How often the window-count watcher looks, seconds.
+constexpr double kWatchInterval = 0.75;
+// Keyboard size per unit of the current window's scope, metres; it hangs this far below the
+// lower edge of the window's page.
+constexpr float kKeyboardWidthPerScope = 0.36f;
+constexpr float kKeyboardHeightPerScope = 0.15f;
+constexpr float kPageHeightPerScope = 0.225f;
+constexpr float kKeyboardGap = 0.01f;
+
+}  // namespace
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+void GameManager::awake() {
+    Engine& e = engine();
+    e.screen().vSyncCount = 0;
+    // Integer halves of the pixel size, fixed for the run (a rotation does not move it).
+    centerOfScreen = Vec2(static_cast<float>(e.screen().width() / 2),
+                          static_cast<float>(e.screen().height() / 2));
+    // The system starts no tweens, so there is no tweening facility to initialise here.
+    keyboard = Ref<web::OnScreenKeyboard>(&web::OnScreenKeyboard::instantiate(e));
+}
+
+void GameManager::start() {
+    startRoutine(CheckAvailability());
+}
+
+Routine GameManager::CheckAvailability() {
+    ar::ARSession* session = m_Session.get();
+    if (!session) co_return;
+    const auto state = session->state();
+    if (state == ar::ARSessionState::None || state == ar::ARSessionState::CheckingAvailability) {
+        co_await session->checkAvailability();
+    }
+    if (!m_Session) co_return;
+    if (m_Session->state() == ar::ARSessionState::Unsupported) {
+        Debug::log("Device is not supported AR.");
+    } else {
+        Debug::log("Device is supported AR.");
+        m_Session->setEnabled(true);
+    }
+}
+
+void GameManager::StartCheckWindowCount() {
+    startRoutine(CheckWindowsCount());
+}
+
+Routine GameManager::CheckWindowsCount() {
+    Debug::log("Start check windows count");
+    for (;;) {
+        std::erase_if(windows, [](const auto& w) { return !w; });
+        if (windows.empty()) {
+            ar::UIManager* prompts = ar::UIManager::Instance();
+            if (prompts && prompts->isSpawned) {
+                Debug::log("Enable preview");
+                if (ar::PlaceObjectFrontCamera* preview = ar::PlaceObjectFrontCamera::Instance()) {
+                    preview->EnablePreview();
+                }
+            }
+        }
+        co_await Seconds{kWatchInterval};
+    }
+}
+
+void GameManager::EnableMaxWindowsNotify() {
+    if (maximumNotification) maximumNotification->setActive(true);
+}
+
+void GameManager::InitKeyboard() {
+    windows::WindowController* window = currentWindow.get();
+    if (!window || !window->mainWebView) return;
+    // A window destroyed without closing takes the keyboard with it; make a new one then.
+    if (!keyboard)
+        keyboard = Ref<web::OnScreenKeyboard>(&web::OnScreenKeyboard::instantiate(engine()));
+    web::OnScreenKeyboard& kb = *keyboard;
+    const float s = window->scope;
+
+    if (!kb.gameObject().activeInHierarchy()) kb.gameObject().setActive(true);
+    Transform& t = kb.transform();
+    t.setParent(&window->mainWebView->transform());
+    kb.resize(s * kKeyboardWidthPerScope, s * kKeyboardHeightPerScope);
+    t.setLocalPosition(Vec3(0, s * -kPageHeightPerScope - kKeyboardGap, 0));
+    t.setLocalRotation(math::identity());
+    t.setLocalScale(Vec3(1));
+
+    kb.removeAllListeners();
+    kb.keyTyped.subscribe([this](const std::string& key) { forwardKey(key); });
+}
+
+void GameManager::forwardKey(const std::string& key) {
+    // The window current at this key, which may have changed since the keyboard was attached.
+    if (windows::WindowController* window = currentWindow.get()) window->typeKey(key);
+}
+
+void GameManager::unregisterWindow(const windows::WindowController& window) {
+    std::erase_if(windows, [&](const auto& w) { return !w || w.get() == &window; });
+}
+
+}  // namespace hw::core

@@ -1,0 +1,273 @@
+// WindowController: scene fields, start-up and web view set-up, focus, and the window-level
+// commands close, settings, reset and add.
+
+#include "windows/window_controller.h"
+
+#include "ar/place_object_front_camera.h"
+#include "core/game_manager.h"
+#include "platform/ar/ar_raycast_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/transform.h"
+#include "platform/io/reflection.h"
+#include "platform/render/material.h"
+#include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/scene_operation.h"
+#include "platform/ui/slider.h"
+#include "platform/web/hardware_keyboard_listener.h"
+#include "platform/web/on_screen_keyboard.h"
+#include "platform/web/web_view.h"
+#include "windows/corner.h"
+
+namespace hw::windows {
+
+using core::GameManager;
+
+struct WindowControllerFields {
+    static io::Registered add() {
+        using W = WindowController;
+        io::registerComponent<W>("WindowController")
+            .field("closeButton", &W::closeButton)
+            .field("settingsButton", &W::settingsButton)
+            .field("closeSettingsButton", &W::closeSettingsButton)
+            .field("moveButton", &W::moveButton)
+            .field("resizeButton", &W::resizeButton)
+            .field("rotateButton", &W::rotateButton)
+            .field("pinButton", &W::pinButton)
+            .field("resetButton", &W::resetButton)
+            .field("addButton", &W::addButton)
+            .field("pinToRealButton", &W::pinToRealButton)
+            .field("refreshButton", &W::refreshButton)
+            .field("backUrlButton", &W::backUrlButton)
+            .field("forwardUrlButton", &W::forwardUrlButton)
+            .field("urlField", &W::urlField)
+            .field("cornerButtons", &W::cornerButtons)
+            .field("opacitySlider", &W::opacitySlider)
+            .field("hueSlider", &W::hueSlider)
+            .field("brigtnessSlider", &W::brigtnessSlider)
+            .field("contrastSlider", &W::contrastSlider)
+            .field("saturationSlider", &W::saturationSlider)
+            .field("selected", &W::selected)
+            .field("SettingsPanel", &W::SettingsPanel)
+            .field("gizmo", &W::gizmo)
+            .field("xRot", &W::xRot)
+            .field("yRot", &W::yRot)
+            .field("zRot", &W::zRot)
+            .field("looker", &W::looker)
+            .field("corners", &W::corners)
+            .field("selectMaterial", &W::selectMaterial)
+            .field("deselectMaterial", &W::deselectMaterial)
+            .field("rotateSensivity", &W::rotateSensivity)
+            .field("resolution", &W::resolution)
+            .field("browserSpawnPos", &W::browserSpawnPos)
+            .field("maskSelf", &W::maskSelf)
+            .field("disabledOnInit", &W::disabledOnInit)
+            .field("isFixed", &W::isFixed)
+            .field("isPinned", &W::isPinned)
+            .field("isResize", &W::isResize)
+            .field("isPinnedToReal", &W::isPinnedToReal)
+            .field("isRotate", &W::isRotate)
+            .field("isEnabledCorners", &W::isEnabledCorners)
+            .field("mainWebView", &W::mainWebView)
+            .field("initialUrl", &W::initialUrl)
+            .field("isInitialized", &W::isInitialized)
+            .field("scope", &W::scope)
+            .field("searchPrefix", &W::searchPrefix);
+        return {};
+    }
+};
+
+namespace {
+
+const auto registration = WindowControllerFields::add();
+// Operations scenes bind to controls beyond the wired ones (a clear button, bookmarks).
+const auto clearSelectUrl = ui::registerOperation<WindowController>(
+    "WindowController", "ClearSelectUrl", &WindowController::ClearSelectUrl);
+const auto setUrl =
+    ui::registerOperation<WindowController>("WindowController", "SetUrl", &WindowController::SetUrl);
+const auto cornerRegistration =
+    io::registerComponent<Corner>("Corner").field("oppositeCorner", &Corner::oppositeCorner);
+
+// The scrolling sensitivity of a window's page.
+constexpr float kPageScrollingSensitivity = 0.07f;
+// Size of the main web view per unit of `scope`, metres.
+constexpr float kPageWidthPerScope = 0.36f;
+constexpr float kPageHeightPerScope = 0.225f;
+// How far in front of the camera ResetWindow puts the window, metres.
+constexpr float kResetDistance = 0.8f;
+// A window with disabledOnInit is destroyed this long after its web view is up, seconds.
+constexpr float kDisabledWindowLifetime = 0.5f;
+// The most windows open at a time.
+constexpr std::size_t kMaxWindows = 3;
+
+// Controls missing from a template are left unwired.
+void onClick(const Ref<ui::Button>& button, std::function<void()> handler) {
+    if (button) button->onClick.subscribe(std::move(handler));
+}
+void onValueChanged(const Ref<ui::Slider>& slider, std::function<void(float)> handler) {
+    if (slider) slider->onValueChanged.subscribe(std::move(handler));
+}
+
+}  // namespace
+
+WindowController::WindowController() = default;
+WindowController::~WindowController() = default;
+
+void WindowController::start() {
+    wireControls();
+    InitializeBrowser();
+    // Registered only now, after it became current.
+    if (GameManager* gm = GameManager::Instance()) gm->windows.emplace_back(this);
+}
+
+void WindowController::wireControls() {
+    onClick(closeButton, [this] { CloseWindow(); });
+    onClick(settingsButton, [this] { SettingsWindow(); });
+    onClick(closeSettingsButton, [this] { ClosesSettingWindow(); });
+    onClick(moveButton, [this] { MoveWindow(); });
+    onClick(resizeButton, [this] { EnableResize(); });
+    onClick(pinButton, [this] { PinWindow(); });
+    onClick(pinToRealButton, [this] { PinToRealWindow(); });
+    onClick(resetButton, [this] { ResetWindow(); });
+    onClick(addButton, [this] { AddWindow(); });
+    onClick(rotateButton, [this] { RotateWindow(); });
+    onClick(backUrlButton, [this] { GoBack(); });
+    onClick(forwardUrlButton, [this] { GoForward(); });
+    onClick(refreshButton, [this] { ReloadWebView(); });
+    onValueChanged(opacitySlider, [this](float v) { Opacity(v); });
+    onValueChanged(hueSlider, [this](float v) { Hue(v); });
+    onValueChanged(brigtnessSlider, [this](float v) { Brightness(v); });
+    onValueChanged(contrastSlider, [this](float v) { Contrast(v); });
+    onValueChanged(saturationSlider, [this](float v) { Saturation(v); });
+    if (urlField) urlField->onEndEdit.subscribe([this](const std::string& text) { SetUrl(text); });
+    // Each corner reacts on pointer down, bound to itself as the dragged corner.
+    for (const Ref<ui::Button>& corner : cornerButtons) {
+        if (corner) corner->onPointerDown.subscribe([this, corner] { ResizeWindow(corner); });
+    }
+}
+
+void WindowController::InitializeBrowser() {
+    const float s = scope;
+    web::WebView& view =
+        web::WebView::instantiate(engine(), s * kPageWidthPerScope, s * kPageHeightPerScope);
+    mainWebView = Ref<web::WebView>(&view);
+    view.initialized.subscribe([this] { MainWebView_Initialized(); });
+
+    Transform& viewTransform = view.transform();
+    viewTransform.setParent(&transform(), false);
+    viewTransform.setLocalPosition(browserSpawnPos);
+    viewTransform.setLocalRotation(math::identity());
+    view.setInitialResolution(static_cast<float>(resolution));
+    view.setScrollingSensitivity(kPageScrollingSensitivity);
+    // The page faces the web view's +z; turned, it faces the viewer like the window's UI.
+    viewTransform.rotate(Vec3(0, 1, 0), 180, Space::Self);
+    view.pageClicked.subscribe(
+        [this](const web::ClickedEventArgs& args) { PageFocus(*mainWebView, args); });
+
+    web::HardwareKeyboardListener& listener = web::HardwareKeyboardListener::instantiate(engine());
+    _keyListener = Ref<web::HardwareKeyboardListener>(&listener);
+    listener.keyTyped.subscribe([this](const std::string& key) { hardwareKey(key); });
+
+    if (!disabledOnInit) {
+        if (GameManager* gm = GameManager::Instance()) {
+            gm->currentWindow = Ref<WindowController>(this);
+            gm->InitKeyboard();
+        }
+    }
+}
+
+void WindowController::hardwareKey(const std::string& key) {
+    // Every window has a listener, but a key belongs to the current window only. While the
+    // address field is being edited it reads the keyboard itself, so the page gets nothing.
+    GameManager* gm = GameManager::Instance();
+    if (!gm || gm->currentWindow.get() != this || !mainWebView) return;
+    if (urlField && urlField->isFocused()) return;
+    mainWebView->handleKeyboardInput(key);
+}
+
+void WindowController::typeKey(const std::string& key) {
+    if (urlField && urlField->isFocused()) {
+        urlField->typeKey(key);
+    } else if (mainWebView) {
+        mainWebView->handleKeyboardInput(key);
+    }
+}
+
+void WindowController::MainWebView_Initialized() {
+    mainWebView->setResolution(static_cast<float>(resolution));
+    startRoutine(InitializationComplete());
+    if (disabledOnInit) {
+        if (GameManager* gm = GameManager::Instance()) gm->unregisterWindow(*this);
+        engine().destroy(gameObject(), kDisabledWindowLifetime);
+    }
+}
+
+Routine WindowController::InitializationComplete() {
+    co_await EndOfFrame{};
+    mainWebView->urlChanged.subscribe([this](const web::UrlChangedEventArgs& args) {
+        MainWebView_UrlChanged(*mainWebView, args);
+    });
+    mainWebView->loadUrl(initialUrl);
+    co_await EndOfFrame{};
+    isInitialized = true;
+}
+
+void WindowController::PageFocus(web::WebView& sender, const web::ClickedEventArgs& args) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    gm->currentWindow = Ref<WindowController>(this);
+    if (!disabledOnInit) gm->InitKeyboard();
+}
+
+void WindowController::CloseWindow() {
+    if (GameManager* gm = GameManager::Instance()) {
+        // The keyboard hangs under this window's web view when this window is current (or was
+        // current when it last took the keyboard): take it out first, or it dies with the
+        // window.
+        if (web::OnScreenKeyboard* keyboard = gm->keyboard.get()) {
+            const bool hangsHere = keyboard->transform().isChildOf(transform());
+            if (gm->currentWindow.get() == this || hangsHere) {
+                keyboard->transform().setParent(nullptr);
+                keyboard->gameObject().setActive(false);
+            }
+        }
+        gm->unregisterWindow(*this);
+    }
+    engine().destroy(gameObject());
+}
+
+void WindowController::onDestroy() {
+    // A window may also go without CloseWindow (scene unload, destroy from outside): it
+    // leaves the registry all the same, and its keyboard listener goes with it.
+    if (GameManager* gm = GameManager::boundInstance()) gm->unregisterWindow(*this);
+    if (_keyListener) engine().destroy(_keyListener->gameObject());
+}
+
+void WindowController::SettingsWindow() {
+    if (SettingsPanel) SettingsPanel->setActive(true);
+}
+
+void WindowController::ClosesSettingWindow() {
+    if (SettingsPanel) SettingsPanel->setActive(false);
+}
+
+void WindowController::ResetWindow() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->ARCamera) return;
+    const Transform& camera = *gm->ARCamera;
+    transform().setLocalScale(Vec3(1));
+    transform().setPosition(camera.position() + kResetDistance * camera.forward());
+    transform().setRotation(camera.rotation());
+}
+
+void WindowController::AddWindow() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (gm->windows.size() < kMaxWindows) {
+        if (auto* preview = ar::PlaceObjectFrontCamera::Instance()) preview->EnablePreview();
+    } else {
+        gm->EnableMaxWindowsNotify();
+    }
+}
+
+}  // namespace hw::windows

@@ -1,0 +1,90 @@
+// WindowController navigation: the address field (load an address or search for the text),
+// reload, back and forward, and the address field and history buttons following the page.
+
+#include "core/extensions.h"
+#include "core/game_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/web/dispatcher.h"
+#include "platform/web/web_view.h"
+#include "windows/address_text.h"
+#include "windows/window_controller.h"
+
+namespace hw::windows {
+
+namespace {
+
+constexpr Color kHistoryPossible = Color::white();
+constexpr Color kHistoryImpossible = Color::gray();
+
+// Enables and whitens a history button whose step is possible, else disables and grays it.
+void showHistoryStep(const Ref<ui::Button>& button, bool possible) {
+    if (!button) return;
+    if (possible) {
+        core::Extensions::EnableButton(*button);
+    } else {
+        core::Extensions::DisableButton(*button);
+    }
+    if (ui::Image* image = button->image()) {
+        image->color = possible ? kHistoryPossible : kHistoryImpossible;
+    }
+}
+
+}  // namespace
+
+void WindowController::SetUrl(const std::string& url) {
+    if (!mainWebView) return;
+    if (isInitialized && isWellFormedAbsoluteUri(url)) {
+        mainWebView->loadUrl(url);
+        return;
+    }
+    mainWebView->loadUrl(searchPrefix + searchTerm(url) + "/");
+}
+
+void WindowController::ReloadWebView() {
+    if (isInitialized && mainWebView) mainWebView->reload();
+}
+
+void WindowController::GoBack() {
+    if (!isInitialized || !mainWebView) return;
+    const Ref<WindowController> self(this);
+    mainWebView->canGoBack([self](bool can) {
+        if (can && self && self->mainWebView) self->mainWebView->goBack();
+    });
+}
+
+void WindowController::GoForward() {
+    if (!isInitialized || !mainWebView) return;
+    const Ref<WindowController> self(this);
+    mainWebView->canGoForward([self](bool can) {
+        if (can && self && self->mainWebView) self->mainWebView->goForward();
+    });
+}
+
+void WindowController::MainWebView_UrlChanged(web::WebView& sender,
+                                              const web::UrlChangedEventArgs& args) {
+    // Answers for a window closed in the meantime are dropped: every step checks the window.
+    const Ref<WindowController> self(this);
+    engine().service<web::MainThreadDispatcher>().post([self] {
+        if (!self || !self->mainWebView) return;
+        self->mainWebView->canGoBack([self](bool canBack) {
+            if (!self || !self->mainWebView) return;
+            self->mainWebView->canGoForward([self, canBack](bool canForward) {
+                if (!self) return;
+                showHistoryStep(self->backUrlButton, canBack);
+                showHistoryStep(self->forwardUrlButton, canForward);
+            });
+        });
+    });
+    // Written now, before the posted refresh runs; a programmatic change ends no editing, so
+    // it does not come back as SetUrl, and it replaces whatever was being typed.
+    if (urlField) urlField->setText(args.url);
+}
+
+void WindowController::ClearSelectUrl() {
+    if (urlField) urlField->setText("");
+}
+
+}  // namespace hw::windows

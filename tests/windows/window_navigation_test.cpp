@@ -1,0 +1,142 @@
+// Navigation: what the address field loads, reload/back/forward, and the address field and
+// history buttons following the page.
+#include "windows/browser_fixture.h"
+
+#include "platform/ui/image.h"
+
+namespace hw::windows::test {
+namespace {
+
+constexpr const char* kSearch = "https://www.google.com/search?q=";
+
+struct SetUrlCase {
+    const char* name;
+    std::string typed;
+    bool initialized;
+    std::string loaded;
+};
+
+class SetUrlTest : public BrowserTest, public ::testing::WithParamInterface<SetUrlCase> {};
+
+TEST_P(SetUrlTest, LoadsTheAddressOrSearchesForTheText) {
+    const SetUrlCase& c = GetParam();
+    WindowController& w = openWindow();
+    w.isInitialized = c.initialized;
+    w.SetUrl(c.typed);
+    frames(3);
+    EXPECT_EQ(w.mainWebView->url(), c.loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SetUrlTest,
+    ::testing::Values(
+        SetUrlCase{"WordsWithASpace", "cat videos", true, std::string(kSearch) + "cat%20videos/"},
+        SetUrlCase{"TrimmedFirst", "  cat videos \t", true, std::string(kSearch) + "cat%20videos/"},
+        SetUrlCase{"BareHost", "news.example", true, std::string(kSearch) + "news.example/"},
+        SetUrlCase{"CompleteAddress", "https://news.example/more", true, kMore},
+        SetUrlCase{"CompleteAddressBeforeInitialisation", "https://news.example/more", false,
+                   std::string(kSearch) + "https://news.example/more/"},
+        SetUrlCase{"AddressWithASpaceIsSearched", "https://news.example/a b", true,
+                   std::string(kSearch) + "https://news.example/a%20b/"},
+        SetUrlCase{"QuerySeparatorsAreEncoded", "C# & C++", true,
+                   std::string(kSearch) + "C%23%20%26%20C%2B%2B/"},
+        SetUrlCase{"PercentAndEquals", "100% a=b", true, std::string(kSearch) + "100%25%20a%3Db/"},
+        SetUrlCase{"NonAsciiAsUtf8", "caf\xC3\xA9", true, std::string(kSearch) + "caf%C3%A9/"},
+        SetUrlCase{"InvalidUtf8BecomesReplacement",
+                   "a\xFF"
+                   "b",
+                   true, std::string(kSearch) + "a%EF%BF%BDb/"},
+        SetUrlCase{"ControlCharactersAndNul", std::string("a\x01\n") + '\0' + "b", true,
+                   std::string(kSearch) + "a%01%0A%00b/"},
+        SetUrlCase{"Empty", "", true, std::string(kSearch) + "/"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BrowserTest, HugeAddressTextIsSearchedWithoutHarm) {
+    WindowController& w = openWindow();
+    const std::string huge(100 * 1024, 'x');
+    w.urlField->activateInputField();
+    w.urlField->setText(huge + " y");
+    w.urlField->deactivateInputField();  // end of editing -> SetUrl
+    frames(3);
+    EXPECT_EQ(w.mainWebView->url(), kSearch + huge + "%20y/");
+}
+
+TEST_F(BrowserTest, AddressFieldFollowsThePageAndARedirectReplacesTypedText) {
+    WindowController& w = openWindow();
+    EXPECT_EQ(w.urlField->text(), kHome);
+
+    w.urlField->activateInputField();
+    w.urlField->typeKey("a");
+    w.urlField->typeKey("b");
+    w.mainWebView->loadUrl("https://old.example/");
+    frames(3);
+    EXPECT_EQ(w.urlField->text(), kNews);
+    EXPECT_TRUE(w.urlField->isFocused());
+    EXPECT_EQ(w.mainWebView->url(), kNews);  // the program's write did not end the editing
+}
+
+TEST_F(BrowserTest, HistoryButtonsFollowWhatThePageCanDo) {
+    WindowController& w = openWindow();
+    const auto state = [](const Ref<ui::Button>& b) {
+        return std::pair(b->interactable && b->enabled(), b->image()->color);
+    };
+    const auto enabledWhite = std::pair(true, Color::white());
+    const auto disabledGray = std::pair(false, Color::gray());
+
+    EXPECT_EQ(state(w.backUrlButton), disabledGray);
+    EXPECT_EQ(state(w.forwardUrlButton), disabledGray);
+
+    clickLink(w);
+    frames(kSettleFrames);
+    ASSERT_EQ(w.mainWebView->url(), kNews);
+    EXPECT_EQ(state(w.backUrlButton), enabledWhite);
+    EXPECT_EQ(state(w.forwardUrlButton), disabledGray);
+
+    click(w.backUrlButton);
+    frames(kSettleFrames);
+    ASSERT_EQ(w.mainWebView->url(), kHome);
+    EXPECT_EQ(state(w.backUrlButton), disabledGray);
+    EXPECT_EQ(state(w.forwardUrlButton), enabledWhite);
+
+    click(w.forwardUrlButton);
+    frames(kSettleFrames);
+    EXPECT_EQ(w.mainWebView->url(), kNews);
+}
+
+TEST_F(BrowserTest, HistoryStepsWithoutHistoryAndBeforeInitialisationDoNothing) {
+    WindowController& w = openWindow();
+    w.GoBack();
+    w.GoForward();
+    frames(kSettleFrames);
+    EXPECT_EQ(w.mainWebView->url(), kHome);
+    EXPECT_EQ(page(w).history().entries().size(), 1u);
+
+    clickLink(w);
+    frames(kSettleFrames);
+    w.isInitialized = false;
+    w.GoBack();
+    w.ReloadWebView();
+    frames(kSettleFrames);
+    EXPECT_EQ(w.mainWebView->url(), kNews);
+    EXPECT_FALSE(page(w).loading());
+}
+
+TEST_F(BrowserTest, ClearSelectUrlEmptiesTheFieldWithoutNavigating) {
+    WindowController& w = openWindow();
+    w.ClearSelectUrl();
+    frames(3);
+    EXPECT_EQ(w.urlField->text(), "");
+    EXPECT_EQ(w.mainWebView->url(), kHome);
+}
+
+TEST_F(BrowserTest, AnswersForAClosedWindowAreDropped) {
+    WindowController& w = openWindow();
+    clickLink(w);
+    frames(1);  // the link commits; the URL change posts the button refresh
+    click(w.closeButton);
+    frames(5);
+    EXPECT_TRUE(gm->windows.empty());
+}
+
+}  // namespace
+}  // namespace hw::windows::test
