@@ -43,6 +43,14 @@ struct Scene {
         }
         world.syncTransforms();
     }
+
+    // Moves the first 1,000 colliders to new places on a circle through the cube.
+    void moveThousand(float t) {
+        for (int i = 0; i < 1000; ++i) {
+            objects[static_cast<std::size_t>(i)]->setPosition(
+                {std::sin(t + i) * side / 2, 0, std::cos(t + i) * side / 2});
+        }
+    }
 };
 
 void BM_Raycast(benchmark::State& state) {
@@ -76,13 +84,7 @@ BENCHMARK(BM_BoxCast)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosec
 void BM_Move1000(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     float t = 0;
-    for (auto _ : state) {
-        t += 0.01f;
-        for (int i = 0; i < 1000; ++i) {
-            scene.objects[static_cast<std::size_t>(i)]->setPosition(
-                {std::sin(t + i) * scene.side / 2, 0, std::cos(t + i) * scene.side / 2});
-        }
-    }
+    for (auto _ : state) scene.moveThousand(t += 0.01f);
 }
 BENCHMARK(BM_Move1000)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -92,11 +94,7 @@ void BM_MoveAndSync1000(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     float t = 0;
     for (auto _ : state) {
-        t += 0.01f;
-        for (int i = 0; i < 1000; ++i) {
-            scene.objects[static_cast<std::size_t>(i)]->setPosition(
-                {std::sin(t + i) * scene.side / 2, 0, std::cos(t + i) * scene.side / 2});
-        }
+        scene.moveThousand(t += 0.01f);
         scene.world.syncTransforms();
     }
 }

@@ -26,6 +26,12 @@ int childIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
     return info ? info->m_triangleIndex : -1;
 }
 
+// A hit's normal in world space.
+Vec3 worldNormal(const btCollisionObject* object, const btVector3& normal, bool inWorldSpace) {
+    const btVector3 n = inWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
+    return math::normalize(toVec3(n));
+}
+
 // Collects hits: the nearest one, or the nearest per collider.
 class HitCollector {
 public:
@@ -121,14 +127,12 @@ std::vector<RaycastHit> PhysicsWorld::rayHits(const Ray& ray, float maxDistance,
             Collider* c = query.accept(r.m_collisionObject, childIndexOf(r.m_localShapeInfo));
             // A ray that starts inside a convex collider does not hit it.
             if (!c || r.m_hitFraction <= 0) return m_closestHitFraction;
-            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                                   : r.m_collisionObject->getWorldTransform()
-                                                             .getBasis() *
-                                                         r.m_hitNormalLocal;
             const float distance = r.m_hitFraction * length;
             m_collisionObject = r.m_collisionObject;
             m_closestHitFraction = hits.add(
-                {c, ray.origin + ray.direction * distance, math::normalize(toVec3(n)), distance},
+                {c, ray.origin + ray.direction * distance,
+                 worldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace),
+                 distance},
                 r.m_hitFraction, m_closestHitFraction);
             return m_closestHitFraction;
         }
@@ -217,14 +221,11 @@ std::vector<RaycastHit> PhysicsWorld::sweepHits(const btConvexShape& shape, cons
                                  bool normalInWorldSpace) override {
             Collider* c = query.accept(r.m_hitCollisionObject, childIndexOf(r.m_localShapeInfo));
             if (!c || r.m_hitFraction <= 0) return m_closestHitFraction;
-            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                                   : r.m_hitCollisionObject->getWorldTransform()
-                                                             .getBasis() *
-                                                         r.m_hitNormalLocal;
-            const float distance = r.m_hitFraction * length;
-            m_closestHitFraction =
-                hits.add({c, toVec3(r.m_hitPointLocal), math::normalize(toVec3(n)), distance},
-                         r.m_hitFraction, m_closestHitFraction);
+            m_closestHitFraction = hits.add(
+                {c, toVec3(r.m_hitPointLocal),
+                 worldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace),
+                 r.m_hitFraction * length},
+                r.m_hitFraction, m_closestHitFraction);
             return m_closestHitFraction;
         }
     };

@@ -11,20 +11,22 @@ namespace {
 const auto collider = io::registerComponent<Collider>("Collider")
                           .property("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger);
 
+const auto primitive =
+    io::registerComponent<PrimitiveCollider>("PrimitiveCollider")
+        .base<Collider>()
+        .property("center", &PrimitiveCollider::center, &PrimitiveCollider::setCenter);
+
 const auto box = io::registerComponent<BoxCollider>("BoxCollider")
-                     .base<Collider>()
-                     .property("center", &BoxCollider::center, &BoxCollider::setCenter)
+                     .base<PrimitiveCollider>()
                      .property("size", &BoxCollider::size, &BoxCollider::setSize);
 
 const auto sphere = io::registerComponent<SphereCollider>("SphereCollider")
-                        .base<Collider>()
-                        .property("center", &SphereCollider::center, &SphereCollider::setCenter)
+                        .base<PrimitiveCollider>()
                         .property("radius", &SphereCollider::radius, &SphereCollider::setRadius);
 
 const auto capsule =
     io::registerComponent<CapsuleCollider>("CapsuleCollider")
-        .base<Collider>()
-        .property("center", &CapsuleCollider::center, &CapsuleCollider::setCenter)
+        .base<PrimitiveCollider>()
         .property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius)
         .property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight)
         .property("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection);

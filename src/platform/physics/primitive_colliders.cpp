@@ -17,11 +17,6 @@ constexpr float kMinRadius = 5e-4f;
 float maxOf(float a, float b, float c) { return std::max(a, std::max(b, c)); }
 }  // namespace
 
-void BoxCollider::setCenter(const Vec3& c) {
-    center_ = c;
-    shapeChanged();
-}
-
 void BoxCollider::setSize(const Vec3& s) {
     size_ = s;
     shapeChanged();
@@ -29,11 +24,6 @@ void BoxCollider::setSize(const Vec3& s) {
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(const Vec3& scale) const {
     return physics::makeBoxShape(size_ * scale * 0.5f);
-}
-
-void SphereCollider::setCenter(const Vec3& c) {
-    center_ = c;
-    shapeChanged();
 }
 
 void SphereCollider::setRadius(float r) {
@@ -44,11 +34,6 @@ void SphereCollider::setRadius(float r) {
 std::unique_ptr<btCollisionShape> SphereCollider::makeShape(const Vec3& scale) const {
     return std::make_unique<btSphereShape>(
         std::max(std::abs(radius_) * maxOf(scale.x, scale.y, scale.z), kMinRadius));
-}
-
-void CapsuleCollider::setCenter(const Vec3& c) {
-    center_ = c;
-    shapeChanged();
 }
 
 void CapsuleCollider::setRadius(float r) {

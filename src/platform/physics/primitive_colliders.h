@@ -6,45 +6,51 @@
 
 namespace hw {
 
-class BoxCollider final : public Collider {
+class PrimitiveCollider : public Collider {
 public:
+    // The shape's centre in the object's local space.
     Vec3 center() const { return center_; }
-    void setCenter(const Vec3& c);
+    void setCenter(const Vec3& c) {
+        center_ = c;
+        shapeChanged();
+    }
+
+protected:
+    Vec3 shapeCenter() const override { return center_; }
+
+private:
+    Vec3 center_{0};
+};
+
+class BoxCollider final : public PrimitiveCollider {
+public:
     // Full size along each local axis (default 1 x 1 x 1); negative values count as positive.
     Vec3 size() const { return size_; }
     void setSize(const Vec3& s);
 
 protected:
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) const override;
-    Vec3 shapeCenter() const override { return center_; }
 
 private:
-    Vec3 center_{0};
     Vec3 size_{1};
 };
 
-class SphereCollider final : public Collider {
+class SphereCollider final : public PrimitiveCollider {
 public:
-    Vec3 center() const { return center_; }
-    void setCenter(const Vec3& c);
     // Default 0.5; scaled by the largest axis of the object's scale.
     float radius() const { return radius_; }
     void setRadius(float r);
 
 protected:
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) const override;
-    Vec3 shapeCenter() const override { return center_; }
 
 private:
-    Vec3 center_{0};
     float radius_ = 0.5f;
 };
 
 // Axis of a capsule: 0 = x, 1 = y, 2 = z.
-class CapsuleCollider : public Collider {
+class CapsuleCollider : public PrimitiveCollider {
 public:
-    Vec3 center() const { return center_; }
-    void setCenter(const Vec3& c);
     // Default 0.5; scaled by the larger of the two scale axes across the capsule.
     float radius() const { return radius_; }
     void setRadius(float r);
@@ -57,10 +63,8 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) const override;
-    Vec3 shapeCenter() const override { return center_; }
 
 private:
-    Vec3 center_{0};
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;
