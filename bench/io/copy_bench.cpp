@@ -18,7 +18,7 @@ struct Tint {
 };
 
 class Mover : public Behaviour {
-  public:
+public:
     float speed = 1;
     Vec3 axis{0, 1, 0};
     Quat turn{1, 0, 0, 0};
@@ -26,7 +26,7 @@ class Mover : public Behaviour {
 };
 
 class Linker : public Behaviour {
-  public:
+public:
     Ref<Transform> parent;
     Ref<Mover> mover;
     Ref<SceneObject> outside;
@@ -34,14 +34,13 @@ class Linker : public Behaviour {
 };
 
 class Painter : public Component {
-  public:
+public:
     Tint tint;
     LayerMask mask = kDefaultRaycastLayers;
     int count = 0;
 };
 
-const auto tint =
-    io::registerRecord<Tint>("BenchTint").field("color", &Tint::color).field("name", &Tint::name);
+const auto tint = io::registerRecord<Tint>("BenchTint").field("color", &Tint::color).field("name", &Tint::name);
 const auto mover = io::registerComponent<Mover>("BenchMover")
                        .field("speed", &Mover::speed)
                        .field("axis", &Mover::axis)
@@ -57,14 +56,14 @@ const auto painter = io::registerComponent<Painter>("BenchPainter")
                          .field("mask", &Painter::mask)
                          .field("count", &Painter::count);
 
+
 // 200 objects: the root, 9 groups of 21 objects (a group object and 20 leaves), 10 more
 // leaves under the root; 3 components each.
 SceneObject& buildTree(Engine& engine, Scene* inert, SceneObject& outside) {
     auto make = [&](const std::string& name, Transform* parent) -> SceneObject& {
         SceneObject& o = inert && !parent ? engine.createObjectIn(*inert, name)
                                           : engine.createObject(name, parent);
-        if (inert && parent)
-            o.transform().setParent(parent, false);
+        if (inert && parent) o.transform().setParent(parent, false);
         o.transform().setLocalPosition({1, 0, 0});
         auto& m = o.addComponent<Mover>();
         m.speed = 2;
@@ -82,8 +81,7 @@ SceneObject& buildTree(Engine& engine, Scene* inert, SceneObject& outside) {
         ++count;
         std::vector<Ref<Linker>> leaves;
         for (int i = 0; i < 20; ++i, ++count) {
-            leaves.emplace_back(
-                make("Leaf" + std::to_string(i), &group.transform()).getComponent<Linker>());
+            leaves.emplace_back(make("Leaf" + std::to_string(i), &group.transform()).getComponent<Linker>());
         }
         group.getComponent<Linker>()->siblings = leaves;
     }

@@ -3,8 +3,10 @@
 // ends it, each mode's ending condition, and two modes running at once.
 #include "window_scene.h"
 
+#include "ar/test_room.h"
 #include "platform/engine/transform.h"
 
+#include <cmath>
 #include <string>
 
 namespace hw::windows::test {
@@ -221,6 +223,77 @@ TEST_F(ResizeTest, ARayAlongThePlaneChangesNothing) {
     w->ResizeWindow(a);
     frames();
     EXPECT_EQ(w->transform().localScale(), scale);
+}
+
+
+class PinTest : public WindowScene {
+protected:
+    void SetUp() override {
+        room = ar::test::installTestRoom(engine, *gm, *view);
+        w = &makeGizmoWindow();
+        for (int i = 0; i < 120 && room.planeManager->trackables().empty(); ++i) frames();
+        ASSERT_FALSE(room.planeManager->trackables().empty());
+        lookDown(0);
+    }
+    // The camera 45 degrees down, turned by `yaw`: the screen centre sees the floor 1.4 m
+    // ahead along that direction.
+    void lookDown(float yaw) { camera->setRotation(math::euler(45, yaw, 0)); }
+    Vec3 floorAhead(float yaw) const {
+        return Vec3(1.4f * std::sin(yaw * math::kDeg2Rad), -1.4f, 1.4f * std::cos(yaw * math::kDeg2Rad));
+    }
+
+    ar::test::TestRoom room;
+    WindowController* w = nullptr;
+};
+
+TEST_F(PinTest, FollowsTheSurfaceUnderTheScreenCentreUntilTheNextPress) {
+    Transform& window = w->transform();
+    press(true);
+    frames();
+    w->PinWindow();  // at once onto the floor, facing the camera's way
+    expectNear(window.position(), floorAhead(0), 1e-3f);
+    EXPECT_TRUE(math::approxEqual(window.rotation(), camera->rotation()));
+    EXPECT_FALSE(isOn(w->pinButton));
+    frames();
+    press(false);
+    lookDown(30);
+    frames();
+    expectNear(window.position(), floorAhead(30), 1e-3f);
+
+    press(true);  // ends the mode with the window on the last hit
+    frames();
+    EXPECT_TRUE(isOn(w->pinButton));
+    press(false);
+    lookDown(-30);
+    frames(2);
+    expectNear(window.position(), floorAhead(30), 1e-3f);
+}
+
+TEST_F(PinTest, NoSurfaceUnderTheCentreLeavesTheWindowWhereItIs) {
+    camera->setRotation(math::euler(-30, 0, 0));  // looking up: nothing there
+    w->PinWindow();
+    frames(3);
+    expectNear(w->transform().position(), Vec3(0, 0, 2));
+    EXPECT_FALSE(isOn(w->pinButton));
+}
+
+TEST_F(PinTest, MoveAndPinAtOnceBothWriteThePoseEveryFrame) {
+    w->MoveWindow();
+    w->PinWindow();
+    lookDown(20);
+    frames();
+    // Move made the camera the parent and turned the window; the pin, later in the frame,
+    // put it on the floor.
+    EXPECT_EQ(w->transform().parent(), camera);
+    expectNear(w->transform().position(), floorAhead(20), 1e-3f);
+    EXPECT_TRUE(math::approxEqual(w->transform().rotation(), camera->rotation()));
+    EXPECT_GE(engine.log().count("is fixed"), 2u);
+
+    press(true);  // one press ends both
+    frames();
+    EXPECT_EQ(w->transform().parent(), nullptr);
+    EXPECT_TRUE(isOn(w->moveButton));
+    EXPECT_TRUE(isOn(w->pinButton));
 }
 
 }  // namespace

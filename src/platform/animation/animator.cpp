@@ -12,12 +12,9 @@ using Type = AnimatorController::ParameterType;
 namespace {
 const char* kindName(Type t) {
     switch (t) {
-        case Type::Trigger:
-            return "trigger";
-        case Type::Bool:
-            return "bool";
-        default:
-            return "float";
+        case Type::Trigger: return "trigger";
+        case Type::Bool: return "bool";
+        default: return "float";
     }
 }
 }  // namespace
@@ -27,16 +24,13 @@ const char* kindName(Type t) {
 
 bool Animator::prepare() {
     const AnimatorController* c = controller.get();
-    if (c == prepared_)
-        return c != nullptr;
+    if (c == prepared_) return c != nullptr;
     prepared_ = c;
     values_.clear();
     bindings_.clear();
     state_ = -1;
-    if (!c)
-        return false;
-    for (const auto& p : c->parameters())
-        values_.push_back(p.defaultValue);
+    if (!c) return false;
+    for (const auto& p : c->parameters()) values_.push_back(p.defaultValue);
     enter(c->defaultState(), 0);
     return true;
 }
@@ -44,8 +38,7 @@ bool Animator::prepare() {
 int Animator::parameter(std::string_view name, Type type, const char* what) {
     if (!prepare()) {
         engine().log().warning("Animator on '" + gameObject().name() +
-                               "' has no controller; parameter '" + std::string(name) +
-                               "' ignored");
+                               "' has no controller; parameter '" + std::string(name) + "' ignored");
         return -1;
     }
     const auto index = prepared_->parameterIndex(name);
@@ -63,24 +56,20 @@ int Animator::parameter(std::string_view name, Type type, const char* what) {
 }
 
 void Animator::setTrigger(std::string_view name) {
-    if (int i = parameter(name, Type::Trigger, "trigger"); i >= 0)
-        values_[i] = 1;
+    if (int i = parameter(name, Type::Trigger, "trigger"); i >= 0) values_[i] = 1;
 }
 void Animator::resetTrigger(std::string_view name) {
-    if (int i = parameter(name, Type::Trigger, "trigger"); i >= 0)
-        values_[i] = 0;
+    if (int i = parameter(name, Type::Trigger, "trigger"); i >= 0) values_[i] = 0;
 }
 void Animator::setBool(std::string_view name, bool value) {
-    if (int i = parameter(name, Type::Bool, "bool"); i >= 0)
-        values_[i] = value ? 1.0f : 0.0f;
+    if (int i = parameter(name, Type::Bool, "bool"); i >= 0) values_[i] = value ? 1.0f : 0.0f;
 }
 bool Animator::getBool(std::string_view name) {
     const int i = parameter(name, Type::Bool, "bool");
     return i >= 0 && values_[i] != 0;
 }
 void Animator::setFloat(std::string_view name, float value) {
-    if (int i = parameter(name, Type::Float, "float"); i >= 0)
-        values_[i] = value;
+    if (int i = parameter(name, Type::Float, "float"); i >= 0) values_[i] = value;
 }
 float Animator::getFloat(std::string_view name) {
     const int i = parameter(name, Type::Float, "float");
@@ -98,14 +87,10 @@ bool Animator::conditionHolds(const AnimatorController::Transition& t) const {
     const float v = values_[t.parameter];
     switch (t.condition) {
         case AnimatorController::Condition::Trigger:
-        case AnimatorController::Condition::IsTrue:
-            return v != 0;
-        case AnimatorController::Condition::IsFalse:
-            return v == 0;
-        case AnimatorController::Condition::Greater:
-            return v > t.threshold;
-        case AnimatorController::Condition::Less:
-            return v < t.threshold;
+        case AnimatorController::Condition::IsTrue: return v != 0;
+        case AnimatorController::Condition::IsFalse: return v == 0;
+        case AnimatorController::Condition::Greater: return v > t.threshold;
+        case AnimatorController::Condition::Less: return v < t.threshold;
     }
     return false;
 }
@@ -119,14 +104,12 @@ void Animator::enter(int state, float duration) {
     bindings_.assign(tracks.size(), Binding{});
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         bind(tracks[i], bindings_[i]);
-        if (bindings_[i].valid)
-            bindings_[i].from = read(bindings_[i]);
+        if (bindings_[i].valid) bindings_[i].from = read(bindings_[i]);
     }
 }
 
 void Animator::update() {
-    if (!prepare())
-        return;
+    if (!prepare()) return;
     const float dt = engine().time().deltaTime;
     time_ += dt;
     blendTime_ += dt;
@@ -134,17 +117,15 @@ void Animator::update() {
     for (const bool anyState : {true, false}) {
         const AnimatorController::Transition* fired = nullptr;
         for (const auto& t : prepared_->transitions()) {
-            const bool applies = anyState
-                                     ? t.from == AnimatorController::kAnyState && t.to != state_
-                                     : t.from == state_;
+            const bool applies = anyState ? t.from == AnimatorController::kAnyState && t.to != state_
+                                          : t.from == state_;
             if (applies && conditionHolds(t)) {
                 fired = &t;
                 break;
             }
         }
         if (fired) {
-            if (fired->condition == AnimatorController::Condition::Trigger)
-                values_[fired->parameter] = 0;
+            if (fired->condition == AnimatorController::Condition::Trigger) values_[fired->parameter] = 0;
             enter(fired->to, fired->duration);
             break;
         }
@@ -152,13 +133,11 @@ void Animator::update() {
 
     const auto& state = prepared_->states()[state_];
     float t = time_;
-    if (state.loop && state.length > 0)
-        t = std::fmod(time_, state.length);
+    if (state.loop && state.length > 0) t = std::fmod(time_, state.length);
     const float blend = blendDuration_ > 0 ? std::min(1.0f, blendTime_ / blendDuration_) : 1.0f;
     for (std::size_t i = 0; i < state.tracks.size(); ++i) {
         Binding& b = bindings_[i];
-        if (!b.valid)
-            continue;
+        if (!b.valid) continue;
         if (!b.component) {
             b.valid = false;  // its target was destroyed
             continue;
@@ -176,8 +155,7 @@ void Animator::bind(const AnimatorController::Track& track, Binding& b) {
                                track.describe() + " skipped: " + why);
     };
     Transform* target = track.target.empty() ? &transform() : transform().find(track.target);
-    if (!target)
-        return fail("no object \"" + track.target + "\"");
+    if (!target) return fail("no object \"" + track.target + "\"");
     using Kind = AnimatorController::KeyKind;
     const bool number = track.kind == Kind::Number;
     const bool vector = track.kind == Kind::Vector;
@@ -192,26 +170,22 @@ void Animator::bind(const AnimatorController::Track& track, Binding& b) {
         } else {
             return fail("Transform tracks animate localPosition, localEulerAngles or localScale");
         }
-        if (!vector || track.size != 3)
-            return fail("the keys must be [x, y, z]");
+        if (!vector || track.size != 3) return fail("the keys must be [x, y, z]");
         b.kind = ValueKind::Vec3;
         b.valid = true;
         return;
     }
     const io::TypeInfo* type = io::registry::findType(track.component);
-    if (!type || !type->isComponent())
-        return fail("no component type " + track.component);
+    if (!type || !type->isComponent()) return fail("no component type " + track.component);
     for (const auto& c : target->gameObject().components()) {
         if (!c->isDestroyed() && type->isInstance(*c)) {
             b.component = c.get();
             break;
         }
     }
-    if (!b.component)
-        return fail("the object has no " + track.component);
+    if (!b.component) return fail("the object has no " + track.component);
     b.field = type->field(track.field);
-    if (!b.field)
-        return fail(track.component + " has no field " + track.field);
+    if (!b.field) return fail(track.component + " has no field " + track.field);
     const std::type_index t = b.field->valueType();
     bool fits = false;
     if (t == typeid(float)) {
@@ -229,8 +203,7 @@ void Animator::bind(const AnimatorController::Track& track, Binding& b) {
     } else {
         return fail("fields of type " + io::registry::displayName(t) + " cannot be animated");
     }
-    if (!fits)
-        return fail("the keys do not fit the field's type " + io::registry::displayName(t));
+    if (!fits) return fail("the keys do not fit the field's type " + io::registry::displayName(t));
     b.valid = true;
 }
 
@@ -238,12 +211,9 @@ Vec4 Animator::read(const Binding& b) const {
     if (b.transformField != TransformField::None) {
         auto* t = static_cast<Transform*>(b.component.get());
         switch (b.transformField) {
-            case TransformField::LocalPosition:
-                return Vec4(t->localPosition(), 0);
-            case TransformField::LocalEulerAngles:
-                return Vec4(t->localEulerAngles(), 0);
-            default:
-                return Vec4(t->localScale(), 0);
+            case TransformField::LocalPosition: return Vec4(t->localPosition(), 0);
+            case TransformField::LocalEulerAngles: return Vec4(t->localEulerAngles(), 0);
+            default: return Vec4(t->localScale(), 0);
         }
     }
     void* owner = static_cast<Component*>(b.component.get());

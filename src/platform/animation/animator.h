@@ -26,7 +26,7 @@ class FieldInfo;
 namespace hw::animation {
 
 class Animator final : public Behaviour {
-  public:
+public:
     Ref<AnimatorController> controller;
 
     void setTrigger(std::string_view name);
@@ -44,7 +44,7 @@ class Animator final : public Behaviour {
     int executionOrder() const override { return kExecutionOrder; }
     void update() override;
 
-  private:
+private:
     enum class ValueKind { Float, Bool, Vec2, Vec3, Color, Quat };
     enum class TransformField { None, LocalPosition, LocalEulerAngles, LocalScale };
     struct Binding {

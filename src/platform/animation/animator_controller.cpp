@@ -15,8 +15,7 @@ AnimatorController::Parameter readParameter(const JsonReader& in) {
     const std::string t = type.asString();
     if (t == "trigger") {
         p.type = AnimatorController::ParameterType::Trigger;
-        if (in.has("default"))
-            in.at("default").fail("triggers have no default");
+        if (in.has("default")) in.at("default").fail("triggers have no default");
     } else if (t == "bool") {
         p.type = AnimatorController::ParameterType::Bool;
         p.defaultValue = in.get("default", false) ? 1.0f : 0.0f;
@@ -46,8 +45,7 @@ std::pair<AnimatorController::KeyKind, int> readValue(const JsonReader& in, Vec4
     }
     if (in.isArray() && in.size() >= 2 && in.size() <= 4) {
         out = Vec4(0);
-        for (std::size_t i = 0; i < in.size(); ++i)
-            out[static_cast<int>(i)] = in.at(i).asFloat();
+        for (std::size_t i = 0; i < in.size(); ++i) out[static_cast<int>(i)] = in.at(i).asFloat();
         return {Kind::Vector, static_cast<int>(in.size())};
     }
     in.expected("a number, true or false, [x, y], [x, y, z], [x, y, z, w] or \"#rrggbb\"");
@@ -55,11 +53,10 @@ std::pair<AnimatorController::KeyKind, int> readValue(const JsonReader& in, Vec4
 
 AnimatorController::Track readTrack(const JsonReader& in) {
     in.expectOnly({"target", "component", "field", "keys"});
-    AnimatorController::Track t{
-        in.get("target", ""), in.at("component").asString(), in.at("field").asString(), {}, 0, {}};
+    AnimatorController::Track t{in.get("target", ""), in.at("component").asString(),
+                                in.at("field").asString(), {}, 0, {}};
     const auto keys = in.at("keys").items();
-    if (keys.empty())
-        in.at("keys").expected("at least one key");
+    if (keys.empty()) in.at("keys").expected("at least one key");
     for (const JsonReader& k : keys) {
         k.expectOnly({"time", "value"});
         const JsonReader time = k.at("time");
@@ -83,14 +80,12 @@ AnimatorController::Track readTrack(const JsonReader& in) {
 }  // namespace
 
 Vec4 AnimatorController::Track::sample(float time) const {
-    if (time <= keys.front().time)
-        return keys.front().value;
+    if (time <= keys.front().time) return keys.front().value;
     for (std::size_t i = 1; i < keys.size(); ++i) {
         if (time < keys[i].time) {
             const Key& a = keys[i - 1];
             const Key& b = keys[i];
-            if (kind == KeyKind::Bool)
-                return a.value;
+            if (kind == KeyKind::Bool) return a.value;
             return glm::mix(a.value, b.value, (time - a.time) / (b.time - a.time));
         }
     }
@@ -103,16 +98,14 @@ std::string AnimatorController::Track::describe() const {
 
 std::optional<int> AnimatorController::parameterIndex(std::string_view name) const {
     for (std::size_t i = 0; i < parameters_.size(); ++i) {
-        if (parameters_[i].name == name)
-            return static_cast<int>(i);
+        if (parameters_[i].name == name) return static_cast<int>(i);
     }
     return std::nullopt;
 }
 
 std::optional<int> AnimatorController::stateIndex(std::string_view name) const {
     for (std::size_t i = 0; i < states_.size(); ++i) {
-        if (states_[i].name == name)
-            return static_cast<int>(i);
+        if (states_[i].name == name) return static_cast<int>(i);
     }
     return std::nullopt;
 }
@@ -123,8 +116,7 @@ std::unique_ptr<AnimatorController> AnimatorController::load(const JsonReader& f
     if (auto params = file.find("parameters")) {
         for (const JsonReader& p : params->items()) {
             Parameter param = readParameter(p);
-            if (c->parameterIndex(param.name))
-                p.at("name").fail("parameter \"" + param.name + "\" is declared twice");
+            if (c->parameterIndex(param.name)) p.at("name").fail("parameter \"" + param.name + "\" is declared twice");
             c->parameters_.push_back(std::move(param));
         }
     }
@@ -132,8 +124,7 @@ std::unique_ptr<AnimatorController> AnimatorController::load(const JsonReader& f
     for (const JsonReader& s : states.items()) {
         s.expectOnly({"name", "loop", "tracks"});
         State state{s.at("name").asString(), s.get("loop", false), 0, {}};
-        if (c->stateIndex(state.name))
-            s.at("name").fail("state \"" + state.name + "\" is declared twice");
+        if (c->stateIndex(state.name)) s.at("name").fail("state \"" + state.name + "\" is declared twice");
         if (auto tracks = s.find("tracks")) {
             for (const JsonReader& t : tracks->items()) {
                 state.tracks.push_back(readTrack(t));
@@ -142,43 +133,34 @@ std::unique_ptr<AnimatorController> AnimatorController::load(const JsonReader& f
         }
         c->states_.push_back(std::move(state));
     }
-    if (c->states_.empty())
-        states.expected("at least one state");
+    if (c->states_.empty()) states.expected("at least one state");
 
     auto stateAt = [&](const JsonReader& in) {
         const std::string name = in.asString();
         const auto index = c->stateIndex(name);
-        if (!index)
-            in.fail("no state \"" + name + "\"");
+        if (!index) in.fail("no state \"" + name + "\"");
         return *index;
     };
     auto parameterAt = [&](const JsonReader& in, ParameterType type, const char* what) {
         const std::string name = in.asString();
         const auto index = c->parameterIndex(name);
-        if (!index)
-            in.fail("no parameter \"" + name + "\"");
-        if (c->parameters_[*index].type != type)
-            in.fail("parameter \"" + name + "\" is not a " + what);
+        if (!index) in.fail("no parameter \"" + name + "\"");
+        if (c->parameters_[*index].type != type) in.fail("parameter \"" + name + "\" is not a " + what);
         return *index;
     };
-    if (auto d = file.find("defaultState"))
-        c->defaultState_ = stateAt(*d);
+    if (auto d = file.find("defaultState")) c->defaultState_ = stateAt(*d);
     if (auto transitions = file.find("transitions")) {
         for (const JsonReader& t : transitions->items()) {
-            t.expectOnly(
-                {"from", "to", "trigger", "bool", "value", "float", "greater", "less", "duration"});
+            t.expectOnly({"from", "to", "trigger", "bool", "value", "float", "greater", "less", "duration"});
             Transition tr{};
             const JsonReader from = t.at("from");
             tr.from = from.isString() && from.asString() == "*" ? kAnyState : stateAt(from);
             tr.to = stateAt(t.at("to"));
             tr.duration = t.get("duration", 0.0f);
-            if (tr.duration < 0)
-                t.at("duration").expected("a duration of 0 or more seconds");
+            if (tr.duration < 0) t.at("duration").expected("a duration of 0 or more seconds");
             const int conditions = t.has("trigger") + t.has("bool") + t.has("float");
-            if (conditions != 1)
-                t.fail("a transition needs exactly one of \"trigger\", \"bool\" or \"float\"");
-            if (t.has("value") && !t.has("bool"))
-                t.at("value").fail("\"value\" belongs to bool conditions");
+            if (conditions != 1) t.fail("a transition needs exactly one of \"trigger\", \"bool\" or \"float\"");
+            if (t.has("value") && !t.has("bool")) t.at("value").fail("\"value\" belongs to bool conditions");
             if ((t.has("greater") || t.has("less")) && !t.has("float")) {
                 t.fail("\"greater\" and \"less\" belong to float conditions");
             }
@@ -190,11 +172,9 @@ std::unique_ptr<AnimatorController> AnimatorController::load(const JsonReader& f
                 tr.condition = t.get("value", true) ? Condition::IsTrue : Condition::IsFalse;
             } else {
                 tr.parameter = parameterAt(t.at("float"), ParameterType::Float, "float");
-                if (t.has("greater") == t.has("less"))
-                    t.fail("a float condition needs one of \"greater\" or \"less\"");
+                if (t.has("greater") == t.has("less")) t.fail("a float condition needs one of \"greater\" or \"less\"");
                 tr.condition = t.has("greater") ? Condition::Greater : Condition::Less;
-                tr.threshold =
-                    t.has("greater") ? t.at("greater").asFloat() : t.at("less").asFloat();
+                tr.threshold = t.has("greater") ? t.at("greater").asFloat() : t.at("less").asFloat();
             }
             c->transitions_.push_back(tr);
         }

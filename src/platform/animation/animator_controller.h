@@ -17,7 +17,7 @@
 namespace hw::animation {
 
 class AnimatorController final : public Asset {
-  public:
+public:
     enum class ParameterType { Trigger, Bool, Float };
     struct Parameter {
         std::string name;
@@ -71,7 +71,7 @@ class AnimatorController final : public Asset {
     std::optional<int> parameterIndex(std::string_view name) const;
     std::optional<int> stateIndex(std::string_view name) const;
 
-  private:
+private:
     std::vector<Parameter> parameters_;
     std::vector<State> states_;
     std::vector<Transition> transitions_;

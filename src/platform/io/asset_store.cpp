@@ -28,14 +28,11 @@ AssetStore::AssetStore(Engine& engine) : engine_(&engine), root_(HOVERWEB_ASSET_
 AssetStore::~AssetStore() = default;
 
 AssetStore& AssetStore::of(Engine& engine) {
-    if (AssetStore* s = engine.findService<AssetStore>())
-        return *s;
+    if (AssetStore* s = engine.findService<AssetStore>()) return *s;
     return engine.addService<AssetStore>(engine);
 }
 
-AssetStore& AssetStore::current() {
-    return of(Engine::current());
-}
+AssetStore& AssetStore::current() { return of(Engine::current()); }
 
 std::string AssetStore::normalise(std::string_view path) const {
     const std::filesystem::path p = std::filesystem::path(path).lexically_normal();
@@ -57,28 +54,23 @@ Asset* AssetStore::builtin(std::string_view name, bool (*accepts)(const Asset&),
     auto it = builtins_.find(name);
     if (it == builtins_.end()) {
         for (const BuiltinAssetInfo& b : registry::builtinAssets()) {
-            if (b.name != name)
-                continue;
+            if (b.name != name) continue;
             std::unique_ptr<Asset> a = b.make();
             a->setName(b.name);
             a->setAssetPath(b.name);
             it = builtins_.emplace(b.name, std::move(a)).first;
             break;
         }
-        if (it == builtins_.end())
-            return nullptr;
+        if (it == builtins_.end()) return nullptr;
     }
-    if (accepts(*it->second))
-        return it->second.get();
-    if (rejected)
-        rejected->push_back(it->second.get());
+    if (accepts(*it->second)) return it->second.get();
+    if (rejected) rejected->push_back(it->second.get());
     return nullptr;
 }
 
 Asset* AssetStore::loadFile(const std::filesystem::path& file, const std::string& key,
                             const AssetTypeInfo& type) {
-    if (auto it = files_.find(key); it != files_.end())
-        return it->second.get();
+    if (auto it = files_.find(key); it != files_.end()) return it->second.get();
     std::unique_ptr<Asset> a;
     try {
         a = type.load(file, *this);
@@ -88,8 +80,7 @@ Asset* AssetStore::loadFile(const std::filesystem::path& file, const std::string
         // A decoder's own failure (an unreadable image, say) still names the file.
         throw FileError(file.string(), "", e.what());
     }
-    if (!a)
-        throw std::runtime_error(file.string() + ": the " + type.name + " loader made nothing");
+    if (!a) throw std::runtime_error(file.string() + ": the " + type.name + " loader made nothing");
     for (const std::string& ext : type.extensions) {
         if (endsWith(key, ext)) {
             a->setName(stem(key, ext));
@@ -102,8 +93,7 @@ Asset* AssetStore::loadFile(const std::filesystem::path& file, const std::string
 
 Asset* AssetStore::find(std::string_view path, bool (*accepts)(const Asset&),
                         std::vector<const Asset*>* rejected) {
-    if (Asset* a = builtin(path, accepts, rejected))
-        return a;
+    if (Asset* a = builtin(path, accepts, rejected)) return a;
     const std::string key = normalise(path);
     auto consider = [&](const std::string& fileKey, const AssetTypeInfo& type) -> Asset* {
         Asset* a = nullptr;
@@ -112,29 +102,24 @@ Asset* AssetStore::find(std::string_view path, bool (*accepts)(const Asset&),
         } else {
             const std::filesystem::path file = root_ / fileKey;
             std::error_code ec;
-            if (!std::filesystem::is_regular_file(file, ec))
-                return nullptr;
+            if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
             a = loadFile(file, fileKey, type);
         }
-        if (accepts(*a))
-            return a;
-        if (rejected)
-            rejected->push_back(a);
+        if (accepts(*a)) return a;
+        if (rejected) rejected->push_back(a);
         return nullptr;
     };
     // A path that names its extension is that file; otherwise every registered extension.
     for (const AssetTypeInfo& type : registry::assetTypes()) {
         for (const std::string& ext : type.extensions) {
             if (endsWith(key, ext)) {
-                if (Asset* a = consider(key, type))
-                    return a;
+                if (Asset* a = consider(key, type)) return a;
             }
         }
     }
     for (const AssetTypeInfo& type : registry::assetTypes()) {
         for (const std::string& ext : type.extensions) {
-            if (Asset* a = consider(key + ext, type))
-                return a;
+            if (Asset* a = consider(key + ext, type)) return a;
         }
     }
     return nullptr;
@@ -151,14 +136,11 @@ void AssetStore::addTemplate(const std::string& key, SceneObject& root) {
 
 const std::string* AssetStore::templateKey(const SceneObject& root) const {
     for (const auto& [key, ref] : templates_) {
-        if (ref.get() == &root)
-            return &key;
+        if (ref.get() == &root) return &key;
     }
     return nullptr;
 }
 
-void AssetStore::shutdown() {
-    templates_.clear();
-}
+void AssetStore::shutdown() { templates_.clear(); }
 
 }  // namespace hw::io

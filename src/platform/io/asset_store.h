@@ -27,7 +27,7 @@
 namespace hw::io {
 
 class AssetStore final : public EngineService {
-  public:
+public:
     explicit AssetStore(Engine& engine);
     ~AssetStore() override;
 
@@ -68,7 +68,7 @@ class AssetStore final : public EngineService {
 
     void shutdown() override;
 
-  private:
+private:
     Asset* loadFile(const std::filesystem::path& file, const std::string& key,
                     const AssetTypeInfo& type);
     Asset* builtin(std::string_view name, bool (*accepts)(const Asset&),

@@ -66,11 +66,11 @@ struct Codec {
     }
 };
 
-#define HW_IO_PLAIN_CODEC(Type)                                              \
-    template <>                                                              \
-    struct Codec<Type> : detail::PlainCopy<Type> {                           \
-        static void read(Type& out, const JsonReader& in, LoadContext& ctx); \
-        static Json write(const Type& v, const WriteContext& ctx);           \
+#define HW_IO_PLAIN_CODEC(Type)                                                   \
+    template <>                                                                  \
+    struct Codec<Type> : detail::PlainCopy<Type> {                               \
+        static void read(Type& out, const JsonReader& in, LoadContext& ctx);     \
+        static Json write(const Type& v, const WriteContext& ctx);               \
     };
 HW_IO_PLAIN_CODEC(bool)
 HW_IO_PLAIN_CODEC(int)
@@ -86,7 +86,7 @@ HW_IO_PLAIN_CODEC(KeyCode)
 
 // Enums by name (registerEnum).
 template <class E>
-requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
 struct Codec<E> : detail::PlainCopy<E> {
     static void read(E& out, const JsonReader& in, LoadContext&) {
         out = static_cast<E>(detail::readEnum(detail::enumType(typeid(E)), in));
@@ -102,19 +102,16 @@ struct Codec<std::vector<T>> {
         const auto items = in.items();
         // Sized once: deferred references point into the elements.
         out.assign(items.size(), T{});
-        for (std::size_t i = 0; i < items.size(); ++i)
-            Codec<T>::read(out[i], items[i], ctx);
+        for (std::size_t i = 0; i < items.size(); ++i) Codec<T>::read(out[i], items[i], ctx);
     }
     static Json write(const std::vector<T>& v, const WriteContext& ctx) {
         Json out = Json::array();
-        for (const T& item : v)
-            out.push_back(Codec<T>::write(item, ctx));
+        for (const T& item : v) out.push_back(Codec<T>::write(item, ctx));
         return out;
     }
     static void copy(std::vector<T>& dst, const std::vector<T>& src, const CopyContext& ctx) {
         dst.resize(src.size());
-        for (std::size_t i = 0; i < src.size(); ++i)
-            Codec<T>::copy(dst[i], src[i], ctx);
+        for (std::size_t i = 0; i < src.size(); ++i) Codec<T>::copy(dst[i], src[i], ctx);
     }
 };
 
@@ -137,8 +134,7 @@ struct Codec<Ref<T>> {
             int seen = 0;
             for (const auto& c : o.components()) {
                 auto* t = dynamic_cast<T*>(c.get());
-                if (t && !c->isDestroyed() && seen++ == index)
-                    return t;
+                if (t && !c->isDestroyed() && seen++ == index) return t;
             }
             return nullptr;
         } else {
@@ -165,8 +161,7 @@ struct Codec<Ref<T>> {
 
     static Json write(const Ref<T>& ref, const WriteContext& ctx) {
         T* p = ref.get();
-        if (!p)
-            return nullptr;
+        if (!p) return nullptr;
         if constexpr (kAsset) {
             return ctx.assetRef(*p);
         } else if constexpr (std::is_same_v<T, SceneObject>) {
@@ -175,10 +170,8 @@ struct Codec<Ref<T>> {
             SceneObject& owner = p->gameObject();
             int index = 0;
             for (const auto& c : owner.components()) {
-                if (c.get() == p)
-                    break;
-                if (dynamic_cast<T*>(c.get()) && !c->isDestroyed())
-                    ++index;
+                if (c.get() == p) break;
+                if (dynamic_cast<T*>(c.get()) && !c->isDestroyed()) ++index;
             }
             return ctx.objectRef(owner, index);
         }

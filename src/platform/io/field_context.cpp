@@ -21,8 +21,7 @@ LoadContext::~LoadContext() = default;
 
 std::optional<int> LoadContext::layer(std::string_view name) const {
     for (const auto& [n, l] : layers_) {
-        if (n == name)
-            return l;
+        if (n == name) return l;
     }
     return engine_->layers().nameToLayer(name);
 }
@@ -33,8 +32,7 @@ void LoadContext::declareLayer(std::string name, int layer) {
 
 Asset* LoadContext::asset(const JsonReader& value, std::type_index type,
                           bool (*accepts)(const Asset&)) const {
-    if (!value.isString())
-        value.expected("an asset path or built-in asset name");
+    if (!value.isString()) value.expected("an asset path or built-in asset name");
     const std::string name = value.asString();
     std::vector<const Asset*> rejected;
     Asset* found = nullptr;
@@ -43,15 +41,14 @@ Asset* LoadContext::asset(const JsonReader& value, std::type_index type,
     } catch (const std::invalid_argument& e) {
         value.fail(e.what());
     }
-    if (found)
-        return found;
+    if (found) return found;
     const std::string wanted = registry::displayName(type);
     if (!rejected.empty()) {
         value.fail("asset \"" + name + "\" is a " + rejected.front()->typeName() + ", not a " +
                    wanted);
     }
-    value.fail("no " + wanted + " asset \"" + name +
-               "\" (no built-in of that name, no file under " + assets_->root().string() + ")");
+    value.fail("no " + wanted + " asset \"" + name + "\" (no built-in of that name, no file under " +
+               assets_->root().string() + ")");
 }
 
 void LoadContext::objectRef(const JsonReader& value, const ObjectPick& pick,
@@ -61,8 +58,7 @@ void LoadContext::objectRef(const JsonReader& value, const ObjectPick& pick,
         return;
     }
     if (!value.isObject()) {
-        value.expected(
-            "an object path, {\"path\": ..., \"index\": n}, {\"template\": ...} or null");
+        value.expected("an object path, {\"path\": ..., \"index\": n}, {\"template\": ...} or null");
     }
     if (auto t = value.find("template")) {
         value.expectOnly({"template", "index"});
@@ -73,8 +69,7 @@ void LoadContext::objectRef(const JsonReader& value, const ObjectPick& pick,
     }
     value.expectOnly({"path", "index"});
     const int index = value.get("index", 0);
-    if (index < 0)
-        value.at("index").expected("an index of 0 or more");
+    if (index < 0) value.at("index").expected("an index of 0 or more");
     deferred_.push_back({value, value.at("path").asString(), index, pick, std::move(assign)});
 }
 
@@ -88,21 +83,18 @@ SceneObject& LoadContext::templateRoot(const JsonReader& path) {
     const auto& loading = assets_->loadingTemplates();
     if (std::find(loading.begin(), loading.end(), key) != loading.end()) {
         std::string chain;
-        for (const std::string& k : loading)
-            chain += k + " -> ";
+        for (const std::string& k : loading) chain += k + " -> ";
         path.fail("template cycle: " + chain + key);
     }
     std::error_code ec;
-    if (!assets_->cachedTemplate(key) &&
-        !std::filesystem::is_regular_file(assets_->resolve(key), ec)) {
+    if (!assets_->cachedTemplate(key) && !std::filesystem::is_regular_file(assets_->resolve(key), ec)) {
         path.fail("no template file \"" + key + "\" under " + assets_->root().string());
     }
     return loadTemplate(*engine_, key);
 }
 
 Object* LoadContext::pickOn(SceneObject& object, const Deferred& d) const {
-    if (Object* o = d.pick.pick(object, d.index))
-        return o;
+    if (Object* o = d.pick.pick(object, d.index)) return o;
     if (d.pick.type == std::type_index(typeid(SceneObject))) {
         d.at.fail("an index applies to component references only");
     }
@@ -119,27 +111,23 @@ SceneObject* LoadContext::findPath(const Deferred& d) const {
     while (true) {
         const auto slash = rest.find('/');
         parts.push_back(rest.substr(0, slash));
-        if (slash == std::string_view::npos)
-            break;
+        if (slash == std::string_view::npos) break;
         rest = rest.substr(slash + 1);
     }
     std::vector<SceneObject*> level;
     for (SceneObject* r : roots_) {
-        if (r->name() == parts[0])
-            level.push_back(r);
+        if (r->name() == parts[0]) level.push_back(r);
     }
     for (std::size_t i = 1; i < parts.size() && !level.empty(); ++i) {
         std::vector<SceneObject*> next;
         for (SceneObject* o : level) {
             for (Transform* c : o->transform().children()) {
-                if (c->gameObject().name() == parts[i])
-                    next.push_back(&c->gameObject());
+                if (c->gameObject().name() == parts[i]) next.push_back(&c->gameObject());
             }
         }
         level.swap(next);
     }
-    if (level.empty())
-        return nullptr;
+    if (level.empty()) return nullptr;
     if (level.size() > 1) {
         d.at.fail("object path \"" + d.path + "\" is ambiguous: " + std::to_string(level.size()) +
                   " objects have it");
@@ -150,15 +138,13 @@ SceneObject* LoadContext::findPath(const Deferred& d) const {
 void LoadContext::resolve() {
     for (const Deferred& d : deferred_) {
         SceneObject* o = findPath(d);
-        if (!o)
-            d.at.fail("no object \"" + d.path + "\" in " + file_);
+        if (!o) d.at.fail("no object \"" + d.path + "\" in " + file_);
         d.assign(pickOn(*o, d));
     }
     deferred_.clear();
     auto after = std::move(after_);
     after_.clear();
-    for (auto& fn : after)
-        fn();
+    for (auto& fn : after) fn();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -169,8 +155,7 @@ WriteContext::WriteContext(const Engine& engine, std::vector<const SceneObject*>
 
 Json WriteContext::objectRef(const SceneObject& object, int componentIndex) const {
     auto withIndex = [&](Json ref, const char* key) {
-        if (componentIndex <= 0)
-            return ref;
+        if (componentIndex <= 0) return ref;
         Json out = Json::object();
         out[key] = std::move(ref);
         out["index"] = componentIndex;
@@ -179,20 +164,17 @@ Json WriteContext::objectRef(const SceneObject& object, int componentIndex) cons
     std::string path = object.name();
     for (const SceneObject* o = &object;; o = &o->transform().parent()->gameObject()) {
         if (std::find(roots_.begin(), roots_.end(), o) != roots_.end()) {
-            if (componentIndex <= 0)
-                return path;
+            if (componentIndex <= 0) return path;
             return withIndex(path, "path");
         }
-        if (!o->transform().parent())
-            break;
+        if (!o->transform().parent()) break;
         path = o->transform().parent()->gameObject().name() + "/" + path;
     }
     if (const AssetStore* store = engine_->findService<AssetStore>()) {
         if (const std::string* key = store->templateKey(object)) {
             Json out = Json::object();
             out["template"] = *key;
-            if (componentIndex > 0)
-                out["index"] = componentIndex;
+            if (componentIndex > 0) out["index"] = componentIndex;
             return out;
         }
     }
@@ -200,14 +182,12 @@ Json WriteContext::objectRef(const SceneObject& object, int componentIndex) cons
     Json out = Json::object();
     out["external"] = object.path();
     out["scene"] = object.scene().name();
-    if (componentIndex > 0)
-        out["index"] = componentIndex;
+    if (componentIndex > 0) out["index"] = componentIndex;
     return out;
 }
 
 Json WriteContext::assetRef(const Asset& asset) const {
-    if (!asset.assetPath().empty())
-        return asset.assetPath();
+    if (!asset.assetPath().empty()) return asset.assetPath();
     Json out = Json::object();
     out["runtime"] = asset.name();
     out["type"] = asset.typeName();
@@ -216,21 +196,17 @@ Json WriteContext::assetRef(const Asset& asset) const {
 
 Json WriteContext::layer(int layer) const {
     const std::string& name = engine_->layers().layerToName(layer);
-    if (name.empty())
-        return layer;
+    if (name.empty()) return layer;
     return name;
 }
 
 Json WriteContext::layerMask(LayerMask mask) const {
-    if (mask == LayerMask::everything())
-        return "Everything";
+    if (mask == LayerMask::everything()) return "Everything";
     Json names = Json::array();
     for (int i = 0; i < 32; ++i) {
-        if (!mask.contains(i))
-            continue;
+        if (!mask.contains(i)) continue;
         const std::string& name = engine_->layers().layerToName(i);
-        if (name.empty())
-            return mask.value;
+        if (name.empty()) return mask.value;
         names.push_back(name);
     }
     return names;

@@ -42,7 +42,7 @@ struct ObjectPick {
 };
 
 class LoadContext {
-  public:
+public:
     // `file` names the source in messages; object paths resolve against setRoots().
     LoadContext(Engine& engine, std::string file);
     ~LoadContext();
@@ -81,7 +81,7 @@ class LoadContext {
     // Resolves the deferred references, then runs the afterResolve functions.
     void resolve();
 
-  private:
+private:
     struct Deferred {
         JsonReader at;
         std::string path;
@@ -103,7 +103,7 @@ class LoadContext {
 };
 
 class WriteContext {
-  public:
+public:
     // Objects below `roots` are written as paths from those roots; others as external.
     WriteContext(const Engine& engine, std::vector<const SceneObject*> roots);
 
@@ -116,13 +116,13 @@ class WriteContext {
     Json layer(int layer) const;
     Json layerMask(LayerMask mask) const;
 
-  private:
+private:
     const Engine* engine_;
     std::vector<const SceneObject*> roots_;
 };
 
 class CopyContext {
-  public:
+public:
     // Copies of the source objects and components, by source.
     std::unordered_map<const Object*, Object*> map;
 

@@ -17,7 +17,7 @@ struct ComponentCopy {
 };
 
 class Copier {
-  public:
+public:
     explicit Copier(Engine& engine) : engine_(engine) {}
 
     // Objects and components first, so every internal reference has its copy when the
@@ -37,30 +37,25 @@ class Copier {
         ctx_.map[&src] = &o;
         ctx_.map[&st] = &o.transform();
         for (const auto& c : src.components()) {
-            if (c.get() == &st || c->isDestroyed())
-                continue;
+            if (c.get() == &st || c->isDestroyed()) continue;
             const TypeInfo* type = registry::findType(typeid(*c));
             if (!type || !type->canCreate()) {
-                throw std::logic_error(
-                    "cannot copy '" + src.path() + "': its component type " + c->typeName() +
-                    (type ? " has no default constructor" : " is not registered"));
+                throw std::logic_error("cannot copy '" + src.path() + "': its component type " +
+                                       c->typeName() + " is not registered");
             }
             Component& copy = o.addComponent(type->create());
             ctx_.map[c.get()] = &copy;
             components_.push_back({c.get(), &copy, type});
         }
-        for (const Transform* child : st.children())
-            copyTree(child->gameObject(), &o.transform());
-        if (!src.activeSelf())
-            o.setActive(false);
+        for (const Transform* child : st.children()) copyTree(child->gameObject(), &o.transform());
+        if (!src.activeSelf()) o.setActive(false);
         return o;
     }
 
     void copyFields() {
         for (const ComponentCopy& c : components_) {
             for (const FieldInfo* f : c.type->fields()) {
-                f->copy(static_cast<Component*>(c.copy), static_cast<const Component*>(c.source),
-                        ctx_);
+                f->copy(static_cast<Component*>(c.copy), static_cast<const Component*>(c.source), ctx_);
             }
             if (const auto* b = dynamic_cast<const Behaviour*>(c.source); b && !b->enabled()) {
                 static_cast<Behaviour*>(c.copy)->setEnabled(false);
@@ -71,7 +66,7 @@ class Copier {
     // The copy's root once it exists (also after a failure part way).
     SceneObject* root() const { return root_; }
 
-  private:
+private:
     Engine& engine_;
     SceneObject* root_ = nullptr;
     CopyContext ctx_;
@@ -85,8 +80,7 @@ SceneObject& copy(const SceneObject& source, Transform* parent, Pose pose, const
     Engine& engine = source.engine();
     SceneObject* root = &copyToStaging(source);
     root->setName(std::move(name));
-    if (pose == Pose::World)
-        root->transform().setPositionAndRotation(position, rotation);
+    if (pose == Pose::World) root->transform().setPositionAndRotation(position, rotation);
     if (parent) {
         root->transform().setParent(parent, pose == Pose::World);
     } else {
@@ -105,8 +99,7 @@ SceneObject& copyToStaging(const SceneObject& source) {
         copier.copyFields();
         return root;
     } catch (...) {
-        if (copier.root())
-            engine.destroyImmediate(*copier.root());
+        if (copier.root()) engine.destroyImmediate(*copier.root());
         throw;
     }
 }

@@ -17,18 +17,13 @@ FileError::FileError(std::string file, std::string jsonPath, std::string message
 
 std::string describeJson(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::object:
-            return "an object";
-        case Json::value_t::array:
-            return "an array";
-        case Json::value_t::boolean:
-            return v.get<bool>() ? "true" : "false";
+        case Json::value_t::null: return "null";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::boolean: return v.get<bool>() ? "true" : "false";
         case Json::value_t::string: {
             std::string s = v.get<std::string>();
-            if (s.size() > 60)
-                s = s.substr(0, 57) + "...";
+            if (s.size() > 60) s = s.substr(0, 57) + "...";
             return "\"" + s + "\"";
         }
         default: {
@@ -40,10 +35,7 @@ std::string describeJson(const Json& v) {
 
 JsonReader::JsonReader(std::shared_ptr<const Json> document, const Json* value, std::string file,
                        std::string path)
-    : document_(std::move(document)),
-      value_(value),
-      file_(std::move(file)),
-      path_(std::move(path)) {}
+    : document_(std::move(document)), value_(value), file_(std::move(file)), path_(std::move(path)) {}
 
 JsonReader JsonReader::parse(std::string_view text, std::string fileName) {
     try {
@@ -72,8 +64,7 @@ JsonReader JsonReader::parse(std::string_view text, std::string fileName) {
 
 JsonReader JsonReader::load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw FileError(file.string(), "", "cannot open the file");
+    if (!in) throw FileError(file.string(), "", "cannot open the file");
     std::ostringstream text;
     text << in.rdbuf();
     return parse(text.str(), file.string());
@@ -86,9 +77,7 @@ std::string JsonReader::childPath(std::size_t index) const {
     return path_ + "[" + std::to_string(index) + "]";
 }
 
-void JsonReader::fail(const std::string& message) const {
-    throw FileError(file_, path_, message);
-}
+void JsonReader::fail(const std::string& message) const { throw FileError(file_, path_, message); }
 
 void JsonReader::expected(std::string_view what) const {
     fail("expected " + std::string(what) + ", got " + describeJson(*value_));
@@ -99,26 +88,21 @@ bool JsonReader::has(std::string_view key) const {
 }
 
 JsonReader JsonReader::at(std::string_view key) const {
-    if (!value_->is_object())
-        expected("an object");
+    if (!value_->is_object()) expected("an object");
     auto it = value_->find(key);
-    if (it == value_->end())
-        fail("missing required member \"" + std::string(key) + "\"");
+    if (it == value_->end()) fail("missing required member \"" + std::string(key) + "\"");
     return JsonReader(document_, &*it, file_, childPath(key));
 }
 
 std::optional<JsonReader> JsonReader::find(std::string_view key) const {
-    if (!value_->is_object())
-        expected("an object");
+    if (!value_->is_object()) expected("an object");
     auto it = value_->find(key);
-    if (it == value_->end() || it->is_null())
-        return std::nullopt;
+    if (it == value_->end() || it->is_null()) return std::nullopt;
     return JsonReader(document_, &*it, file_, childPath(key));
 }
 
 JsonReader JsonReader::at(std::size_t index) const {
-    if (!value_->is_array())
-        expected("an array");
+    if (!value_->is_array()) expected("an array");
     if (index >= value_->size()) {
         fail("index " + std::to_string(index) + " out of range (" + std::to_string(value_->size()) +
              " elements)");
@@ -126,13 +110,10 @@ JsonReader JsonReader::at(std::size_t index) const {
     return JsonReader(document_, &(*value_)[index], file_, childPath(index));
 }
 
-std::size_t JsonReader::size() const {
-    return value_->size();
-}
+std::size_t JsonReader::size() const { return value_->size(); }
 
 std::vector<JsonReader> JsonReader::items() const {
-    if (!value_->is_array())
-        expected("an array");
+    if (!value_->is_array()) expected("an array");
     std::vector<JsonReader> out;
     out.reserve(value_->size());
     for (std::size_t i = 0; i < value_->size(); ++i) {
@@ -142,8 +123,7 @@ std::vector<JsonReader> JsonReader::items() const {
 }
 
 std::vector<std::pair<std::string, JsonReader>> JsonReader::members() const {
-    if (!value_->is_object())
-        expected("an object");
+    if (!value_->is_object()) expected("an object");
     std::vector<std::pair<std::string, JsonReader>> out;
     for (auto it = value_->begin(); it != value_->end(); ++it) {
         out.emplace_back(it.key(), JsonReader(document_, &it.value(), file_, childPath(it.key())));
@@ -152,8 +132,7 @@ std::vector<std::pair<std::string, JsonReader>> JsonReader::members() const {
 }
 
 bool JsonReader::asBool() const {
-    if (!value_->is_boolean())
-        expected("true or false");
+    if (!value_->is_boolean()) expected("true or false");
     return value_->get<bool>();
 }
 
@@ -168,33 +147,28 @@ int JsonReader::asInt() const {
     }
     if (value_->is_number_float()) {
         const double d = value_->get<double>();
-        if (std::floor(d) == d && std::abs(d) < 2147483648.0)
-            return static_cast<int>(d);
+        if (std::floor(d) == d && std::abs(d) < 2147483648.0) return static_cast<int>(d);
     }
     expected("a whole number");
 }
 
 float JsonReader::asFloat() const {
-    if (!value_->is_number())
-        expected("a number");
+    if (!value_->is_number()) expected("a number");
     return value_->get<float>();
 }
 
 double JsonReader::asDouble() const {
-    if (!value_->is_number())
-        expected("a number");
+    if (!value_->is_number()) expected("a number");
     return value_->get<double>();
 }
 
 std::string JsonReader::asString() const {
-    if (!value_->is_string())
-        expected("a string");
+    if (!value_->is_string()) expected("a string");
     return value_->get<std::string>();
 }
 
 Vec2 JsonReader::asVec2() const {
-    if (value_->is_array() && value_->size() == 2)
-        return {at(0).asFloat(), at(1).asFloat()};
+    if (value_->is_array() && value_->size() == 2) return {at(0).asFloat(), at(1).asFloat()};
     if (value_->is_object() && value_->contains("x")) {
         expectOnly({"x", "y"});
         return {at("x").asFloat(), get("y", 0.0f)};
@@ -206,8 +180,7 @@ Vec3 JsonReader::asVec3() const {
     if (value_->is_array() && value_->size() == 3) {
         return {at(0).asFloat(), at(1).asFloat(), at(2).asFloat()};
     }
-    if (value_->is_object() &&
-        (value_->contains("x") || value_->contains("y") || value_->contains("z"))) {
+    if (value_->is_object() && (value_->contains("x") || value_->contains("y") || value_->contains("z"))) {
         expectOnly({"x", "y", "z"});
         return {get("x", 0.0f), get("y", 0.0f), get("z", 0.0f)};
     }
@@ -228,9 +201,7 @@ Color JsonReader::asColor() const {
         const std::string s = value_->get<std::string>();
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
             s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
-            auto byte = [&](int i) {
-                return std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16) / 255.0f;
-            };
+            auto byte = [&](int i) { return std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16) / 255.0f; };
             return {byte(0), byte(1), byte(2), s.size() == 9 ? byte(3) : 1.0f};
         }
     }
@@ -238,19 +209,16 @@ Color JsonReader::asColor() const {
 }
 
 Quat JsonReader::asRotation() const {
-    if (value_->is_array() && value_->size() == 3)
-        return math::euler(asVec3());
+    if (value_->is_array() && value_->size() == 3) return math::euler(asVec3());
     if (value_->is_array() && value_->size() == 4) {
         const Quat q(at(3).asFloat(), at(0).asFloat(), at(1).asFloat(), at(2).asFloat());
-        if (glm::length(q) < 1e-6f)
-            expected("a non-zero quaternion [x, y, z, w]");
+        if (glm::length(q) < 1e-6f) expected("a non-zero quaternion [x, y, z, w]");
         return glm::normalize(q);
     }
     if (value_->is_object() && value_->contains("w")) {
         expectOnly({"x", "y", "z", "w"});
         const Quat q(at("w").asFloat(), get("x", 0.0f), get("y", 0.0f), get("z", 0.0f));
-        if (glm::length(q) < 1e-6f)
-            expected("a non-zero quaternion");
+        if (glm::length(q) < 1e-6f) expected("a non-zero quaternion");
         return glm::normalize(q);
     }
     expected("Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
@@ -278,16 +246,13 @@ std::string JsonReader::get(std::string_view key, const std::string& fallback) c
 }
 
 void JsonReader::expectOnly(std::initializer_list<std::string_view> known) const {
-    if (!value_->is_object())
-        expected("an object");
+    if (!value_->is_object()) expected("an object");
     for (auto it = value_->begin(); it != value_->end(); ++it) {
         bool ok = false;
-        for (auto k : known)
-            ok = ok || k == it.key();
+        for (auto k : known) ok = ok || k == it.key();
         if (!ok) {
             std::string list;
-            for (auto k : known)
-                list += (list.empty() ? "" : ", ") + std::string(k);
+            for (auto k : known) list += (list.empty() ? "" : ", ") + std::string(k);
             JsonReader(document_, &it.value(), file_, childPath(it.key()))
                 .fail("unknown member \"" + it.key() + "\" (expected one of: " + list + ")");
         }
@@ -296,8 +261,7 @@ void JsonReader::expectOnly(std::initializer_list<std::string_view> known) const
 
 std::filesystem::path JsonReader::resolvePath(std::string_view relative) const {
     std::filesystem::path p(relative);
-    if (p.is_absolute())
-        return p;
+    if (p.is_absolute()) return p;
     return std::filesystem::path(file_).parent_path() / p;
 }
 

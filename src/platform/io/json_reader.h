@@ -27,13 +27,13 @@ using Json = nlohmann::json;
 
 // "file: path: message" (the path part is left out for errors about the whole file).
 class FileError : public std::runtime_error {
-  public:
+public:
     FileError(std::string file, std::string jsonPath, std::string message);
     const std::string& file() const { return file_; }
     const std::string& jsonPath() const { return path_; }
     const std::string& message() const { return message_; }
 
-  private:
+private:
     std::string file_, path_, message_;
 };
 
@@ -41,7 +41,7 @@ class FileError : public std::runtime_error {
 std::string describeJson(const Json& value);
 
 class JsonReader {
-  public:
+public:
     // Reads and parses a file; a missing file or a syntax error (with line and column) throws
     // FileError.
     static JsonReader load(const std::filesystem::path& file);
@@ -102,7 +102,7 @@ class JsonReader {
     [[noreturn]] void fail(const std::string& message) const;
     [[noreturn]] void expected(std::string_view what) const;
 
-  private:
+private:
     std::shared_ptr<const Json> document_;
     const Json* value_;
     std::string file_;

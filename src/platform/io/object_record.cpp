@@ -8,9 +8,7 @@
 namespace hw::io {
 
 namespace {
-Json vec3(const Vec3& v) {
-    return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)});
-}
+Json vec3(const Vec3& v) { return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
 Json quat(const Quat& q) {
     return Json::array({floatJson(q.x), floatJson(q.y), floatJson(q.z), floatJson(q.w)});
 }
@@ -20,8 +18,7 @@ Json quat(const Quat& q) {
 // Reading
 
 SceneObject& ObjectBuilder::build(const JsonReader& record, Transform* parent) {
-    if (!record.isObject())
-        record.expected("an object record");
+    if (!record.isObject()) record.expected("an object record");
     record.expectOnly({"name", "template", "tag", "layer", "active", "transform", "components",
                        "children", "state"});
     Engine& engine = ctx_->engine();
@@ -31,10 +28,8 @@ SceneObject& ObjectBuilder::build(const JsonReader& record, Transform* parent) {
         const auto name = record.find("name");
         const std::string ownName = name ? name->asString() : "";
         made = &copyToStaging(ctx_->templateRoot(*templ));
-        if (name)
-            made->setName(ownName);
-        if (!parent && target_ != &engine.staging())
-            engine.moveToScene(*made, *target_);
+        if (name) made->setName(ownName);
+        if (!parent && target_ != &engine.staging()) engine.moveToScene(*made, *target_);
     } else {
         made = &engine.createObjectIn(*target_, record.at("name").asString());
     }
@@ -44,50 +39,39 @@ SceneObject& ObjectBuilder::build(const JsonReader& record, Transform* parent) {
     } else {
         roots_.push_back(&o);
     }
-    if (auto tag = record.find("tag"))
-        o.setTag(tag->asString());
+    if (auto tag = record.find("tag")) o.setTag(tag->asString());
     if (auto layer = record.find("layer")) {
         if (layer->isString()) {
             const std::string name = layer->asString();
             const auto number = ctx_->layer(name);
-            if (!number)
-                layer->fail("unknown layer \"" + name + "\"");
+            if (!number) layer->fail("unknown layer \"" + name + "\"");
             o.setLayer(*number);
         } else {
             const int number = layer->asInt();
-            if (number < 0 || number > 31)
-                layer->expected("a layer name or a number from 0 to 31");
+            if (number < 0 || number > 31) layer->expected("a layer name or a number from 0 to 31");
             o.setLayer(number);
         }
     }
-    if (auto active = record.find("active"))
-        o.setActive(active->asBool());
-    if (auto t = record.find("transform"))
-        readTransform(o.transform(), *t);
+    if (auto active = record.find("active")) o.setActive(active->asBool());
+    if (auto t = record.find("transform")) readTransform(o.transform(), *t);
     if (auto components = record.find("components")) {
-        for (const JsonReader& c : components->items())
-            readComponent(o, c);
+        for (const JsonReader& c : components->items()) readComponent(o, c);
     }
     if (auto children = record.find("children")) {
-        for (const JsonReader& c : children->items())
-            build(c, &o.transform());
+        for (const JsonReader& c : children->items()) build(c, &o.transform());
     }
     return o;
 }
 
 void ObjectBuilder::readTransform(Transform& t, const JsonReader& in) const {
     in.expectOnly({"position", "rotation", "scale"});
-    if (auto p = in.find("position"))
-        t.setLocalPosition(p->asVec3());
-    if (auto r = in.find("rotation"))
-        t.setLocalRotation(r->asRotation());
-    if (auto s = in.find("scale"))
-        t.setLocalScale(s->asVec3());
+    if (auto p = in.find("position")) t.setLocalPosition(p->asVec3());
+    if (auto r = in.find("rotation")) t.setLocalRotation(r->asRotation());
+    if (auto s = in.find("scale")) t.setLocalScale(s->asVec3());
 }
 
 void ObjectBuilder::readComponent(SceneObject& o, const JsonReader& in) const {
-    if (!in.isObject())
-        in.expected("a component record {\"type\": ..., fields...}");
+    if (!in.isObject()) in.expected("a component record {\"type\": ..., fields...}");
     const JsonReader typeAt = in.at("type");
     const std::string typeName = typeAt.asString();
     if (typeName == "Transform") {
@@ -105,19 +89,17 @@ void ObjectBuilder::readComponent(SceneObject& o, const JsonReader& in) const {
     }
     Component& c = o.addComponent(type->create());
     for (const auto& [key, value] : in.members()) {
-        if (key == "type" || key == "state")
-            continue;
+        if (key == "type" || key == "state") continue;
         if (key == "enabled") {
             auto* b = dynamic_cast<Behaviour*>(&c);
-            if (!b)
-                value.fail(typeName + " has no enabled flag (it is not a Behaviour)");
+            if (!b) value.fail(typeName + " has no enabled flag (it is not a Behaviour)");
             b->setEnabled(value.asBool());
             continue;
         }
         const FieldInfo* f = type->field(key);
         if (!f) {
-            value.fail("unknown field \"" + key + "\" of " + typeName +
-                       " (fields: " + type->fieldList() + ")");
+            value.fail("unknown field \"" + key + "\" of " + typeName + " (fields: " +
+                       type->fieldList() + ")");
         }
         f->read(static_cast<Component*>(&c), value, *ctx_);
     }
@@ -125,8 +107,7 @@ void ObjectBuilder::readComponent(SceneObject& o, const JsonReader& in) const {
 
 void ObjectBuilder::destroyAll() {
     Engine& engine = ctx_->engine();
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
-        engine.destroyImmediate(**it);
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) engine.destroyImmediate(**it);
     roots_.clear();
 }
 
@@ -136,15 +117,13 @@ void ObjectBuilder::destroyAll() {
 Json writeComponent(const Component& c, const WriteContext& ctx, bool withState) {
     Json out = Json::object();
     out["type"] = c.typeName();
-    if (const auto* b = dynamic_cast<const Behaviour*>(&c))
-        out["enabled"] = b->enabled();
+    if (const auto* b = dynamic_cast<const Behaviour*>(&c)) out["enabled"] = b->enabled();
     if (const TypeInfo* type = registry::findType(typeid(c))) {
         for (const FieldInfo* f : type->fields()) {
             out[f->name()] = f->write(static_cast<const Component*>(&c), ctx);
         }
     }
-    if (withState)
-        out["state"] = {{"isActiveAndEnabled", c.isActiveAndEnabled()}};
+    if (withState) out["state"] = {{"isActiveAndEnabled", c.isActiveAndEnabled()}};
     return out;
 }
 
@@ -160,8 +139,7 @@ Json writeObject(const SceneObject& o, const WriteContext& ctx, bool withState) 
                         {"scale", vec3(t.localScale())}};
     Json components = Json::array();
     for (const auto& c : o.components()) {
-        if (c.get() == &t || c->isDestroyed())
-            continue;
+        if (c.get() == &t || c->isDestroyed()) continue;
         components.push_back(writeComponent(*c, ctx, withState));
     }
     out["components"] = std::move(components);

@@ -18,7 +18,7 @@ namespace hw::io {
 
 // Builds objects from records into an inert scene; references resolve through the context.
 class ObjectBuilder {
-  public:
+public:
     ObjectBuilder(Scene& target, LoadContext& ctx) : target_(&target), ctx_(&ctx) {}
 
     // A root object (parent null) or a child of `parent`, with its subtree.
@@ -28,7 +28,7 @@ class ObjectBuilder {
     // Destroys everything built (after a failed load).
     void destroyAll();
 
-  private:
+private:
     void readTransform(Transform& t, const JsonReader& in) const;
     void readComponent(SceneObject& o, const JsonReader& in) const;
 

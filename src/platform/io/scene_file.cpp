@@ -14,13 +14,11 @@ namespace {
 // engine once the file has loaded.
 void readLayers(const JsonReader& file, LoadContext& ctx) {
     auto layers = file.find("layers");
-    if (!layers)
-        return;
+    if (!layers) return;
     const Layers& engineLayers = ctx.engine().layers();
     for (const auto& [name, value] : layers->members()) {
         const int number = value.asInt();
-        if (number < 6 || number > 31)
-            value.expected("a user layer number from 6 to 31");
+        if (number < 6 || number > 31) value.expected("a user layer number from 6 to 31");
         const std::string& current = engineLayers.layerToName(number);
         if (!current.empty() && current != name) {
             value.fail("layer " + std::to_string(number) + " is already named \"" + current + "\"");
@@ -33,8 +31,7 @@ void readLayers(const JsonReader& file, LoadContext& ctx) {
 }
 
 void applyLayers(const LoadContext& ctx) {
-    for (const auto& [name, number] : ctx.declaredLayers())
-        ctx.engine().layers().setName(number, name);
+    for (const auto& [name, number] : ctx.declaredLayers()) ctx.engine().layers().setName(number, name);
 }
 
 }  // namespace
@@ -44,8 +41,7 @@ Scene& loadScene(Engine& engine, const std::filesystem::path& file, LoadSceneMod
 }
 
 Scene& loadScene(Engine& engine, const JsonReader& file, LoadSceneMode mode) {
-    if (!file.isObject())
-        file.expected("a scene object {\"name\", \"layers\", \"objects\"}");
+    if (!file.isObject()) file.expected("a scene object {\"name\", \"layers\", \"objects\"}");
     file.expectOnly({"name", "layers", "objects"});
     LoadContext ctx(engine, file.file());
     ObjectBuilder builder(engine.staging(), ctx);
@@ -53,8 +49,7 @@ Scene& loadScene(Engine& engine, const JsonReader& file, LoadSceneMode mode) {
     try {
         name = file.get("name", name);
         readLayers(file, ctx);
-        for (const JsonReader& record : file.at("objects").items())
-            builder.build(record, nullptr);
+        for (const JsonReader& record : file.at("objects").items()) builder.build(record, nullptr);
         ctx.setRoots(builder.roots());
         ctx.resolve();
     } catch (...) {
@@ -70,12 +65,10 @@ Scene& loadScene(Engine& engine, const JsonReader& file, LoadSceneMode mode) {
 SceneObject& loadTemplate(Engine& engine, std::string_view path) {
     AssetStore& store = AssetStore::of(engine);
     const std::string key = store.normalise(path);
-    if (SceneObject* cached = store.cachedTemplate(key))
-        return *cached;
+    if (SceneObject* cached = store.cachedTemplate(key)) return *cached;
 
     const JsonReader file = JsonReader::load(store.resolve(key));
-    if (!file.isObject())
-        file.expected("a template object {\"layers\", \"object\"}");
+    if (!file.isObject()) file.expected("a template object {\"layers\", \"object\"}");
     file.expectOnly({"layers", "object"});
     auto& loading = store.loadingTemplates();
     loading.push_back(key);

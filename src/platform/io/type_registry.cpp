@@ -34,49 +34,44 @@ std::uint64_t registryVersion = 1;
 // TypeInfo
 
 const std::vector<const FieldInfo*>& TypeInfo::fields() const {
-    if (resolvedVersion_ == registryVersion)
-        return all_;
+    if (resolvedVersion_ == registryVersion) return all_;
     all_.clear();
     if (base_) {
         const TypeInfo* base = registry::findType(*base_);
         if (!base) {
             throw std::logic_error("type " + name_ + " names the base type " +
-                                   demangledTypeName(base_->name()) + ", which is not registered");
+                                   demangledTypeName(base_->name()) +
+                                   ", which is not registered");
         }
         all_ = base->fields();
     }
-    for (const auto& f : own_)
-        all_.push_back(f.get());
+    for (const auto& f : own_) all_.push_back(f.get());
     resolvedVersion_ = registryVersion;
     return all_;
 }
 
 const FieldInfo* TypeInfo::field(std::string_view name) const {
     for (const FieldInfo* f : fields()) {
-        if (f->name() == name)
-            return f;
+        if (f->name() == name) return f;
     }
     return nullptr;
 }
 
 const FieldInfo* TypeInfo::ownField(std::string_view name) const {
     for (const auto& f : own_) {
-        if (f->name() == name)
-            return f.get();
+        if (f->name() == name) return f.get();
     }
     return nullptr;
 }
 
 std::string TypeInfo::fieldList() const {
     std::string out;
-    for (const FieldInfo* f : fields())
-        out += (out.empty() ? "" : ", ") + f->name();
+    for (const FieldInfo* f : fields()) out += (out.empty() ? "" : ", ") + f->name();
     return out.empty() ? "none" : out;
 }
 
 std::unique_ptr<Component> TypeInfo::create() const {
-    if (!factory_)
-        throw std::logic_error("type " + name_ + " cannot be created by name");
+    if (!factory_) throw std::logic_error("type " + name_ + " cannot be created by name");
     return factory_();
 }
 
@@ -90,16 +85,14 @@ void TypeInfo::addField(std::unique_ptr<FieldInfo> field) {
 
 const std::string* EnumInfo::nameOf(std::int64_t value) const {
     for (const auto& [n, v] : values) {
-        if (v == value)
-            return &n;
+        if (v == value) return &n;
     }
     return nullptr;
 }
 
 std::string EnumInfo::nameList() const {
     std::string out;
-    for (const auto& [n, v] : values)
-        out += (out.empty() ? "" : ", ") + n;
+    for (const auto& [n, v] : values) out += (out.empty() ? "" : ", ") + n;
     return out;
 }
 
@@ -110,8 +103,7 @@ namespace registry {
 
 TypeInfo& addType(std::string name, std::type_index type, bool isComponent) {
     Registry& r = reg();
-    if (r.types.count(name))
-        throw std::logic_error("type name " + name + " is registered twice");
+    if (r.types.count(name)) throw std::logic_error("type name " + name + " is registered twice");
     if (r.byType.count(type)) {
         throw std::logic_error("type " + demangledTypeName(type.name()) +
                                " is registered twice (as " + r.byType[type]->name() + " and " +
@@ -164,21 +156,14 @@ const EnumInfo* findEnum(std::type_index type) {
     return it == reg().enums.end() ? nullptr : &it->second;
 }
 
-const std::vector<AssetTypeInfo>& assetTypes() {
-    return reg().assets;
-}
-const std::vector<BuiltinAssetInfo>& builtinAssets() {
-    return reg().builtins;
-}
+const std::vector<AssetTypeInfo>& assetTypes() { return reg().assets; }
+const std::vector<BuiltinAssetInfo>& builtinAssets() { return reg().builtins; }
 
 std::string displayName(std::type_index type) {
-    if (const TypeInfo* t = findType(type))
-        return t->name();
-    if (const EnumInfo* e = findEnum(type))
-        return e->name;
+    if (const TypeInfo* t = findType(type)) return t->name();
+    if (const EnumInfo* e = findEnum(type)) return e->name;
     for (const auto& a : reg().assets) {
-        if (a.type == type)
-            return a.name;
+        if (a.type == type) return a.name;
     }
     return demangledTypeName(type.name());
 }
@@ -187,8 +172,7 @@ std::string closestComponentType(std::string_view name) {
     // Edit distance, case-insensitive; close: two edits, or a third of a long name.
     auto distance = [](std::string_view a, std::string_view b) {
         std::vector<std::size_t> row(b.size() + 1);
-        for (std::size_t j = 0; j <= b.size(); ++j)
-            row[j] = j;
+        for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
         for (std::size_t i = 1; i <= a.size(); ++i) {
             std::size_t diagonal = row[0];
             row[0] = i;
@@ -205,8 +189,7 @@ std::string closestComponentType(std::string_view name) {
     std::string best;
     std::size_t bestDistance = std::max<std::size_t>(2, name.size() / 3) + 1;
     for (const auto& [n, t] : reg().types) {
-        if (!t->isComponent() || !t->canCreate())
-            continue;
+        if (!t->isComponent() || !t->canCreate()) continue;
         const std::size_t d = distance(name, n);
         if (d < bestDistance) {
             bestDistance = d;

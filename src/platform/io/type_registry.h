@@ -37,7 +37,7 @@ class CopyContext;
 // Owner pointers are `void*`: a `Component*` for component types (converted from the
 // Component base, never from the derived class), the record itself for record types.
 class FieldInfo {
-  public:
+public:
     FieldInfo(std::string name, std::type_index valueType)
         : name_(std::move(name)), valueType_(valueType) {}
     virtual ~FieldInfo() = default;
@@ -55,14 +55,14 @@ class FieldInfo {
     virtual bool assign(void* owner, std::type_index type, const void* value) const = 0;
     virtual bool fetch(const void* owner, std::type_index type, void* out) const = 0;
 
-  private:
+private:
     std::string name_;
     std::type_index valueType_;
 };
 
 // A registered component or record type.
 class TypeInfo {
-  public:
+public:
     TypeInfo(std::string name, std::type_index type, bool isComponent)
         : name_(std::move(name)), type_(type), isComponent_(isComponent) {}
 
@@ -89,7 +89,7 @@ class TypeInfo {
     void setFactory(std::function<std::unique_ptr<Component>()> f) { factory_ = std::move(f); }
     void setInstanceTest(bool (*test)(const Component&)) { isInstance_ = test; }
 
-  private:
+private:
     std::string name_;
     std::type_index type_;
     bool isComponent_;

@@ -11,7 +11,7 @@ namespace {
 
 // Stands in for a UI component with an alpha (a CanvasGroup, say).
 class Fader : public Component {
-  public:
+public:
     float alpha = 1;
     Color tint = Color::white();
     bool shown = true;
@@ -22,7 +22,7 @@ const auto faderRegistration = io::registerComponent<Fader>("Fader")
                                    .field("shown", &Fader::shown);
 
 class AnimatorTest : public ::testing::Test {
-  protected:
+protected:
     AnimatorTest() {
         engine.log().setConsole(false);
         io::AssetStore::of(engine).setRoot(HW_ANIMATION_TEST_DATA);
@@ -30,15 +30,13 @@ class AnimatorTest : public ::testing::Test {
     // An animator with `controller` on "Root", and the animated objects below it.
     Animator& load(const std::string& controller) {
         io::loadScene(engine, io::JsonReader::parse(R"({"objects": [{"name": "Root",
-            "components": [{"type": "Animator", "controller": ")" +
-                                                        controller + R"("}],
+            "components": [{"type": "Animator", "controller": ")" + controller + R"("}],
             "children": [{"name": "Prompt", "components": [{"type": "Fader"}]}, {"name": "Hinge"}]}]})",
                                                     "scene.json"));
         return *engine.find("Root")->getComponent<Animator>();
     }
     void run(float seconds, float dt = 0.1f) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds / dt)); ++i)
-            engine.step(dt);
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / dt)); ++i) engine.step(dt);
     }
     Fader& fader() { return *engine.find("Root/Prompt")->getComponent<Fader>(); }
 
@@ -138,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "transitions[0].trigger", "no parameter \"FadeOn\""},
         BadController{"UnknownState", R"({"states": [{"name": "A"}], "defaultState": "B"})",
                       "defaultState", "no state \"B\""},
-        BadController{"KeysOutOfOrder",
-                      R"({"states": [{"name": "A", "tracks": [{"component": "Fader",
+        BadController{"KeysOutOfOrder", R"({"states": [{"name": "A", "tracks": [{"component": "Fader",
             "field": "alpha", "keys": [{"time": 1, "value": 0}, {"time": 0.5, "value": 1}]}]}]})",
                       "states[0].tracks[0].keys[1].time", "later than the previous key's"},
         BadController{"MixedKeys", R"({"states": [{"name": "A", "tracks": [{"component": "Fader",

@@ -8,7 +8,7 @@ namespace hw::io::test {
 namespace {
 
 class FieldAccessTest : public IoTest {
-  protected:
+protected:
     FieldAccessTest() {
         loadScene(engine, text(R"({"objects": [
             {"name": "Root", "components": [{"type": "Probe", "speed": 2, "peer": "Root/Kid"}],

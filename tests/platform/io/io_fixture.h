@@ -12,7 +12,7 @@
 namespace hw::io::test {
 
 class IoTest : public ::testing::Test {
-  protected:
+protected:
     IoTest() {
         engine.log().setConsole(false);
         AssetStore::of(engine).setRoot(HW_IO_TEST_DATA);

@@ -13,7 +13,7 @@
 namespace hw::io::test {
 
 class Swatch : public Asset {
-  public:
+public:
     Color color;
 };
 
@@ -30,7 +30,7 @@ struct Info {
 };
 
 class Probe : public Behaviour {
-  public:
+public:
     bool flag = false;
     int count = 3;
     float speed = 1.5f;
@@ -55,23 +55,23 @@ class Probe : public Behaviour {
     float level() const { return level_; }
     void setLevel(float v) { level_ = math::clamp(v, 0, 10); }
 
-  private:
+private:
     float level_ = 5;
 };
 
 // Base fields are registered once and inherited.
 class Base : public Behaviour {
-  public:
+public:
     float baseValue = 1;
 };
 class Derived : public Base {
-  public:
+public:
     int extra = 0;
 };
 
 // A plain component (no enabled flag).
 class Marker : public Component {
-  public:
+public:
     std::string note;
 };
 
@@ -80,7 +80,7 @@ class LowerNamed : public Component {};
 
 // Records awake and onEnable, with whether its peer was already set and live.
 class Recorder : public Behaviour {
-  public:
+public:
     Ref<Recorder> peer;
     static std::vector<std::string>& events();
     void awake() override;
