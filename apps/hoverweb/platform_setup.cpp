@@ -1,7 +1,10 @@
 #include "apps/hoverweb/platform_setup.h"
 
+#include "platform/ar/ar_tracker.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/video_encoder.h"
 #include "platform/ui/ui_service.h"
 #include "platform/web/sim/sim_backend.h"
 #include "platform/web/sim/site_map.h"
@@ -11,9 +14,10 @@ namespace hw::app {
 
 namespace {
 
-std::unique_ptr<web::WebViewBackend> makeWebBackend(Engine& engine, const PlatformOptions& options,
+std::unique_ptr<web::WebViewBackend> makeWebBackend(const PlatformOptions& options,
                                                     std::string& name) {
-    web::sim::SiteMap site = options.site ? web::sim::SiteMap::load(*options.site) : web::sim::SiteMap{};
+    web::sim::SiteMap site =
+        options.site ? web::sim::SiteMap::load(*options.site) : web::sim::SiteMap{};
     name = "sim";
     return std::make_unique<web::sim::SimBackend>(std::move(site));
 }
@@ -24,7 +28,41 @@ Platform setUpPlatform(Engine& engine, const PlatformOptions& options) {
     Platform platform;
     PhysicsWorld::setUp(engine);
     ui::UiService::of(engine);
-    web::installWebPlatform(engine, makeWebBackend(engine, options, platform.webBackend));
+    web::installWebPlatform(engine, makeWebBackend(options, platform.webBackend));
+    if (options.environment) ar::installSimulatedTracker(engine, *options.environment);
+    if (!options.render) return platform;
+
+    GlRenderer* renderer = nullptr;
+    try {
+        renderer = &GlRenderer::setUp(engine);
+    } catch (const GlUnavailableError& e) {
+        throw PlatformError(std::string("cannot render: ") + e.what());
+    }
+    platform.snapshot = [renderer, &engine](const Camera& camera, const std::filesystem::path& file,
+                                            std::string& error) {
+        try {
+            renderer->saveCameraPng(const_cast<Camera&>(camera), engine.screen().width(),
+                                    engine.screen().height(), file);
+            return true;
+        } catch (const std::exception& e) {
+            error = e.what();
+            return false;
+        }
+    };
+    if (options.video) {
+        if (!VideoEncoder::available()) {
+            engine.log().warning("No video: ffmpeg is not installed");
+        } else {
+            renderer->startRecording(std::make_unique<VideoEncoder>(*options.video, options.fps));
+            platform.finish = [renderer, &engine] {
+                try {
+                    renderer->stopRecording();
+                } catch (const std::exception& e) {
+                    engine.log().error(std::string("Video failed: ") + e.what());
+                }
+            };
+        }
+    }
     return platform;
 }
 
