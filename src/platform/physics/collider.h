@@ -4,8 +4,9 @@
 // time). A trigger collider is found by queries (when they hit triggers) but never pushes
 // anything.
 //
-// A collider whose object or a parent has a Rigidbody becomes part of that body; otherwise
-// it is static, and moving its transform moves it (queries see the new pose at once).
+// A collider whose object or a parent has a Rigidbody becomes part of that body (decided
+// when the collider, or a body, is enabled or disabled); otherwise it is static, and moving
+// its transform moves it (queries see the new pose at once).
 // Colliders take part while enabled on an active object of an engine with a PhysicsWorld
 // (PhysicsWorld::setUp). Main thread only.
 

@@ -120,6 +120,27 @@ TEST(Rigidbody, LandsOnAStaticFloorAndMovingTheTransformTeleports) {
     EXPECT_GT(rb.transform().position().y, 2.9f);
 }
 
+TEST(Rigidbody, TakesCollidersAddedBeforeItAndGivesThemBack) {
+    PhysicsFixture f;
+    f.box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    SceneObject& o = f.box("crate", {0, 3, 0});
+    Rigidbody& rb = o.addComponent<Rigidbody>();
+    const auto hit = f.world.raycast(Ray{{0, 3, -5}, {0, 0, 1}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->rigidbody(), &rb);
+    f.run(100);
+    EXPECT_NEAR(o.transform().position().y, 0.5f, 0.02f);
+    // Without its body the collider stays where it is, static again.
+    f.engine.destroy(rb);
+    f.run(1);
+    o.transform().setPosition({0, 3, 0});
+    f.run(20);
+    EXPECT_EQ(o.transform().position(), Vec3(0, 3, 0));
+    const auto after = f.world.raycast(Ray{{0, 3, -5}, {0, 0, 1}});
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->rigidbody(), nullptr);
+}
+
 TEST(CharacterController, SimpleMoveWalksOnTheFloorAndStopsAtAWall) {
     PhysicsFixture f;
     f.box("floor", {0, -0.5f, 0}, {40, 1, 40});
