@@ -41,7 +41,8 @@ public:
             const TypeInfo* type = registry::findType(typeid(*c));
             if (!type || !type->canCreate()) {
                 throw std::logic_error("cannot copy '" + src.path() + "': its component type " +
-                                       c->typeName() + " is not registered");
+                                       c->typeName() +
+                                       (type ? " has no default constructor" : " is not registered"));
             }
             Component& copy = o.addComponent(type->create());
             ctx_.map[c.get()] = &copy;

@@ -65,7 +65,7 @@ const Owner* ownerOf(const void* p) {
 
 template <class Owner, class M>
 class MemberField final : public FieldInfo {
-  public:
+public:
     MemberField(std::string name, M Owner::*member)
         : FieldInfo(std::move(name), typeid(M)), member_(member) {}
     void read(void* owner, const JsonReader& value, LoadContext& ctx) const override {
@@ -85,25 +85,23 @@ class MemberField final : public FieldInfo {
         Codec<M>::copy(ownerOf<Owner>(dst)->*member_, ownerOf<Owner>(src)->*member_, ctx);
     }
     bool assign(void* owner, std::type_index type, const void* value) const override {
-        if (type != valueType())
-            return false;
+        if (type != valueType()) return false;
         ownerOf<Owner>(owner)->*member_ = *static_cast<const M*>(value);
         return true;
     }
     bool fetch(const void* owner, std::type_index type, void* out) const override {
-        if (type != valueType())
-            return false;
+        if (type != valueType()) return false;
         *static_cast<M*>(out) = ownerOf<Owner>(owner)->*member_;
         return true;
     }
 
-  private:
+private:
     M Owner::*member_;
 };
 
 template <class Owner, class V, class Get, class Set>
 class PropertyField final : public FieldInfo {
-  public:
+public:
     PropertyField(std::string name, Get get, Set set)
         : FieldInfo(std::move(name), typeid(V)), get_(get), set_(set) {}
     void read(void* owner, const JsonReader& value, LoadContext& ctx) const override {
@@ -129,19 +127,17 @@ class PropertyField final : public FieldInfo {
         (ownerOf<Owner>(dst)->*set_)(v);
     }
     bool assign(void* owner, std::type_index type, const void* value) const override {
-        if (type != valueType())
-            return false;
+        if (type != valueType()) return false;
         (ownerOf<Owner>(owner)->*set_)(*static_cast<const V*>(value));
         return true;
     }
     bool fetch(const void* owner, std::type_index type, void* out) const override {
-        if (type != valueType())
-            return false;
+        if (type != valueType()) return false;
         *static_cast<V*>(out) = (ownerOf<Owner>(owner)->*get_)();
         return true;
     }
 
-  private:
+private:
     Get get_;
     Set set_;
 };
@@ -153,12 +149,13 @@ void checkFieldName(const TypeInfo& type, const std::string& name);
 // Builder returned by registerComponent and registerRecord.
 template <class T>
 class TypeRegistration {
-  public:
+public:
     explicit TypeRegistration(TypeInfo& info) : info_(&info) {}
 
     // A member of T or of one of its bases.
     template <class B, class M>
-    requires std::is_base_of_v<B, T> TypeRegistration& field(std::string name, M B::*member) {
+        requires std::is_base_of_v<B, T>
+    TypeRegistration& field(std::string name, M B::*member) {
         detail::checkFieldName(*info_, name);
         info_->addField(std::make_unique<detail::MemberField<B, M>>(std::move(name), member));
         return *this;
@@ -167,9 +164,8 @@ class TypeRegistration {
     // A value read with `get` and written with `set` (e.g. a setter that clamps or
     // notifies). Setters run after every reference of the file is resolved.
     template <class B, class G, class S>
-    requires std::is_base_of_v<B, T> TypeRegistration& property(std::string name,
-                                                                G (B::*get)() const,
-                                                                void (B::*set)(S)) {
+        requires std::is_base_of_v<B, T>
+    TypeRegistration& property(std::string name, G (B::*get)() const, void (B::*set)(S)) {
         using V = std::remove_cvref_t<G>;
         static_assert(std::is_same_v<V, std::remove_cvref_t<S>>,
                       "getter and setter of a property must use the same value type");
@@ -181,14 +177,15 @@ class TypeRegistration {
 
     // Inherits the fields registered for base type B (registered anywhere, in any order).
     template <class B>
-    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) TypeRegistration& base() {
+        requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
+    TypeRegistration& base() {
         info_->setBase(typeid(B));
         return *this;
     }
 
     const TypeInfo& info() const { return *info_; }
 
-  private:
+private:
     TypeInfo* info_;
 };
 
@@ -212,11 +209,13 @@ TypeRegistration<T> registerRecord(std::string name) {
 }
 
 template <class E>
-requires std::is_enum_v<E> Registered
-registerEnum(std::string name, std::initializer_list<std::pair<std::string_view, E>> values) {
+    requires std::is_enum_v<E>
+Registered registerEnum(std::string name,
+                        std::initializer_list<std::pair<std::string_view, E>> values) {
     EnumInfo info{std::move(name), {}};
-    for (const auto& [n, v] : values)
+    for (const auto& [n, v] : values) {
         info.values.emplace_back(std::string(n), static_cast<std::int64_t>(v));
+    }
     registry::addEnum(typeid(E), std::move(info));
     return {};
 }
