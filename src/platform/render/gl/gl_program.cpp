@@ -10,21 +10,23 @@ namespace hw {
 
 namespace {
 
-// Joins the sources under #line directives, so that compiler messages count the lines of
-// each file; source-string number i stands for sources[i].
+// Lines of source i are numbered from i * kLineBlock + 1, so a compiler message names the
+// file and its own line even where the driver ignores #line's source-string number (Mesa).
+constexpr long kLineBlock = 100000;
+
 std::string joinSources(const std::vector<GlslSource>& sources, const char* stage) {
     std::string text = "#version 330 core\n#define ";
     text += stage;
     text += "\n";
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        text += "#line 1 " + std::to_string(i) + "\n";
+        text += "#line " + std::to_string(long(i) * kLineBlock + 1) + " " + std::to_string(i) + "\n";
         text += sources[i].text;
         text += "\n";
     }
     return text;
 }
 
-// Rewrites Mesa's "0:12(7): error: ..." (and NVIDIA's "0(12) : error ...") into
+// Rewrites Mesa's "0:100012(7): error: ..." (and NVIDIA's "0(100012) : error ...") into
 // "window.glsl:12: error: ...".
 std::string nameFiles(const std::string& log, const std::vector<GlslSource>& sources) {
     static const std::regex mesa(R"(^(\d+):(\d+)\(\d+\):\s*)");
@@ -34,10 +36,11 @@ std::string nameFiles(const std::string& log, const std::vector<GlslSource>& sou
     while (std::getline(in, line)) {
         std::smatch m;
         if (std::regex_search(line, m, mesa) || std::regex_search(line, m, nvidia)) {
-            const std::size_t index = std::stoul(m[1].str());
+            const long number = std::stol(m[2].str());
+            const std::size_t index = std::size_t(number / kLineBlock);
             const std::string file =
-                index < sources.size() ? std::string(sources[index].file) : m[1].str();
-            line = file + ":" + m[2].str() + ": " + m.suffix().str();
+                index < sources.size() ? std::string(sources[index].file) : "?";
+            line = file + ":" + std::to_string(number % kLineBlock) + ": " + m.suffix().str();
         }
         if (!line.empty()) out += "  " + line + "\n";
     }

@@ -57,6 +57,16 @@ constexpr auto backToFront = [](const auto& a, const auto& b) {
     return a.distance > b.distance;
 };
 
+int samplesFor(int requested) {
+    if (requested > 0) return requested;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
+        if (renderer.find(software) != std::string::npos) return 1;
+    }
+    return 4;
+}
+
 float squaredDistance(const Vec3& a, const Vec3& b) {
     const Vec3 d = a - b;
     return glm::dot(d, d);
@@ -88,8 +98,9 @@ GlRenderer::GlRenderer(Engine& engine, RendererOptions options)
     cache_ = std::make_unique<GpuCache>();
     state_ = std::make_unique<RenderState>();
     canvases_ = std::make_unique<CanvasPainter>(*cache_, *programs_, *state_);
-    frame_ = std::make_unique<FrameTarget>(options.msaaSamples);
-    snapshot_ = std::make_unique<FrameTarget>(options.msaaSamples);
+    const int samples = samplesFor(options.msaaSamples);
+    frame_ = std::make_unique<FrameTarget>(samples);
+    snapshot_ = std::make_unique<FrameTarget>(samples);
     lineMaterial_ = Material::withShader("hoverweb/Vertex Color");
 }
 

@@ -54,8 +54,9 @@ struct SkyColors {
 
 struct RendererOptions {
     ContextOptions context;
-    // Samples per pixel for edge smoothing; 1 turns multisampling off.
-    int msaaSamples = 4;
+    // Samples per pixel for edge smoothing; 1 turns multisampling off. 0 chooses: 4 on a GPU,
+    // 1 on a software rasteriser (llvmpipe), where 4 samples double the frame time.
+    int msaaSamples = 0;
     bool drawDebugLines = false;
     SceneLight light = defaultLight();
     SkyColors sky;

@@ -1,0 +1,212 @@
+// Headless frame time at 540 x 1170 for a browser-like scene (the room as the camera image,
+// three floating windows with 1376 x 860 page textures, toolbars and address texts, a gaze
+// dot), and the upload time of one 1376 x 860 page frame. References in the same run: an
+// empty frame, and a CPU copy of one page frame.
+
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace hw {
+namespace {
+
+constexpr int kScreenWidth = 540;
+constexpr int kScreenHeight = 1170;
+constexpr int kPageWidth = 1376;
+constexpr int kPageHeight = 860;
+
+// A page-like frame: a coloured header, lines of "text" and an image block; `seed` shifts
+// the content so successive frames differ.
+std::vector<std::uint8_t> pageFrame(int seed) {
+    std::vector<std::uint8_t> px(std::size_t(kPageWidth) * kPageHeight * 4, 255);
+    for (int y = 0; y < kPageHeight; ++y) {
+        for (int x = 0; x < kPageWidth; ++x) {
+            std::uint8_t* p = &px[(std::size_t(y) * kPageWidth + x) * 4];
+            if (y < 90) {
+                p[0] = 66, p[1] = 133, p[2] = 244;
+            } else if (x > 900 && x < 1300 && y > 140 && y < 460) {
+                p[0] = std::uint8_t((x + seed) & 255), p[1] = std::uint8_t(y & 255), p[2] = 160;
+            } else if ((y - 140) % 36 < 14 && x > 80 && x < 80 + 700 + ((y / 36 + seed) % 5) * 20) {
+                p[0] = p[1] = p[2] = 60;
+            }
+        }
+    }
+    return px;
+}
+
+class BrowserScene {
+public:
+    explicit BrowserScene(bool withContent, int samples = 0) {
+        engine.log().setConsole(false);
+        engine.screen().setSize(kScreenWidth, kScreenHeight);
+        RendererOptions options;
+        options.msaaSamples = samples;
+        renderer = &GlRenderer::setUp(engine, options);
+        SceneObject& cam = engine.createObject("AR Camera");
+        cam.setTag("MainCamera");
+        camera = &cam.addComponent<Camera>();
+        camera->showsCameraImage = true;
+        camera->nearClipPlane = 0.1f;
+        if (!withContent) return;
+        room();
+        for (int i = 0; i < 3; ++i) window(i);
+        reticle();
+        engine.step(1 / 60.0f);  // uploads everything once
+    }
+
+    MeshRenderer& shape(const std::string& mesh, const std::string& shader, const Color& color,
+                        Transform* parent = nullptr) {
+        SceneObject& o = engine.createObject(mesh, parent);
+        o.addComponent<MeshFilter>().setMesh(Mesh::createBuiltin(mesh));
+        auto& r = o.addComponent<MeshRenderer>();
+        r.setMaterial(Material::withShader(shader)).setColor(color);
+        return r;
+    }
+
+    void room() {
+        engine.layers().setName(8, "ARCameraImage");
+        auto& floor = shape("plane", "Standard", Color(0.55f, 0.5f, 0.45f, 1));
+        floor.transform().setPosition({0, -1.4f, 2});
+        auto& wall = shape("quad", "Standard", Color(0.85f, 0.84f, 0.8f, 1));
+        wall.transform().setPosition({0, 0.5f, 4});
+        wall.transform().setLocalScale({8, 4, 1});
+        for (MeshRenderer* r : {&floor, &wall}) r->gameObject().setLayer(8);
+    }
+
+    void window(int i) {
+        SceneObject& root = engine.createObject("Window " + std::to_string(i));
+        root.transform().setPosition({(i - 1) * 0.5f, (i - 1) * 0.35f, 1.2f + 0.25f * i});
+        root.transform().setRotation(math::euler(0, (i - 1) * 20.0f, 0));
+        // The page surface: 0.688 x 0.43 m.
+        auto& page = shape("quad", "hoverweb/Window", Color::white(), &root.transform());
+        page.transform().setLocalScale({0.688f, 0.43f, 1});
+        auto texture = std::make_unique<Texture>();
+        texture->replacePixels(kPageWidth, kPageHeight, pageFrame(i));
+        page.sharedMaterial()->setMainTexture(texture.get());
+        pages.push_back(std::move(texture));
+        // The controls: a world-space canvas at 1 mm per unit above the page.
+        SceneObject& co = engine.createObject("Controls", &root.transform());
+        co.transform().setLocalPosition({0, 0.25f, -0.001f});
+        co.transform().setLocalScale(Vec3(0.001f));
+        auto& canvas = co.addComponent<ui::Canvas>();
+        auto element = [&](Vec2 pos, Vec2 size, Color color) -> SceneObject& {
+            SceneObject& e = engine.createObject("Element", &canvas.transform());
+            e.transform().setLocalPosition(Vec3(pos, 0));
+            e.addComponent<ui::Image>().color = color;
+            ui::rectTransformOf(e)->sizeDelta = size;
+            return e;
+        };
+        element({0, 0}, {688, 60}, Color(0.2f, 0.2f, 0.22f, 0.9f));
+        for (int b = 0; b < 8; ++b) element({-320 + b * 40.0f, 0}, {34, 34}, Color(0.4f, 0.6f, 0.9f, 1));
+        SceneObject& address = engine.createObject("Address", &canvas.transform());
+        address.transform().setLocalPosition({60, 0, 0});
+        auto& text = address.addComponent<ui::Text>();
+        text.text = "https://www.example.org/search?q=mixed+reality";
+        text.fontSize = 22;
+        text.wrap = false;
+        text.alignment = ui::TextAnchor::MiddleLeft;
+        ui::rectTransformOf(address)->sizeDelta = {360, 40};
+    }
+
+    void reticle() {
+        SceneObject& o = engine.createObject("Reticle", &camera->transform());
+        auto mesh = std::make_unique<Mesh>();
+        std::vector<Vec3> v = {{0, 0, 1}};
+        std::vector<std::int32_t> t;
+        for (int i = 0; i < 20; ++i) {
+            const float a = 6.2831855f * float(i) / 20;
+            v.emplace_back(std::sin(a), std::cos(a), 1);
+            t.insert(t.end(), {0, i + 1, i == 19 ? 1 : i + 2});
+        }
+        mesh->setVertices(v);
+        mesh->setTriangles(t);
+        o.addComponent<MeshFilter>().setMesh(std::move(mesh));
+        auto& r = o.addComponent<MeshRenderer>();
+        Material& m = r.setMaterial(Material::withShader("hoverweb/Reticle Dot"));
+        m.setFloat("_Diameter", 0.07f);
+        m.setFloat("_DistanceInMeters", 1.2f);
+        r.setSortingLayerName("Reticle");
+    }
+
+    Engine engine;
+    GlRenderer* renderer = nullptr;
+    Camera* camera = nullptr;
+    std::vector<std::unique_ptr<Texture>> pages;
+};
+
+// Arg: samples per pixel (4, the default on a GPU, or 1, the default on llvmpipe).
+void BM_EmptyFrame(benchmark::State& state) {
+    BrowserScene scene(false, int(state.range(0)));
+    for (auto _ : state) {
+        scene.renderer->render();
+        scene.renderer->finishGpu();
+    }
+}
+BENCHMARK(BM_EmptyFrame)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BrowserFrame(benchmark::State& state) {
+    BrowserScene scene(true, int(state.range(0)));
+    for (auto _ : state) {
+        scene.renderer->render();
+        scene.renderer->finishGpu();
+    }
+}
+BENCHMARK(BM_BrowserFrame)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// As above, with one window's page changing every frame, as a scrolling page does.
+void BM_BrowserFrameWithLivePage(benchmark::State& state) {
+    BrowserScene scene(true);
+    std::vector<std::uint8_t> next = pageFrame(7);
+    for (auto _ : state) {
+        next = scene.pages[0]->replacePixels(kPageWidth, kPageHeight, std::move(next));
+        scene.renderer->render();
+        scene.renderer->finishGpu();
+    }
+}
+BENCHMARK(BM_BrowserFrameWithLivePage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One page frame to the GPU: arg 1 with mipmaps (bilinear pages, as drawn), 0 without.
+void BM_PageUpload(benchmark::State& state) {
+    BrowserScene scene(false);
+    Texture page;
+    page.replacePixels(kPageWidth, kPageHeight, pageFrame(0));
+    page.filterMode = state.range(0) ? FilterMode::Bilinear : FilterMode::Point;
+    GpuCache& cache = scene.renderer->gpuCache();
+    cache.texture(&page);
+    for (auto _ : state) {
+        page.apply();
+        benchmark::DoNotOptimize(cache.texture(&page));
+        scene.renderer->finishGpu();
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(page.pixels().size()));
+}
+BENCHMARK(BM_PageUpload)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reference: one CPU copy of a page frame.
+void BM_PageCopy(benchmark::State& state) {
+    const std::vector<std::uint8_t> source = pageFrame(0);
+    std::vector<std::uint8_t> target(source.size());
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), source.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(source.size()));
+}
+BENCHMARK(BM_PageCopy)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace hw

@@ -1,0 +1,128 @@
+// Pixel probes of UI canvases: world-space controls, canvas group alpha, raw images, texts
+// and screen-space overlays.
+
+#include "gl_fixture.h"
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace hw::gl_test {
+namespace {
+
+class CanvasDrawTest : public GlSceneTest {
+protected:
+    // A world-space canvas 2 m ahead at one centimetre per canvas unit.
+    ui::Canvas& worldCanvas() {
+        SceneObject& o = engine.createObject("Canvas");
+        o.transform().setPosition({0, 0, 2});
+        o.transform().setLocalScale(Vec3(0.01f));
+        auto& c = o.addComponent<ui::Canvas>();
+        c.renderMode = ui::RenderMode::WorldSpace;
+        return c;
+    }
+    template <class G>
+    G& element(ui::Canvas& canvas, const std::string& name, Vec2 position, Vec2 size) {
+        SceneObject& o = engine.createObject(name, &canvas.transform());
+        o.transform().setLocalPosition(Vec3(position, 0));
+        auto& g = o.addComponent<G>();
+        ui::rectTransformOf(o)->sizeDelta = size;
+        return g;
+    }
+};
+
+TEST_F(CanvasDrawTest, ButtonImageShowsItsColourAtItsProjectedCentre) {
+    ui::Canvas& canvas = worldCanvas();
+    auto& button = element<ui::Image>(canvas, "Button", {20, 15}, {30, 16});
+    button.color = Color(0.2f, 0.6f, 0.9f, 1);
+    auto image = frame();
+    EXPECT_TRUE(near(probe(*image, button.transform().position()), {51, 153, 230, 255}, 1));
+    // Beside it (left of the canvas centre) the background.
+    EXPECT_TRUE(near(probe(*image, {-0.1f, 0, 2}), bytes(kBackground), 1));
+}
+
+TEST_F(CanvasDrawTest, LaterGraphicsDrawOverEarlierOnes) {
+    ui::Canvas& canvas = worldCanvas();
+    element<ui::Image>(canvas, "Panel", {0, 0}, {60, 60}).color = Color::blue();
+    element<ui::Image>(canvas, "Label", {0, 0}, {20, 20}).color = Color::green();
+    auto image = frame();
+    EXPECT_TRUE(near(probe(*image, {0, 0, 2}), {0, 255, 0, 255}, 1));
+    EXPECT_TRUE(near(probe(*image, {0.2f, 0.2f, 2}), {0, 0, 255, 255}, 1));
+}
+
+TEST_F(CanvasDrawTest, CanvasGroupAlphaFadesItsGraphics) {
+    ui::Canvas& canvas = worldCanvas();
+    canvas.gameObject().addComponent<ui::CanvasGroup>().alpha = 0.5f;
+    element<ui::Image>(canvas, "Panel", {0, 0}, {60, 60}).color = Color::white();
+    const Vec4 half = (Vec4(1) + kBackground.toVec4()) * 0.5f;
+    EXPECT_TRUE(near(probe(*frame(), {0, 0, 2}), bytes(Color(half.x, half.y, half.z)), 2));
+}
+
+TEST_F(CanvasDrawTest, RawImageShowsItsTextureUpright) {
+    ui::Canvas& canvas = worldCanvas();
+    auto& raw = element<ui::RawImage>(canvas, "Page", {0, 0}, {60, 60});
+    Texture texture(1, 2);
+    texture.setPixel(0, 0, Color::red());   // top
+    texture.setPixel(0, 1, Color::blue());  // bottom
+    texture.filterMode = FilterMode::Point;
+    raw.texture = &texture;
+    auto image = frame();
+    EXPECT_TRUE(near(probe(*image, {0, 0.15f, 2}), {255, 0, 0, 255}, 1));
+    EXPECT_TRUE(near(probe(*image, {0, -0.15f, 2}), {0, 0, 255, 255}, 1));
+}
+
+TEST_F(CanvasDrawTest, TextDrawsItsGlyphsInsideItsRectAtItsAlignment) {
+    camera->backgroundColor = Color::black();
+    ui::Canvas& canvas = worldCanvas();
+    auto& text = element<ui::Text>(canvas, "Label", {0, 0}, {100, 60});
+    text.text = "Hi!";
+    text.fontSize = 40;
+    text.color = Color::white();
+    auto bounds = [&](const Texture& image) {
+        int minX = image.width(), maxX = -1, count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (pixelAt(image, x, y)[0] > 128) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    ++count;
+                }
+            }
+        }
+        return std::array<int, 3>{minX, maxX, count};
+    };
+    text.alignment = ui::TextAnchor::MiddleLeft;
+    const auto left = bounds(*frame());
+    text.alignment = ui::TextAnchor::MiddleRight;
+    const auto right = bounds(*frame());
+    ASSERT_GT(left[2], 10);  // glyphs were drawn
+    const Vec3 rectLeft = camera->worldToScreenPoint({-0.5f, 0, 2});
+    const Vec3 rectRight = camera->worldToScreenPoint({0.5f, 0, 2});
+    // Within a glyph's side bearing of the rect's edges.
+    EXPECT_NEAR(left[0], rectLeft.x, 7);
+    EXPECT_NEAR(right[1], rectRight.x, 7);
+    EXPECT_NEAR(left[2], right[2], left[2] / 4);  // the same glyphs, moved
+}
+
+TEST_F(CanvasDrawTest, OverlayCanvasDrawsOverTheSceneInScreenPixels) {
+    shape("Wall", "cube", {0, 0, 2}, "Unlit/Color", Color::red())
+        .transform()
+        .setLocalScale({10, 10, 1});
+    SceneObject& o = engine.createObject("Prompt");
+    auto& canvas = o.addComponent<ui::Canvas>();
+    canvas.renderMode = ui::RenderMode::ScreenSpaceOverlay;
+    canvas.layoutOverlay(engine.screen());
+    // 20 x 20 pixels at the bottom left corner of the screen (canvas origin at the centre).
+    auto& img = element<ui::Image>(canvas, "Badge", {-kWidth / 2.0f + 10, -kHeight / 2.0f + 10},
+                                   {20, 20});
+    img.color = Color::green();
+    auto image = frame();
+    EXPECT_TRUE(near(pixelAt(*image, 10, kHeight - 10), {0, 255, 0, 255}, 1));
+    EXPECT_TRUE(near(pixelAt(*image, kWidth / 2, kHeight / 2), {255, 0, 0, 255}, 1));
+}
+
+}  // namespace
+}  // namespace hw::gl_test

@@ -1,0 +1,94 @@
+// Starting OpenGL and compiling GLSL: what works headless, and the errors when something is
+// missing or broken.
+
+#include "platform/render/gl/gl_context.h"
+#include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/program_library.h"
+#include "platform/render/shader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace hw::gl_test {
+namespace {
+
+class ScopedUnsetDisplay {
+public:
+    ScopedUnsetDisplay() {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+            if (const char* v = std::getenv(name)) saved_.emplace_back(name, v);
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedUnsetDisplay() {
+        for (const auto& [name, value] : saved_) ::setenv(name.c_str(), value.c_str(), 1);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+TEST(GlContextTest, HeadlessStartsOpenGl33Core) {
+    auto context = GlContext::create({});
+    EXPECT_EQ(context->kind(), ContextKind::Headless);
+    EXPECT_NE(context->description().find("OpenGL"), std::string::npos);
+    EXPECT_EQ(context->drawableSize(), Vec2i(0, 0));
+}
+
+TEST(GlContextTest, WindowWithoutDisplayNamesWhatIsMissing) {
+    ScopedUnsetDisplay noDisplay;
+    try {
+        GlContext::create({.kind = ContextKind::Window});
+        FAIL() << "no error";
+    } catch (const GlUnavailableError& e) {
+        EXPECT_NE(std::string(e.what()).find("DISPLAY"), std::string::npos) << e.what();
+    }
+}
+
+TEST(GlContextTest, AutoFallsBackToHeadlessWithoutDisplay) {
+    ScopedUnsetDisplay noDisplay;
+    EXPECT_EQ(GlContext::create({.kind = ContextKind::Auto})->kind(), ContextKind::Headless);
+}
+
+class GlslTest : public ::testing::Test {
+protected:
+    std::unique_ptr<GlContext> context = GlContext::create({});
+};
+
+TEST_F(GlslTest, EveryShaderHasAProgramThatCompiles) {
+    ProgramLibrary library;
+    for (const Shader* shader : Shader::all()) {
+        SCOPED_TRACE(shader->name());
+        EXPECT_FALSE(ProgramLibrary::fileFor(shader->name()).empty());
+        const GlProgram& program = library.forShader(*shader);
+        // Every declared property reaches the program, except textures a shader may ignore.
+        for (const ShaderProperty& p : shader->properties()) {
+            if (p.type != ShaderPropertyType::Texture) {
+                EXPECT_GE(program.uniform(p.name), 0) << p.name;
+            }
+        }
+    }
+}
+
+TEST_F(GlslTest, CompileErrorNamesTheFileAndItsOwnLine) {
+    const GlslSource common{"common.glsl", "uniform mat4 u_Model;\n"};
+    const GlslSource broken{"broken.glsl",
+                            "// a comment\n#ifdef FRAGMENT\nout vec4 c;\nvoid main() { c = "
+                            "undefinedThing; }\n#else\nvoid main() {}\n#endif\n"};
+    try {
+        GlProgram program("Test/Broken", {common, broken});
+        FAIL() << "no error";
+    } catch (const GlslError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("\"Test/Broken\""), std::string::npos) << what;
+        EXPECT_NE(what.find("fragment"), std::string::npos) << what;
+        EXPECT_NE(what.find("broken.glsl:4:"), std::string::npos) << what;
+        EXPECT_NE(what.find("undefinedThing"), std::string::npos) << what;
+    }
+}
+
+}  // namespace
+}  // namespace hw::gl_test
