@@ -1,9 +1,14 @@
 #include "platform/web/hardware_keyboard_listener.h"
 
 #include "platform/engine/engine.h"
+#include "platform/io/reflection.h"
 #include "platform/web/key_string.h"
 
 namespace hw::web {
+namespace {
+const auto registration =
+    io::registerComponent<HardwareKeyboardListener>("HardwareKeyboardListener");
+}
 
 HardwareKeyboardListener& HardwareKeyboardListener::instantiate(Engine& engine) {
     return engine.createObject("HardwareKeyboardListener")

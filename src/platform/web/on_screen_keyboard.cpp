@@ -1,25 +1,42 @@
 #include "platform/web/on_screen_keyboard.h"
 
 #include "platform/engine/engine.h"
+#include "platform/io/reflection.h"
+#include "platform/web/web_platform.h"
 #include "platform/web/web_view.h"
 
 namespace hw::web {
 
+namespace {
+const auto registration = io::registerComponent<OnScreenKeyboard>("OnScreenKeyboard");
+}
+
 OnScreenKeyboard& OnScreenKeyboard::instantiate(Engine& engine, float width, float height) {
-    WebView& view = WebView::instantiate(engine, width, height,
+    // Fails before anything is made.
+    WebView::checkSize(width, height);
+    engine.service<WebPlatform>();
+    auto& keyboard = engine.createObject("Keyboard").addComponent<OnScreenKeyboard>();
+    keyboard.resize(width, height);
+    return keyboard;
+}
+
+void OnScreenKeyboard::awake() {
+    // A copied keyboard brings its source's web view along; it gets a page of its own.
+    for (std::size_t i = gameObject().childCount(); i-- > 0;) {
+        SceneObject& child = gameObject().childObject(i);
+        if (child.getComponent<WebView>()) engine().destroyImmediate(child);
+    }
+    WebView& view = WebView::instantiate(engine(), kDefaultWidth, kDefaultHeight,
                                          WebViewOptions{.content = PageContent::Keyboard});
-    SceneObject& object = engine.createObject("Keyboard");
-    view.transform().setParent(&object.transform(), false);
-    auto& keyboard = object.addComponent<OnScreenKeyboard>();
-    keyboard.webView_ = Ref<WebView>(view);
-    keyboard.keySubscription_ = view.keyTyped.subscribe([ref = Ref<OnScreenKeyboard>(keyboard)](
-                                                            const std::string& key) {
-        if (!ref || !ref->isActiveAndEnabled()) return;
-        ref->keyTyped.invokeEach(
-            [&](const std::exception_ptr& e) { ref->engine().reportException(ref.get(), "keyTyped", e); },
+    view.gameObject().setLayer(gameObject().layer());
+    view.transform().setParent(&transform(), false);
+    webView_ = Ref<WebView>(view);
+    keySubscription_ = view.keyTyped.subscribe([this](const std::string& key) {
+        if (!isActiveAndEnabled()) return;
+        keyTyped.invokeEach(
+            [&](const std::exception_ptr& e) { engine().reportException(this, "keyTyped", e); },
             key);
     });
-    return keyboard;
 }
 
 void OnScreenKeyboard::resize(float width, float height) {

@@ -2,8 +2,8 @@
 // OnScreenKeyboard: a keyboard drawn as a web page on a surface of its own, that reports the
 // keys the user presses on it as key strings (key_string.h).
 //
-// instantiate() makes an object "Keyboard" with the keyboard and, as its child, a web view
-// showing the backend's keyboard page (PageContent::Keyboard). Like a web view, its origin is
+// The keyboard makes its own web view as a child when it awakes (instantiate() makes an
+// object "Keyboard" with it), showing the backend's keyboard page (PageContent::Keyboard). Like a web view, its origin is
 // the midpoint of its top edge and the keys hang below it, facing +z. It is an ordinary scene
 // object: parent it under what it should follow, (de)activate it to show and hide it.
 // keyTyped is raised on the main thread, at the dispatcher drain after the press.
@@ -45,6 +45,7 @@ public:
     Vec2 size() const;
     WebView& webView() const { return *webView_; }
 
+    void awake() override;
     void onDestroy() override;
 
 private:

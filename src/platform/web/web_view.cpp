@@ -5,10 +5,13 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/io/reflection.h"
+#include "platform/physics/primitive_colliders.h"
 #include "platform/render/texture.h"
 #include "platform/web/dispatcher.h"
 #include "platform/web/key_string.h"
 #include "platform/web/web_platform.h"
+#include "platform/web/web_view_surface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +19,15 @@
 
 namespace hw::web {
 namespace {
+
+const auto registration =
+    io::registerComponent<WebView>("WebView")
+        .property("size", &WebView::size, &WebView::setSize)
+        .property("resolution", &WebView::resolution, &WebView::setResolution)
+        .property("scrollingSensitivity", &WebView::scrollingSensitivity,
+                  &WebView::setScrollingSensitivity)
+        .field("initialUrl", &WebView::initialUrl);
+const auto surfaceRegistration = io::registerComponent<WebViewSurface>("WebViewSurface");
 
 bool positiveFinite(float v) { return std::isfinite(v) && v > 0; }
 
@@ -30,12 +42,16 @@ std::string describe(float v) {
 
 }  // namespace
 
-WebView& WebView::instantiate(Engine& engine, float width, float height,
-                              const WebViewOptions& options) {
+void WebView::checkSize(float width, float height) {
     if (!positiveFinite(width) || !positiveFinite(height)) {
         throw std::invalid_argument("WebView: the size must be positive metres, got " +
                                     describe(width) + " x " + describe(height));
     }
+}
+
+WebView& WebView::instantiate(Engine& engine, float width, float height,
+                              const WebViewOptions& options) {
+    checkSize(width, height);
     engine.service<WebPlatform>();  // fail before anything is created
     SceneObject& object = engine.createObject("WebView");
     return object.addComponent<WebView>(width, height, options);
@@ -43,6 +59,8 @@ WebView& WebView::instantiate(Engine& engine, float width, float height,
 
 WebView::WebView(float width, float height, const WebViewOptions& options)
     : options_(options), size_(width, height) {}
+
+WebView::WebView() : WebView(1, 0.6f, {}) {}
 
 WebView::~WebView() = default;
 
@@ -53,6 +71,11 @@ void WebView::awake() {
     texture_ = std::make_unique<Texture>(pixelSize_.width, pixelSize_.height, Color::white());
     texture_->setName("WebView page");
 
+    // A copied web view brings its source's surface along; it gets a surface of its own.
+    for (std::size_t i = gameObject().childCount(); i-- > 0;) {
+        SceneObject& child = gameObject().childObject(i);
+        if (child.getComponent<WebViewSurface>()) e.destroyImmediate(child);
+    }
     // The surface: the built-in quad (1 x 1, facing -z) turned to face +z, so the texture's
     // left edge lies at local +x, and scaled to the size in applySize().
     SceneObject& surface = e.createObject("Surface", &transform());
@@ -61,6 +84,9 @@ void WebView::awake() {
     auto& filter = surface.addComponent<MeshFilter>();
     filter.setMesh(Mesh::createBuiltin("quad"));
     auto& renderer = surface.addComponent<MeshRenderer>();
+    // Thin, so a ray meets it where the page is; the quad's scale gives it width and height.
+    surface.addComponent<BoxCollider>().setSize(Vec3(1, 1, 0.002f));
+    surface.addComponent<WebViewSurface>();
     Material& material = renderer.setMaterial(Material::withShader("hoverweb/Window"));
     material.setName("WebView surface");
     material.setMainTexture(Ref<Texture>(texture_.get()));
@@ -219,12 +245,18 @@ void WebView::clickAt(Vec2 point) {
 }
 
 void WebView::dragBy(Vec2 delta, Vec2 point) {
-    if (!initialized_ || !options_.scrollingEnabled) return;
     const Vec2 pagePixels(pixelSize_.width, pixelSize_.height);
     // The content follows the pointer: dragging down the surface scrolls the page up.
-    const Vec2 scroll = -delta * pagePixels * (scrollingSensitivity_ / kDefaultScrollingSensitivity);
-    if (scroll.x == 0 && scroll.y == 0) return;
-    page_->scroll(scroll, glm::clamp(point, Vec2(0), Vec2(1)) * pagePixels);
+    scrollPixels(-delta * pagePixels * (scrollingSensitivity_ / kDefaultScrollingSensitivity),
+                 point);
+}
+
+void WebView::scrollPixels(Vec2 pixels, Vec2 point) {
+    if (!initialized_ || !options_.scrollingEnabled) return;
+    if (!std::isfinite(pixels.x) || !std::isfinite(pixels.y)) return;
+    if (pixels.x == 0 && pixels.y == 0) return;
+    const Vec2 pagePixels(pixelSize_.width, pixelSize_.height);
+    page_->scroll(pixels, glm::clamp(point, Vec2(0), Vec2(1)) * pagePixels);
 }
 
 Vec2 WebView::surfacePointFromLocal(const Vec3& local) const {
@@ -244,6 +276,7 @@ void WebView::pageInitialized() {
     page_->resize(pixelSize_);
     initialized.invokeEach(
         [&](const std::exception_ptr& e) { engine().reportException(this, "initialized", e); });
+    if (!hasPendingUrl_ && !initialUrl.empty()) loadUrl(initialUrl);
     if (hasPendingUrl_ && !isDestroyed()) {
         hasPendingUrl_ = false;
         page_->loadUrl(std::exchange(pendingUrl_, {}));

@@ -69,8 +69,16 @@ public:
     static WebView& instantiate(Engine& engine, float width, float height,
                                 const WebViewOptions& options = {});
 
+    // Throws std::invalid_argument naming the size when it is not positive and finite.
+    static void checkSize(float width, float height);
+
     WebView(float width, float height, const WebViewOptions& options);
+    // 1 x 0.6 m, default options (for scene files).
+    WebView();
     ~WebView() override;
+
+    // Loaded once the page is ready, unless a load was asked for before (scene field).
+    std::string initialUrl;
 
     // --- events (main thread, dispatcher drain) ---
     Event<> initialized;
@@ -104,6 +112,7 @@ public:
     float scrollingSensitivity() const { return scrollingSensitivity_; }
     // New surface size in metres; the top edge stays where it is.
     void resize(float width, float height);
+    void setSize(Vec2 size) { resize(size.x, size.y); }
     Vec2 size() const { return size_; }
     PageSize pixelSize() const { return pixelSize_; }
 
@@ -114,6 +123,8 @@ public:
     void clickAt(Vec2 point);
     // A drag across the surface by `delta` (same units) that is now at `point`.
     void dragBy(Vec2 delta, Vec2 point);
+    // Scrolls by page pixels (positive y: down the page) at a surface point.
+    void scrollPixels(Vec2 pixels, Vec2 point);
 
     // --- scene ---
     // The page image (the surface's material shows it).

@@ -1,6 +1,8 @@
 // WebView on the sim backend: navigation and history, redirects and error pages, when answers
 // and notifications arrive, input, sizes and page frames.
+#include "platform/io/instantiate.h"
 #include "platform/render/texture.h"
+#include "platform/web/web_view_surface.h"
 #include "web_fixture.h"
 
 #include <cmath>
@@ -247,6 +249,29 @@ TEST_F(WebViewTest, PageFramesReachTheTexture) {
     const std::size_t painted = pageOf(view).framesPainted();
     step(3);
     EXPECT_EQ(pageOf(view).framesPainted(), painted);  // nothing changed, nothing painted
+}
+
+}  // namespace
+}  // namespace hw::web::testing
+
+namespace hw::web::testing {
+namespace {
+
+TEST_F(WebViewTest, ACopyGetsOneSurfaceAndAPageOfItsOwnAndLoadsItsInitialUrl) {
+    WebView& source = readyView(2, 1);
+    source.initialUrl = "https://d.test/";
+    SceneObject& copyObject = io::instantiate(source.gameObject());
+    WebView& copy = *copyObject.getComponent<WebView>();
+    std::size_t surfaces = 0;
+    for (std::size_t i = 0; i < copyObject.childCount(); ++i) {
+        if (copyObject.childObject(i).getComponent<WebViewSurface>()) ++surfaces;
+    }
+    EXPECT_EQ(surfaces, 1u);
+    EXPECT_NE(copy.page(), source.page());
+    EXPECT_EQ(copy.size(), Vec2(2, 1));
+    for (int i = 0; i < 5 && !copy.isInitialized(); ++i) step();
+    settle(copy);
+    EXPECT_EQ(copy.url(), "https://d.test/");
 }
 
 }  // namespace

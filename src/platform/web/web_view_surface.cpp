@@ -1,0 +1,59 @@
+#include "platform/web/web_view_surface.h"
+
+#include "platform/engine/camera.h"
+#include "platform/engine/transform.h"
+#include "platform/ui/event_data.h"
+#include "platform/web/web_view.h"
+
+#include <cmath>
+
+namespace hw::web {
+
+WebView* WebViewSurface::webView() const {
+    SceneObject* parent = gameObject().parentObject();
+    return parent ? parent->getComponent<WebView>() : nullptr;
+}
+
+std::optional<Vec2> WebViewSurface::pointerOnSurface(const ui::PointerEventData& e) const {
+    WebView* view = webView();
+    Camera* camera = e.eventCamera() ? e.eventCamera() : e.pressEventCamera();
+    if (!view || !camera) return std::nullopt;
+    const Ray ray = camera->screenPointToRay(Vec3(e.position, 0));
+    const Transform& t = view->transform();
+    const Vec3 origin = t.inverseTransformPoint(ray.origin);
+    const Vec3 direction = t.inverseTransformPoint(ray.origin + ray.direction) - origin;
+    if (std::abs(direction.z) < 1e-9f) return std::nullopt;
+    const float along = -origin.z / direction.z;
+    if (!(along > 0)) return std::nullopt;
+    return view->surfacePointFromLocal(origin + direction * along);
+}
+
+void WebViewSurface::handlePointerClick(ui::PointerEventData& e) {
+    WebView* view = webView();
+    if (!view || e.button != ui::InputButton::Left) return;
+    const ui::RaycastResult& hit = e.currentHit.isValid() ? e.currentHit : e.pressHit;
+    const Vec3 local = view->transform().inverseTransformPoint(hit.worldPosition);
+    view->clickAt(view->surfacePointFromLocal(local));
+}
+
+void WebViewSurface::handleInitializePotentialDrag(ui::PointerEventData& e) { dragFrom_.reset(); }
+
+void WebViewSurface::handleBeginDrag(ui::PointerEventData& e) { dragFrom_ = pointerOnSurface(e); }
+
+void WebViewSurface::handleDrag(ui::PointerEventData& e) {
+    WebView* view = webView();
+    const std::optional<Vec2> point = pointerOnSurface(e);
+    if (!view || !point) return;
+    if (dragFrom_) view->dragBy(*point - *dragFrom_, *point);
+    dragFrom_ = point;
+}
+
+void WebViewSurface::handleScroll(ui::PointerEventData& e) {
+    WebView* view = webView();
+    const std::optional<Vec2> point = pointerOnSurface(e);
+    if (!view || !point) return;
+    // Wheel up (positive y) scrolls towards the top of the page.
+    view->scrollPixels(Vec2(e.scrollDelta.x, -e.scrollDelta.y) * kWheelPixels, *point);
+}
+
+}  // namespace hw::web

@@ -1,0 +1,44 @@
+#pragma once
+// WebViewSurface: the pointer side of a web view, on its surface object (next to the box
+// collider the pointer-event system's physics raycaster hits).
+//
+// A click raises the web view's page click at the clicked point (WebView::clickAt); a drag
+// scrolls the page by the pointer's travel across the surface's plane (WebView::dragBy), so
+// the page follows the pointer; a mouse wheel scrolls it too. Main thread, inside the event
+// system's frame step.
+
+#include "platform/engine/component.h"
+#include "platform/ui/event_handlers.h"
+
+#include <optional>
+
+namespace hw::web {
+
+class WebView;
+
+class WebViewSurface final : public Behaviour,
+                             public ui::PointerClickHandler,
+                             public ui::InitializePotentialDragHandler,
+                             public ui::BeginDragHandler,
+                             public ui::DragHandler,
+                             public ui::ScrollHandler {
+public:
+    // Page pixels scrolled per wheel notch.
+    static constexpr float kWheelPixels = 100;
+
+    void handlePointerClick(ui::PointerEventData& e) override;
+    void handleInitializePotentialDrag(ui::PointerEventData& e) override;
+    void handleBeginDrag(ui::PointerEventData& e) override;
+    void handleDrag(ui::PointerEventData& e) override;
+    void handleScroll(ui::PointerEventData& e) override;
+
+private:
+    WebView* webView() const;
+    // Where the pointer's ray meets the surface's plane (0..1 from the top-left corner when
+    // on the surface), or nullopt when it runs parallel or the plane is behind the camera.
+    std::optional<Vec2> pointerOnSurface(const ui::PointerEventData& e) const;
+
+    std::optional<Vec2> dragFrom_;
+};
+
+}  // namespace hw::web
