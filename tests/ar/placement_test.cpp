@@ -134,6 +134,8 @@ TEST_F(PlacementTest, OnlyTheFirstTouchBeginningPlaces) {
     frames(2);
     engine.input().queueTouch(4, TouchPhase::Began, Vec2(300, 300));  // index 1
     frames();
+    engine.input().queueTouch(9, TouchPhase::Ended, Vec2(300, 300));  // a finger never down
+    frames();
     EXPECT_EQ(placed().size(), 1u);
     EXPECT_EQ(place->currentState, PlaceObjectFrontCamera::State::Preview);
 }

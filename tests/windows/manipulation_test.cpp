@@ -229,12 +229,13 @@ TEST_F(ResizeTest, ARayAlongThePlaneChangesNothing) {
 class PinTest : public WindowScene {
 protected:
     void SetUp() override {
-        room = ar::test::installTestRoom(engine, *gm, *view);
+        room = ar::test::installTestRoom(engine, *gm, *view, environment());
         w = &makeGizmoWindow();
         for (int i = 0; i < 120 && room.planeManager->trackables().empty(); ++i) frames();
         ASSERT_FALSE(room.planeManager->trackables().empty());
         lookDown(0);
     }
+    virtual ar::Environment environment() const { return ar::test::testEnvironment(); }
     // The camera 45 degrees down, turned by `yaw`: the screen centre sees the floor 1.4 m
     // ahead along that direction.
     void lookDown(float yaw) { camera->setRotation(math::euler(45, yaw, 0)); }
@@ -275,6 +276,25 @@ TEST_F(PinTest, NoSurfaceUnderTheCentreLeavesTheWindowWhereItIs) {
     frames(3);
     expectNear(w->transform().position(), Vec3(0, 0, 2));
     EXPECT_FALSE(isOn(w->pinButton));
+}
+
+// A floor whose boundary crosses itself (a bow tie): only its two lobes count as inside.
+class CrossedFloorPinTest : public PinTest {
+protected:
+    ar::Environment environment() const override {
+        ar::Environment env = ar::test::testEnvironment();
+        env.planes[0].boundary = {{-3, -3}, {3, 3}, {3, -3}, {-3, 3}};
+        return env;
+    }
+};
+
+TEST_F(CrossedFloorPinTest, PinsOnlyInsideTheLobes) {
+    w->PinWindow();  // straight ahead lies between the lobes
+    frames(2);
+    expectNear(w->transform().position(), Vec3(0, 0, 2));
+    lookDown(60);  // into the right lobe
+    frames();
+    expectNear(w->transform().position(), floorAhead(60), 1e-3f);
 }
 
 TEST_F(PinTest, MoveAndPinAtOnceBothWriteThePoseEveryFrame) {
