@@ -236,8 +236,10 @@ std::string BrowserProcess::stderrTail(std::size_t maxBytes) const {
     return tail;
 }
 
+void BrowserProcess::closeCommandPipe() { closeFd(commandFd_); }
+
 void BrowserProcess::shutdown(std::chrono::milliseconds grace) {
-    closeFd(commandFd_);  // the browser exits on its own when its command pipe closes
+    closeCommandPipe();  // the browser exits on its own when its command pipe closes
     if (pid_ < 0) return;
     const auto deadline = std::chrono::steady_clock::now() + grace;
     while (!pollExit() && std::chrono::steady_clock::now() < deadline) {

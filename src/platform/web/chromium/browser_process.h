@@ -70,6 +70,8 @@ public:
     // The last lines the browser wrote to stderr (for the log after an unexpected exit).
     std::string stderrTail(std::size_t maxBytes = 2000) const;
 
+    // Closing the command pipe asks the browser to exit (it does so in about 200 ms).
+    void closeCommandPipe();
     // Closes the command pipe and waits up to `grace` for the browser to exit, then kills it.
     void shutdown(std::chrono::milliseconds grace = std::chrono::milliseconds(3000));
 

@@ -1,54 +1,12 @@
 #include "platform/web/chromium/frame_decoder.h"
 
+#include "platform/web/chromium/base64.h"
+
 #include <turbojpeg.h>
 
-#include <array>
 #include <stdexcept>
 
 namespace hw::web::chromium {
-
-namespace {
-
-constexpr std::array<std::int8_t, 256> makeBase64Table() {
-    std::array<std::int8_t, 256> t{};
-    for (auto& v : t) v = -1;
-    constexpr std::string_view alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (std::size_t i = 0; i < alphabet.size(); ++i) {
-        t[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
-    }
-    return t;
-}
-constexpr auto kBase64 = makeBase64Table();
-
-}  // namespace
-
-bool decodeBase64(std::string_view text, std::vector<std::uint8_t>& out) {
-    out.clear();
-    out.reserve(text.size() / 4 * 3);
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (char ch : text) {
-        if (ch == '=') break;
-        const std::int8_t v = kBase64[static_cast<unsigned char>(ch)];
-        if (v < 0) return false;
-        bits = (bits << 6) | static_cast<std::uint32_t>(v);
-        if (++count == 4) {
-            out.push_back(static_cast<std::uint8_t>(bits >> 16));
-            out.push_back(static_cast<std::uint8_t>(bits >> 8));
-            out.push_back(static_cast<std::uint8_t>(bits));
-            bits = 0;
-            count = 0;
-        }
-    }
-    if (count == 1) return false;
-    if (count == 2) out.push_back(static_cast<std::uint8_t>(bits >> 4));
-    if (count == 3) {
-        out.push_back(static_cast<std::uint8_t>(bits >> 10));
-        out.push_back(static_cast<std::uint8_t>(bits >> 2));
-    }
-    return true;
-}
 
 FrameDecoder::FrameDecoder() : handle_(tjInitDecompress()) {
     if (!handle_) throw std::runtime_error("libjpeg-turbo: cannot create a decompressor");

@@ -36,7 +36,4 @@ private:
     std::vector<std::uint8_t> jpeg_;
 };
 
-// Standard base64 (RFC 4648, '=' padding); false on a character outside the alphabet.
-bool decodeBase64(std::string_view text, std::vector<std::uint8_t>& out);
-
 }  // namespace hw::web::chromium

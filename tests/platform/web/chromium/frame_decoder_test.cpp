@@ -1,5 +1,6 @@
 // Screencast frames to pixels, and the notice drawn over a page that cannot draw itself.
 
+#include "platform/web/chromium/base64.h"
 #include "platform/web/chromium/frame_decoder.h"
 #include "platform/web/chromium/page_notice.h"
 
@@ -8,27 +9,6 @@
 
 namespace hw::web::chromium {
 namespace {
-
-std::string encodeBase64(const std::vector<std::uint8_t>& bytes) {
-    static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const std::uint32_t v = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
-        for (int s = 18; s >= 0; s -= 6) out += abc[(v >> s) & 63];
-    }
-    if (i + 1 == bytes.size()) {
-        const std::uint32_t v = bytes[i] << 16;
-        out += abc[(v >> 18) & 63];
-        out += abc[(v >> 12) & 63];
-        out += "==";
-    } else if (i + 2 == bytes.size()) {
-        const std::uint32_t v = bytes[i] << 16 | bytes[i + 1] << 8;
-        for (int s = 18; s >= 6; s -= 6) out += abc[(v >> s) & 63];
-        out += '=';
-    }
-    return out;
-}
 
 // A w x h JPEG: left half red, right half blue.
 std::vector<std::uint8_t> makeJpeg(int w, int h) {
@@ -50,14 +30,20 @@ std::vector<std::uint8_t> makeJpeg(int w, int h) {
     return out;
 }
 
+std::string asString(const std::vector<std::uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
 TEST(Base64, RoundTripsEveryPaddingLength) {
     for (std::size_t n = 0; n < 7; ++n) {
         std::vector<std::uint8_t> bytes;
         for (std::size_t i = 0; i < n; ++i) bytes.push_back(static_cast<std::uint8_t>(250 - i));
         std::vector<std::uint8_t> back;
-        ASSERT_TRUE(decodeBase64(encodeBase64(bytes), back)) << n;
+        const std::string text = encodeBase64(std::string(bytes.begin(), bytes.end()));
+        EXPECT_EQ(text.size(), (n + 2) / 3 * 4);
+        ASSERT_TRUE(decodeBase64(text, back)) << n;
         EXPECT_EQ(back, bytes) << n;
     }
+    EXPECT_EQ(encodeBase64("Man"), "TWFu");
+    EXPECT_EQ(encodeBase64("Ma"), "TWE=");
     std::vector<std::uint8_t> out;
     EXPECT_FALSE(decodeBase64("ab$d", out));
 }
@@ -66,7 +52,7 @@ TEST(FrameDecoder, DecodesTopRowFirstRgba) {
     FrameDecoder decoder;
     DecodedFrame frame;
     std::string error;
-    ASSERT_TRUE(decoder.decodeBase64Jpeg(encodeBase64(makeJpeg(64, 32)), frame, error)) << error;
+    ASSERT_TRUE(decoder.decodeBase64Jpeg(encodeBase64(asString(makeJpeg(64, 32))), frame, error)) << error;
     EXPECT_EQ(frame.width, 64);
     EXPECT_EQ(frame.height, 32);
     ASSERT_EQ(frame.rgba.size(), 64u * 32u * 4u);

@@ -1,0 +1,118 @@
+#include "platform/web/chromium/browser_host.h"
+
+#include "platform/engine/log.h"
+#include "platform/web/chromium/page_target.h"
+
+#include <vector>
+
+namespace hw::web::chromium {
+
+BrowserHost::BrowserHost(const LaunchOptions& options, Log& log)
+    : log_(log),
+      process_(options),
+      connection_(process_.commandFd(), process_.eventFd(),
+                  {[this](CdpEvent e) { onEvent(std::move(e)); },
+                   [this](const std::string& reason) { onClosed(reason); }}) {
+    auto logFailure = [this](CdpReply r) {
+        if (!r.ok()) log_.error("Web browser set-up failed: " + r.error->message);
+    };
+    // Target events tell about crashes and pop-ups.
+    send("Target.setDiscoverTargets", {{"discover", true}, {"filter", {{{"type", "page"}}}}}, {},
+         logFailure);
+    // Without this the browser saves downloads silently into ~/Downloads.
+    send("Browser.setDownloadBehavior", {{"behavior", "deny"}, {"eventsEnabled", true}}, {},
+         logFailure);
+}
+
+BrowserHost::~BrowserHost() { stop(false); }
+
+void BrowserHost::stop(bool wait) {
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    connection_.stop();
+    if (wait) {
+        process_.shutdown();
+    } else {
+        process_.closeCommandPipe();
+    }
+}
+
+void BrowserHost::addTarget(const std::string& targetId, const std::shared_ptr<PageTarget>& page) {
+    std::lock_guard lock(mutex_);
+    targets_[targetId] = page;
+}
+
+void BrowserHost::addSession(const std::string& sessionId,
+                             const std::shared_ptr<PageTarget>& page) {
+    std::lock_guard lock(mutex_);
+    sessions_[sessionId] = page;
+}
+
+void BrowserHost::removePage(const std::string& targetId, const std::string& sessionId) {
+    std::lock_guard lock(mutex_);
+    targets_.erase(targetId);
+    sessions_.erase(sessionId);
+}
+
+std::shared_ptr<PageTarget> BrowserHost::pageForTarget(const std::string& targetId) {
+    std::lock_guard lock(mutex_);
+    auto it = targets_.find(targetId);
+    return it == targets_.end() ? nullptr : it->second.lock();
+}
+
+std::shared_ptr<PageTarget> BrowserHost::pageForSession(const std::string& sessionId) {
+    std::lock_guard lock(mutex_);
+    auto it = sessions_.find(sessionId);
+    return it == sessions_.end() ? nullptr : it->second.lock();
+}
+
+void BrowserHost::onEvent(CdpEvent event) {
+    if (!event.sessionId.empty()) {
+        if (auto page = pageForSession(event.sessionId)) page->onEvent(event, decoder_);
+        return;
+    }
+    const Json& p = event.params;
+    if (event.method == "Target.targetCrashed") {
+        if (auto page = pageForTarget(p.value("targetId", ""))) {
+            page->onCrashed(p.value("status", "crashed"), decoder_);
+        }
+    } else if (event.method == "Target.targetCreated") {
+        // A pop-up of one of our pages would open as a tab over its opener and hide it; the
+        // opener's page loads the pop-up's URL itself (Page.windowOpen), so close it.
+        const Json& info = p["targetInfo"];
+        const std::string opener = info.value("openerId", "");
+        if (!opener.empty() && pageForTarget(opener) &&
+            !pageForTarget(info.value("targetId", ""))) {
+            send("Target.closeTarget", {{"targetId", info.value("targetId", "")}}, {}, {});
+        }
+    } else if (event.method == "Target.detachedFromTarget") {
+        const std::string sessionId = p.value("sessionId", "");
+        if (auto page = pageForSession(sessionId)) {
+            removePage(page->targetId(), sessionId);
+            page->onDetached(decoder_);
+        }
+    } else if (event.method == "Browser.downloadWillBegin") {
+        log_.warning("Web view refused a download: " + p.value("url", "") + " (" +
+                     p.value("suggestedFilename", "") + ")");
+    }
+}
+
+void BrowserHost::onClosed(const std::string& reason) {
+    std::vector<std::shared_ptr<PageTarget>> pages;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopped_) return;
+        for (auto& [id, weak] : targets_) {
+            if (auto page = weak.lock()) pages.push_back(page);
+        }
+        targets_.clear();
+        sessions_.clear();
+    }
+    log_.error("Web browser process ended unexpectedly (" + reason +
+               "); its pages open again when next used");
+    for (auto& page : pages) page->onBrowserGone(decoder_);
+}
+
+}  // namespace hw::web::chromium

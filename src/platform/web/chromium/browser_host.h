@@ -1,0 +1,90 @@
+#pragma once
+// BrowserHost: one running Chromium with its protocol connection, and the routing of the
+// browser's messages to the pages that live in it.
+//
+// At launch the host sets the browser up for embedding: target discovery (to see crashes and
+// pop-ups), downloads denied. Events of a page session go to that page; browser-level events
+// are handled here: a crashed target is told to its page, a pop-up target (one whose opener
+// is one of our pages) is closed at once (its page opens the URL in place, from its own
+// Page.windowOpen event), a download is logged as refused. When the connection closes (the
+// browser exited or was killed) every page is told that its browser is gone.
+//
+// Threads: send(), after() and the page registry may be used from any thread. The event
+// handling runs on the connection's I/O thread. stop() must be called from a thread other
+// than the I/O thread before the last reference goes away (ChromiumBackend does this on the
+// main thread), so the host is never destroyed by its own thread.
+//
+// Ownership: the backend's browser slot owns the host; pages keep weak references.
+
+#include "platform/web/chromium/browser_process.h"
+#include "platform/web/chromium/cdp_connection.h"
+#include "platform/web/chromium/frame_decoder.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace hw {
+class Log;
+}
+
+namespace hw::web::chromium {
+
+class PageTarget;
+
+class BrowserHost {
+public:
+    // Starts the browser; throws BrowserLaunchError. `log` is thread-safe and outlives the host.
+    BrowserHost(const LaunchOptions& options, Log& log);
+    ~BrowserHost();
+    BrowserHost(const BrowserHost&) = delete;
+    BrowserHost& operator=(const BrowserHost&) = delete;
+
+    void send(const std::string& method, Json params, const std::string& sessionId,
+              ReplyHandler onReply, std::chrono::milliseconds timeout = kDefaultCommandTimeout) {
+        connection_.send(method, std::move(params), sessionId, std::move(onReply), timeout);
+    }
+    void after(std::chrono::milliseconds delay, std::function<void()> task) {
+        connection_.after(delay, std::move(task));
+    }
+    void failPending(const std::string& sessionId, const std::string& reason) {
+        connection_.failPending(sessionId, reason);
+    }
+    // False once the browser has gone away.
+    bool alive() const { return !connection_.isClosed(); }
+    pid_t pid() const { return process_.pid(); }
+    Log& log() const { return log_; }
+
+    // Page registry: routes browser-level target events and session events.
+    void addTarget(const std::string& targetId, const std::shared_ptr<PageTarget>& page);
+    void addSession(const std::string& sessionId, const std::shared_ptr<PageTarget>& page);
+    void removePage(const std::string& targetId, const std::string& sessionId);
+
+    // Stops the I/O thread and lets the browser exit; call before the host is destroyed.
+    // `wait`: wait for the process here (false: the destructor does it, so several browsers
+    // can exit at the same time).
+    void stop(bool wait);
+
+    // The decoder of the I/O thread (only used from it).
+    FrameDecoder& decoder() { return decoder_; }
+
+private:
+    void onEvent(CdpEvent event);
+    void onClosed(const std::string& reason);
+    std::shared_ptr<PageTarget> pageForTarget(const std::string& targetId);
+    std::shared_ptr<PageTarget> pageForSession(const std::string& sessionId);
+
+    Log& log_;
+    BrowserProcess process_;
+    FrameDecoder decoder_;
+
+    std::mutex mutex_;
+    std::map<std::string, std::weak_ptr<PageTarget>> targets_;
+    std::map<std::string, std::weak_ptr<PageTarget>> sessions_;
+    bool stopped_ = false;
+
+    CdpConnection connection_;  // last: its I/O thread stops before the rest is destroyed
+};
+
+}  // namespace hw::web::chromium

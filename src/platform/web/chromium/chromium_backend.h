@@ -1,0 +1,72 @@
+#pragma once
+// ChromiumBackend: web views that show real pages, rendered by headless Chromium.
+//
+//   ChromiumSettings settings;                       // Chromium found on PATH or through
+//   settings.launch.executable = "/opt/chromium/chrome";  // $HOVERWEB_CHROMIUM or this
+//   hw::web::installWebPlatform(engine, std::make_unique<ChromiumBackend>(settings));
+//
+// Browsers are started on first use, each with a fresh temporary profile that is removed
+// when it exits, and driven over the DevTools pipe (never a TCP port). Every web view gets a
+// page target in a window of its own. One browser renders its windows' frames one after the
+// other, so it shares its frame rate among them; a browser therefore hosts at most
+// `pagesPerBrowser` pages and further pages go to another browser process. (Browsers do not
+// share cookies or storage with one another, so pages in different browsers are signed in
+// separately.)
+//
+// A browser that exits is restarted when one of its pages is next used, and its pages are
+// opened again at their last URLs. When Chromium cannot be started, the log says what is
+// missing and the pages show a notice; every later use tries again.
+//
+// Threads: the WebViewBackend interface is main-thread only and never blocks on a browser;
+// each browser has an I/O thread of its own (see BrowserHost). Ownership: the web platform
+// owns the backend, the backend owns its browsers; pages outlive neither in any harmful way
+// (they hold weak references).
+
+#include "platform/web/chromium/browser_process.h"
+#include "platform/web/chromium/page_target.h"
+#include "platform/web/web_view_backend.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hw::web::chromium {
+
+class BrowserHost;
+
+struct ChromiumSettings {
+    LaunchOptions launch;
+    // Two windows animating in one browser get about 50 frames/s each, three only about 35.
+    int pagesPerBrowser = 2;
+    // The on-screen keyboard page; empty: the one in the repository's assets.
+    std::filesystem::path keyboardPage;
+    PageTimeouts timeouts;
+};
+
+class ChromiumBackend final : public WebViewBackend {
+public:
+    explicit ChromiumBackend(ChromiumSettings settings = {});
+    ~ChromiumBackend() override;
+
+    std::string_view name() const override { return "chromium"; }
+    void attach(const BackendContext& context) override;
+    std::unique_ptr<WebPage> createPage(const PageOptions& options,
+                                        std::shared_ptr<PageSink> sink) override;
+    void shutdown() override;
+
+    // Process ids of the running browsers (diagnostics and tests).
+    std::vector<pid_t> browserPids() const;
+
+private:
+    class Slot;
+    std::shared_ptr<Slot> slotForNewPage();
+    const std::string& keyboardUrl();
+
+    ChromiumSettings settings_;
+    Log* log_ = nullptr;
+    std::vector<std::shared_ptr<Slot>> slots_;
+    std::string keyboardUrl_;
+};
+
+}  // namespace hw::web::chromium

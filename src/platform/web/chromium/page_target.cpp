@@ -1,0 +1,610 @@
+#include "platform/web/chromium/page_target.h"
+
+#include "platform/engine/log.h"
+#include "platform/web/chromium/browser_host.h"
+#include "platform/web/chromium/key_input.h"
+#include "platform/web/chromium/page_notice.h"
+#include "platform/web/chromium/url_policy.h"
+#include "platform/web/key_string.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace hw::web::chromium {
+
+namespace {
+
+// The binding the keyboard page calls with each key string.
+constexpr const char* kKeyBinding = "hoverwebKey";
+constexpr int kJpegQuality = 80;
+
+// URLs in log lines: long ones (data: URLs) are cut.
+std::string forLog(const std::string& url) {
+    constexpr std::size_t kMax = 160;
+    return url.size() <= kMax ? url : url.substr(0, kMax) + "...";
+}
+
+PageSize atLeastOnePixel(PageSize s) { return {std::max(s.width, 1), std::max(s.height, 1)}; }
+
+Json mouseEvent(const char* type, Vec2 pixel, const char* button, int buttons) {
+    return {{"type", type},       {"x", pixel.x},           {"y", pixel.y},
+            {"button", button},   {"buttons", buttons},     {"clickCount", 1},
+            {"modifiers", 0}};
+}
+
+}  // namespace
+
+PageTarget::PageTarget(const PageOptions& options, std::shared_ptr<PageSink> sink, Log& log,
+                       std::string keyboardUrl, PageTimeouts timeouts,
+                       std::function<void()> revive)
+    : content_(options.content),
+      sink_(std::move(sink)),
+      log_(log),
+      keyboardUrl_(std::move(keyboardUrl)),
+      timeouts_(timeouts),
+      revive_(std::move(revive)),
+      size_(atLeastOnePixel(options.size)) {}
+
+PageTarget::State PageTarget::state() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+std::string PageTarget::targetId() const {
+    std::lock_guard lock(mutex_);
+    return targetId_;
+}
+
+// --- opening -------------------------------------------------------------------------------
+
+void PageTarget::openIfGone(const std::shared_ptr<BrowserHost>& host) {
+    std::uint64_t epoch;
+    PageSize size;
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ != State::Gone) return;
+        state_ = State::Opening;
+        host_ = host;
+        epoch = ++epoch_;
+        targetId_.clear();
+        sessionId_.clear();
+        mainFrameId_.clear();
+        appliedSize_ = {};
+        hangReported_ = false;
+        pendingUrl_ = isKeyboard() ? keyboardUrl_ : url_;
+        size = size_;
+    }
+    std::weak_ptr<PageTarget> weak = weak_from_this();
+    std::weak_ptr<BrowserHost> weakHost = host;
+    host->send(
+        "Target.createTarget",
+        {{"url", "about:blank"}, {"newWindow", true}, {"width", size.width},
+         {"height", size.height}},
+        {},
+        [weak, weakHost, epoch](CdpReply reply) {
+            auto self = weak.lock();
+            auto host = weakHost.lock();
+            if (!host) return;
+            if (!reply.ok()) {
+                if (self) {
+                    self->log_.error("Web view page could not be created: " +
+                                     reply.error->message);
+                    std::lock_guard lock(self->mutex_);
+                    if (self->epoch_ == epoch) self->state_ = State::Gone;
+                }
+                return;
+            }
+            const std::string targetId = reply.result.value("targetId", "");
+            bool keep = false;
+            if (self) {
+                std::lock_guard lock(self->mutex_);
+                keep = self->epoch_ == epoch && self->state_ == State::Opening;
+                if (keep) self->targetId_ = targetId;
+            }
+            if (!keep) {  // closed while it was being made
+                host->send("Target.closeTarget", {{"targetId", targetId}}, {}, {});
+                return;
+            }
+            host->addTarget(targetId, self);
+            host->send("Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}}, {},
+                       [weak, epoch](CdpReply attached) {
+                           auto page = weak.lock();
+                           if (!page) return;
+                           if (!attached.ok()) {
+                               page->log_.error("Web view page could not be attached: " +
+                                                attached.error->message);
+                               return;
+                           }
+                           page->afterAttached(epoch, attached.result.value("sessionId", ""));
+                       });
+        });
+}
+
+void PageTarget::afterAttached(std::uint64_t epoch, const std::string& sessionId) {
+    std::lock_guard lock(mutex_);
+    if (epoch != epoch_ || state_ != State::Opening) return;
+    auto host = host_.lock();
+    if (!host) return;
+    sessionId_ = sessionId;
+    host->addSession(sessionId, shared_from_this());
+    // The browser answers these out of order (Page.enable only after a first load), so the
+    // page is ready when every one of them has been answered.
+    auto left = std::make_shared<std::atomic<int>>(0);
+    std::weak_ptr<PageTarget> weak = weak_from_this();
+    auto setUp = [&](const std::string& method, Json params) {
+        ++*left;
+        sendLocked(method, std::move(params), [weak, epoch, left](CdpReply r) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (!r.ok()) self->log_.error("Web view page set-up failed: " + r.error->message);
+            if (--*left == 0) self->becomeReady(epoch);
+        });
+    };
+    setUp("Page.enable", {});
+    setUp("Runtime.enable", {});  // before the binding, or the binding is lost on navigation
+    if (isKeyboard()) setUp("Runtime.addBinding", {{"name", kKeyBinding}});
+    // Pages keep rendering and show focus as if their window were in front.
+    setUp("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
+    applySizeLocked();
+}
+
+void PageTarget::becomeReady(std::uint64_t epoch) {
+    bool report = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (epoch != epoch_ || state_ != State::Opening) return;
+        state_ = State::Ready;
+        report = !initializedReported_;
+        initializedReported_ = true;
+        applySizeLocked();  // resized while opening
+        if (!pendingUrl_.empty()) navigateLocked(std::exchange(pendingUrl_, {}));
+    }
+    if (report) sink_->initialized();
+}
+
+// --- commands ------------------------------------------------------------------------------
+
+bool PageTarget::sendLocked(const std::string& method, Json params, ReplyHandler onReply,
+                            std::chrono::milliseconds timeout) {
+    auto host = host_.lock();
+    if (!host || sessionId_.empty()) return false;
+    std::weak_ptr<PageTarget> weak = weak_from_this();
+    const std::uint64_t epoch = epoch_;
+    host->send(
+        method, std::move(params), sessionId_,
+        [weak, epoch, onReply = std::move(onReply)](CdpReply reply) {
+            if (auto self = weak.lock()) self->noteReply(epoch, reply);
+            if (onReply) onReply(std::move(reply));
+        },
+        timeout.count() > 0 ? timeout : timeouts_.command);
+    return true;
+}
+
+void PageTarget::noteReply(std::uint64_t epoch, const CdpReply& reply) {
+    std::lock_guard lock(mutex_);
+    if (epoch != epoch_ || state_ != State::Ready) return;
+    if (reply.error && reply.error->kind == CdpError::Kind::Timeout) {
+        if (!hangReported_) {
+            log_.warning("Web view page is not responding: " + forLog(url_));
+            hangReported_ = true;
+        }
+    } else if (reply.ok() && hangReported_) {
+        log_.info("Web view page is responding again: " + forLog(url_));
+        hangReported_ = false;
+    }
+}
+
+void PageTarget::navigateLocked(const std::string& url) {
+    url_ = url;
+    if (state_ == State::Crashed) {
+        log_.info("Web view page reloads after its crash: " + forLog(url));
+    }
+    sendLocked(
+        "Page.navigate", {{"url", url}},
+        [weak = weak_from_this(), url](CdpReply reply) {
+            auto self = weak.lock();
+            if (!self) return;
+            Log& log_ = self->log_;
+            if (reply.error && reply.error->kind == CdpError::Kind::Protocol) {
+                log_.warning("Web view could not open " + forLog(url) + ": " +
+                             reply.error->message);
+            } else if (reply.ok() && reply.result.contains("errorText") &&
+                       !reply.result.value("isDownload", false)) {
+                // The browser shows its own error page; the URL change still comes.
+                log_.info("Web view page failed to load " + forLog(url) + ": " +
+                          reply.result.value("errorText", ""));
+            }
+        },
+        timeouts_.navigate);
+}
+
+bool PageTarget::reviveIfGone(const std::string* url) {
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ == State::Closed) return false;
+        if (state_ != State::Gone) return true;
+        if (url) url_ = *url;
+    }
+    revive_();  // restarts the browser if needed and opens this page again at url_
+    return true;
+}
+
+void PageTarget::loadUrl(const std::string& url) {
+    if (auto why = refuseUrl(url)) {
+        log_.warning("Web view refused to open " + forLog(url) + ": " + *why);
+        return;
+    }
+    if (!reviveIfGone(&url)) return;
+    std::lock_guard lock(mutex_);
+    switch (state_) {
+        case State::Opening:
+            pendingUrl_ = url_ = url;
+            break;
+        case State::Ready:
+        case State::Crashed:  // navigating recovers a crashed page
+            navigateLocked(url);
+            break;
+        case State::Gone:  // the browser could not be started; kept for the next attempt
+            url_ = url;
+            break;
+        case State::Closed: break;
+    }
+}
+
+void PageTarget::reload() {
+    if (!reviveIfGone(nullptr)) return;  // a page opened again loads its last URL anyway
+    std::lock_guard lock(mutex_);
+    if (state_ == State::Crashed) {
+        log_.info("Web view page reloads after its crash: " + forLog(url_));
+    }
+    if (state_ == State::Ready || state_ == State::Crashed) {
+        sendLocked("Page.reload", {{"ignoreCache", false}}, {}, timeouts_.navigate);
+    }
+}
+
+void PageTarget::historyStep(int direction) {
+    if (!reviveIfGone(nullptr)) return;
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Ready) return;
+    const std::uint64_t epoch = epoch_;
+    std::weak_ptr<PageTarget> weak = weak_from_this();
+    sendLocked("Page.getNavigationHistory", {}, [weak, epoch, direction](CdpReply reply) {
+        auto self = weak.lock();
+        if (!self) return;
+        std::lock_guard lock(self->mutex_);
+        const Json* entry = self->historyEntry(reply.result, direction);
+        if (!entry || self->epoch_ != epoch || self->state_ != State::Ready) return;
+        self->sendLocked("Page.navigateToHistoryEntry", {{"entryId", entry->value("id", 0)}});
+    });
+}
+
+const Json* PageTarget::historyEntry(const Json& history, int direction) {
+    auto entries = history.find("entries");
+    if (entries == history.end() || !entries->is_array()) return nullptr;
+    const int index = history.value("currentIndex", 0) + direction;
+    if (index < 0 || index >= static_cast<int>(entries->size())) return nullptr;
+    const Json& entry = (*entries)[static_cast<std::size_t>(index)];
+    // The blank page a new target is created with is no page of the user's: never go there.
+    const std::string url = entry.value("url", "");
+    if (index == 0 && (url.empty() || url == "about:blank") &&
+        entry.value("transitionType", "") == "auto_toplevel") {
+        return nullptr;
+    }
+    return &entry;
+}
+
+void PageTarget::goBack() { historyStep(-1); }
+void PageTarget::goForward() { historyStep(+1); }
+
+void PageTarget::canGo(int direction, BoolCallback answer) {
+    bool sent = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ == State::Ready) {
+            std::weak_ptr<PageTarget> weak = weak_from_this();
+            sent = sendLocked("Page.getNavigationHistory", {}, [weak, answer, direction](CdpReply r) {
+                auto self = weak.lock();
+                bool can = false;
+                if (self) {
+                    std::lock_guard lock(self->mutex_);
+                    can = self->historyEntry(r.result, direction) != nullptr;
+                }
+                answer(can);
+            });
+        }
+    }
+    if (!sent) answer(false);  // no live page: no history to step through
+}
+
+void PageTarget::canGoBack(BoolCallback answer) { canGo(-1, std::move(answer)); }
+void PageTarget::canGoForward(BoolCallback answer) { canGo(+1, std::move(answer)); }
+
+void PageTarget::resize(PageSize size) {
+    size = atLeastOnePixel(size);
+    {
+        std::lock_guard lock(mutex_);
+        size_ = size;
+        if (state_ == State::Ready) applySizeLocked();
+    }
+    reviveIfGone(nullptr);
+}
+
+void PageTarget::applySizeLocked() {
+    if (size_ == appliedSize_) return;
+    appliedSize_ = size_;
+    sendLocked("Emulation.setDeviceMetricsOverride", {{"width", size_.width},
+                                                      {"height", size_.height},
+                                                      {"deviceScaleFactor", 1},
+                                                      {"mobile", false}});
+    startScreencastLocked();
+}
+
+void PageTarget::startScreencastLocked() {
+    // Restarting makes the browser send a frame of the new size at once; a running screencast
+    // may not send one after a size change on a page that does not animate.
+    sendLocked("Page.stopScreencast", {});
+    sendLocked("Page.startScreencast", {{"format", "jpeg"},
+                                        {"quality", kJpegQuality},
+                                        {"maxWidth", size_.width},
+                                        {"maxHeight", size_.height},
+                                        {"everyNthFrame", 1}});
+}
+
+void PageTarget::click(Vec2 pixel) {
+    if (!reviveIfGone(nullptr)) return;
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Ready) return;
+    sendLocked("Input.dispatchMouseEvent", mouseEvent("mouseMoved", pixel, "none", 0));
+    sendLocked("Input.dispatchMouseEvent", mouseEvent("mousePressed", pixel, "left", 1));
+    sendLocked("Input.dispatchMouseEvent", mouseEvent("mouseReleased", pixel, "left", 0));
+    requestFreshFrameLocked();
+}
+
+void PageTarget::scroll(Vec2 delta, Vec2 pixel) {
+    if (!reviveIfGone(nullptr)) return;
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Ready) return;
+    Json wheel = mouseEvent("mouseWheel", pixel, "none", 0);
+    wheel["deltaX"] = delta.x;
+    wheel["deltaY"] = delta.y;
+    sendLocked("Input.dispatchMouseEvent", std::move(wheel));
+    requestFreshFrameLocked();
+}
+
+void PageTarget::keyInput(const std::string& key) {
+    if (!reviveIfGone(nullptr)) return;
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Ready) return;
+    for (InputCommand& command : keyCommands(key)) {
+        sendLocked(command.method, std::move(command.params));
+    }
+    requestFreshFrameLocked();
+}
+
+void PageTarget::close() {
+    std::string targetId, sessionId;
+    std::shared_ptr<BrowserHost> host;
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ == State::Closed) return;
+        state_ = State::Closed;
+        ++epoch_;
+        targetId = std::exchange(targetId_, {});
+        sessionId = std::exchange(sessionId_, {});
+        host = host_.lock();
+        host_.reset();
+    }
+    if (!host) return;
+    host->removePage(targetId, sessionId);
+    // Closing the target skips beforeunload prompts, so a page cannot hold its web view open.
+    if (!targetId.empty()) host->send("Target.closeTarget", {{"targetId", targetId}}, {}, {});
+    if (!sessionId.empty()) host->failPending(sessionId, "the web view was closed");
+}
+
+// --- frames --------------------------------------------------------------------------------
+
+void PageTarget::deliverFrame(std::string&& base64, FrameDecoder& decoder) {
+    DecodedFrame frame;
+    frame.rgba = sink_->spareFrameBuffer();
+    std::string error;
+    const bool ok = decoder.decodeBase64Jpeg(base64, frame, error);
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ != State::Ready && state_ != State::Opening) return;
+        lastJpeg_ = std::move(base64);
+        if (ok && frame.width == appliedSize_.width && frame.height == appliedSize_.height) {
+            ++framesReceived_;
+        } else {
+            // Drawn before the last size change took effect: a page that does not animate
+            // sends nothing newer by itself.
+            requestFreshFrameLocked();
+        }
+    }
+    if (ok) {
+        sink_->frame(frame.width, frame.height, std::move(frame.rgba));
+    } else {
+        log_.warning("Web view frame could not be decoded: " + error);
+    }
+}
+
+void PageTarget::requestFreshFrameLocked() {
+    auto host = host_.lock();
+    if (!host || freshFramePending_ || state_ != State::Ready) return;
+    freshFramePending_ = true;
+    const std::uint64_t epoch = epoch_;
+    const std::uint64_t seen = framesReceived_;
+    std::weak_ptr<PageTarget> weak = weak_from_this();
+    std::weak_ptr<BrowserHost> weakHost = host;
+    host->after(timeouts_.freshFrame, [weak, weakHost, epoch, seen] {
+        auto self = weak.lock();
+        if (!self) return;
+        std::lock_guard lock(self->mutex_);
+        self->freshFramePending_ = false;
+        if (self->epoch_ != epoch || self->state_ != State::Ready) return;
+        if (self->framesReceived_ != seen) return;  // the screencast showed the change
+        self->sendLocked(
+            "Page.captureScreenshot",
+            {{"format", "jpeg"}, {"quality", kJpegQuality}, {"optimizeForSpeed", true}},
+            [weak, weakHost, seen](CdpReply reply) {
+                auto page = weak.lock();
+                auto host = weakHost.lock();
+                if (!page || !host || !reply.ok()) return;
+                {
+                    std::lock_guard lock(page->mutex_);
+                    if (page->framesReceived_ != seen) return;  // a newer frame came meanwhile
+                }
+                auto data = reply.result.find("data");
+                if (data != reply.result.end() && data->is_string()) {
+                    page->deliverFrame(std::move(data->get_ref<std::string&>()), host->decoder());
+                }
+            });
+    });
+}
+
+void PageTarget::showNoticeLocked(FrameDecoder& decoder, const std::string& text) {
+    DecodedFrame frame;
+    std::string error;
+    if (lastJpeg_.empty() || !decoder.decodeBase64Jpeg(lastJpeg_, frame, error)) frame = {};
+    const int width = frame.width > 0 ? frame.width : size_.width;
+    const int height = frame.height > 0 ? frame.height : size_.height;
+    drawNotice(frame, width, height, text);
+    sink_->frame(frame.width, frame.height, std::move(frame.rgba));
+}
+
+void PageTarget::showLaunchFailure(const std::string& message) {
+    std::lock_guard lock(mutex_);
+    if (state_ == State::Closed) return;
+    state_ = State::Gone;
+    DecodedFrame frame;
+    drawNotice(frame, size_.width, size_.height,
+               "The web browser could not be started.\n" + message.substr(0, 60));
+    sink_->frame(frame.width, frame.height, std::move(frame.rgba));
+}
+
+// --- events --------------------------------------------------------------------------------
+
+void PageTarget::reportUrl(std::string url) {
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ == State::Closed) return;
+        url_ = url;
+    }
+    if (!isKeyboard()) sink_->urlChanged(std::move(url));
+}
+
+void PageTarget::handleDialogLocked(const Json& params) {
+    // Nobody can answer a page's dialog here. Alerts and leave-page prompts are accepted (the
+    // user asked to leave); questions are dismissed, so a page never acts on an answer the
+    // user did not give.
+    const std::string type = params.value("type", "alert");
+    const bool accept = type == "alert" || type == "beforeunload";
+    sendLocked("Page.handleJavaScriptDialog", {{"accept", accept}});
+    log_.info("Web view " + std::string(accept ? "accepted" : "dismissed") + " a JavaScript " +
+              type + " dialog: " + params.value("message", ""));
+}
+
+void PageTarget::openPopupLocked(const std::string& url) {
+    if (auto why = refuseUrl(url)) {
+        log_.warning("Web view refused to open a pop-up at " + forLog(url) + ": " + *why);
+        return;
+    }
+    log_.info("Web view opens a pop-up in place: " + forLog(url));
+    navigateLocked(url);
+}
+
+void PageTarget::onEvent(CdpEvent& event, FrameDecoder& decoder) {
+    const std::string& m = event.method;
+    Json& p = event.params;
+    if (m == "Page.screencastFrame") {
+        // Acknowledged on receipt: the browser sends the next frame while this one decodes.
+        std::shared_ptr<BrowserHost> host;
+        {
+            std::lock_guard lock(mutex_);
+            host = host_.lock();
+        }
+        if (host) {
+            host->send("Page.screencastFrameAck", {{"sessionId", p.value("sessionId", 0)}},
+                       event.sessionId, {});
+        }
+        auto data = p.find("data");
+        if (data != p.end() && data->is_string()) {
+            deliverFrame(std::move(data->get_ref<std::string&>()), decoder);
+        }
+    } else if (m == "Page.frameNavigated") {
+        const Json& frame = p["frame"];
+        if (!frame.is_object() || frame.contains("parentId")) return;  // a subframe
+        {
+            std::lock_guard lock(mutex_);
+            mainFrameId_ = frame.value("id", "");
+        }
+        // Error pages carry the address that failed in unreachableUrl.
+        std::string url = frame.value("unreachableUrl", "");
+        if (url.empty()) url = frame.value("url", "") + frame.value("urlFragment", "");
+        reportUrl(std::move(url));
+    } else if (m == "Page.navigatedWithinDocument") {
+        {
+            std::lock_guard lock(mutex_);
+            if (p.value("frameId", "") != mainFrameId_) return;
+        }
+        reportUrl(p.value("url", ""));
+    } else if (m == "Page.loadEventFired") {
+        std::lock_guard lock(mutex_);
+        requestFreshFrameLocked();
+    } else if (m == "Page.javascriptDialogOpening") {
+        std::lock_guard lock(mutex_);
+        handleDialogLocked(p);
+    } else if (m == "Page.windowOpen") {
+        std::lock_guard lock(mutex_);
+        if (!isKeyboard() && state_ == State::Ready) openPopupLocked(p.value("url", ""));
+    } else if (m == "Runtime.bindingCalled") {
+        const std::string key = p.value("payload", "");
+        if (isKeyboard() && p.value("name", "") == kKeyBinding && isKeyString(key)) {
+            sink_->keyTyped(key);
+        }
+    } else if (m == "Inspector.targetReloadedAfterCrash") {
+        std::lock_guard lock(mutex_);
+        if (state_ == State::Crashed) state_ = State::Ready;
+    }
+}
+
+void PageTarget::onCrashed(const std::string& status, FrameDecoder& decoder) {
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Ready && state_ != State::Opening) return;
+    auto host = host_.lock();
+    if (host) host->failPending(sessionId_, "the page crashed");
+    if (state_ == State::Opening) {
+        // Not set up yet: start over on the next use.
+        state_ = State::Gone;
+        ++epoch_;
+        if (host) host->send("Target.closeTarget", {{"targetId", targetId_}}, {}, {});
+        log_.warning("Web view page crashed (" + status + ") while opening");
+        return;
+    }
+    state_ = State::Crashed;
+    log_.warning("Web view page crashed (" + status + "): " + forLog(url_) +
+                 "; it reloads on the next navigation or reload");
+    showNoticeLocked(decoder, "This page has crashed.\nReload to try again.");
+}
+
+void PageTarget::onDetached(FrameDecoder& decoder) {
+    std::lock_guard lock(mutex_);
+    if (state_ == State::Closed || state_ == State::Gone) return;
+    state_ = State::Gone;
+    ++epoch_;
+    if (auto host = host_.lock()) host->failPending(sessionId_, "the page was closed");
+    log_.warning("Web view page was closed by the browser: " + forLog(url_) +
+                 "; it opens again when used");
+    showNoticeLocked(decoder, "This page was closed.\nIt opens again when used.");
+}
+
+void PageTarget::onBrowserGone(FrameDecoder& decoder) {
+    std::lock_guard lock(mutex_);
+    if (state_ == State::Closed) return;
+    state_ = State::Gone;
+    ++epoch_;
+    host_.reset();
+    showNoticeLocked(decoder, "The web browser stopped.\nThis page opens again when used.");
+}
+
+}  // namespace hw::web::chromium

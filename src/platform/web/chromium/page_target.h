@@ -1,0 +1,144 @@
+#pragma once
+// PageTarget: one web view's page in Chromium, a page target in a window of its own.
+//
+// Life of a target: open() creates it (Target.createTarget with newWindow, so it never
+// becomes a hidden tab), attaches to it (flat session) and enables what the web view needs
+// (page and runtime events, the page size as a device-metrics override, focus emulation,
+// the JPEG screencast, the key binding of the keyboard page). Only then is the page ready,
+// and the first time it reports initialized().
+//
+//   Opening --ready--> Ready --renderer crash--> Crashed --navigate/reload--> Ready
+//      \                 \--browser exit / target gone--> Gone --next use--> Opening
+//       \--------------------------------------------------------^
+//
+// A crashed page shows a notice over its last frame and recovers on the next navigation or
+// reload (once: a page that crashes again shows the notice again). A page whose browser
+// exited shows a notice and is opened again, at its last URL, when it is next used (the
+// backend restarts the browser then). Commands to a page that stops answering time out
+// (logged once), so a hung page never holds anything up.
+//
+// Threads: the WebPage-like operations are called on the main thread and never block; the
+// on…() handlers run on the browser's I/O thread. State is guarded by one mutex; the lock is
+// never held while calling into the backend's slot (which may restart a browser).
+//
+// Ownership: ChromiumPage (the web view's WebPage) and the browser slot share the target;
+// the browser host refers to it weakly.
+
+#include "platform/web/chromium/cdp_connection.h"
+#include "platform/web/chromium/frame_decoder.h"
+#include "platform/web/web_view_backend.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace hw {
+class Log;
+}
+
+namespace hw::web::chromium {
+
+class BrowserHost;
+class FrameDecoder;
+
+// Command timeouts. A navigation's answer waits for the response headers, which a slow server
+// may take a while to send.
+struct PageTimeouts {
+    std::chrono::milliseconds command{10000};
+    std::chrono::milliseconds navigate{30000};
+    // After load or input with no new screencast frame for this long, a screenshot is taken
+    // (the screencast sends frames only when it sees a change).
+    std::chrono::milliseconds freshFrame{150};
+};
+
+class PageTarget : public std::enable_shared_from_this<PageTarget> {
+public:
+    enum class State { Opening, Ready, Crashed, Gone, Closed };
+
+    // `keyboardUrl`: what a keyboard page shows. `revive` asks the backend to make sure this
+    // page's browser runs and that every Gone page on it is opening again (main thread).
+    PageTarget(const PageOptions& options, std::shared_ptr<PageSink> sink, Log& log,
+               std::string keyboardUrl, PageTimeouts timeouts, std::function<void()> revive);
+
+    // --- main thread (through ChromiumPage) ---
+    void loadUrl(const std::string& url);
+    void reload();
+    void goBack();
+    void goForward();
+    void canGoBack(BoolCallback answer);
+    void canGoForward(BoolCallback answer);
+    void resize(PageSize size);
+    void click(Vec2 pixel);
+    void scroll(Vec2 delta, Vec2 pixel);
+    void keyInput(const std::string& key);
+    void close();
+
+    // --- the backend's slot (main thread) ---
+    // Creates the target in `host` when the page is Gone (or new): at its last URL.
+    void openIfGone(const std::shared_ptr<BrowserHost>& host);
+    // The browser could not be started: the page shows why until it is used again.
+    void showLaunchFailure(const std::string& message);
+
+    // --- the browser host (I/O thread) ---
+    // A session event; frame data may be moved out of it.
+    void onEvent(CdpEvent& event, FrameDecoder& decoder);
+    void onCrashed(const std::string& status, FrameDecoder& decoder);
+    void onDetached(FrameDecoder& decoder);
+    void onBrowserGone(FrameDecoder& decoder);
+
+    State state() const;
+    std::string targetId() const;
+    bool isKeyboard() const { return content_ == PageContent::Keyboard; }
+
+private:
+    // Sends a command on the current session; false when there is none. Timeouts are logged
+    // once as "not responding".
+    bool sendLocked(const std::string& method, Json params, ReplyHandler onReply = {},
+                    std::chrono::milliseconds timeout = {});
+    void noteReply(std::uint64_t epoch, const CdpReply& reply);
+    void afterAttached(std::uint64_t epoch, const std::string& sessionId);
+    void becomeReady(std::uint64_t epoch);
+    void navigateLocked(const std::string& url);
+    void applySizeLocked();
+    void startScreencastLocked();
+    void requestFreshFrameLocked();
+    void historyStep(int direction);
+    // The entry `direction` steps from the current one in a Page.getNavigationHistory
+    // result, or nullptr when there is none.
+    static const Json* historyEntry(const Json& history, int direction);
+    void canGo(int direction, BoolCallback answer);
+    void deliverFrame(std::string&& base64, FrameDecoder& decoder);
+    void showNoticeLocked(FrameDecoder& decoder, const std::string& text);
+    void reportUrl(std::string url);
+    void handleDialogLocked(const Json& params);
+    void openPopupLocked(const std::string& url);
+    bool reviveIfGone(const std::string* url);
+
+    const PageContent content_;
+    const std::shared_ptr<PageSink> sink_;
+    Log& log_;
+    const std::string keyboardUrl_;
+    const PageTimeouts timeouts_;
+    const std::function<void()> revive_;
+
+    mutable std::mutex mutex_;
+    State state_ = State::Gone;
+    std::weak_ptr<BrowserHost> host_;
+    std::uint64_t epoch_ = 0;  // one per opening; stale callbacks compare it
+    std::string targetId_;
+    std::string sessionId_;
+    std::string mainFrameId_;
+    PageSize size_;
+    PageSize appliedSize_;
+    std::string url_;         // last committed URL, or the one asked for before any commit
+    std::string pendingUrl_;  // asked for while opening
+    bool initializedReported_ = false;
+    bool hangReported_ = false;
+    std::uint64_t framesReceived_ = 0;
+    bool freshFramePending_ = false;
+    std::string lastJpeg_;  // base64 of the last frame, for notices over it
+};
+
+}  // namespace hw::web::chromium

@@ -1,0 +1,284 @@
+// Browsing real pages through web views: navigation and history, URL changes, input, the
+// keyboard page, sizing, and what a page may not do to its host. One browser serves the
+// whole suite.
+
+#include "chromium_fixture.h"
+
+#include "platform/web/on_screen_keyboard.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace hw::web::chromium::testing {
+namespace {
+
+class Browse : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        site = new TestSite;
+        chromium = new ChromiumEngine;
+    }
+    static void TearDownTestSuite() {
+        delete chromium;
+        delete site;
+    }
+    void SetUp() override { chromium->engine.log().clear(); }
+    void TearDown() override {
+        for (WebView* v : views_) chromium->destroy(*v);
+    }
+    WebView& view() {
+        WebView& v = chromium->readyView();
+        views_.push_back(&v);
+        return v;
+    }
+    static std::string url(const std::string& path) { return site->url(path); }
+
+    static TestSite* site;
+    static ChromiumEngine* chromium;
+    std::vector<WebView*> views_;
+};
+
+TestSite* Browse::site = nullptr;
+ChromiumEngine* Browse::chromium = nullptr;
+
+TEST_F(Browse, LoadsAPageReportsItsUrlAndShowsIt) {
+    WebView& v = view();
+    EXPECT_EQ(v.texture().width(), 1376);
+    EXPECT_EQ(v.texture().height(), 860);
+    std::vector<std::string> urls;
+    v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) { urls.push_back(e.url); });
+    chromium->load(v, url("/page1"));
+    EXPECT_EQ(urls, std::vector<std::string>{url("/page1")});
+    EXPECT_TRUE(chromium->waitFor([&] { return near(centre(v), 0x20, 0x60, 0xc0); }));
+    EXPECT_FALSE(chromium->ask(&WebView::canGoBack, v));
+    EXPECT_FALSE(chromium->ask(&WebView::canGoForward, v));
+}
+
+TEST_F(Browse, ClickOnTheSurfaceFollowsALinkAndEnablesBack) {
+    WebView& v = view();
+    chromium->load(v, url("/page1"));
+    int clicks = 0;
+    v.pageClicked.subscribe([&](const ClickedEventArgs&) { ++clicks; });
+    v.clickAt({0.5f, 0.5f});
+    chromium->waitForUrl(v, url("/page2"));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(chromium->ask(&WebView::canGoBack, v));
+    EXPECT_FALSE(chromium->ask(&WebView::canGoForward, v));
+    EXPECT_TRUE(chromium->waitFor([&] { return near(centre(v), 0xc0, 0x40, 0x20); }));
+}
+
+TEST_F(Browse, BackForwardAndReload) {
+    WebView& v = view();
+    chromium->load(v, url("/page1"));
+    chromium->load(v, url("/page2"));
+    v.goBack();
+    chromium->waitForUrl(v, url("/page1"));
+    EXPECT_TRUE(chromium->ask(&WebView::canGoForward, v));
+    EXPECT_FALSE(chromium->ask(&WebView::canGoBack, v));
+    v.goForward();
+    chromium->waitForUrl(v, url("/page2"));
+    int changes = 0;
+    v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) {
+        EXPECT_EQ(e.url, url("/page2"));
+        ++changes;
+    });
+    v.reload();
+    EXPECT_TRUE(chromium->waitFor([&] { return changes == 1; }));
+    EXPECT_TRUE(chromium->ask(&WebView::canGoBack, v));
+}
+
+TEST_F(Browse, RedirectReportsTheFinalUrl) {
+    WebView& v = view();
+    std::vector<std::string> urls;
+    v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) { urls.push_back(e.url); });
+    v.loadUrl(url("/redirect"));
+    chromium->waitForUrl(v, url("/page2?via=redirect"));
+    EXPECT_EQ(urls, std::vector<std::string>{url("/page2?via=redirect")});
+}
+
+TEST_F(Browse, FragmentAndHistoryApiChangesReportTheUrl) {
+    WebView& v = view();
+    chromium->load(v, url("/page1"));
+    v.loadUrl(url("/page1#part"));
+    chromium->waitForUrl(v, url("/page1#part"));
+    EXPECT_TRUE(chromium->ask(&WebView::canGoBack, v));
+    chromium->load(v, url("/size"));  // reports its size with history.replaceState
+    chromium->waitForUrl(v, url("/size#1376x860"));
+}
+
+TEST_F(Browse, KeyStringsTypeIntoATextField) {
+    WebView& v = view();
+    v.loadUrl(url("/form"));
+    chromium->waitForUrl(v, url("/form#ready"));
+    for (const char* key : {"H", "i", " ", "!", "Backspace", "ArrowLeft", "X", "\xc3\xa9"}) {
+        v.handleKeyboardInput(key);
+    }
+    // "Hi !" -> "Hi " -> caret before the space -> "HiX " -> "HiXé "
+    chromium->waitForUrl(v, url("/form#HiX%C3%A9%20"));
+}
+
+TEST_F(Browse, ResizeAndResolutionChangeThePageSize) {
+    WebView& v = view();
+    chromium->load(v, url("/size"));
+    chromium->waitForUrl(v, url("/size#1376x860"));
+    v.resize(0.5f, 0.4f);
+    chromium->waitForUrl(v, url("/size#650x520"));
+    // A frame of the new size arrives even though the page does not animate.
+    EXPECT_TRUE(chromium->waitFor(
+        [&] { return v.texture().width() == 650 && v.texture().height() == 520; }));
+    v.setResolution(2600);
+    chromium->waitForUrl(v, url("/size#1300x1040"));
+}
+
+TEST_F(Browse, KeyboardPageReportsTypedKeys) {
+    WebView& form = view();
+    form.loadUrl(url("/form"));
+    chromium->waitForUrl(form, url("/form#ready"));
+    OnScreenKeyboard& keyboard = OnScreenKeyboard::instantiate(chromium->engine);
+    WebView& keys = keyboard.webView();
+    ASSERT_TRUE(chromium->waitFor([&] { return keys.isInitialized(); }));
+    // The keyboard page has drawn itself once its dark background shows.
+    ASSERT_TRUE(chromium->waitFor([&] {
+        return near(keys.texture().getPixel(keys.texture().width() / 2, 1), 0x1c, 0x1d, 0x21);
+    }));
+    std::vector<std::string> typed;
+    keyboard.keyTyped.subscribe([&](const std::string& key) {
+        typed.push_back(key);
+        form.handleKeyboardInput(key);
+    });
+    // Five rows; "q" starts the second, shift and backspace frame the fourth.
+    const Vec2 q{0.054f, 0.302f}, shift{0.08f, 0.698f}, z{0.205f, 0.698f}, back{0.92f, 0.698f};
+    for (Vec2 point : {q, shift, z, back, z}) {
+        const std::size_t before = typed.size();
+        const std::uint64_t drawn = keys.texture().version();
+        keys.clickAt(point);
+        if (point != shift) {
+            ASSERT_TRUE(chromium->waitFor([&] { return typed.size() == before + 1; }));
+        } else {  // shift types nothing; the keys are drawn again in capitals
+            ASSERT_TRUE(chromium->waitFor([&] { return keys.texture().version() != drawn; }));
+        }
+    }
+    EXPECT_EQ(typed, (std::vector<std::string>{"q", "Z", "Backspace", "z"}));
+    chromium->waitForUrl(form, url("/form#qz"));
+    chromium->engine.destroy(keyboard.gameObject());
+}
+
+TEST_F(Browse, DangerousAddressesAreRefusedAndLogged) {
+    WebView& v = view();
+    chromium->load(v, url("/page1"));
+    std::vector<std::string> urls;
+    v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) { urls.push_back(e.url); });
+    for (const char* bad : {"javascript:location.hash='pwned'", "file:///etc/hostname",
+                            "chrome://version", " JAVA\tSCRIPT:location.hash='pwned'"}) {
+        v.loadUrl(bad);
+    }
+    EXPECT_EQ(chromium->logged("Web view refused to open"), 4u);
+    chromium->load(v, url("/page2"));
+    EXPECT_EQ(urls, std::vector<std::string>{url("/page2")});
+}
+
+TEST_F(Browse, DialogsAreAnsweredSoThePageGoesOn) {
+    WebView& v = view();
+    v.loadUrl(url("/dialogs"));
+    chromium->waitForUrl(v, url("/dialogs#after-false"));
+    EXPECT_EQ(chromium->logged("accepted a JavaScript alert dialog: hello"), 1u);
+    EXPECT_EQ(chromium->logged("dismissed a JavaScript confirm dialog: sure?"), 1u);
+}
+
+TEST_F(Browse, PopUpsOpenInTheSameWebView) {
+    WebView& v = view();
+    chromium->load(v, url("/popup"));
+    v.clickAt({0.5f, 0.5f});
+    chromium->waitForUrl(v, url("/page2"));
+    EXPECT_EQ(chromium->logged("Web view opens a pop-up in place"), 1u);
+    // The opener is in front again (the pop-up target is gone): its frames keep coming.
+    EXPECT_TRUE(chromium->waitFor([&] { return near(centre(v), 0xc0, 0x40, 0x20); }));
+}
+
+TEST_F(Browse, DownloadsAreRefusedNotSaved) {
+    const std::filesystem::path saved =
+        std::filesystem::path(std::getenv("HOME") ? std::getenv("HOME") : "/root") /
+        "Downloads" / "hoverweb-report.txt";
+    std::filesystem::remove(saved);
+    WebView& v = view();
+    chromium->load(v, url("/download-link"));
+    v.clickAt({0.5f, 0.5f});
+    EXPECT_TRUE(chromium->waitFor([&] { return chromium->logged("refused a download") > 0; }));
+    EXPECT_FALSE(std::filesystem::exists(saved));
+}
+
+TEST_F(Browse, UnreachableHostStillReportsTheUrl) {
+    std::string closed;
+    {
+        TestSite gone;  // a port that refuses connections once the server is gone
+        closed = gone.url("/nothing");
+    }
+    WebView& v = view();
+    v.loadUrl(closed);
+    chromium->waitForUrl(v, closed);
+    EXPECT_TRUE(chromium->waitFor(
+        [&] { return chromium->logged("ERR_CONNECTION_REFUSED") > 0; }));
+}
+
+// Socket inodes listening for TCP connections (IPv4 and IPv6).
+std::set<std::string> listeningSocketInodes() {
+    std::set<std::string> inodes;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line);  // header
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string sl, local, remote, state, queues, timer, retr, uid, timeout, inode;
+            fields >> sl >> local >> remote >> state >> queues >> timer >> retr >> uid >>
+                timeout >> inode;
+            if (state == "0A") inodes.insert(inode);  // TCP_LISTEN
+        }
+    }
+    return inodes;
+}
+
+// Socket inodes held open by the processes of process group `pgid`.
+std::set<std::string> socketInodesOfGroup(pid_t pgid, int& processes) {
+    std::set<std::string> inodes;
+    processes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = std::stoi(name);
+        if (::getpgid(pid) != pgid) continue;
+        ++processes;
+        std::error_code ec;
+        for (const auto& fd : std::filesystem::directory_iterator(entry.path() / "fd", ec)) {
+            const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+            if (target.rfind("socket:[", 0) == 0) {
+                inodes.insert(target.substr(8, target.size() - 9));
+            }
+        }
+    }
+    return inodes;
+}
+
+TEST_F(Browse, NoTcpPortIsListeningWhileItRuns) {
+    WebView& v = view();
+    chromium->load(v, url("/page1"));
+    const auto pids = chromium->backend->browserPids();
+    ASSERT_FALSE(pids.empty());
+    const std::set<std::string> listening = listeningSocketInodes();
+    for (pid_t browser : pids) {
+        int processes = 0;
+        for (const std::string& inode : socketInodesOfGroup(browser, processes)) {
+            EXPECT_EQ(listening.count(inode), 0u) << "browser process group " << browser
+                                                  << " listens on socket inode " << inode;
+        }
+        EXPECT_GT(processes, 2) << "the browser's helper processes were not found";
+    }
+}
+
+}  // namespace
+}  // namespace hw::web::chromium::testing

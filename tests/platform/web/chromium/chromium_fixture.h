@@ -1,0 +1,169 @@
+#pragma once
+// Web views on the real browser: an engine with the Chromium backend, and test pages served
+// by cpp-httplib on 127.0.0.1 in the test process.
+//
+// The pages report what happened in them through their own URL (history.replaceState into
+// the fragment), so tests observe the page only through the web view's public events.
+
+#include "platform/engine/engine.h"
+#include "platform/render/texture.h"
+#include "platform/web/chromium/chromium_backend.h"
+#include "platform/web/web_platform.h"
+#include "platform/web/web_view.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace hw::web::chromium::testing {
+
+using namespace std::chrono_literals;
+
+// Reports `expr` (JavaScript) as the page URL's fragment.
+inline std::string reportScript(const std::string& expr) {
+    return "history.replaceState(null, '', '#' + encodeURIComponent(" + expr + "));";
+}
+
+// A page whose whole area is one link, so a click anywhere follows it.
+inline std::string fullPageLink(const std::string& href, const std::string& extra = {}) {
+    return "<!doctype html><body style='margin:0'><a id=l href='" + href + "' " + extra +
+           " style='display:block;width:100vw;height:100vh;background:#2060c0'>link</a>";
+}
+
+class TestSite {
+public:
+    TestSite() {
+        auto page = [this](const std::string& path, std::string html) {
+            server_.Get(path, [html](const httplib::Request&, httplib::Response& res) {
+                res.set_content(html, "text/html");
+            });
+        };
+        page("/page1", fullPageLink("/page2"));
+        page("/page2",
+             "<!doctype html><body style='margin:0;background:#c04020'><h1>Page two</h1>");
+        // Reports "#ready" once its field has the focus, then the field's text as it changes.
+        page("/form",
+             "<!doctype html><body><input id=f style='font-size:40px' oninput=\"" +
+                 reportScript("this.value") + "\"><script>f.focus();" + reportScript("'ready'") +
+                 "</script>");
+        page("/size", "<!doctype html><body><script>"
+                      "function report() {" +
+                          reportScript("innerWidth + 'x' + innerHeight") +
+                          "}"
+                          "report(); addEventListener('resize', report);</script>");
+        page("/dialogs", "<!doctype html><body><script>"
+                         "alert('hello'); const answer = confirm('sure?');" +
+                             reportScript("'after-' + answer") + "</script>");
+        page("/popup", fullPageLink("/page2", "target=_blank"));
+        page("/download-link", fullPageLink("/file"));
+        page("/hang", "<!doctype html><body><script>"
+                      "setTimeout(() => { for (;;) {} }, 100);</script>");
+        server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/page2?via=redirect");
+        });
+        server_.Get("/file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Disposition", "attachment; filename=\"hoverweb-report.txt\"");
+            res.set_content("not to be saved", "application/octet-stream");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() before the accept loop runs would be missed and the join would hang.
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~TestSite() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+class ChromiumEngine {
+public:
+    explicit ChromiumEngine(ChromiumSettings settings = {}) {
+        engine.log().setConsole(false);
+        auto b = std::make_unique<ChromiumBackend>(std::move(settings));
+        backend = b.get();
+        installWebPlatform(engine, std::move(b));
+    }
+
+    void step() { engine.step(1.0f / 60); }
+
+    // Steps frames until `done` holds or `timeout` passes (real time: the browser works in
+    // parallel). Returns whether it held.
+    template <class Pred>
+    bool waitFor(Pred done, std::chrono::milliseconds timeout = 15s) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            step();
+            std::this_thread::sleep_for(2ms);
+        }
+        return true;
+    }
+
+    WebView& readyView(float width = 1.0584f, float height = 0.6615f,
+                       const WebViewOptions& options = {}) {
+        WebView& view = WebView::instantiate(engine, width, height, options);
+        EXPECT_TRUE(waitFor([&] { return view.isInitialized(); })) << "web view not ready";
+        return view;
+    }
+
+    bool waitForUrl(const WebView& view, const std::string& url) {
+        const bool ok = waitFor([&] { return view.url() == url; });
+        EXPECT_TRUE(ok) << "expected " << url << ", the page is at " << view.url();
+        return ok;
+    }
+
+    // Loads and waits for the page to report the URL and show a frame of itself.
+    void load(WebView& view, const std::string& url) {
+        const std::uint64_t version = view.texture().version();
+        view.loadUrl(url);
+        waitForUrl(view, url);
+        waitFor([&] { return view.texture().version() != version; });
+    }
+
+    // The answer of an asynchronous can-go query.
+    bool ask(void (WebView::*query)(BoolCallback), WebView& view) {
+        int answer = -1;
+        (view.*query)([&](bool can) { answer = can ? 1 : 0; });
+        EXPECT_TRUE(waitFor([&] { return answer >= 0; })) << "no answer";
+        return answer == 1;
+    }
+
+    std::size_t logged(const std::string& fragment) {
+        return engine.log().countContaining(fragment);
+    }
+
+    void destroy(WebView& view) {
+        engine.destroy(view.gameObject());
+        step();
+    }
+
+    Engine engine;
+    ChromiumBackend* backend = nullptr;
+};
+
+// The page colour at the centre of a web view's texture.
+inline Color centre(const WebView& view) {
+    const Texture& t = view.texture();
+    return t.getPixel(t.width() / 2, t.height() / 2);
+}
+
+// True when `c` is close to the 8-bit colour (r, g, b).
+inline bool near(const Color& c, int r, int g, int b, int tolerance = 24) {
+    auto close = [&](float v, int want) { return std::abs(v * 255 - want) <= tolerance; };
+    return close(c.r, r) && close(c.g, g) && close(c.b, b);
+}
+
+}  // namespace hw::web::chromium::testing

@@ -1,0 +1,141 @@
+// Faults a browser must survive: a killed renderer, a killed browser process, a page that
+// hangs. Each leaves the other web views working and writes a line to the log. Here every
+// web view has a browser of its own, unless a test says otherwise.
+
+#include "chromium_fixture.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace hw::web::chromium::testing {
+namespace {
+
+ChromiumSettings settings(int pagesPerBrowser) {
+    ChromiumSettings s;
+    s.pagesPerBrowser = pagesPerBrowser;
+    s.timeouts.command = 1500ms;
+    return s;
+}
+
+// Kills the renderer processes of the browser whose process group is `browser`.
+int killRenderers(pid_t browser) {
+    int killed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = std::stoi(name);
+        if (::getpgid(pid) != browser) continue;
+        std::ifstream in(entry.path() / "cmdline");
+        std::string cmdline((std::istreambuf_iterator<char>(in)), {});
+        if (cmdline.find("--type=renderer") != std::string::npos &&
+            cmdline.find("--top-chrome-webui") == std::string::npos) {
+            killed += ::kill(pid, SIGKILL) == 0;
+        }
+    }
+    return killed;
+}
+
+class Faults : public ::testing::Test {
+protected:
+    TestSite site;
+};
+
+TEST_F(Faults, KilledRendererShowsANoticeAndReloadsOnRequest) {
+    ChromiumEngine chromium(settings(1));
+    WebView& a = chromium.readyView();
+    WebView& b = chromium.readyView();
+    chromium.load(a, site.url("/page1"));
+    chromium.load(b, site.url("/page1"));
+    ASSERT_TRUE(chromium.waitFor([&] { return near(centre(a), 0x20, 0x60, 0xc0); }));
+    const auto pids = chromium.backend->browserPids();
+    ASSERT_EQ(pids.size(), 2u);
+
+    ASSERT_GT(killRenderers(pids[0]), 0);
+    EXPECT_TRUE(chromium.waitFor([&] { return chromium.logged("Web view page crashed") == 1; }));
+    EXPECT_EQ(chromium.logged("Web view page crashed (killed)"), 1u);
+    // The notice: the page dimmed to gray.
+    EXPECT_TRUE(chromium.waitFor([&] {
+        const Color c = centre(a);
+        return c.r == c.g && c.g == c.b;
+    }));
+
+    chromium.load(b, site.url("/page2"));  // the other web view is unharmed
+
+    int changes = 0;
+    a.urlChanged.subscribe([&](const UrlChangedEventArgs&) { ++changes; });
+    a.reload();
+    EXPECT_TRUE(chromium.waitFor([&] { return changes == 1; }));
+    EXPECT_EQ(a.url(), site.url("/page1"));
+    EXPECT_TRUE(chromium.waitFor([&] { return near(centre(a), 0x20, 0x60, 0xc0); }));
+    EXPECT_EQ(chromium.logged("reloads after its crash"), 1u);
+}
+
+TEST_F(Faults, KilledBrowserRestartsOnNextUseWithItsPagesAtTheirLastUrls) {
+    ChromiumEngine chromium(settings(2));
+    WebView& first = chromium.readyView();
+    WebView& second = chromium.readyView();  // same browser as `first`
+    WebView& other = chromium.readyView();   // a browser of its own
+    chromium.load(first, site.url("/page1"));
+    chromium.load(second, site.url("/page2?second"));
+    chromium.load(other, site.url("/page1"));
+    auto pids = chromium.backend->browserPids();
+    ASSERT_EQ(pids.size(), 2u);
+
+    ASSERT_EQ(::kill(pids[0], SIGKILL), 0);
+    EXPECT_TRUE(
+        chromium.waitFor([&] { return chromium.logged("Web browser process ended") == 1; }));
+    chromium.load(other, site.url("/page2"));  // the other browser is unharmed
+
+    int secondChanges = 0;
+    second.urlChanged.subscribe([&](const UrlChangedEventArgs&) { ++secondChanges; });
+    chromium.load(first, site.url("/page2"));  // the next use restarts the browser
+    EXPECT_EQ(chromium.logged("Web browser restarted"), 1u);
+    EXPECT_TRUE(chromium.waitFor([&] { return secondChanges == 1; }));
+    EXPECT_EQ(second.url(), site.url("/page2?second"));
+    pids = chromium.backend->browserPids();
+    EXPECT_EQ(pids.size(), 2u);
+    // History starts over in the new browser, and works.
+    chromium.load(first, site.url("/page1"));
+    EXPECT_TRUE(chromium.ask(&WebView::canGoBack, first));
+}
+
+TEST_F(Faults, HungPageNeitherStallsTheEngineNorBlocksClosing) {
+    ChromiumEngine chromium(settings(1));
+    WebView& hung = chromium.readyView();
+    WebView& fine = chromium.readyView();
+    chromium.load(hung, site.url("/hang"));
+    // Once its script spins, the page stops answering; questions to it still get an answer.
+    bool answered = false;
+    EXPECT_TRUE(chromium.waitFor([&] {
+        hung.handleKeyboardInput("a");
+        answered = false;
+        hung.canGoBack([&](bool) { answered = true; });
+        return chromium.waitFor([&] { return answered; }, 3s) &&
+               chromium.logged("Web view page is not responding") > 0;
+    }));
+    chromium.load(fine, site.url("/page1"));
+    chromium.destroy(hung);  // closing does not wait for the page
+    chromium.load(fine, site.url("/page2"));
+}
+
+TEST(ChromiumMissing, LogsWhatIsMissingAndShowsANotice) {
+    ChromiumSettings s;
+    s.launch.executable = "/nonexistent/chromium";
+    ChromiumEngine chromium(s);
+    WebView& view = WebView::instantiate(chromium.engine, 0.5f, 0.3f);
+    chromium.step();
+    EXPECT_EQ(chromium.logged("Web view browser could not be started: Chromium executable "
+                              "'/nonexistent/chromium'"),
+              1u);
+    EXPECT_FALSE(view.isInitialized());
+    EXPECT_TRUE(chromium.waitFor([&] {
+        const Color c = centre(view);
+        return c.r < 0.5f && c.r == c.g;
+    }));
+}
+
+}  // namespace
+}  // namespace hw::web::chromium::testing
