@@ -67,6 +67,14 @@ int samplesFor(int requested) {
     return 4;
 }
 
+// A window surface drawn fully opaque (no transparency from the appearance sliders, an opaque
+// colour) writes depth although its shader blends: windows and controls behind it then stay
+// hidden, whatever order the back-to-front sort gives overlapping windows.
+bool opaqueWindowSurface(const Material& m) {
+    return m.shader().name() == "hoverweb/Window" && m.getFloat("_Alpha") <= 0 &&
+           m.color().a >= 1;
+}
+
 float squaredDistance(const Vec3& a, const Vec3& b) {
     const Vec3 d = a - b;
     return glm::dot(d, d);
@@ -172,7 +180,7 @@ void GlRenderer::drawCameras(const std::vector<Camera*>& cameras, FrameTarget& t
     target.resolve();
 }
 
-std::unique_ptr<Texture> GlRenderer::renderCamera(Camera& camera, int width, int height) {
+std::unique_ptr<Texture> GlRenderer::renderCamera(const Camera& camera, int width, int height) {
     context_->makeCurrent();
     snapshot_->resize(width, height);
     snapshot_->bindForDrawing();
@@ -188,7 +196,7 @@ std::unique_ptr<Texture> GlRenderer::renderCamera(Camera& camera, int width, int
     return image;
 }
 
-void GlRenderer::saveCameraPng(Camera& camera, int width, int height,
+void GlRenderer::saveCameraPng(const Camera& camera, int width, int height,
                                const std::filesystem::path& file) {
     writePng(file, *renderCamera(camera, width, height));
 }
@@ -235,7 +243,7 @@ void GlRenderer::recordFrame() {
 
 // --- one camera ---
 
-void GlRenderer::drawCamera(Camera& camera, int width, int height) {
+void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
     ViewSetup view;
     view.view = camera.viewMatrix();
     view.projection = projectionFor(camera, width, height);
@@ -348,6 +356,10 @@ void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
         return;
     }
 
+    if (opaqueWindowSurface(material)) {
+        const Shader& sh = material.shader();
+        state_->apply(sh.blend(), sh.cull(), true, sh.depthTest());
+    }
     auto& renderer = static_cast<MeshRenderer&>(*item.renderer);
     const Mesh* mesh = renderer.drawnMesh();
     if (!mesh || mesh->triangles().empty()) return;

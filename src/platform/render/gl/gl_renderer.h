@@ -83,8 +83,9 @@ public:
     // Draws one camera alone (with the overlay canvases) at width x height and returns the
     // image, RGBA8 with the top row first. The frame of render() is left as it is. Throws
     // std::invalid_argument for a size the driver cannot draw.
-    std::unique_ptr<Texture> renderCamera(Camera& camera, int width, int height);
-    void saveCameraPng(Camera& camera, int width, int height, const std::filesystem::path& file);
+    std::unique_ptr<Texture> renderCamera(const Camera& camera, int width, int height);
+    void saveCameraPng(const Camera& camera, int width, int height,
+                       const std::filesystem::path& file);
     // The frame drawn by the last render(), or null before the first.
     std::unique_ptr<Texture> lastFrame();
     void saveFramePng(const std::filesystem::path& file);
@@ -110,7 +111,7 @@ public:
 private:
     struct DrawItem;
     void drawCameras(const std::vector<Camera*>& cameras, FrameTarget& target);
-    void drawCamera(Camera& camera, int width, int height);
+    void drawCamera(const Camera& camera, int width, int height);
     void drawItems(std::vector<DrawItem> items, const ViewSetup& view);
     void drawItem(const DrawItem& item, const ViewSetup& view);
     void drawDebug(const ViewSetup& view);

@@ -107,6 +107,17 @@ TEST_F(CanvasDrawTest, TextDrawsItsGlyphsInsideItsRectAtItsAlignment) {
     EXPECT_NEAR(left[2], right[2], left[2] / 4);  // the same glyphs, moved
 }
 
+TEST_F(CanvasDrawTest, ControlsOfAWindowBehindStayHiddenBehindAnOpaquePage) {
+    // A window's page 1.5 m ahead, and a control of another window 2 m ahead behind it.
+    MeshRenderer& page = shape("Page", "quad", {0, 0, 1.5f}, "hoverweb/Window", Color::white());
+    ui::Canvas& behind = worldCanvas();
+    element<ui::Image>(behind, "Button", {0, 0}, {20, 20}).color = Color::green();
+    EXPECT_TRUE(near(probe(*frame(), {0, 0, 1.5f}), {255, 255, 255, 255}, 1));
+    // Once the page is transparent the control shows.
+    page.sharedMaterial()->setFloat("_Alpha", 1);
+    EXPECT_TRUE(near(probe(*frame(), {0, 0, 1.5f}), {0, 255, 0, 255}, 1));
+}
+
 TEST_F(CanvasDrawTest, OverlayCanvasDrawsOverTheSceneInScreenPixels) {
     shape("Wall", "cube", {0, 0, 2}, "Unlit/Color", Color::red())
         .transform()
