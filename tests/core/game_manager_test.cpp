@@ -1,7 +1,12 @@
 // Application manager: creation, keyboard attachment, the maximum-windows notice.
 #include "windows/browser_fixture.h"
 
+#include "ar/place_object_front_camera.h"
+#include "ar/ui_manager.h"
+#include "platform/ar/ar_session.h"
+#include "platform/ar/ar_tracker.h"
 #include "platform/engine/transform.h"
+#include "platform/io/scene_file.h"
 
 namespace hw::windows::test {
 namespace {
@@ -45,6 +50,113 @@ TEST_F(BrowserTest, MaximumWindowsNoticeIsShownOnRequest) {
     gm->EnableMaxWindowsNotify();
     EXPECT_TRUE(notice.activeSelf());
 }
+
+// The placement preview and the onboarding prompts, as the watcher and the add button see them.
+class PreviewTest : public BrowserTest {
+protected:
+    PreviewTest() {
+        SceneObject& o = engine.createObject("Placement");
+        preview = &o.addComponent<ar::PlaceObjectFrontCamera>();
+        preview->previewTemplate =
+            Ref<SceneObject>(&io::loadTemplate(engine, "templates/preview.json"));
+        prompts = &engine.createObject("Onboarding").addComponent<ar::UIManager>();
+    }
+    bool previewShown() const {
+        return preview->currentState == ar::PlaceObjectFrontCamera::State::Preview;
+    }
+    void hidePreview() { preview->currentState = ar::PlaceObjectFrontCamera::State::Disabled; }
+
+    ar::PlaceObjectFrontCamera* preview = nullptr;
+    ar::UIManager* prompts = nullptr;
+};
+
+TEST_F(PreviewTest, WatcherBringsThePreviewBackOnlyAfterAFirstPlacement) {
+    seconds(2);
+    EXPECT_EQ(engine.log().count("Start check windows count"), 1u);
+    EXPECT_EQ(engine.log().count("Enable preview"), 0u);
+    EXPECT_FALSE(previewShown());
+
+    prompts->isSpawned = true;
+    seconds(0.75f);
+    EXPECT_TRUE(previewShown());
+    EXPECT_GE(engine.log().count("Enable preview"), 1u);
+
+    WindowController& w = openWindow();
+    hidePreview();
+    engine.log().clear();
+    seconds(1.6f);
+    EXPECT_FALSE(previewShown());  // a window is open
+    EXPECT_EQ(engine.log().count("Enable preview"), 0u);
+
+    click(w.closeButton);
+    seconds(0.8f);
+    EXPECT_TRUE(previewShown());
+}
+
+struct AddCase {
+    const char* name;
+    int windowsOpen;
+    bool preview;
+    bool notice;
+};
+
+class AddWindowTest : public PreviewTest, public ::testing::WithParamInterface<AddCase> {};
+
+TEST_P(AddWindowTest, AsksForAnotherWindowUpToThree) {
+    const AddCase& c = GetParam();
+    SceneObject& notice = engine.createObject("Maximum Notification");
+    notice.setActive(false);
+    gm->maximumNotification = Ref<SceneObject>(&notice);
+    std::vector<WindowController*> open;
+    for (int i = 0; i < c.windowsOpen; ++i)
+        open.push_back(&openWindow({.name = "W" + std::to_string(i)}));
+    hidePreview();
+
+    click(open.front()->addButton);
+    EXPECT_EQ(previewShown(), c.preview);
+    EXPECT_EQ(notice.activeSelf(), c.notice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, AddWindowTest,
+                         ::testing::Values(AddCase{"One", 1, true, false},
+                                           AddCase{"Two", 2, true, false},
+                                           AddCase{"Three", 3, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct AvailabilityCase {
+    const char* name;
+    bool supportsAR;
+    const char* line;
+    bool sessionEnabled;
+};
+
+class AvailabilityTest : public BrowserTest,
+                         public ::testing::WithParamInterface<AvailabilityCase> {};
+
+TEST_P(AvailabilityTest, StartUpChecksTheDeviceAndEnablesTheSessionWhenSupported) {
+    const AvailabilityCase& c = GetParam();
+    ar::Environment room;
+    room.device.supportsAR = c.supportsAR;
+    room.device.availabilityCheckFrames = 3;
+    ar::installSimulatedTracker(engine, room);
+    SceneObject& sessionObject = engine.createObject("AR Session");
+    ar::ARSession& session = sessionObject.addComponent<ar::ARSession>();
+    session.setEnabled(false);
+    gm->m_Session = Ref<ar::ARSession>(&session);
+
+    frames(2);  // the check is still running
+    EXPECT_EQ(engine.log().countContaining("supported AR."), 0u);
+    frames(6);
+    EXPECT_EQ(engine.log().count(c.line), 1u);
+    EXPECT_EQ(engine.log().countContaining("supported AR."), 1u);
+    EXPECT_EQ(session.enabled(), c.sessionEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, AvailabilityTest,
+    ::testing::Values(AvailabilityCase{"Supported", true, "Device is supported AR.", true},
+                      AvailabilityCase{"Unsupported", false, "Device is not supported AR.", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hw::windows::test

@@ -1,0 +1,109 @@
+// The shipped assets: the window template (every control the window uses is there, the corners
+// name their opposites, a copy starts as a browser window) and the AR browser scene.
+#include "windows/browser_fixture.h"
+
+#include "platform/ar/ar_session.h"
+#include "platform/ar/ar_tracker.h"
+#include "platform/engine/camera.h"
+#include "platform/io/instantiate.h"
+#include "platform/io/scene_file.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/slider.h"
+#include "windows/corner.h"
+
+namespace hw::windows::test {
+namespace {
+
+TEST_F(BrowserTest, ShippedTemplateMakesACompleteWindow) {
+    const SceneObject& source = io::loadTemplate(engine, "templates/window.json");
+    SceneObject& copy = io::instantiate(source, Vec3(0, 0, 0.65f), math::identity());
+    auto* w = copy.getComponent<WindowController>();
+    ASSERT_NE(w, nullptr);
+
+    for (const Ref<ui::Button>* b :
+         {&w->closeButton, &w->settingsButton, &w->closeSettingsButton, &w->moveButton,
+          &w->resizeButton, &w->rotateButton, &w->pinButton, &w->resetButton, &w->addButton,
+          &w->pinToRealButton, &w->refreshButton, &w->backUrlButton, &w->forwardUrlButton}) {
+        ASSERT_TRUE(*b);
+        EXPECT_TRUE((*b)->transform().isChildOf(copy.transform())) << (*b)->gameObject().path();
+    }
+    for (const Ref<ui::Slider>* s : {&w->opacitySlider, &w->hueSlider, &w->brigtnessSlider,
+                                     &w->contrastSlider, &w->saturationSlider}) {
+        EXPECT_TRUE(*s);
+    }
+    for (const Ref<SceneObject>* o :
+         {&w->SettingsPanel, &w->gizmo, &w->xRot, &w->yRot, &w->zRot, &w->looker, &w->corners}) {
+        EXPECT_TRUE(*o);
+    }
+    ASSERT_TRUE(w->urlField);
+    EXPECT_TRUE(w->selectMaterial);
+    EXPECT_TRUE(w->deselectMaterial);
+    for (const Ref<SceneObject>* handle : {&w->xRot, &w->yRot, &w->zRot}) {
+        EXPECT_TRUE(w->maskSelf.contains((*handle)->layer()));
+    }
+
+    // Four corners, each naming the one diagonally across.
+    ASSERT_EQ(w->cornerButtons.size(), 4u);
+    for (const Ref<ui::Button>& corner : w->cornerButtons) {
+        const Corner* c = corner->gameObject().getComponent<Corner>();
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(c->oppositeCorner);
+        const Vec3 a = corner->transform().localPosition();
+        const Vec3 b = c->oppositeCorner->transform().localPosition();
+        EXPECT_TRUE(math::approxEqual(a, -b)) << corner->gameObject().name();
+    }
+
+    // It starts as a window: wired, web view up, first page shown in the address field.
+    frames(kSettleFrames);
+    EXPECT_TRUE(w->isInitialized);
+    EXPECT_EQ(gm->currentWindow.get(), w);
+    EXPECT_EQ(w->urlField->text(), kHome);
+    EXPECT_FALSE(w->backUrlButton->interactable);
+    click(w->settingsButton);
+    EXPECT_TRUE(w->SettingsPanel->activeSelf());
+    click(w->closeSettingsButton);
+    EXPECT_FALSE(w->SettingsPanel->activeSelf());
+    click(w->closeButton);
+    frames(1);
+    EXPECT_TRUE(gm->windows.empty());
+}
+
+TEST(ShippedSceneTest, ArBrowserSceneWiresTheManagerAndChecksTheDevice) {
+    Engine engine;
+    engine.log().setConsole(false);
+    web::installWebPlatform(engine, std::make_unique<web::sim::SimBackend>(testSite()));
+    ar::installSimulatedTracker(
+        engine, std::filesystem::path(HOVERWEB_SOURCE_DIR) / "assets/environments/room.json");
+    io::loadScene(engine,
+                  std::filesystem::path(HOVERWEB_SOURCE_DIR) / "assets/scenes/ar_browser.json");
+
+    core::GameManager* gm = core::GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->gameObject().name(), "GameManager");
+    ASSERT_TRUE(gm->ARCamera);
+    EXPECT_NE(gm->ARCamera->gameObject().getComponent<Camera>(), nullptr);
+    EXPECT_TRUE(gm->ARRaycaster);
+    ASSERT_TRUE(gm->m_Session);
+    EXPECT_FALSE(gm->m_Session->enabled());
+    ASSERT_TRUE(gm->maximumNotification);
+    EXPECT_FALSE(gm->maximumNotification->activeSelf());
+
+    for (int i = 0; i < 30; ++i) engine.step(1.0f / 30);
+    EXPECT_EQ(engine.log().count("Device is supported AR."), 1u);
+    EXPECT_TRUE(gm->m_Session->enabled());
+    EXPECT_EQ(engine.log().count("Start check windows count"), 1u);
+
+    // A placed window's canvas takes its pointer rays from the AR camera.
+    SceneObject& window = io::instantiate(io::loadTemplate(engine, "templates/window.json"),
+                                          Vec3(0, 1.4f, 0.65f), math::identity());
+    const auto* canvas = window.getComponentInChildren<ui::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->worldCamera.get(), gm->ARCamera->gameObject().getComponent<Camera>());
+
+    gm->EnableMaxWindowsNotify();
+    for (int i = 0; i < 30 * 5; ++i) engine.step(1.0f / 30);
+    EXPECT_FALSE(gm->maximumNotification->activeSelf());  // the notice goes by itself
+}
+
+}  // namespace
+}  // namespace hw::windows::test
