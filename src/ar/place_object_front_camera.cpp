@@ -19,8 +19,9 @@ using core::GameManager;
 struct PlaceObjectFrontCameraFields {
     static io::Registered add() {
         using P = PlaceObjectFrontCamera;
-        io::registerEnum<P::State>("PlaceObjectFrontCamera.State",
-                                   {{"Disabled", P::State::Disabled}, {"Preview", P::State::Preview}});
+        io::registerEnum<P::State>(
+            "PlaceObjectFrontCamera.State",
+            {{"Disabled", P::State::Disabled}, {"Preview", P::State::Preview}});
         io::registerComponent<P>("PlaceObjectFrontCamera")
             .field("currentState", &P::currentState)
             .field("spawnedPreview", &P::spawnedPreview)
@@ -51,24 +52,30 @@ void PlaceObjectFrontCamera::start() {
     // At the template's own pose, at the scene root; hidden until someone asks for it.
     spawnedPreview = Ref<SceneObject>(&io::instantiate(*previewTemplate));
     spawnedPreview->setActive(false);
-    if (GameManager* gm = GameManager::Instance()) gm->StartCheckWindowCount();
+    if (GameManager* gm = GameManager::Instance())
+        gm->StartCheckWindowCount();
 }
 
-void PlaceObjectFrontCamera::EnablePreview() { Preview(); }
+void PlaceObjectFrontCamera::EnablePreview() {
+    Preview();
+}
 
 void PlaceObjectFrontCamera::Preview() {
-    if (spawnedPreview) spawnedPreview->setActive(true);
+    if (spawnedPreview)
+        spawnedPreview->setActive(true);
     currentState = State::Preview;
 }
 
 void PlaceObjectFrontCamera::update() {
     GameManager* gm = GameManager::Instance();
-    if (!gm) return;
+    if (!gm)
+        return;
     const Input& input = engine().input();
     if (input.touchCount() > 0) {
         // A finger on a control belongs to the UI: the whole update waits for it to lift.
         const ui::EventSystem* events = ui::EventSystem::current();
-        if (events && events->isPointerOverGameObject(gm->pointerId)) return;
+        if (events && events->isPointerOverGameObject(gm->pointerId))
+            return;
         const Touch& touch = input.getTouch(0);
         // The verdict is the previous frame's: the preview has not been cast for this one.
         if (touch.phase == TouchPhase::Began && currentState == State::Preview && canSpawn &&
@@ -76,7 +83,8 @@ void PlaceObjectFrontCamera::update() {
             OnPositionContent();
         }
     }
-    if (currentState == State::Preview && gm->ARCamera) updatePreview(*gm->ARCamera);
+    if (currentState == State::Preview && gm->ARCamera)
+        updatePreview(*gm->ARCamera);
 }
 
 void PlaceObjectFrontCamera::updatePreview(const Transform& camera) {
@@ -107,10 +115,9 @@ void PlaceObjectFrontCamera::OnPositionContent() {
     onPlacedObject.invoke();
 
     const Transform& camera = *gm.ARCamera;
-    SceneObject& placed =
-        io::instantiate(*m_PlacedTemplate,
-                        camera.position() + camera.forward() * kPlacementDistance,
-                        camera.rotation());
+    SceneObject& placed = io::instantiate(*m_PlacedTemplate,
+                                          camera.position() + camera.forward() * kPlacementDistance,
+                                          camera.rotation());
     spawnedObject = Ref<SceneObject>(&placed);
     gm.planes.push_back(Ref<Transform>(&placed.transform()));
 

@@ -37,17 +37,17 @@ public:
     // Becomes true at the first placement and stays true for the run.
     bool isSpawned = false;
 
-    ARCameraManager* cameraManager() const { return m_CameraManager.get(); }
+    Ref<ARCameraManager> cameraManager() const { return m_CameraManager; }
     // Moves the frame subscription to the new camera manager (only while enabled); setting
     // the one already held changes nothing.
     void setCameraManager(Ref<ARCameraManager> value);
-    ARPlaneManager* planeManager() const { return m_PlaneManager.get(); }
+    Ref<ARPlaneManager> planeManager() const { return m_PlaneManager; }
     void setPlaneManager(Ref<ARPlaneManager> value) { m_PlaneManager = std::move(value); }
-    animation::Animator* moveDeviceAnimation() const { return m_MoveDeviceAnimation.get(); }
+    Ref<animation::Animator> moveDeviceAnimation() const { return m_MoveDeviceAnimation; }
     void setMoveDeviceAnimation(Ref<animation::Animator> value) {
         m_MoveDeviceAnimation = std::move(value);
     }
-    animation::Animator* tapToPlaceAnimation() const { return m_TapToPlaceAnimation.get(); }
+    Ref<animation::Animator> tapToPlaceAnimation() const { return m_TapToPlaceAnimation; }
     void setTapToPlaceAnimation(Ref<animation::Animator> value) {
         m_TapToPlaceAnimation = std::move(value);
     }

@@ -18,11 +18,11 @@ namespace {
 
 // Slider value v in [0, 1] to parameter value, and the lowest current value a material may
 // have to take part.
-constexpr float kHueRange = 720;       // degrees: v = 0.5 leaves the hue alone
+constexpr float kHueRange = 720;  // degrees: v = 0.5 leaves the hue alone
 constexpr float kHueMin = -360;
 constexpr float kBrightnessRange = 2;  // v = 0.5 adds nothing
 constexpr float kBrightnessMin = -1;
-constexpr float kSpreadGain = 1.33f;   // contrast and saturation: v = 0.5 is neutral
+constexpr float kSpreadGain = 1.33f;  // contrast and saturation: v = 0.5 is neutral
 constexpr float kSpreadMin = 0;
 constexpr float kAlphaMin = 0;
 
@@ -55,18 +55,21 @@ void WindowController::Saturation(float value) {
 
 Material& WindowController::ownImageMaterial(Material& assigned) {
     for (const auto& [source, copy] : imageMaterials_) {
-        if (copy.get() == &assigned) return assigned;
-        if (source.get() == &assigned) return *copy;
+        if (copy.get() == &assigned)
+            return assigned;
+        if (source.get() == &assigned)
+            return *copy;
     }
-    auto& entry = imageMaterials_.emplace_back(Ref<Material>(&assigned),
-                                               Material::instantiate(assigned));
+    auto& entry =
+        imageMaterials_.emplace_back(Ref<Material>(&assigned), Material::instantiate(assigned));
     return *entry.second;
 }
 
 void WindowController::AdjustmentWindow(float value, float min, std::string_view shaderParameter) {
     std::vector<Material*> materials;
     for (MeshRenderer* renderer : gameObject().getComponentsInChildren<MeshRenderer>()) {
-        if (Ref<Material> own = renderer->material()) materials.push_back(own.get());
+        if (Ref<Material> own = renderer->material())
+            materials.push_back(own.get());
     }
     // Raw images share the material the template gave them with every other window; each
     // window draws its own copy, so a slider here leaves the other windows as they are.
@@ -81,8 +84,7 @@ void WindowController::AdjustmentWindow(float value, float min, std::string_view
 
     for (Material* material : materials) {
         // A value below the bound (or not a number) keeps the material out of this slider.
-        if (material->hasProperty(shaderParameter) &&
-            material->getFloat(shaderParameter) >= min) {
+        if (material->hasProperty(shaderParameter) && material->getFloat(shaderParameter) >= min) {
             material->setFloat(shaderParameter, value);
         }
     }
@@ -94,17 +96,22 @@ void WindowController::SetUIOpacity(float value) {
     // stays hidden.
     auto apply = [&](ui::Graphic& graphic) {
         const bool follows = fadingGraphics_.contains(graphic.instanceId());
-        if (!follows && graphic.color.a <= 0) return;
-        if (!follows) fadingGraphics_.insert(graphic.instanceId());
+        if (!follows && graphic.color.a <= 0)
+            return;
+        if (!follows)
+            fadingGraphics_.insert(graphic.instanceId());
         setAlpha(graphic, value);
     };
-    for (ui::Image* image : gameObject().getComponentsInChildren<ui::Image>()) apply(*image);
-    for (ui::Text* text : gameObject().getComponentsInChildren<ui::Text>()) apply(*text);
+    for (ui::Image* image : gameObject().getComponentsInChildren<ui::Image>())
+        apply(*image);
+    for (ui::Text* text : gameObject().getComponentsInChildren<ui::Text>())
+        apply(*text);
 }
 
 void WindowController::assignSelection(const RaycastHit& hitIs) {
     SceneObject* handle = hitIs.gameObject();
-    if (!handle) return;
+    if (!handle)
+        return;
     if (MeshRenderer* renderer = handle->getComponent<MeshRenderer>()) {
         deselectMaterial = renderer->material();
         renderer->setSharedMaterial(selectMaterial);

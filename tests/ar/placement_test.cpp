@@ -4,9 +4,9 @@
 #include "ar/place_object_front_camera.h"
 #include "platform/engine/transform.h"
 #include "platform/io/instantiate.h"
-#include "platform/physics/physics_world.h"
 #include "platform/io/reflection.h"
 #include "platform/io/scene_file.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
@@ -45,9 +45,11 @@ protected:
         SceneObject& holder = engine.createObject("Placement");
         place = &holder.addComponent<PlaceObjectFrontCamera>();
         place->m_PlacedTemplate = Ref<SceneObject>(&content);
-        place->previewTemplate = Ref<SceneObject>(&io::loadTemplate(engine, "templates/preview.json"));
+        place->previewTemplate =
+            Ref<SceneObject>(&io::loadTemplate(engine, "templates/preview.json"));
         PlacedProbe::placedEvents = 0;
-        subscription = PlaceObjectFrontCamera::onPlacedObject.subscribe([] { ++PlacedProbe::placedEvents; });
+        subscription =
+            PlaceObjectFrontCamera::onPlacedObject.subscribe([] { ++PlacedProbe::placedEvents; });
         frames();  // start: the preview is made, hidden
     }
     ~PlacementTest() override { PlaceObjectFrontCamera::onPlacedObject.unsubscribe(subscription); }
@@ -209,7 +211,9 @@ struct BadTap {
     bool places;
 };
 
-void PrintTo(const BadTap& t, std::ostream* os) { *os << t.name; }
+void PrintTo(const BadTap& t, std::ostream* os) {
+    *os << t.name;
+}
 
 class TapPositions : public PlacementTest, public ::testing::WithParamInterface<BadTap> {};
 

@@ -44,7 +44,8 @@ protected:
         prompts->setTapToPlaceAnimation(Ref<Animator>(tapToPlace->getComponent<Animator>()));
     }
 
-    SceneObject& prompt(SceneObject& canvas, const std::string& name, const std::string& controller) {
+    SceneObject& prompt(SceneObject& canvas, const std::string& name,
+                        const std::string& controller) {
         SceneObject& o = engine.createObject(name, &canvas.transform());
         o.addComponent<ui::CanvasGroup>();
         o.addComponent<Animator>().controller = Ref<AnimatorController>(
@@ -66,10 +67,13 @@ protected:
         });
         return n;
     }
-    bool previewShown() const { return place->currentState == PlaceObjectFrontCamera::State::Preview; }
+    bool previewShown() const {
+        return place->currentState == PlaceObjectFrontCamera::State::Preview;
+    }
     // Steps until a plane is tracked; the frame that tracks it is the last one stepped.
     void untilPlanes(std::size_t count) {
-        for (int i = 0; i < 600 && room.planeManager->trackables().count() < count; ++i) frames();
+        for (int i = 0; i < 600 && room.planeManager->trackables().count() < count; ++i)
+            frames();
         ASSERT_EQ(room.planeManager->trackables().count(), count);
     }
 

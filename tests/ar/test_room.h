@@ -50,7 +50,8 @@ inline TestRoom installTestRoom(Engine& engine, core::GameManager& gm, Camera& c
     room.cameraManager = &camera.gameObject().addComponent<ARCameraManager>();
     SceneObject& trackables = engine.createObject("AR Trackables");
     room.planeManager = &trackables.addComponent<ARPlaneManager>();
-    room.planeManager->planePrefab = Ref<SceneObject>(&io::loadTemplate(engine, "templates/ar_plane.json"));
+    room.planeManager->planePrefab =
+        Ref<SceneObject>(&io::loadTemplate(engine, "templates/ar_plane.json"));
     room.raycaster = &trackables.addComponent<ARRaycastManager>();
     gm.ARRaycaster = Ref<ARRaycastManager>(room.raycaster);
     room.session = &engine.createObject("AR Session").addComponent<ARSession>();

@@ -4,8 +4,8 @@
 #include "windows/window_controller.h"
 
 #include "platform/engine/engine.h"
-#include "platform/physics/raycast_hit.h"
 #include "platform/physics/primitive_colliders.h"
+#include "platform/physics/raycast_hit.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
@@ -23,7 +23,9 @@
 namespace hw::windows {
 namespace {
 
-std::unique_ptr<Material> windowMaterial() { return Material::withShader("hoverweb/Window"); }
+std::unique_ptr<Material> windowMaterial() {
+    return Material::withShader("hoverweb/Window");
+}
 
 class AppearanceTest : public ::testing::Test {
 protected:
@@ -68,7 +70,9 @@ struct SliderRow {
     float belowMin;  // a current value under the slider's lower bound
 };
 
-void PrintTo(const SliderRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const SliderRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class SliderTable : public AppearanceTest, public ::testing::WithParamInterface<SliderRow> {};
 

@@ -19,7 +19,9 @@ void expectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4
         << math::toString(actual) << " vs " << math::toString(expected);
 }
 
-float angleOf(const Transform& t) { return math::angle(t.rotation(), math::identity()); }
+float angleOf(const Transform& t) {
+    return math::angle(t.rotation(), math::identity());
+}
 
 TEST_F(ManipulationTest, MoveCarriesTheWindowUntilTheNextPress) {
     WindowController& w = makeGizmoWindow();
@@ -225,13 +227,13 @@ TEST_F(ResizeTest, ARayAlongThePlaneChangesNothing) {
     EXPECT_EQ(w->transform().localScale(), scale);
 }
 
-
 class PinTest : public WindowScene {
 protected:
     void SetUp() override {
         room = ar::test::installTestRoom(engine, *gm, *view, environment());
         w = &makeGizmoWindow();
-        for (int i = 0; i < 120 && room.planeManager->trackables().empty(); ++i) frames();
+        for (int i = 0; i < 120 && room.planeManager->trackables().empty(); ++i)
+            frames();
         ASSERT_FALSE(room.planeManager->trackables().empty());
         lookDown(0);
     }
@@ -240,7 +242,8 @@ protected:
     // ahead along that direction.
     void lookDown(float yaw) { camera->setRotation(math::euler(45, yaw, 0)); }
     Vec3 floorAhead(float yaw) const {
-        return Vec3(1.4f * std::sin(yaw * math::kDeg2Rad), -1.4f, 1.4f * std::cos(yaw * math::kDeg2Rad));
+        return Vec3(1.4f * std::sin(yaw * math::kDeg2Rad), -1.4f,
+                    1.4f * std::cos(yaw * math::kDeg2Rad));
     }
 
     ar::test::TestRoom room;

@@ -2,12 +2,12 @@
 // The browser test scene with physics and a window that carries the manipulation controls
 // at known places, plus pointer helpers.
 
-#include "windows/browser_fixture.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
+#include "windows/browser_fixture.h"
 #include "windows/corner.h"
 #include "windows/window_controller.h"
 
