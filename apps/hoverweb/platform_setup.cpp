@@ -1,11 +1,13 @@
 #include "apps/hoverweb/platform_setup.h"
 
 #include "platform/ar/ar_tracker.h"
+#include "platform/ar/environment.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/video_encoder.h"
 #include "platform/ui/ui_service.h"
+#include "platform/web/chromium/chromium_backend.h"
 #include "platform/web/sim/sim_backend.h"
 #include "platform/web/sim/site_map.h"
 #include "platform/web/web_platform.h"
@@ -14,8 +16,18 @@ namespace hw::app {
 
 namespace {
 
-std::unique_ptr<web::WebViewBackend> makeWebBackend(const PlatformOptions& options,
+std::unique_ptr<web::WebViewBackend> makeWebBackend(Engine& engine, const PlatformOptions& options,
                                                     std::string& name) {
+    if (options.web == "chromium") {
+        try {
+            web::chromium::findChromium();
+            name = "chromium";
+            return std::make_unique<web::chromium::ChromiumBackend>();
+        } catch (const web::chromium::BrowserLaunchError& e) {
+            engine.log().warning(std::string("Chromium is not available, using the simulated web: ") +
+                                 e.what());
+        }
+    }
     web::sim::SiteMap site =
         options.site ? web::sim::SiteMap::load(*options.site) : web::sim::SiteMap{};
     name = "sim";
@@ -28,8 +40,15 @@ Platform setUpPlatform(Engine& engine, const PlatformOptions& options) {
     Platform platform;
     PhysicsWorld::setUp(engine);
     ui::UiService::of(engine);
-    web::installWebPlatform(engine, makeWebBackend(options, platform.webBackend));
-    if (options.environment) ar::installSimulatedTracker(engine, *options.environment);
+    web::installWebPlatform(engine, makeWebBackend(engine, options, platform.webBackend));
+    if (options.environment) {
+        ar::installSimulatedTracker(engine, *options.environment);
+    } else {
+        // No room given: a device without AR support, as on a desktop.
+        ar::Environment none;
+        none.device.supportsAR = false;
+        ar::installSimulatedTracker(engine, std::move(none));
+    }
     if (!options.render) return platform;
 
     GlRenderer* renderer = nullptr;

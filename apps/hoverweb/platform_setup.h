@@ -26,7 +26,7 @@ public:
 struct PlatformOptions {
     std::string web = "sim";  // "sim" or "chromium"
     std::optional<std::filesystem::path> site;         // sim web site map
-    std::optional<std::filesystem::path> environment;  // simulated AR room
+    std::optional<std::filesystem::path> environment;  // simulated AR room; none: no AR
     bool render = true;
     std::optional<std::filesystem::path> video;  // record every frame into this file
     float fps = 60;
