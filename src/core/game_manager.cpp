@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
 #include "platform/io/reflection.h"
+#include "platform/ui/selection_keeper.h"
 #include "platform/web/on_screen_keyboard.h"
 #include "platform/web/web_view.h"
 #include "windows/window_controller.h"
@@ -29,6 +30,13 @@ const auto registration = io::registerComponent<GameManager>("GameManager")
                               .field("currentWindow", &GameManager::currentWindow)
                               .field("keyboard", &GameManager::keyboard);
 
+// The on-screen keyboard. Pressing its keys must leave the focus with the field they type into.
+Ref<web::OnScreenKeyboard> makeKeyboard(Engine& engine) {
+    web::OnScreenKeyboard& keyboard = web::OnScreenKeyboard::instantiate(engine);
+    keyboard.gameObject().addComponent<ui::SelectionKeeper>();
+    return Ref<web::OnScreenKeyboard>(&keyboard);
+}
+
 // How often the window-count watcher looks, seconds.
 constexpr double kWatchInterval = 0.75;
 // Keyboard size per unit of the current window's scope, metres; it hangs this far below the
@@ -50,7 +58,7 @@ void GameManager::awake() {
     centerOfScreen = Vec2(static_cast<float>(e.screen().width() / 2),
                           static_cast<float>(e.screen().height() / 2));
     // The system starts no tweens, so there is no tweening facility to initialise here.
-    keyboard = Ref<web::OnScreenKeyboard>(&web::OnScreenKeyboard::instantiate(e));
+    keyboard = makeKeyboard(e);
 }
 
 void GameManager::start() {
@@ -102,8 +110,7 @@ void GameManager::InitKeyboard() {
     windows::WindowController* window = currentWindow.get();
     if (!window || !window->mainWebView) return;
     // A window destroyed without closing takes the keyboard with it; make a new one then.
-    if (!keyboard)
-        keyboard = Ref<web::OnScreenKeyboard>(&web::OnScreenKeyboard::instantiate(engine()));
+    if (!keyboard) keyboard = makeKeyboard(engine());
     web::OnScreenKeyboard& kb = *keyboard;
     const float s = window->scope;
 

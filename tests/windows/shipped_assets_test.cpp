@@ -8,6 +8,7 @@
 #include "platform/io/instantiate.h"
 #include "platform/io/scene_file.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_trigger.h"
 #include "platform/ui/slider.h"
 #include "windows/corner.h"
 
@@ -52,6 +53,17 @@ TEST_F(BrowserTest, ShippedTemplateMakesACompleteWindow) {
         const Vec3 b = c->oppositeCorner->transform().localPosition();
         EXPECT_TRUE(math::approxEqual(a, -b)) << corner->gameObject().name();
     }
+
+    // The clear button inside the address field empties it.
+    auto* clear = copy.transform().find("Canvas/Top Bar/Address/Clear");
+    ASSERT_NE(clear, nullptr);
+    auto* trigger = clear->gameObject().getComponent<ui::EventTrigger>();
+    ASSERT_NE(trigger, nullptr);
+    ASSERT_EQ(trigger->triggers.size(), 1u);
+    ASSERT_EQ(trigger->triggers[0].calls.size(), 1u);
+    const ui::SceneCall& call = trigger->triggers[0].calls[0];
+    EXPECT_EQ(call.target.get(), &copy);
+    EXPECT_NE(ui::findOperation(*w, call.method), nullptr);
 
     // It starts as a window: wired, web view up, first page shown in the address field.
     frames(kSettleFrames);

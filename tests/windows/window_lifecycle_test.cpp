@@ -3,6 +3,7 @@
 #include "windows/browser_fixture.h"
 
 #include "platform/engine/transform.h"
+#include "platform/ui/selection_keeper.h"
 
 namespace hw::windows::test {
 namespace {
@@ -104,6 +105,7 @@ TEST_F(BrowserTest, HardwareKeysGoOnlyToTheCurrentWindowsPage) {
 
 TEST_F(BrowserTest, KeysEditTheAddressFieldWhileItIsBeingEdited) {
     WindowController& w = openWindow();
+    EXPECT_TRUE(ui::keepsSelection(&keyboard().gameObject()));  // its presses keep the focus
     w.urlField->activateInputField();
     w.urlField->setText("");
     keyboard().keyTyped.invoke("a");
