@@ -61,9 +61,11 @@ public:
         camera = &cam.addComponent<Camera>();
         camera->showsCameraImage = true;
         camera->nearClipPlane = 0.1f;
-        if (!withContent) return;
+        if (!withContent)
+            return;
         room();
-        for (int i = 0; i < 3; ++i) window(i);
+        for (int i = 0; i < 3; ++i)
+            window(i);
         reticle();
         engine.step(1 / 60.0f);  // uploads everything once
     }
@@ -84,7 +86,8 @@ public:
         auto& wall = shape("quad", "Standard", Color(0.85f, 0.84f, 0.8f, 1));
         wall.transform().setPosition({0, 0.5f, 4});
         wall.transform().setLocalScale({8, 4, 1});
-        for (MeshRenderer* r : {&floor, &wall}) r->gameObject().setLayer(8);
+        for (MeshRenderer* r : {&floor, &wall})
+            r->gameObject().setLayer(8);
     }
 
     void window(int i) {
@@ -111,7 +114,8 @@ public:
             return e;
         };
         element({0, 0}, {688, 60}, Color(0.2f, 0.2f, 0.22f, 0.9f));
-        for (int b = 0; b < 8; ++b) element({-320 + b * 40.0f, 0}, {34, 34}, Color(0.4f, 0.6f, 0.9f, 1));
+        for (int b = 0; b < 8; ++b)
+            element({-320 + b * 40.0f, 0}, {34, 34}, Color(0.4f, 0.6f, 0.9f, 1));
         SceneObject& address = engine.createObject("Address", &canvas.transform());
         address.transform().setLocalPosition({60, 0, 0});
         auto& text = address.addComponent<ui::Text>();
@@ -148,22 +152,23 @@ public:
     std::vector<std::unique_ptr<Texture>> pages;
 };
 
-// Arg: samples per pixel (4, the default on a GPU, or 1, the default on llvmpipe).
-void BM_EmptyFrame(benchmark::State& state) {
-    BrowserScene scene(false, int(state.range(0)));
+void renderFrames(benchmark::State& state, BrowserScene& scene) {
     for (auto _ : state) {
         scene.renderer->render();
         scene.renderer->finishGpu();
     }
 }
+
+// Arg: samples per pixel (4, the default on a GPU, or 1, the default on llvmpipe).
+void BM_EmptyFrame(benchmark::State& state) {
+    BrowserScene scene(false, int(state.range(0)));
+    renderFrames(state, scene);
+}
 BENCHMARK(BM_EmptyFrame)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BrowserFrame(benchmark::State& state) {
     BrowserScene scene(true, int(state.range(0)));
-    for (auto _ : state) {
-        scene.renderer->render();
-        scene.renderer->finishGpu();
-    }
+    renderFrames(state, scene);
 }
 BENCHMARK(BM_BrowserFrame)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

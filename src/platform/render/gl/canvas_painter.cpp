@@ -26,8 +26,8 @@ void appendQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, const Vec4& color,
                 std::vector<GpuVertex>& vertices, std::vector<std::uint32_t>& indices) {
     const auto base = static_cast<std::uint32_t>(vertices.size());
     const Vec2 corners[4] = {{min.x, min.y}, {min.x, max.y}, {max.x, max.y}, {max.x, min.y}};
-    const Vec2 uvs[4] = {{uvMin.x, uvMin.y}, {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y},
-                         {uvMax.x, uvMin.y}};
+    const Vec2 uvs[4] = {
+        {uvMin.x, uvMin.y}, {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}};
     for (int i = 0; i < 4; ++i) {
         GpuVertex v;
         v.position = Vec3(corners[i], 0);
@@ -62,15 +62,18 @@ GlyphAtlas* CanvasPainter::atlas() {
 }
 
 void CanvasPainter::draw(const ui::Canvas& canvas, const ViewSetup& view) {
-    for (const ui::Graphic* g : canvas.graphicsInDrawOrder()) drawGraphic(*g, view);
+    for (const ui::Graphic* g : canvas.graphicsInDrawOrder())
+        drawGraphic(*g, view);
 }
 
 void CanvasPainter::drawGraphic(const ui::Graphic& graphic, const ViewSetup& view) {
     const ui::RectTransform* rt = ui::rectTransformOf(graphic.gameObject());
-    if (!rt) return;
+    if (!rt)
+        return;
     const ui::Rect rect = rt->rect();
     const Vec4 color = graphic.drawColor().toVec4();
-    if (color.w <= 0) return;
+    if (color.w <= 0)
+        return;
 
     std::vector<GpuVertex> vertices;
     std::vector<std::uint32_t> indices;
@@ -79,13 +82,15 @@ void CanvasPainter::drawGraphic(const ui::Graphic& graphic, const ViewSetup& vie
 
     if (const auto* text = dynamic_cast<const ui::Text*>(&graphic)) {
         GlyphAtlas* glyphs = atlas();
-        if (!glyphs || text->text.empty()) return;
+        if (!glyphs || text->text.empty())
+            return;
         TextLayoutInput in{text->text, float(text->fontSize), text->alignment, text->wrap, rect};
         for (const GlyphQuad& q : layoutText(*glyphs, in)) {
             appendQuad(q.min, q.max, q.uvMin, q.uvMax, color, vertices, indices);
         }
         texture = &glyphs->texture();
-        if (!material) material = textMaterial_.get();
+        if (!material)
+            material = textMaterial_.get();
     } else {
         Vec2 uvMin(0), uvMax(1);
         if (const auto* raw = dynamic_cast<const ui::RawImage*>(&graphic)) {
@@ -96,9 +101,11 @@ void CanvasPainter::drawGraphic(const ui::Graphic& graphic, const ViewSetup& vie
             texture = image->sprite.get();
         }
         appendQuad(rect.min(), rect.max(), uvMin, uvMax, color, vertices, indices);
-        if (!material) material = uiMaterial_.get();
+        if (!material)
+            material = uiMaterial_.get();
     }
-    if (indices.empty()) return;
+    if (indices.empty())
+        return;
 
     const GlProgram& program = programs_.forShader(material->shader());
     program.use();

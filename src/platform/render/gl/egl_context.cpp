@@ -17,16 +17,26 @@ namespace {
 
 std::string eglErrorName(EGLint code) {
     switch (code) {
-        case EGL_NOT_INITIALIZED: return "EGL_NOT_INITIALIZED";
-        case EGL_BAD_ACCESS: return "EGL_BAD_ACCESS";
-        case EGL_BAD_ALLOC: return "EGL_BAD_ALLOC";
-        case EGL_BAD_ATTRIBUTE: return "EGL_BAD_ATTRIBUTE";
-        case EGL_BAD_CONFIG: return "EGL_BAD_CONFIG";
-        case EGL_BAD_CONTEXT: return "EGL_BAD_CONTEXT";
-        case EGL_BAD_DISPLAY: return "EGL_BAD_DISPLAY";
-        case EGL_BAD_MATCH: return "EGL_BAD_MATCH";
-        case EGL_BAD_PARAMETER: return "EGL_BAD_PARAMETER";
-        default: return "EGL error " + std::to_string(code);
+        case EGL_NOT_INITIALIZED:
+            return "EGL_NOT_INITIALIZED";
+        case EGL_BAD_ACCESS:
+            return "EGL_BAD_ACCESS";
+        case EGL_BAD_ALLOC:
+            return "EGL_BAD_ALLOC";
+        case EGL_BAD_ATTRIBUTE:
+            return "EGL_BAD_ATTRIBUTE";
+        case EGL_BAD_CONFIG:
+            return "EGL_BAD_CONFIG";
+        case EGL_BAD_CONTEXT:
+            return "EGL_BAD_CONTEXT";
+        case EGL_BAD_DISPLAY:
+            return "EGL_BAD_DISPLAY";
+        case EGL_BAD_MATCH:
+            return "EGL_BAD_MATCH";
+        case EGL_BAD_PARAMETER:
+            return "EGL_BAD_PARAMETER";
+        default:
+            return "EGL error " + std::to_string(code);
     }
 }
 
@@ -35,10 +45,12 @@ std::string eglErrorName(EGLint code) {
 }
 
 bool hasExtension(const char* list, const char* name) {
-    if (!list) return false;
+    if (!list)
+        return false;
     const std::size_t n = std::strlen(name);
     for (const char* p = list; (p = std::strstr(p, name)); p += n) {
-        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
+            return true;
     }
     return false;
 }
@@ -59,8 +71,9 @@ EGLDisplay sharedDisplay() {
         }
         const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
         if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-            error = "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless; install "
-                    "libegl-mesa0)";
+            error =
+                "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless; install "
+                "libegl-mesa0)";
             return;
         }
         EGLDisplay d =
@@ -73,7 +86,8 @@ EGLDisplay sharedDisplay() {
         }
         display = d;
     });
-    if (display == EGL_NO_DISPLAY) fail(error);
+    if (display == EGL_NO_DISPLAY)
+        fail(error);
     return display;
 }
 
@@ -104,15 +118,16 @@ std::unique_ptr<GlContext> createHeadless() {
     EGLDisplay display = sharedDisplay();
     const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
     if (!hasExtension(extensions, "EGL_KHR_surfaceless_context")) {
-        fail("the EGL driver cannot make a context current without a surface "
-             "(EGL_KHR_surfaceless_context)");
+        fail(
+            "the EGL driver cannot make a context current without a surface "
+            "(EGL_KHR_surfaceless_context)");
     }
-    if (!eglBindAPI(EGL_OPENGL_API)) fail("the EGL driver has no desktop OpenGL");
+    if (!eglBindAPI(EGL_OPENGL_API))
+        fail("the EGL driver has no desktop OpenGL");
 
     EGLConfig config = EGL_NO_CONFIG_KHR;
     if (!hasExtension(extensions, "EGL_KHR_no_config_context")) {
-        const EGLint want[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, 0,
-                               EGL_NONE};
+        const EGLint want[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
         EGLint count = 0;
         if (!eglChooseConfig(display, want, &config, 1, &count) || count < 1) {
             fail("no EGL configuration renders desktop OpenGL");

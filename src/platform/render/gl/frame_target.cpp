@@ -11,7 +11,9 @@ namespace hw {
 
 FrameTarget::FrameTarget(int samples) : requestedSamples_(std::max(samples, 1)) {}
 
-FrameTarget::~FrameTarget() { release(); }
+FrameTarget::~FrameTarget() {
+    release();
+}
 
 void FrameTarget::release() {
     glDeleteFramebuffers(1, &drawFbo_);
@@ -25,7 +27,8 @@ void FrameTarget::release() {
 }
 
 void FrameTarget::resize(int width, int height) {
-    if (width == width_ && height == height_) return;
+    if (width == width_ && height == height_)
+        return;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
     if (width < 1 || height < 1 || width > maxSize || height > maxSize) {
@@ -43,8 +46,7 @@ void FrameTarget::resize(int width, int height) {
     // The resolved image: a texture, so a window can show it and tests can read it.
     glGenTextures(1, &resolveTex_);
     glBindTexture(GL_TEXTURE_2D, resolveTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glGenFramebuffers(1, &resolveFbo_);
@@ -61,8 +63,7 @@ void FrameTarget::resize(int width, int height) {
                                          height);
         glGenFramebuffers(1, &drawFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  colorRb_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                   depthRb_);
     } else {
@@ -88,7 +89,8 @@ void FrameTarget::bindForDrawing() const {
 }
 
 void FrameTarget::resolve() const {
-    if (samples_ <= 1) return;
+    if (samples_ <= 1)
+        return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
@@ -118,8 +120,7 @@ std::vector<std::uint8_t> FrameTarget::readPixels() const {
 void FrameTarget::blitToDefault(Vec2i size) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -26,8 +26,7 @@ std::unique_ptr<GlContext> GlContext::create(const ContextOptions& options) {
     try {
         return windowFirst ? gl_backend::createHeadless() : gl_backend::createWindow(options);
     } catch (const GlUnavailableError& e) {
-        throw GlUnavailableError("no OpenGL context could start. " + firstError + ". " +
-                                 e.what());
+        throw GlUnavailableError("no OpenGL context could start. " + firstError + ". " + e.what());
     }
 }
 

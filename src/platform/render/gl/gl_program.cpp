@@ -19,7 +19,8 @@ std::string joinSources(const std::vector<GlslSource>& sources, const char* stag
     text += stage;
     text += "\n";
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        text += "#line " + std::to_string(long(i) * kLineBlock + 1) + " " + std::to_string(i) + "\n";
+        text +=
+            "#line " + std::to_string(long(i) * kLineBlock + 1) + " " + std::to_string(i) + "\n";
         text += sources[i].text;
         text += "\n";
     }
@@ -42,7 +43,8 @@ std::string nameFiles(const std::string& log, const std::vector<GlslSource>& sou
                 index < sources.size() ? std::string(sources[index].file) : "?";
             line = file + ":" + std::to_string(number % kLineBlock) + ": " + m.suffix().str();
         }
-        if (!line.empty()) out += "  " + line + "\n";
+        if (!line.empty())
+            out += "  " + line + "\n";
     }
     return out;
 }
@@ -58,8 +60,7 @@ std::string infoLog(GLuint object, bool program) {
     return log;
 }
 
-GLuint compile(const std::string& program, const std::vector<GlslSource>& sources,
-               GLenum type) {
+GLuint compile(const std::string& program, const std::vector<GlslSource>& sources, GLenum type) {
     const bool vertex = type == GL_VERTEX_SHADER;
     const std::string text = joinSources(sources, vertex ? "VERTEX" : "FRAGMENT");
     const GLuint shader = glCreateShader(type);
@@ -122,10 +123,13 @@ GlProgram::GlProgram(std::string name, const std::vector<GlslSource>& sources)
 }
 
 GlProgram::~GlProgram() {
-    if (id_) glDeleteProgram(id_);
+    if (id_)
+        glDeleteProgram(id_);
 }
 
-void GlProgram::use() const { glUseProgram(id_); }
+void GlProgram::use() const {
+    glUseProgram(id_);
+}
 
 int GlProgram::uniform(std::string_view name) const {
     auto it = uniforms_.find(name);

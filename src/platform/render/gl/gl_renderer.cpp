@@ -45,12 +45,14 @@ constexpr auto transparent = [](const auto& item) {
 };
 
 constexpr auto frontToBack = [](const auto& a, const auto& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.queue != b.queue)
+        return a.queue < b.queue;
     return a.distance < b.distance;
 };
 
 constexpr auto backToFront = [](const auto& a, const auto& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.queue != b.queue)
+        return a.queue < b.queue;
     if (a.renderer->sortingOrder != b.renderer->sortingOrder) {
         return a.renderer->sortingOrder < b.renderer->sortingOrder;
     }
@@ -58,11 +60,13 @@ constexpr auto backToFront = [](const auto& a, const auto& b) {
 };
 
 int samplesFor(int requested) {
-    if (requested > 0) return requested;
+    if (requested > 0)
+        return requested;
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string renderer = name ? name : "";
     for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
-        if (renderer.find(software) != std::string::npos) return 1;
+        if (renderer.find(software) != std::string::npos)
+            return 1;
     }
     return 4;
 }
@@ -71,8 +75,7 @@ int samplesFor(int requested) {
 // colour) writes depth although its shader blends: windows and controls behind it then stay
 // hidden, whatever order the back-to-front sort gives overlapping windows.
 bool opaqueWindowSurface(const Material& m) {
-    return m.shader().name() == "hoverweb/Window" && m.getFloat("_Alpha") <= 0 &&
-           m.color().a >= 1;
+    return m.shader().name() == "hoverweb/Window" && m.getFloat("_Alpha") <= 0 && m.color().a >= 1;
 }
 
 float squaredDistance(const Vec3& a, const Vec3& b) {
@@ -125,7 +128,8 @@ GlRenderer::~GlRenderer() {
 }
 
 GlRenderer& GlRenderer::setUp(Engine& engine, RendererOptions options) {
-    if (GlRenderer* r = engine.findService<GlRenderer>()) return *r;
+    if (GlRenderer* r = engine.findService<GlRenderer>())
+        return *r;
     return engine.addService<GlRenderer>(engine, std::move(options));
 }
 
@@ -156,11 +160,13 @@ void GlRenderer::render() {
     }
     recordFrame();
     cache_->sweep();
-    if (context_->kind() == ContextKind::Window) context_->pollEvents(engine_.input());
+    if (context_->kind() == ContextKind::Window)
+        context_->pollEvents(engine_.input());
 }
 
 void GlRenderer::shutdown() {
-    if (!sink_) return;
+    if (!sink_)
+        return;
     try {
         stopRecording();
     } catch (const std::exception& e) {
@@ -175,7 +181,8 @@ void GlRenderer::drawCameras(const std::vector<Camera*>& cameras, FrameTarget& t
     state_->reset();
     const Color black = Color::black();
     state_->clear(&black, true);
-    for (Camera* camera : cameras) drawCamera(*camera, target.width(), target.height());
+    for (Camera* camera : cameras)
+        drawCamera(*camera, target.width(), target.height());
     drawOverlays();
     target.resolve();
 }
@@ -202,7 +209,8 @@ void GlRenderer::saveCameraPng(const Camera& camera, int width, int height,
 }
 
 std::unique_ptr<Texture> GlRenderer::lastFrame() {
-    if (!hasFrame_) return nullptr;
+    if (!hasFrame_)
+        return nullptr;
     context_->makeCurrent();
     auto image = std::make_unique<Texture>();
     image->replacePixels(frame_->width(), frame_->height(), frame_->readPixels());
@@ -211,26 +219,31 @@ std::unique_ptr<Texture> GlRenderer::lastFrame() {
 
 void GlRenderer::saveFramePng(const std::filesystem::path& file) {
     auto frame = lastFrame();
-    if (!frame) throw std::logic_error("no frame has been rendered yet to save as " + file.string());
+    if (!frame)
+        throw std::logic_error("no frame has been rendered yet to save as " + file.string());
     writePng(file, *frame);
 }
 
 // --- recording ---
 
 void GlRenderer::startRecording(std::unique_ptr<FrameSink> sink) {
-    if (sink_) stopRecording();
+    if (sink_)
+        stopRecording();
     recordingError_ = nullptr;
     sink_ = std::move(sink);
 }
 
 void GlRenderer::stopRecording() {
     std::unique_ptr<FrameSink> sink = std::move(sink_);
-    if (sink) sink->finish();
-    if (auto error = std::exchange(recordingError_, nullptr)) std::rethrow_exception(error);
+    if (sink)
+        sink->finish();
+    if (auto error = std::exchange(recordingError_, nullptr))
+        std::rethrow_exception(error);
 }
 
 void GlRenderer::recordFrame() {
-    if (!sink_) return;
+    if (!sink_)
+        return;
     try {
         const std::vector<std::uint8_t> pixels = frame_->readPixels();
         sink_->addFrame(frame_->width(), frame_->height(), pixels);
@@ -270,24 +283,38 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
     std::vector<ui::Canvas*> canvases;  // world-space canvases, drawn on "Default"
     const std::optional<int> imageLayer = engine_.layers().nameToLayer(kCameraImageLayer);
     auto gather = [&](Renderer& r, bool line) {
-        if (!r.isActiveAndEnabled()) return;
+        if (!r.isActiveAndEnabled())
+            return;
         const Material* material = r.sharedMaterial().get();
-        if (line && !material) material = lineMaterial_.get();
-        if (!material) return;
+        if (line && !material)
+            material = lineMaterial_.get();
+        if (!material)
+            return;
         const int layer = r.gameObject().layer();
         const bool isCameraImage = imageLayer && layer == *imageLayer;
-        if (!isCameraImage && !camera.cullingMask.contains(layer)) return;
-        if (isCameraImage && !camera.showsCameraImage) return;
-        DrawItem item{&r, material, SortingLayers::order(r.sortingLayerID()), material->renderQueue(),
-                      squaredDistance(r.bounds().center, view.cameraPosition), line};
+        if (!isCameraImage && !camera.cullingMask.contains(layer))
+            return;
+        if (isCameraImage && !camera.showsCameraImage)
+            return;
+        DrawItem item{&r,
+                      material,
+                      SortingLayers::order(r.sortingLayerID()),
+                      material->renderQueue(),
+                      squaredDistance(r.bounds().center, view.cameraPosition),
+                      line};
         (isCameraImage ? cameraImage : scene).push_back(item);
     };
-    for (MeshRenderer* r : engine_.findObjectsOfType<MeshRenderer>()) gather(*r, false);
-    for (LineRenderer* r : engine_.findObjectsOfType<LineRenderer>()) gather(*r, true);
+    for (MeshRenderer* r : engine_.findObjectsOfType<MeshRenderer>())
+        gather(*r, false);
+    for (LineRenderer* r : engine_.findObjectsOfType<LineRenderer>())
+        gather(*r, true);
     for (ui::Canvas* c : engine_.findObjectsOfType<ui::Canvas>()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (c->rootCanvas()->renderMode != ui::RenderMode::WorldSpace) continue;
-        if (!camera.cullingMask.contains(c->gameObject().layer())) continue;
+        if (!c->isActiveAndEnabled())
+            continue;
+        if (c->rootCanvas()->renderMode != ui::RenderMode::WorldSpace)
+            continue;
+        if (!camera.cullingMask.contains(c->gameObject().layer()))
+            continue;
         canvases.push_back(c);
     }
 
@@ -302,7 +329,8 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
                      [&](const ui::Canvas* a, const ui::Canvas* b) {
                          const ui::Canvas* ra = a->rootCanvas();
                          const ui::Canvas* rb = b->rootCanvas();
-                         if (ra == rb) return false;  // nested canvases keep scene order
+                         if (ra == rb)
+                             return false;  // nested canvases keep scene order
                          if (ra->sortingOrder != rb->sortingOrder) {
                              return ra->sortingOrder < rb->sortingOrder;
                          }
@@ -314,25 +342,31 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
         const int order = SortingLayers::order(layer.id);
         std::vector<DrawItem> meshes, lines;
         for (const DrawItem& i : scene) {
-            if (i.layerOrder == order) (i.line ? lines : meshes).push_back(i);
+            if (i.layerOrder == order)
+                (i.line ? lines : meshes).push_back(i);
         }
         drawItems(std::move(meshes), view);
         if (order == defaultOrder) {
-            for (const ui::Canvas* c : canvases) canvases_->draw(*c, view);
+            for (const ui::Canvas* c : canvases)
+                canvases_->draw(*c, view);
         }
         drawItems(std::move(lines), view);
     }
 
-    if (drawDebugLines) drawDebug(view);
+    if (drawDebugLines)
+        drawDebug(view);
 }
 
 void GlRenderer::drawItems(std::vector<DrawItem> items, const ViewSetup& view) {
     std::vector<DrawItem> opaque, blended;
-    for (const DrawItem& i : items) (transparent(i) ? blended : opaque).push_back(i);
+    for (const DrawItem& i : items)
+        (transparent(i) ? blended : opaque).push_back(i);
     std::stable_sort(opaque.begin(), opaque.end(), frontToBack);
     std::stable_sort(blended.begin(), blended.end(), backToFront);
-    for (const DrawItem& i : opaque) drawItem(i, view);
-    for (const DrawItem& i : blended) drawItem(i, view);
+    for (const DrawItem& i : opaque)
+        drawItem(i, view);
+    for (const DrawItem& i : blended)
+        drawItem(i, view);
 }
 
 void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
@@ -346,9 +380,9 @@ void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
         std::vector<GpuVertex> vertices;
         std::vector<std::uint32_t> indices;
         const std::vector<Vec3> points = line.worldPositions();
-        appendLineRibbon(points,
-                         {line.startWidth, line.endWidth, line.startColor, line.endColor, line.loop},
-                         view.cameraPosition, vertices, indices);
+        appendLineRibbon(
+            points, {line.startWidth, line.endWidth, line.startColor, line.endColor, line.loop},
+            view.cameraPosition, vertices, indices);
         state_->setMirrored(false);
         setDrawUniforms(program, view, Mat4(1));
         ProgramLibrary::bindMaterial(program, material, *cache_);
@@ -362,7 +396,8 @@ void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
     }
     auto& renderer = static_cast<MeshRenderer&>(*item.renderer);
     const Mesh* mesh = renderer.drawnMesh();
-    if (!mesh || mesh->triangles().empty()) return;
+    if (!mesh || mesh->triangles().empty())
+        return;
     const Mat4& model = renderer.transform().localToWorldMatrix();
     state_->setMirrored(glm::determinant(glm::mat3(model)) < 0);
     setDrawUniforms(program, view, model);
@@ -375,7 +410,8 @@ void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
 
 void GlRenderer::drawDebug(const ViewSetup& view) {
     const DebugLines* debug = engine_.findService<DebugLines>();
-    if (!debug) return;
+    if (!debug)
+        return;
     std::vector<GpuVertex> tested, untested;
     for (const DebugLine& l : debug->visible()) {
         for (const Vec3& p : {l.start, l.end}) {
@@ -385,7 +421,8 @@ void GlRenderer::drawDebug(const ViewSetup& view) {
             (l.depthTest ? tested : untested).push_back(v);
         }
     }
-    if (tested.empty() && untested.empty()) return;
+    if (tested.empty() && untested.empty())
+        return;
     const GlProgram& program = programs_->forShader(lineMaterial_->shader());
     program.use();
     state_->apply(lineMaterial_->shader());
@@ -405,8 +442,8 @@ void GlRenderer::drawSky(const ViewSetup& view) {
     const Mat4 inverse = glm::inverse(view.projection * view.view);
     glUniformMatrix4fv(program.uniform("u_InverseViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(inverse));
-    glUniform3f(program.uniform("u_CameraPosition"), view.cameraPosition.x,
-                view.cameraPosition.y, view.cameraPosition.z);
+    glUniform3f(program.uniform("u_CameraPosition"), view.cameraPosition.x, view.cameraPosition.y,
+                view.cameraPosition.z);
     auto color = [&](const char* name, const Color& c) {
         glUniform3f(program.uniform(name), c.r, c.g, c.b);
     };
@@ -426,10 +463,12 @@ void GlRenderer::drawOverlays() {
             overlays.push_back(c);
         }
     }
-    if (overlays.empty()) return;
-    std::stable_sort(overlays.begin(), overlays.end(), [](const ui::Canvas* a, const ui::Canvas* b) {
-        return a->rootCanvas()->sortingOrder < b->rootCanvas()->sortingOrder;
-    });
+    if (overlays.empty())
+        return;
+    std::stable_sort(overlays.begin(), overlays.end(),
+                     [](const ui::Canvas* a, const ui::Canvas* b) {
+                         return a->rootCanvas()->sortingOrder < b->rootCanvas()->sortingOrder;
+                     });
     const Screen& screen = engine_.screen();
     ViewSetup view;
     view.projection = glm::orthoLH_NO(0.0f, float(std::max(screen.width(), 1)), 0.0f,
@@ -438,7 +477,8 @@ void GlRenderer::drawOverlays() {
     view.cameraPosition = Vec3(0, 0, -1e4f);
     state_->clear(nullptr, true);
     state_->setDepthTestEnabled(false);
-    for (const ui::Canvas* c : overlays) canvases_->draw(*c, view);
+    for (const ui::Canvas* c : overlays)
+        canvases_->draw(*c, view);
     state_->setDepthTestEnabled(true);
 }
 

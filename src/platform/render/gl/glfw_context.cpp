@@ -5,6 +5,7 @@
 #include "platform/render/gl/context_backends.h"
 
 #include "platform/engine/input.h"
+#include "platform/ui/utf8.h"
 
 #include <epoxy/gl.h>
 #define GLFW_INCLUDE_NONE
@@ -12,9 +13,9 @@
 
 #include <cstdlib>
 #include <mutex>
-#include <utility>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace hw::gl_backend {
 
@@ -45,9 +46,11 @@ void initGlfw() {
     std::call_once(once, [] {
         glfwSetErrorCallback(onGlfwError);
         ok = glfwInit() == GLFW_TRUE;
-        if (!ok) error = takeGlfwError();
+        if (!ok)
+            error = takeGlfwError();
     });
-    if (!ok) fail(error + " (a window needs a display: set DISPLAY, or run under xvfb-run)");
+    if (!ok)
+        fail(error + " (a window needs a display: set DISPLAY, or run under xvfb-run)");
 }
 
 std::optional<KeyCode> keyFromGlfw(int key) {
@@ -64,73 +67,99 @@ std::optional<KeyCode> keyFromGlfw(int key) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad0) + key - GLFW_KEY_KP_0);
     }
     switch (key) {
-        case GLFW_KEY_SPACE: return KeyCode::Space;
-        case GLFW_KEY_APOSTROPHE: return KeyCode::Quote;
-        case GLFW_KEY_COMMA: return KeyCode::Comma;
-        case GLFW_KEY_MINUS: return KeyCode::Minus;
-        case GLFW_KEY_PERIOD: return KeyCode::Period;
-        case GLFW_KEY_SLASH: return KeyCode::Slash;
-        case GLFW_KEY_SEMICOLON: return KeyCode::Semicolon;
-        case GLFW_KEY_EQUAL: return KeyCode::Equals;
-        case GLFW_KEY_LEFT_BRACKET: return KeyCode::LeftBracket;
-        case GLFW_KEY_BACKSLASH: return KeyCode::Backslash;
-        case GLFW_KEY_RIGHT_BRACKET: return KeyCode::RightBracket;
-        case GLFW_KEY_GRAVE_ACCENT: return KeyCode::BackQuote;
-        case GLFW_KEY_ESCAPE: return KeyCode::Escape;
-        case GLFW_KEY_ENTER: return KeyCode::Return;
-        case GLFW_KEY_TAB: return KeyCode::Tab;
-        case GLFW_KEY_BACKSPACE: return KeyCode::Backspace;
-        case GLFW_KEY_INSERT: return KeyCode::Insert;
-        case GLFW_KEY_DELETE: return KeyCode::Delete;
-        case GLFW_KEY_RIGHT: return KeyCode::RightArrow;
-        case GLFW_KEY_LEFT: return KeyCode::LeftArrow;
-        case GLFW_KEY_DOWN: return KeyCode::DownArrow;
-        case GLFW_KEY_UP: return KeyCode::UpArrow;
-        case GLFW_KEY_PAGE_UP: return KeyCode::PageUp;
-        case GLFW_KEY_PAGE_DOWN: return KeyCode::PageDown;
-        case GLFW_KEY_HOME: return KeyCode::Home;
-        case GLFW_KEY_END: return KeyCode::End;
-        case GLFW_KEY_CAPS_LOCK: return KeyCode::CapsLock;
-        case GLFW_KEY_SCROLL_LOCK: return KeyCode::ScrollLock;
-        case GLFW_KEY_NUM_LOCK: return KeyCode::Numlock;
-        case GLFW_KEY_PAUSE: return KeyCode::Pause;
-        case GLFW_KEY_KP_DECIMAL: return KeyCode::KeypadPeriod;
-        case GLFW_KEY_KP_DIVIDE: return KeyCode::KeypadDivide;
-        case GLFW_KEY_KP_MULTIPLY: return KeyCode::KeypadMultiply;
-        case GLFW_KEY_KP_SUBTRACT: return KeyCode::KeypadMinus;
-        case GLFW_KEY_KP_ADD: return KeyCode::KeypadPlus;
-        case GLFW_KEY_KP_ENTER: return KeyCode::KeypadEnter;
-        case GLFW_KEY_KP_EQUAL: return KeyCode::KeypadEquals;
-        case GLFW_KEY_LEFT_SHIFT: return KeyCode::LeftShift;
-        case GLFW_KEY_RIGHT_SHIFT: return KeyCode::RightShift;
-        case GLFW_KEY_LEFT_CONTROL: return KeyCode::LeftControl;
-        case GLFW_KEY_RIGHT_CONTROL: return KeyCode::RightControl;
-        case GLFW_KEY_LEFT_ALT: return KeyCode::LeftAlt;
-        case GLFW_KEY_RIGHT_ALT: return KeyCode::RightAlt;
-        case GLFW_KEY_LEFT_SUPER: return KeyCode::LeftCommand;
-        case GLFW_KEY_RIGHT_SUPER: return KeyCode::RightCommand;
-        default: return std::nullopt;
+        case GLFW_KEY_SPACE:
+            return KeyCode::Space;
+        case GLFW_KEY_APOSTROPHE:
+            return KeyCode::Quote;
+        case GLFW_KEY_COMMA:
+            return KeyCode::Comma;
+        case GLFW_KEY_MINUS:
+            return KeyCode::Minus;
+        case GLFW_KEY_PERIOD:
+            return KeyCode::Period;
+        case GLFW_KEY_SLASH:
+            return KeyCode::Slash;
+        case GLFW_KEY_SEMICOLON:
+            return KeyCode::Semicolon;
+        case GLFW_KEY_EQUAL:
+            return KeyCode::Equals;
+        case GLFW_KEY_LEFT_BRACKET:
+            return KeyCode::LeftBracket;
+        case GLFW_KEY_BACKSLASH:
+            return KeyCode::Backslash;
+        case GLFW_KEY_RIGHT_BRACKET:
+            return KeyCode::RightBracket;
+        case GLFW_KEY_GRAVE_ACCENT:
+            return KeyCode::BackQuote;
+        case GLFW_KEY_ESCAPE:
+            return KeyCode::Escape;
+        case GLFW_KEY_ENTER:
+            return KeyCode::Return;
+        case GLFW_KEY_TAB:
+            return KeyCode::Tab;
+        case GLFW_KEY_BACKSPACE:
+            return KeyCode::Backspace;
+        case GLFW_KEY_INSERT:
+            return KeyCode::Insert;
+        case GLFW_KEY_DELETE:
+            return KeyCode::Delete;
+        case GLFW_KEY_RIGHT:
+            return KeyCode::RightArrow;
+        case GLFW_KEY_LEFT:
+            return KeyCode::LeftArrow;
+        case GLFW_KEY_DOWN:
+            return KeyCode::DownArrow;
+        case GLFW_KEY_UP:
+            return KeyCode::UpArrow;
+        case GLFW_KEY_PAGE_UP:
+            return KeyCode::PageUp;
+        case GLFW_KEY_PAGE_DOWN:
+            return KeyCode::PageDown;
+        case GLFW_KEY_HOME:
+            return KeyCode::Home;
+        case GLFW_KEY_END:
+            return KeyCode::End;
+        case GLFW_KEY_CAPS_LOCK:
+            return KeyCode::CapsLock;
+        case GLFW_KEY_SCROLL_LOCK:
+            return KeyCode::ScrollLock;
+        case GLFW_KEY_NUM_LOCK:
+            return KeyCode::Numlock;
+        case GLFW_KEY_PAUSE:
+            return KeyCode::Pause;
+        case GLFW_KEY_KP_DECIMAL:
+            return KeyCode::KeypadPeriod;
+        case GLFW_KEY_KP_DIVIDE:
+            return KeyCode::KeypadDivide;
+        case GLFW_KEY_KP_MULTIPLY:
+            return KeyCode::KeypadMultiply;
+        case GLFW_KEY_KP_SUBTRACT:
+            return KeyCode::KeypadMinus;
+        case GLFW_KEY_KP_ADD:
+            return KeyCode::KeypadPlus;
+        case GLFW_KEY_KP_ENTER:
+            return KeyCode::KeypadEnter;
+        case GLFW_KEY_KP_EQUAL:
+            return KeyCode::KeypadEquals;
+        case GLFW_KEY_LEFT_SHIFT:
+            return KeyCode::LeftShift;
+        case GLFW_KEY_RIGHT_SHIFT:
+            return KeyCode::RightShift;
+        case GLFW_KEY_LEFT_CONTROL:
+            return KeyCode::LeftControl;
+        case GLFW_KEY_RIGHT_CONTROL:
+            return KeyCode::RightControl;
+        case GLFW_KEY_LEFT_ALT:
+            return KeyCode::LeftAlt;
+        case GLFW_KEY_RIGHT_ALT:
+            return KeyCode::RightAlt;
+        case GLFW_KEY_LEFT_SUPER:
+            return KeyCode::LeftCommand;
+        case GLFW_KEY_RIGHT_SUPER:
+            return KeyCode::RightCommand;
+        default:
+            return std::nullopt;
     }
-}
-
-std::string utf8(unsigned int cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += char(cp);
-    } else if (cp < 0x800) {
-        s += char(0xC0 | (cp >> 6));
-        s += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += char(0xE0 | (cp >> 12));
-        s += char(0x80 | ((cp >> 6) & 0x3F));
-        s += char(0x80 | (cp & 0x3F));
-    } else {
-        s += char(0xF0 | (cp >> 18));
-        s += char(0x80 | ((cp >> 12) & 0x3F));
-        s += char(0x80 | ((cp >> 6) & 0x3F));
-        s += char(0x80 | (cp & 0x3F));
-    }
-    return s;
 }
 
 class GlfwContext final : public GlContext {
@@ -141,27 +170,33 @@ public:
             self(w).withInput([&](Input& in) { in.queueMousePosition(self(w).toPixels(x, y)); });
         });
         glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
-            if (button > 2) return;
-            self(w).withInput([&](Input& in) { in.queueMouseButton(button, action == GLFW_PRESS); });
+            if (button > 2)
+                return;
+            self(w).withInput(
+                [&](Input& in) { in.queueMouseButton(button, action == GLFW_PRESS); });
         });
         glfwSetScrollCallback(window_, [](GLFWwindow* w, double dx, double dy) {
             self(w).withInput([&](Input& in) { in.queueScroll(Vec2(float(dx), float(dy))); });
         });
         glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
-            if (action == GLFW_REPEAT) return;
+            if (action == GLFW_REPEAT)
+                return;
             if (auto code = keyFromGlfw(key)) {
                 self(w).withInput([&](Input& in) { in.queueKey(*code, action == GLFW_PRESS); });
             }
         });
         glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int codepoint) {
-            self(w).withInput([&](Input& in) { in.queueText(utf8(codepoint)); });
+            std::string text;
+            ui::utf8::append(text, char32_t(codepoint));
+            self(w).withInput([&](Input& in) { in.queueText(text); });
         });
     }
     ~GlfwContext() override { glfwDestroyWindow(window_); }
 
     ContextKind kind() const override { return ContextKind::Window; }
     void makeCurrent() override {
-        if (glfwGetCurrentContext() != window_) glfwMakeContextCurrent(window_);
+        if (glfwGetCurrentContext() != window_)
+            glfwMakeContextCurrent(window_);
     }
     Vec2i drawableSize() const override {
         int w = 0, h = 0;
@@ -182,7 +217,8 @@ private:
     }
     template <class Fn>
     void withInput(Fn&& fn) {
-        if (input_) fn(*input_);
+        if (input_)
+            fn(*input_);
     }
     // Cursor position (screen coordinates, origin top left) to framebuffer pixels with the
     // origin at the bottom left.
@@ -211,8 +247,9 @@ bool displayAvailable() {
 
 std::unique_ptr<GlContext> createWindow(const ContextOptions& options) {
     if (!displayAvailable()) {
-        fail("no display (DISPLAY and WAYLAND_DISPLAY are unset; run under xvfb-run or use "
-             "the headless mode)");
+        fail(
+            "no display (DISPLAY and WAYLAND_DISPLAY are unset; run under xvfb-run or use "
+            "the headless mode)");
     }
     initGlfw();
     glfwDefaultWindowHints();
@@ -225,7 +262,8 @@ std::unique_ptr<GlContext> createWindow(const ContextOptions& options) {
     glfwWindowHint(GLFW_STENCIL_BITS, 0);
     GLFWwindow* window = glfwCreateWindow(std::max(options.width, 1), std::max(options.height, 1),
                                           options.title.c_str(), nullptr, nullptr);
-    if (!window) fail("no window with an OpenGL 3.3 core context (" + takeGlfwError() + ")");
+    if (!window)
+        fail("no window with an OpenGL 3.3 core context (" + takeGlfwError() + ")");
     glfwMakeContextCurrent(window);
     glfwSwapInterval(options.vsync ? 1 : 0);
     return std::make_unique<GlfwContext>(window);

@@ -41,8 +41,8 @@ struct GpuMesh {
 };
 
 struct TextureUploadStats {
-    std::uint64_t uploads = 0;       // whole images (new size)
-    std::uint64_t updates = 0;       // same-size refreshes
+    std::uint64_t uploads = 0;  // whole images (new size)
+    std::uint64_t updates = 0;  // same-size refreshes
     std::uint64_t bytesUploaded = 0;
 };
 

@@ -4,7 +4,9 @@ namespace hw {
 
 namespace {
 
-Vec4 mix(const Color& a, const Color& b, float t) { return a.toVec4() + (b.toVec4() - a.toVec4()) * t; }
+Vec4 mix(const Color& a, const Color& b, float t) {
+    return a.toVec4() + (b.toVec4() - a.toVec4()) * t;
+}
 
 // Any unit vector perpendicular to `d` (for a segment seen exactly end-on).
 Vec3 perpendicular(const Vec3& d) {
@@ -17,13 +19,16 @@ Vec3 perpendicular(const Vec3& d) {
 void appendLineRibbon(std::span<const Vec3> input, const LineStyle& style,
                       const Vec3& cameraPosition, std::vector<GpuVertex>& vertices,
                       std::vector<std::uint32_t>& indices) {
-    if (input.size() < 2) return;
+    if (input.size() < 2)
+        return;
     std::vector<Vec3> points(input.begin(), input.end());
-    if (style.loop) points.push_back(input.front());
+    if (style.loop)
+        points.push_back(input.front());
     const std::size_t n = points.size();
 
     std::vector<float> along(n, 0.0f);
-    for (std::size_t i = 1; i < n; ++i) along[i] = along[i - 1] + glm::length(points[i] - points[i - 1]);
+    for (std::size_t i = 1; i < n; ++i)
+        along[i] = along[i - 1] + glm::length(points[i] - points[i - 1]);
     const float total = along.back();
 
     const auto first = static_cast<std::uint32_t>(vertices.size());
@@ -38,7 +43,8 @@ void appendLineRibbon(std::span<const Vec3> input, const LineStyle& style,
         tangent = math::normalize(tangent);
         const Vec3 toCamera = math::normalize(cameraPosition - p);
         Vec3 side = math::normalize(glm::cross(tangent, toCamera));
-        if (side == Vec3(0)) side = perpendicular(tangent == Vec3(0) ? toCamera : tangent);
+        if (side == Vec3(0))
+            side = perpendicular(tangent == Vec3(0) ? toCamera : tangent);
 
         const float t = total > 0 ? along[i] / total : float(i) / float(n - 1);
         const float halfWidth = 0.5f * (style.startWidth + (style.endWidth - style.startWidth) * t);

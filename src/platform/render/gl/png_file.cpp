@@ -23,14 +23,14 @@ void writePng(const std::filesystem::path& file, int width, int height,
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file.c_str(), "wb"),
                                                         &std::fclose);
     if (!out) {
-        throw std::runtime_error("PNG " + file.string() + " cannot be created: " +
-                                 std::strerror(errno));
+        throw std::runtime_error("PNG " + file.string() +
+                                 " cannot be created: " + std::strerror(errno));
     }
     auto write = [](void* context, void* data, int size) {
         std::fwrite(data, 1, std::size_t(size), static_cast<std::FILE*>(context));
     };
-    const int ok = stbi_write_png_to_func(write, out.get(), width, height, 4, rgba.data(),
-                                          width * 4);
+    const int ok =
+        stbi_write_png_to_func(write, out.get(), width, height, 4, rgba.data(), width * 4);
     const bool failed = !ok || std::ferror(out.get()) != 0;
     if (std::fclose(out.release()) != 0 || failed) {
         throw std::runtime_error("PNG " + file.string() + " could not be written completely");

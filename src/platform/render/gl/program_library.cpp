@@ -23,7 +23,7 @@ constexpr std::array kShaderFiles{
     ShaderFile{"Unlit/Color", "unlit_color.glsl"},
     ShaderFile{"Unlit/Texture", "unlit_texture.glsl"},
     ShaderFile{"Unlit/Transparent", "unlit_texture.glsl"},
-    ShaderFile{"UI/Default", "ui.glsl"},
+    ShaderFile{"UI/Default", "unlit_texture.glsl"},
     ShaderFile{"UI/Text", "text.glsl"},
     ShaderFile{"hoverweb/Window", "window.glsl"},
     ShaderFile{"hoverweb/Reticle Dot", "reticle_dot.glsl"},
@@ -39,7 +39,8 @@ constexpr std::string_view kCommonFile = "common.glsl";
 
 GlslSource sourceOf(std::string_view file) {
     for (const GlslSource& s : glslSources()) {
-        if (s.file == file) return s;
+        if (s.file == file)
+            return s;
     }
     throw GlslError("GLSL file \"" + std::string(file) + "\" is not built into the program");
 }
@@ -48,7 +49,8 @@ GlslSource sourceOf(std::string_view file) {
 
 std::string_view ProgramLibrary::fileFor(std::string_view shaderName) {
     for (const ShaderFile& f : kShaderFiles) {
-        if (f.shader == shaderName) return f.file;
+        if (f.shader == shaderName)
+            return f.file;
     }
     return {};
 }
@@ -56,9 +58,8 @@ std::string_view ProgramLibrary::fileFor(std::string_view shaderName) {
 const GlProgram& ProgramLibrary::byFile(std::string_view file) {
     auto it = programs_.find(file);
     if (it == programs_.end()) {
-        auto program = std::make_unique<GlProgram>(std::string(file),
-                                                   std::vector{sourceOf(kCommonFile),
-                                                               sourceOf(file)});
+        auto program = std::make_unique<GlProgram>(
+            std::string(file), std::vector{sourceOf(kCommonFile), sourceOf(file)});
         it = programs_.emplace(std::string(file), std::move(program)).first;
     }
     return *it->second;
@@ -83,7 +84,8 @@ void ProgramLibrary::bindMaterial(const GlProgram& program, const Material& mate
     int unit = 0;
     for (const ShaderProperty& p : material.shader().properties()) {
         const int location = program.uniform(p.name);
-        if (location < 0) continue;
+        if (location < 0)
+            continue;
         switch (p.type) {
             case ShaderPropertyType::Float:
                 glUniform1f(location, material.getFloat(p.name));

@@ -36,7 +36,8 @@ public:
     // take units from 0 upwards. `mainTexture` (when given) replaces the material's _MainTex
     // (UI images and raw images draw their own texture with the material's other values).
     static void bindMaterial(const GlProgram& program, const Material& material, GpuCache& cache,
-                             const Texture* mainTexture = nullptr, bool overrideMainTexture = false);
+                             const Texture* mainTexture = nullptr,
+                             bool overrideMainTexture = false);
 
 private:
     std::map<std::string, std::unique_ptr<GlProgram>, std::less<>> programs_;  // by file

@@ -127,8 +127,8 @@ TEST_F(CanvasDrawTest, OverlayCanvasDrawsOverTheSceneInScreenPixels) {
     canvas.renderMode = ui::RenderMode::ScreenSpaceOverlay;
     canvas.layoutOverlay(engine.screen());
     // 20 x 20 pixels at the bottom left corner of the screen (canvas origin at the centre).
-    auto& img = element<ui::Image>(canvas, "Badge", {-kWidth / 2.0f + 10, -kHeight / 2.0f + 10},
-                                   {20, 20});
+    auto& img =
+        element<ui::Image>(canvas, "Badge", {-kWidth / 2.0f + 10, -kHeight / 2.0f + 10}, {20, 20});
     img.color = Color::green();
     auto image = frame();
     EXPECT_TRUE(near(pixelAt(*image, 10, kHeight - 10), {0, 255, 0, 255}, 1));

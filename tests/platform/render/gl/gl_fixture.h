@@ -29,8 +29,8 @@ inline Rgba pixelAt(const Texture& image, int x, int y) {
 }
 
 inline std::string toString(const Rgba& c) {
-    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " +
-           std::to_string(c[2]) + ", " + std::to_string(c[3]) + ")";
+    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) +
+           ", " + std::to_string(c[3]) + ")";
 }
 
 // Whether every channel of `actual` (alpha too unless ignored) is within `tolerance` of

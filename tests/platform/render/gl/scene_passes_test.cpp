@@ -37,7 +37,9 @@ TEST_F(ScenePassesTest, ObjectsKeepTheirPlaceOnScreen) {
 
 TEST_F(ScenePassesTest, NearerOpaqueObjectHidesFartherOneWhateverTheOrder) {
     shape("Near", "cube", {0, 0, 3}, "Unlit/Color", Color::green());
-    shape("Far", "cube", {0, 0, 5}, "Unlit/Color", Color::blue()).transform().setLocalScale(Vec3(3));
+    shape("Far", "cube", {0, 0, 5}, "Unlit/Color", Color::blue())
+        .transform()
+        .setLocalScale(Vec3(3));
     EXPECT_TRUE(near(pixelAt(*frame(), kWidth / 2, kHeight / 2), {0, 255, 0, 255}, 1));
 }
 
@@ -126,10 +128,12 @@ TEST_F(ScenePassesTest, DebugLinesShowOnlyWhenAskedFor) {
     engine.step(0.02f);
     drawLines();
     engine.step(0.02f);
-    EXPECT_TRUE(near(pixelAt(*renderer->lastFrame(), kWidth / 2, kHeight / 2), bytes(kBackground), 1));
+    EXPECT_TRUE(
+        near(pixelAt(*renderer->lastFrame(), kWidth / 2, kHeight / 2), bytes(kBackground), 1));
     renderer->drawDebugLines = true;
     engine.step(0.02f);
-    EXPECT_TRUE(near(pixelAt(*renderer->lastFrame(), kWidth / 2, kHeight / 2), {255, 235, 4, 255}, 2));
+    EXPECT_TRUE(
+        near(pixelAt(*renderer->lastFrame(), kWidth / 2, kHeight / 2), {255, 235, 4, 255}, 2));
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ namespace {
 std::unique_ptr<Texture> quadrants(const std::array<Rgba, 4>& colors) {
     auto t = std::make_unique<Texture>(2, 2);
     std::vector<std::uint8_t> px;
-    for (const Rgba& c : colors) px.insert(px.end(), {std::uint8_t(c[0]), std::uint8_t(c[1]),
-                                                      std::uint8_t(c[2]), std::uint8_t(c[3])});
+    for (const Rgba& c : colors)
+        px.insert(px.end(),
+                  {std::uint8_t(c[0]), std::uint8_t(c[1]), std::uint8_t(c[2]), std::uint8_t(c[3])});
     t->replacePixels(2, 2, std::move(px));
     t->filterMode = FilterMode::Point;
     return t;
@@ -43,19 +44,22 @@ protected:
 };
 
 TEST_F(SurfaceTest, PageTextureShowsUprightAndFollowsNewFrames) {
-    const std::array<Rgba, 4> page = {Rgba{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
-                                      {255, 255, 255, 255}};
+    const std::array<Rgba, 4> page = {
+        Rgba{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
     auto texture = quadrants(page);
     surface("hoverweb/Window", *texture);
     auto seen = quarters();
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(near(seen[i], page[i], 1)) << "quarter " << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(near(seen[i], page[i], 1)) << "quarter " << i;
 
     // A new frame from the web backend replaces the pixels; the surface shows it next frame.
     std::vector<std::uint8_t> next(16, 0);
-    for (int i = 0; i < 4; ++i) next[i * 4 + 0] = next[i * 4 + 3] = 255, next[i * 4 + 1] = 128;
+    for (int i = 0; i < 4; ++i)
+        next[i * 4 + 0] = next[i * 4 + 3] = 255, next[i * 4 + 1] = 128;
     texture->replacePixels(2, 2, std::move(next));
     seen = quarters();
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(near(seen[i], {255, 128, 0, 255}, 1)) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(near(seen[i], {255, 128, 0, 255}, 1)) << i;
 }
 
 struct WindowCase {
@@ -76,13 +80,14 @@ TEST_P(WindowShaderTest, AppearanceParameters) {
     m.setFloat("_Contrast", c.contrast);
     m.setFloat("_Saturation", c.saturation);
     const auto seen = quarters();
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(near(seen[i], c.expected[i], 1)) << "quarter " << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(near(seen[i], c.expected[i], 1)) << "quarter " << i;
 }
 
-const std::array<Rgba, 4> kPage = {Rgba{200, 30, 90, 255}, {17, 140, 250, 255},
-                                   {128, 128, 128, 255}, {255, 251, 3, 255}};
-const std::array<Rgba, 4> kRed = {Rgba{255, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255},
-                                  {0, 0, 255, 255}};
+const std::array<Rgba, 4> kPage = {
+    Rgba{200, 30, 90, 255}, {17, 140, 250, 255}, {128, 128, 128, 255}, {255, 251, 3, 255}};
+const std::array<Rgba, 4> kRed = {
+    Rgba{255, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
 
 INSTANTIATE_TEST_SUITE_P(
     Sliders, WindowShaderTest,
@@ -90,34 +95,57 @@ INSTANTIATE_TEST_SUITE_P(
         // Every slider at 0.5: the page exactly as it is.
         WindowCase{"Neutral", 0, 0, 1.33f, 1.33f, kPage, kPage},
         // Hue slider at 0.75 (+180 degrees): red turns cyan, green magenta, blue yellow.
-        WindowCase{"HueHalfTurn", 180, 0, 1.33f, 1.33f, kRed,
-                   {Rgba{0, 255, 255, 255}, {0, 255, 255, 255}, {255, 0, 255, 255},
-                    {255, 255, 0, 255}}},
+        WindowCase{
+            "HueHalfTurn",
+            180,
+            0,
+            1.33f,
+            1.33f,
+            kRed,
+            {Rgba{0, 255, 255, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}, {255, 255, 0, 255}}},
         // A full turn either way is no turn.
         WindowCase{"HueFullTurnBack", -360, 0, 1.33f, 1.33f, kRed, kRed},
         // Brightness slider at 1: everything white; at 0 everything black.
-        WindowCase{"Brightest", 0, 1, 1.33f, 1.33f, kPage,
-                   {Rgba{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255},
+        WindowCase{"Brightest",
+                   0,
+                   1,
+                   1.33f,
+                   1.33f,
+                   kPage,
+                   {Rgba{255, 255, 255, 255},
+                    {255, 255, 255, 255},
+                    {255, 255, 255, 255},
                     {255, 255, 255, 255}}},
-        WindowCase{"Darkest", 0, -1, 1.33f, 1.33f, kPage,
+        WindowCase{"Darkest",
+                   0,
+                   -1,
+                   1.33f,
+                   1.33f,
+                   kPage,
                    {Rgba{0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}}},
         // Saturation slider at 0 (0.665, half of neutral): colours halfway to grey; grey
         // stays grey.
-        WindowCase{"HalfSaturation", 0, 0, 1.33f, 0.665f,
+        WindowCase{"HalfSaturation",
+                   0,
+                   0,
+                   1.33f,
+                   0.665f,
                    {Rgba{255, 0, 0, 255}, {128, 128, 128, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}},
-                   {Rgba{155, 27, 27, 255}, {128, 128, 128, 255}, {0, 0, 0, 255},
-                    {0, 0, 0, 255}}},
+                   {Rgba{155, 27, 27, 255}, {128, 128, 128, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}}},
         // Contrast slider at 1 (1.995, 1.5 x neutral): spread around mid grey.
-        WindowCase{"MoreContrast", 0, 0, 1.995f, 1.33f,
-                   {Rgba{160, 96, 128, 255}, {64, 192, 255, 255}, {0, 0, 0, 255},
-                    {255, 255, 255, 255}},
-                   {Rgba{176, 80, 128, 255}, {32, 224, 255, 255}, {0, 0, 0, 255},
-                    {255, 255, 255, 255}}}),
+        WindowCase{
+            "MoreContrast",
+            0,
+            0,
+            1.995f,
+            1.33f,
+            {Rgba{160, 96, 128, 255}, {64, 192, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}},
+            {Rgba{176, 80, 128, 255}, {32, 224, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SurfaceTest, AlphaIsTheAmountOfTransparency) {
-    const std::array<Rgba, 4> white = {Rgba{255, 255, 255, 255}, {255, 255, 255, 255},
-                                       {255, 255, 255, 255}, {255, 255, 255, 255}};
+    const std::array<Rgba, 4> white = {
+        Rgba{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
     auto texture = quadrants(white);
     Material& m = surface("hoverweb/Window", *texture);
     // Opacity slider at 1 writes 0: opaque.
@@ -161,7 +189,8 @@ protected:
     int countWhite(const Texture& image) {
         int n = 0;
         for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) n += near(pixelAt(image, x, y), kWhite, 8) ? 1 : 0;
+            for (int x = 0; x < image.width(); ++x)
+                n += near(pixelAt(image, x, y), kWhite, 8) ? 1 : 0;
         }
         return n;
     }
@@ -200,8 +229,8 @@ TEST_F(ReticleTest, DotGrowsOverAnInteractiveTarget) {
     auto grown = frame();
     EXPECT_TRUE(near(pixelAt(*grown, kWidth / 2, kHeight / 2), kWhite, 8));
     // Diameter 0.0698 m at 2 m: radius 0.0698 / 2 / tan(30 degrees) x 80 px = 4.8 px.
-    const float radius = 0.5f * 2 * std::tan(2 * math::kDeg2Rad) / std::tan(30 * math::kDeg2Rad) *
-                         (kHeight / 2.0f);
+    const float radius =
+        0.5f * 2 * std::tan(2 * math::kDeg2Rad) / std::tan(30 * math::kDeg2Rad) * (kHeight / 2.0f);
     EXPECT_NEAR(countWhite(*grown), math::kPi * radius * radius, 20);
 
     // The same angle at any distance covers the same screen size.

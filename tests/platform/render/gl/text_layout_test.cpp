@@ -1,8 +1,8 @@
 // Text layout against the real glyph atlas (DejaVu Sans): line breaks, wrapping, clipping
 // and alignment, in canvas units.
 
-#include "platform/render/gl/glyph_atlas.h"
 #include "platform/render/gl/text_layout.h"
+#include "platform/render/gl/glyph_atlas.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,8 @@ protected:
     // Distinct glyph bottoms rounded to whole units: one per line for letters on the baseline.
     static std::set<int> lineBottoms(const std::vector<GlyphQuad>& quads) {
         std::set<int> out;
-        for (const GlyphQuad& q : quads) out.insert(int(std::lround(q.min.y / 10)));
+        for (const GlyphQuad& q : quads)
+            out.insert(int(std::lround(q.min.y / 10)));
         return out;
     }
 };
@@ -85,8 +86,8 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlock) {
 TEST_F(TextLayoutTest, NothingToDraw) {
     EXPECT_TRUE(layout("", {0, 0, 100, 100}).empty());
     EXPECT_TRUE(layout("   ", {0, 0, 100, 100}).empty());
-    EXPECT_TRUE(layoutText(atlas, {"abc", 0, ui::TextAnchor::UpperLeft, true, {0, 0, 100, 100}})
-                    .empty());
+    EXPECT_TRUE(
+        layoutText(atlas, {"abc", 0, ui::TextAnchor::UpperLeft, true, {0, 0, 100, 100}}).empty());
 }
 
 TEST(GlyphAtlasTest, MissingFontNamesTheFileAndThePackage) {

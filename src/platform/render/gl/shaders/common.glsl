@@ -25,8 +25,22 @@ layout(location = 4) in vec3 a_SmoothNormal;  // normals averaged over vertices 
 vec2 imageCoord(vec2 uv) { return vec2(uv.x, 1.0 - uv.y); }
 
 vec4 objectToClip(vec3 p) { return u_Projection * (u_View * (u_Model * vec4(p, 1.0))); }
+
+// The varyings of textured programs: image coordinates and a colour.
+out vec2 v_UV;
+out vec4 v_Color;
+
+// The whole vertex stage of a textured surface: image coordinates, the vertex colour times
+// `tint`, the clip position.
+void emitTextured(vec4 tint) {
+    v_UV = imageCoord(a_UV);
+    v_Color = a_Color * tint;
+    gl_Position = objectToClip(a_Position);
+}
 #endif
 
 #ifdef FRAGMENT
+in vec2 v_UV;
+in vec4 v_Color;
 out vec4 o_Color;
 #endif

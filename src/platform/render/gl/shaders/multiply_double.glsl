@@ -6,18 +6,10 @@
 uniform sampler2D _MainTex;
 
 #ifdef VERTEX
-out vec2 v_UV;
-out vec4 v_Color;
-void main() {
-    v_UV = imageCoord(a_UV);
-    v_Color = a_Color;
-    gl_Position = objectToClip(a_Position);
-}
+void main() { emitTextured(vec4(1.0)); }
 #endif
 
 #ifdef FRAGMENT
-in vec2 v_UV;
-in vec4 v_Color;
 void main() {
     vec4 c = texture(_MainTex, v_UV) * v_Color;
     o_Color = mix(vec4(0.5), vec4(c.rgb, 1.0), c.a);

@@ -9,21 +9,15 @@ uniform float _Cutoff;
 const float kTwoPi = 6.2831855;
 
 #ifdef VERTEX
-out vec2 v_UV;
 out vec2 v_Around;  // position around the centre, +y up, +x right
-out vec4 v_Color;
 void main() {
-    v_UV = imageCoord(a_UV);
+    emitTextured(_Color);
     v_Around = a_UV - vec2(0.5);
-    v_Color = a_Color * _Color;
-    gl_Position = objectToClip(a_Position);
 }
 #endif
 
 #ifdef FRAGMENT
-in vec2 v_UV;
 in vec2 v_Around;
-in vec4 v_Color;
 void main() {
     float turn = atan(v_Around.x, v_Around.y) / kTwoPi;  // 0 at the top, clockwise
     if (turn < 0.0) turn += 1.0;

@@ -9,8 +9,6 @@ uniform float _Glossiness;
 #ifdef VERTEX
 out vec3 v_WorldPosition;
 out vec3 v_Normal;
-out vec2 v_UV;
-out vec4 v_Color;
 void main() {
     vec4 world = u_Model * vec4(a_Position, 1.0);
     v_WorldPosition = world.xyz;
@@ -24,8 +22,6 @@ void main() {
 #ifdef FRAGMENT
 in vec3 v_WorldPosition;
 in vec3 v_Normal;
-in vec2 v_UV;
-in vec4 v_Color;
 void main() {
     vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;
     vec3 n = normalize(gl_FrontFacing ? v_Normal : -v_Normal);

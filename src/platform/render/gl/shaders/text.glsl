@@ -6,18 +6,13 @@ uniform sampler2D _MainTex;  // the glyph atlas
 uniform vec4 _Color;
 
 #ifdef VERTEX
-out vec2 v_UV;
-out vec4 v_Color;
 void main() {
+    emitTextured(_Color);
     v_UV = a_UV;  // atlas coordinates, already in GL's row order
-    v_Color = a_Color * _Color;
-    gl_Position = objectToClip(a_Position);
 }
 #endif
 
 #ifdef FRAGMENT
-in vec2 v_UV;
-in vec4 v_Color;
 void main() {
     float distance = texture(_MainTex, v_UV).r;
     float width = max(fwidth(distance), 1e-4);

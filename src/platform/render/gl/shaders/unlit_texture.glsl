@@ -1,21 +1,14 @@
-// "Unlit/Texture" and "Unlit/Transparent" (the same colour; the blending differs): _MainTex
-// tinted by _Color and the vertex colour, without light.
+// "Unlit/Texture", "Unlit/Transparent" and "UI/Default" (the same colour; blending and culling
+// differ): _MainTex tinted by _Color and the vertex colour, without light. UI images and raw
+// images bring the graphic's colour (with its canvas groups' alpha) as the vertex colour.
 
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 
 #ifdef VERTEX
-out vec2 v_UV;
-out vec4 v_Color;
-void main() {
-    v_UV = imageCoord(a_UV);
-    v_Color = a_Color;
-    gl_Position = objectToClip(a_Position);
-}
+void main() { emitTextured(_Color); }
 #endif
 
 #ifdef FRAGMENT
-in vec2 v_UV;
-in vec4 v_Color;
-void main() { o_Color = texture(_MainTex, v_UV) * _Color * v_Color; }
+void main() { o_Color = texture(_MainTex, v_UV) * v_Color; }
 #endif

@@ -4,14 +4,9 @@
 uniform vec4 _Color;
 
 #ifdef VERTEX
-out vec4 v_Color;
-void main() {
-    v_Color = a_Color * _Color;
-    gl_Position = objectToClip(a_Position);
-}
+void main() { emitTextured(_Color); }
 #endif
 
 #ifdef FRAGMENT
-in vec4 v_Color;
 void main() { o_Color = v_Color; }
 #endif

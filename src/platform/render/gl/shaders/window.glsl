@@ -22,18 +22,10 @@ uniform float _Saturation;
 const float kNeutral = 1.33;
 
 #ifdef VERTEX
-out vec2 v_UV;
-out vec4 v_Color;
-void main() {
-    v_UV = imageCoord(a_UV);
-    v_Color = a_Color * _Color;
-    gl_Position = objectToClip(a_Position);
-}
+void main() { emitTextured(_Color); }
 #endif
 
 #ifdef FRAGMENT
-in vec2 v_UV;
-in vec4 v_Color;
 
 vec3 rgbToHsv(vec3 c) {
     float maxC = max(c.r, max(c.g, c.b));
