@@ -1,28 +1,31 @@
 // A bare DevTools protocol client: the reference the web view backend is measured against.
 // It does the same work as the backend with nothing around it: starts the browser with the
-// same flags, opens one window per page, sizes it, loads the URL and streams JPEG frames with
-// an acknowledgement on receipt.
+// same flags, opens one window per page, sizes it, streams JPEG frames acknowledged on
+// receipt, and loads pages.
 //
-//   node bare_client.mjs --chromium PATH --url URL [--windows N] [--browsers B]
+//   node bare_client.mjs --chromium PATH --url URL [--url2 URL] [--windows N] [--browsers B]
 //                        [--width W] [--height H] [--seconds S] [--loads L]
 //
-// Prints one JSON line: {"loadMs":[...], "fps":[...per window...]}.
+// Loads alternate between --url and --url2 in the first window; each is timed from the
+// navigate command to the commit (frameNavigated) and to the first frame after it.
+// Frame rates are counted per window over S seconds with every window on --url.
+// Prints one JSON line: {"commitMs":[...], "frameMs":[...], "fps":[...]}.
 
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-const args = Object.fromEntries(
-  process.argv.slice(2).reduce((pairs, a, i, all) =>
-    a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs, []));
+const args = {};
+for (let i = 2; i + 1 < process.argv.length; i += 2) args[process.argv[i].slice(2)] = process.argv[i + 1];
 const chromium = args.chromium;
 const url = args.url;
+const url2 = args.url2 ?? url;
 const windows = Number(args.windows ?? 1);
 const browsers = Number(args.browsers ?? 1);
 const width = Number(args.width ?? 1376);
 const height = Number(args.height ?? 860);
-const seconds = Number(args.seconds ?? 3);
+const seconds = Number(args.seconds ?? 0);
 const loads = Number(args.loads ?? 0);
 
 class Browser {
@@ -38,7 +41,7 @@ class Browser {
     this.out = this.proc.stdio[3];
     this.nextId = 1;
     this.pending = new Map();
-    this.listeners = [];
+    this.listeners = new Set();
     let buffer = Buffer.alloc(0);
     this.proc.stdio[4].on('data', (chunk) => {
       buffer = Buffer.concat([buffer, chunk]);
@@ -51,86 +54,90 @@ class Browser {
           this.pending.delete(msg.id);
           if (p) msg.error ? p.reject(new Error(msg.error.message)) : p.resolve(msg.result);
         } else {
-          for (const l of this.listeners) l(msg);
+          for (const l of [...this.listeners]) l(msg);
         }
       }
     });
   }
   send(method, params = {}, sessionId = undefined) {
+    if (this.closing) return Promise.resolve({});
     const id = this.nextId++;
     const msg = { id, method, params };
     if (sessionId) msg.sessionId = sessionId;
     this.out.write(JSON.stringify(msg) + '\0');
     return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
   }
-  post(method, params, sessionId) {
-    const msg = { id: this.nextId++, method, params, sessionId };
-    this.out.write(JSON.stringify(msg) + '\0');
-  }
-  waitFor(method, sessionId) {
+  next(method, sessionId, accept = () => true) {
     return new Promise((resolve) => {
       const l = (msg) => {
-        if (msg.method === method && msg.sessionId === sessionId) {
-          this.listeners.splice(this.listeners.indexOf(l), 1);
+        if (msg.method === method && msg.sessionId === sessionId && accept(msg.params)) {
+          this.listeners.delete(l);
           resolve(msg.params);
         }
       };
-      this.listeners.push(l);
+      this.listeners.add(l);
     });
   }
   async close() {
     const exited = new Promise((r) => this.proc.on('exit', r));
+    this.closing = true;
     this.out.end();
     await exited;
     rmSync(this.dir, { recursive: true, force: true });
   }
 }
 
-async function openPage(browser) {
+async function openWindow(browser) {
   const { targetId } = await browser.send('Target.createTarget',
     { url: 'about:blank', newWindow: true, width, height });
   const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
   await browser.send('Page.enable', {}, sessionId);
   await browser.send('Emulation.setDeviceMetricsOverride',
     { width, height, deviceScaleFactor: 1, mobile: false }, sessionId);
-  return sessionId;
+  const page = { browser, sessionId, frames: 0 };
+  browser.listeners.add((msg) => {
+    if (msg.method === 'Page.screencastFrame' && msg.sessionId === sessionId) {
+      browser.send('Page.screencastFrameAck', { sessionId: msg.params.sessionId }, sessionId);
+      page.frames++;
+    }
+  });
+  await browser.send('Page.startScreencast',
+    { format: 'jpeg', quality: 80, maxWidth: width, maxHeight: height }, sessionId);
+  return page;
 }
 
-async function loadOnce(browser, sessionId) {
+const isMainFrame = (p) => !p.frame.parentId;
+
+async function timedLoad(page, target) {
+  const { browser, sessionId } = page;
   const started = performance.now();
-  const loaded = browser.waitFor('Page.loadEventFired', sessionId);
-  await browser.send('Page.navigate', { url }, sessionId);
-  await loaded;
-  return performance.now() - started;
+  const committed = browser.next('Page.frameNavigated', sessionId, isMainFrame);
+  browser.send('Page.navigate', { url: target }, sessionId);
+  await committed;
+  const commitMs = performance.now() - started;
+  await browser.next('Page.screencastFrame', sessionId);
+  return { commitMs, frameMs: performance.now() - started };
 }
 
 const all = Array.from({ length: browsers }, () => new Browser());
 const pages = [];
-for (let w = 0; w < windows; ++w) {
-  const browser = all[w % browsers];
-  pages.push({ browser, sessionId: await openPage(browser), frames: 0 });
+for (let w = 0; w < windows; ++w) pages.push(await openWindow(all[w % browsers]));
+
+const commitMs = [];
+const frameMs = [];
+for (let i = 0; i < loads; ++i) {
+  const r = await timedLoad(pages[0], i % 2 ? url2 : url);
+  commitMs.push(r.commitMs);
+  frameMs.push(r.frameMs);
 }
-const loadMs = [];
-for (let i = 0; i < loads; ++i) loadMs.push(await loadOnce(pages[0].browser, pages[0].sessionId));
-for (const p of pages) {
-  if (loads === 0) await loadOnce(p.browser, p.sessionId);
-  p.browser.listeners.push((msg) => {
-    if (msg.method === 'Page.screencastFrame' && msg.sessionId === p.sessionId) {
-      p.browser.post('Page.screencastFrameAck', { sessionId: msg.params.sessionId }, p.sessionId);
-      p.frames++;
-    }
-  });
-}
+
 const fps = [];
 if (seconds > 0) {
-  for (const p of pages) {
-    await p.browser.send('Page.startScreencast',
-      { format: 'jpeg', quality: 80, maxWidth: width, maxHeight: height }, p.sessionId);
-  }
-  await new Promise((r) => setTimeout(r, 500));  // settle: the first frames come in a burst
+  await Promise.all(pages.map((p) => timedLoad(p, url)));
+  await new Promise((r) => setTimeout(r, 500));  // the first frames come in a burst
   for (const p of pages) p.frames = 0;
   await new Promise((r) => setTimeout(r, seconds * 1000));
   for (const p of pages) fps.push(p.frames / seconds);
 }
-console.log(JSON.stringify({ loadMs, fps }));
+console.log(JSON.stringify({ commitMs, frameMs, fps }));
 await Promise.all(all.map((b) => b.close()));

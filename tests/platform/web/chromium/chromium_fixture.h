@@ -11,8 +11,9 @@
 #include "platform/web/web_platform.h"
 #include "platform/web/web_view.h"
 
+#include "loopback_server.h"
+
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <memory>
@@ -34,14 +35,10 @@ inline std::string fullPageLink(const std::string& href, const std::string& extr
            " style='display:block;width:100vw;height:100vh;background:#2060c0'>link</a>";
 }
 
-class TestSite {
+// The pages the tests load.
+class TestSite : public LoopbackServer {
 public:
     TestSite() {
-        auto page = [this](const std::string& path, std::string html) {
-            server_.Get(path, [html](const httplib::Request&, httplib::Response& res) {
-                res.set_content(html, "text/html");
-            });
-        };
         page("/page1", fullPageLink("/page2"));
         page("/page2",
              "<!doctype html><body style='margin:0;background:#c04020'><h1>Page two</h1>");
@@ -62,30 +59,14 @@ public:
         page("/download-link", fullPageLink("/file"));
         page("/hang", "<!doctype html><body><script>"
                       "setTimeout(() => { for (;;) {} }, 100);</script>");
-        server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
+        server().Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/page2?via=redirect");
         });
-        server_.Get("/file", [](const httplib::Request&, httplib::Response& res) {
+        server().Get("/file", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("Content-Disposition", "attachment; filename=\"hoverweb-report.txt\"");
             res.set_content("not to be saved", "application/octet-stream");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // stop() before the accept loop runs would be missed and the join would hang.
-        while (!server_.is_running()) std::this_thread::yield();
     }
-    ~TestSite() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
 };
 
 class ChromiumEngine {

@@ -1,0 +1,242 @@
+// The Chromium web view backend against a bare DevTools client (bare_client.mjs, Node.js)
+// doing the same work in the same run, on pages served from 127.0.0.1 at 1376 x 860:
+//
+//   BM_PageLoad      load request -> URL change (commit) and -> first frame of the new page
+//                    shown in the web view's texture; median of 20 loads per round; ratio =
+//                    ours / bare (target <= 1.05)
+//   BM_FrameRate     frames per second of an animated page; ratio = ours / bare (>= 0.95)
+//   BM_ThreeWindows  three web views animating at once: frames per second of the slowest
+//                    (target >= 40), and the bare client's with one and with two browsers
+//
+// The two sides take turns for kRounds rounds and each reports its median round, so a
+// machine whose load changes during the run disadvantages neither.
+//
+// Needs Chromium and node; a benchmark reports an error when either is missing.
+
+#include "../../tests/platform/web/chromium/loopback_server.h"
+#include "platform/engine/engine.h"
+#include "platform/render/texture.h"
+#include "platform/web/chromium/browser_process.h"
+#include "platform/web/chromium/chromium_backend.h"
+#include "platform/web/web_platform.h"
+#include "platform/web/web_view.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#ifndef HOVERWEB_BARE_CLIENT
+#define HOVERWEB_BARE_CLIENT "bench/web/bare_client.mjs"
+#endif
+
+namespace hw::web::chromium {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using testing::LoopbackServer;
+
+constexpr float kWidthMetres = 1.0584f;  // 1376 x 860 pixels at 1300 pixels per metre
+constexpr float kHeightMetres = 0.6615f;
+constexpr int kLoads = 20;
+constexpr double kSeconds = 3;
+constexpr int kRounds = 3;
+
+class BenchSite : public LoopbackServer {
+public:
+    BenchSite() {
+        page("/a", "<!doctype html><body style='margin:0;background:#2060c0'><h1>A</h1>");
+        page("/b", "<!doctype html><body style='margin:0;background:#c04020'><h1>B</h1>");
+        page("/anim",
+             "<!doctype html><body style='margin:0'><canvas id=c width=1376 height=860>"
+             "</canvas><script>const g = c.getContext('2d'); let t = 0;"
+             "function draw() { t++; g.fillStyle = `hsl(${t % 360},70%,50%)`;"
+             "g.fillRect(0, 0, 1376, 860); g.fillStyle = '#fff'; g.font = '80px sans-serif';"
+             "g.fillText('frame ' + t, 100, 400); requestAnimationFrame(draw); }"
+             "draw();</script>");
+    }
+};
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Runs the bare client; null (and an error on `state`) when it cannot run.
+nlohmann::json runBare(benchmark::State& state, const std::string& args) {
+    std::string chromium;
+    try {
+        chromium = findChromium().string();
+    } catch (const BrowserLaunchError& e) {
+        state.SkipWithError(e.what());
+        return nullptr;
+    }
+    const std::string command = "node " HOVERWEB_BARE_CLIENT " --chromium " + chromium + " " +
+                                args + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    const int status = pipe ? ::pclose(pipe) : -1;
+    nlohmann::json result = nlohmann::json::parse(out, nullptr, false);
+    if (status != 0 || !result.is_object()) {
+        state.SkipWithError(("the bare client failed (is node installed?): " + command).c_str());
+        return nullptr;
+    }
+    return result;
+}
+
+std::vector<double> numbers(const nlohmann::json& j) {
+    return j.is_array() ? j.get<std::vector<double>>() : std::vector<double>{};
+}
+
+// An engine with the Chromium backend, stepped as fast as a real application would render.
+struct Stack {
+    explicit Stack(ChromiumSettings settings = {}) {
+        engine.log().setConsole(false);
+        installWebPlatform(engine, std::make_unique<ChromiumBackend>(std::move(settings)));
+    }
+    template <class Pred>
+    bool stepUntil(Pred done, std::chrono::milliseconds timeout = 20s) {
+        const auto deadline = Clock::now() + timeout;
+        while (!done()) {
+            if (Clock::now() > deadline) return false;
+            engine.step(1.0f / 60);
+            std::this_thread::sleep_for(500us);
+        }
+        return true;
+    }
+    WebView& view() {
+        WebView& v = WebView::instantiate(engine, kWidthMetres, kHeightMetres);
+        stepUntil([&] { return v.isInitialized(); });
+        return v;
+    }
+    // Frames per second shown in each view's texture.
+    std::vector<double> frameRates(const std::vector<WebView*>& views) {
+        stepUntil([] { return false; }, 500ms);  // the first frames come in a burst
+        std::vector<std::uint64_t> start;
+        for (WebView* v : views) start.push_back(v->texture().version());
+        const auto began = Clock::now();
+        stepUntil([&] { return Clock::now() - began >= std::chrono::duration<double>(kSeconds); },
+                  10s);
+        std::vector<double> fps;
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            fps.push_back((views[i]->texture().version() - start[i]) / kSeconds);
+        }
+        return fps;
+    }
+    Engine engine;
+};
+
+void BM_PageLoad(benchmark::State& state) {
+    BenchSite site;
+    for (auto _ : state) {
+        std::vector<double> bareCommit, bareFrame, commit, frame;
+        for (int round = 0; round < kRounds; ++round) {
+            const nlohmann::json bare =
+                runBare(state, "--url " + site.url("/a") + " --url2 " + site.url("/b") +
+                                   " --loads " + std::to_string(kLoads));
+            if (bare.is_null()) return;
+            bareCommit.push_back(median(numbers(bare["commitMs"])));
+            bareFrame.push_back(median(numbers(bare["frameMs"])));
+
+            Stack stack;
+            WebView& view = stack.view();
+            std::vector<double> commitMs, frameMs;
+            for (int i = 0; i < kLoads; ++i) {
+                const std::string url = site.url(i % 2 ? "/b" : "/a");
+                const std::uint64_t version = view.texture().version();
+                const auto started = Clock::now();
+                view.loadUrl(url);
+                stack.stepUntil([&] { return view.url() == url; });
+                commitMs.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+                stack.stepUntil([&] { return view.texture().version() != version; });
+                frameMs.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+            }
+            commit.push_back(median(commitMs));
+            frame.push_back(median(frameMs));
+        }
+        state.counters["commit_ms"] = median(commit);
+        state.counters["commit_bare_ms"] = median(bareCommit);
+        state.counters["frame_ms"] = median(frame);
+        state.counters["frame_bare_ms"] = median(bareFrame);
+        state.counters["load_ratio"] = median(frame) / median(bareFrame);
+    }
+}
+BENCHMARK(BM_PageLoad)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FrameRate(benchmark::State& state) {
+    BenchSite site;
+    for (auto _ : state) {
+        std::vector<double> bareFps, fps;
+        for (int round = 0; round < kRounds; ++round) {
+            const nlohmann::json bare =
+                runBare(state, "--url " + site.url("/anim") + " --seconds " +
+                                   std::to_string(static_cast<int>(kSeconds)));
+            if (bare.is_null()) return;
+            bareFps.push_back(median(numbers(bare["fps"])));
+
+            Stack stack;
+            WebView& view = stack.view();
+            view.loadUrl(site.url("/anim"));
+            stack.stepUntil([&] { return view.url() == site.url("/anim"); });
+            fps.push_back(stack.frameRates({&view})[0]);
+        }
+        state.counters["fps"] = median(fps);
+        state.counters["fps_bare"] = median(bareFps);
+        state.counters["fps_ratio"] = median(fps) / median(bareFps);
+    }
+}
+BENCHMARK(BM_FrameRate)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ThreeWindows(benchmark::State& state) {
+    BenchSite site;
+    auto slowest = [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+    };
+    for (auto _ : state) {
+        const std::string args = "--url " + site.url("/anim") + " --windows 3 --seconds " +
+                                 std::to_string(static_cast<int>(kSeconds));
+        std::vector<double> bareOne, bareTwo, ours, oursMean;
+        double browsers = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            const nlohmann::json one = runBare(state, args + " --browsers 1");
+            const nlohmann::json two = runBare(state, args + " --browsers 2");
+            if (one.is_null() || two.is_null()) return;
+            bareOne.push_back(slowest(numbers(one["fps"])));
+            bareTwo.push_back(slowest(numbers(two["fps"])));
+
+            Stack stack;
+            std::vector<WebView*> views;
+            for (int i = 0; i < 3; ++i) views.push_back(&stack.view());
+            for (WebView* v : views) v->loadUrl(site.url("/anim"));
+            stack.stepUntil([&] {
+                return std::all_of(views.begin(), views.end(),
+                                   [&](WebView* v) { return v->url() == site.url("/anim"); });
+            });
+            const std::vector<double> fps = stack.frameRates(views);
+            ours.push_back(slowest(fps));
+            oursMean.push_back((fps[0] + fps[1] + fps[2]) / 3);
+            browsers = static_cast<double>(
+                dynamic_cast<ChromiumBackend&>(stack.engine.service<WebPlatform>().backend())
+                    .browserPids()
+                    .size());
+        }
+        state.counters["fps_slowest"] = median(ours);
+        state.counters["fps_mean"] = median(oursMean);
+        state.counters["fps_bare_1_browser"] = median(bareOne);
+        state.counters["fps_bare_2_browsers"] = median(bareTwo);
+        state.counters["browsers"] = browsers;
+    }
+}
+BENCHMARK(BM_ThreeWindows)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace hw::web::chromium
