@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace hw {
 
@@ -18,10 +19,24 @@ std::string_view toString(TouchPhase phase) {
 }
 
 void Input::queueMousePosition(Vec2 position) {
+    queuedPointer_ = position;
     queue_.push_back({Queued::MousePos, position});
+    if (mouseDrivesTouch_ && queuedButtonZero_) {
+        queueTouch(kMouseFingerId, TouchPhase::Moved, position);
+    }
 }
 void Input::queueMouseButton(int button, bool down) {
     if (button < 0 || button > 2) return;
+    if (button == 0) {
+        const bool wasDown = std::exchange(queuedButtonZero_, down);
+        if (mouseDrivesTouch_) {
+            if (down != wasDown) {
+                queueTouch(kMouseFingerId, down ? TouchPhase::Began : TouchPhase::Ended,
+                           queuedPointer_);
+            }
+            return;
+        }
+    }
     Queued q{Queued::MouseButton};
     q.a = button;
     q.down = down;
@@ -44,6 +59,16 @@ void Input::queueText(std::string_view text) {
     Queued q{Queued::Text};
     q.text = std::string(text);
     queue_.push_back(q);
+}
+
+void Input::setMouseDrivesTouch(bool on) {
+    if (on == mouseDrivesTouch_) return;
+    // The button stays down, but what it held is let go; its release will find nothing.
+    if (queuedButtonZero_) {
+        queueMouseButton(0, false);
+        queuedButtonZero_ = true;
+    }
+    mouseDrivesTouch_ = on;
 }
 
 void Input::applyMouseButton(int button, bool down) {

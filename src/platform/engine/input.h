@@ -7,6 +7,10 @@
 // begins and ends) queued for one frame are spread over two frames.
 //
 // The first touch also drives mouse button 0 and the pointer position, as phones do.
+// With mouseDrivesTouch on, mouse button 0 is finger 0 instead (a desktop standing in for a
+// phone): its press begins a touch at the pointer, moves while it is held move the touch, and
+// its release ends it; the touch then drives button 0 like any first touch, so the button
+// goes down once, not twice.
 
 #include "platform/engine/key_code.h"
 #include "platform/engine/math.h"
@@ -46,8 +50,17 @@ public:
     // Text typed this frame (UTF-8); named keys travel as key events.
     void queueText(std::string_view text);
 
+    // Mouse button 0 as finger kMouseFingerId (see the top). Switching while the button is
+    // down first releases what it held: the touch, or the plain button.
+    static constexpr int kMouseFingerId = 0;
+    void setMouseDrivesTouch(bool on);
+    bool mouseDrivesTouch() const { return mouseDrivesTouch_; }
+
     // --- frame step 2 ---
     void beginFrame();
+    // Drops this frame's typed text, for a tool that took those keys for itself (a viewer
+    // flying the camera with WASD), so that nothing types them into a field or a page.
+    void clearInputString() { inputString_.clear(); }
 
     // --- this frame's state ---
     Vec2 mousePosition() const { return mousePosition_; }
@@ -107,6 +120,10 @@ private:
     std::vector<KeyCode> keysDownOrdered_;
     std::string inputString_;
     int primaryFinger_ = -1;
+    // Queue-side state of the mouse, for mouseDrivesTouch.
+    bool mouseDrivesTouch_ = false;
+    bool queuedButtonZero_ = false;
+    Vec2 queuedPointer_{0};
 };
 
 }  // namespace hw

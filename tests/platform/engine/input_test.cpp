@@ -90,6 +90,66 @@ TEST(InputTest, UnknownFingersAndBadIndicesAreHandled) {
     EXPECT_FALSE(in.getMouseButton(7));
 }
 
+TEST(InputTest, MouseDrivesTouchAsFingerZero) {
+    Input in;
+    in.setMouseDrivesTouch(true);
+    in.queueMousePosition({10, 20});
+    in.queueMouseButton(0, true);
+    in.beginFrame();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.getTouch(0).fingerId, Input::kMouseFingerId);
+    EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(in.getTouch(0).position, Vec2(10, 20));
+    EXPECT_TRUE(in.getMouseButtonDown(0));
+    in.queueMousePosition({15, 30});
+    in.queueMouseButton(1, true);  // other buttons stay buttons
+    in.beginFrame();
+    EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(in.getTouch(0).deltaPosition, Vec2(5, 10));
+    EXPECT_EQ(in.mousePosition(), Vec2(15, 30));
+    EXPECT_TRUE(in.getMouseButton(1));
+    EXPECT_EQ(in.touchCount(), 1);
+    // A click inside one frame: the press of the button went down once and comes up once.
+    in.queueMouseButton(0, false);
+    in.queueMouseButton(0, true);
+    in.queueMouseButton(0, false);
+    in.beginFrame();
+    EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(in.getMouseButtonUp(0));
+    in.beginFrame();
+    EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(in.getMouseButtonDown(0));
+    in.beginFrame();
+    EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Ended);
+    in.beginFrame();
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_FALSE(in.getMouseButton(0));
+}
+
+TEST(InputTest, SwitchingMouseDrivesTouchReleasesWhatTheButtonHeld) {
+    Input in;
+    in.queueMouseButton(0, true);
+    in.beginFrame();
+    in.setMouseDrivesTouch(true);  // plain button held: released, no touch appears
+    in.beginFrame();
+    EXPECT_FALSE(in.getMouseButton(0));
+    in.queueMouseButton(0, false);
+    in.queueMouseButton(0, true);
+    in.beginFrame();
+    ASSERT_EQ(in.touchCount(), 1);
+    in.setMouseDrivesTouch(false);  // touch held: it ends, the next release finds nothing
+    in.queueMouseButton(0, false);
+    in.beginFrame();
+    EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Ended);
+    in.beginFrame();
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_FALSE(in.getMouseButton(0));
+    in.queueMouseButton(0, true);
+    in.beginFrame();
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_TRUE(in.getMouseButtonDown(0));
+}
+
 TEST(InputTest, NamedButtonsAxesAndKeyNames) {
     Input in;
     in.queueKey(KeyCode::LeftControl, true);
