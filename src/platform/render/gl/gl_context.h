@@ -28,11 +28,10 @@ enum class ContextKind {
 
 struct ContextOptions {
     ContextKind kind = ContextKind::Headless;
-    // Window only: initial client size in screen coordinates, title and vertical sync.
+    // Window only: initial client size in screen coordinates and title.
     int width = 540;
     int height = 1170;
     std::string title = "hoverweb";
-    bool vsync = false;
 };
 
 class GlUnavailableError : public std::runtime_error {
@@ -59,6 +58,8 @@ public:
     virtual Vec2i drawableSize() const { return {0, 0}; }
     // Shows the default framebuffer (buffer swap).
     virtual void present() {}
+    // Frames between buffer swaps (0: vertical sync off), as Screen::vSyncCount says.
+    virtual void setSwapInterval(int frames) {}
     // Processes window events; mouse, scroll, keys and typed text go to `input` as queued
     // events (positions in pixels, origin bottom left).
     virtual void pollEvents(Input& input) {}

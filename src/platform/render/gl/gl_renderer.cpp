@@ -156,6 +156,7 @@ void GlRenderer::render() {
     hasFrame_ = true;
     if (context_->kind() == ContextKind::Window) {
         frame_->blitToDefault(context_->drawableSize());
+        context_->setSwapInterval(std::max(engine_.screen().vSyncCount, 0));
         context_->present();
     }
     recordFrame();

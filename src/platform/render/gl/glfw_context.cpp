@@ -204,6 +204,12 @@ public:
         return {w, h};
     }
     void present() override { glfwSwapBuffers(window_); }
+    void setSwapInterval(int frames) override {
+        if (frames == swapInterval_)
+            return;
+        swapInterval_ = frames;
+        glfwSwapInterval(frames);
+    }
     void pollEvents(Input& input) override {
         input_ = &input;
         glfwPollEvents();
@@ -233,6 +239,7 @@ private:
 
     GLFWwindow* window_;
     Input* input_ = nullptr;
+    int swapInterval_ = -1;
 };
 
 }  // namespace
@@ -265,7 +272,6 @@ std::unique_ptr<GlContext> createWindow(const ContextOptions& options) {
     if (!window)
         fail("no window with an OpenGL 3.3 core context (" + takeGlfwError() + ")");
     glfwMakeContextCurrent(window);
-    glfwSwapInterval(options.vsync ? 1 : 0);
     return std::make_unique<GlfwContext>(window);
 }
 

@@ -1,10 +1,14 @@
 // Starting OpenGL and compiling GLSL: what works headless, and the errors when something is
 // missing or broken.
 
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
 #include "platform/render/gl/gl_context.h"
 #include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/program_library.h"
 #include "platform/render/shader.h"
+#include "platform/render/texture.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +57,27 @@ TEST(GlContextTest, WindowWithoutDisplayNamesWhatIsMissing) {
 TEST(GlContextTest, AutoFallsBackToHeadlessWithoutDisplay) {
     ScopedUnsetDisplay noDisplay;
     EXPECT_EQ(GlContext::create({.kind = ContextKind::Auto})->kind(), ContextKind::Headless);
+}
+
+TEST(GlContextTest, WindowedFramesFollowTheWindowSize) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        GTEST_SKIP() << "no display (run under xvfb-run to include this test)";
+    }
+    Engine engine;
+    engine.log().setConsole(false);
+    RendererOptions options;
+    options.context = {.kind = ContextKind::Window, .width = 200, .height = 300};
+    GlRenderer& renderer = GlRenderer::setUp(engine, options);
+    engine.createObject("Camera").addComponent<Camera>().backgroundColor = Color::green();
+    engine.step(0.02f);
+    const Vec2i size = renderer.context().drawableSize();
+    EXPECT_EQ(engine.screen().width(), size.x);
+    EXPECT_EQ(engine.screen().height(), size.y);
+    auto frame = renderer.lastFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->width(), size.x);
+    EXPECT_EQ(frame->getPixel(size.x / 2, size.y / 2), Color::green());
+    EXPECT_FALSE(renderer.windowShouldClose());
 }
 
 class GlslTest : public ::testing::Test {
