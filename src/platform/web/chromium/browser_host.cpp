@@ -1,6 +1,7 @@
 #include "platform/web/chromium/browser_host.h"
 
 #include "platform/engine/log.h"
+#include "platform/web/chromium/log_text.h"
 #include "platform/web/chromium/page_target.h"
 
 #include <vector>
@@ -94,8 +95,8 @@ void BrowserHost::onEvent(CdpEvent event) {
             page->onDetached(decoder_);
         }
     } else if (event.method == "Browser.downloadWillBegin") {
-        log_.warning("Web view refused a download: " + p.value("url", "") + " (" +
-                     p.value("suggestedFilename", "") + ")");
+        log_.warning("Web view refused a download: " + forLog(p.value("url", "")) + " (" +
+                     forLog(p.value("suggestedFilename", "")) + ")");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/engine/log.h"
 #include "platform/web/chromium/browser_host.h"
 #include "platform/web/chromium/key_input.h"
+#include "platform/web/chromium/log_text.h"
 #include "platform/web/chromium/page_notice.h"
 #include "platform/web/chromium/url_policy.h"
 #include "platform/web/key_string.h"
@@ -18,12 +19,6 @@ namespace {
 // The binding the keyboard page calls with each key string.
 constexpr const char* kKeyBinding = "hoverwebKey";
 constexpr int kJpegQuality = 80;
-
-// URLs in log lines: long ones (data: URLs) are cut.
-std::string forLog(const std::string& url) {
-    constexpr std::size_t kMax = 160;
-    return url.size() <= kMax ? url : url.substr(0, kMax) + "...";
-}
 
 PageSize atLeastOnePixel(PageSize s) { return {std::max(s.width, 1), std::max(s.height, 1)}; }
 
@@ -114,6 +109,8 @@ void PageTarget::openIfGone(const std::shared_ptr<BrowserHost>& host) {
                            if (!attached.ok()) {
                                page->log_.error("Web view page could not be attached: " +
                                                 attached.error->message);
+                               std::lock_guard lock(page->mutex_);
+                               if (page->epoch_ == epoch) page->state_ = State::Gone;
                                return;
                            }
                            page->afterAttached(epoch, attached.result.value("sessionId", ""));
@@ -205,14 +202,13 @@ void PageTarget::navigateLocked(const std::string& url) {
         [weak = weak_from_this(), url](CdpReply reply) {
             auto self = weak.lock();
             if (!self) return;
-            Log& log_ = self->log_;
             if (reply.error && reply.error->kind == CdpError::Kind::Protocol) {
-                log_.warning("Web view could not open " + forLog(url) + ": " +
-                             reply.error->message);
+                self->log_.warning("Web view could not open " + forLog(url) + ": " +
+                                   reply.error->message);
             } else if (reply.ok() && reply.result.contains("errorText") &&
                        !reply.result.value("isDownload", false)) {
                 // The browser shows its own error page; the URL change still comes.
-                log_.info("Web view page failed to load " + forLog(url) + ": " +
+                self->log_.info("Web view page failed to load " + forLog(url) + ": " +
                           reply.result.value("errorText", ""));
             }
         },
@@ -272,8 +268,8 @@ void PageTarget::historyStep(int direction) {
     sendLocked("Page.getNavigationHistory", {}, [weak, epoch, direction](CdpReply reply) {
         auto self = weak.lock();
         if (!self) return;
+        const Json* entry = historyEntry(reply.result, direction);
         std::lock_guard lock(self->mutex_);
-        const Json* entry = self->historyEntry(reply.result, direction);
         if (!entry || self->epoch_ != epoch || self->state_ != State::Ready) return;
         self->sendLocked("Page.navigateToHistoryEntry", {{"entryId", entry->value("id", 0)}});
     });
@@ -302,15 +298,8 @@ void PageTarget::canGo(int direction, BoolCallback answer) {
     {
         std::lock_guard lock(mutex_);
         if (state_ == State::Ready) {
-            std::weak_ptr<PageTarget> weak = weak_from_this();
-            sent = sendLocked("Page.getNavigationHistory", {}, [weak, answer, direction](CdpReply r) {
-                auto self = weak.lock();
-                bool can = false;
-                if (self) {
-                    std::lock_guard lock(self->mutex_);
-                    can = self->historyEntry(r.result, direction) != nullptr;
-                }
-                answer(can);
+            sent = sendLocked("Page.getNavigationHistory", {}, [answer, direction](CdpReply r) {
+                answer(historyEntry(r.result, direction) != nullptr);
             });
         }
     }
@@ -404,7 +393,7 @@ void PageTarget::close() {
 
 // --- frames --------------------------------------------------------------------------------
 
-void PageTarget::deliverFrame(std::string&& base64, FrameDecoder& decoder) {
+void PageTarget::deliverFrame(std::string&& base64, FrameDecoder& decoder, bool screenshot) {
     DecodedFrame frame;
     frame.rgba = sink_->spareFrameBuffer();
     std::string error;
@@ -413,7 +402,8 @@ void PageTarget::deliverFrame(std::string&& base64, FrameDecoder& decoder) {
         std::lock_guard lock(mutex_);
         if (state_ != State::Ready && state_ != State::Opening) return;
         lastJpeg_ = std::move(base64);
-        if (ok && frame.width == appliedSize_.width && frame.height == appliedSize_.height) {
+        if (screenshot ||
+            (ok && frame.width == appliedSize_.width && frame.height == appliedSize_.height)) {
             ++framesReceived_;
         } else {
             // Drawn before the last size change took effect: a page that does not animate
@@ -456,7 +446,8 @@ void PageTarget::requestFreshFrameLocked() {
                 }
                 auto data = reply.result.find("data");
                 if (data != reply.result.end() && data->is_string()) {
-                    page->deliverFrame(std::move(data->get_ref<std::string&>()), host->decoder());
+                    page->deliverFrame(std::move(data->get_ref<std::string&>()), host->decoder(),
+                                       true);
                 }
             });
     });
@@ -501,10 +492,15 @@ void PageTarget::handleDialogLocked(const Json& params) {
     const bool accept = type == "alert" || type == "beforeunload";
     sendLocked("Page.handleJavaScriptDialog", {{"accept", accept}});
     log_.info("Web view " + std::string(accept ? "accepted" : "dismissed") + " a JavaScript " +
-              type + " dialog: " + params.value("message", ""));
+              forLog(type) + " dialog: " + forLog(params.value("message", "")));
 }
 
 void PageTarget::openPopupLocked(const std::string& url) {
+    if (url.empty() || url == "about:blank") {
+        // A pop-up the page means to fill itself; there is nothing to show in its place.
+        log_.info("Web view closed an empty pop-up");
+        return;
+    }
     if (auto why = refuseUrl(url)) {
         log_.warning("Web view refused to open a pop-up at " + forLog(url) + ": " + *why);
         return;
@@ -529,7 +525,7 @@ void PageTarget::onEvent(CdpEvent& event, FrameDecoder& decoder) {
         }
         auto data = p.find("data");
         if (data != p.end() && data->is_string()) {
-            deliverFrame(std::move(data->get_ref<std::string&>()), decoder);
+            deliverFrame(std::move(data->get_ref<std::string&>()), decoder, false);
         }
     } else if (m == "Page.frameNavigated") {
         const Json& frame = p["frame"];

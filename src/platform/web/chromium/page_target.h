@@ -109,7 +109,8 @@ private:
     // result, or nullptr when there is none.
     static const Json* historyEntry(const Json& history, int direction);
     void canGo(int direction, BoolCallback answer);
-    void deliverFrame(std::string&& base64, FrameDecoder& decoder);
+    // `screenshot`: taken on request at the page's current size (not a screencast frame).
+    void deliverFrame(std::string&& base64, FrameDecoder& decoder, bool screenshot);
     void showNoticeLocked(FrameDecoder& decoder, const std::string& text);
     void reportUrl(std::string url);
     void handleDialogLocked(const Json& params);

@@ -1,6 +1,8 @@
-// Key strings as DevTools key events, and the addresses a web view refuses to open.
+// Key strings as DevTools key events, the addresses a web view refuses to open, and page
+// text in log lines.
 
 #include "platform/web/chromium/key_input.h"
+#include "platform/web/chromium/log_text.h"
 #include "platform/web/chromium/url_policy.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UrlPolicy, ReasonNamesTheScheme) {
     EXPECT_EQ(refuseUrl("FILE:///etc/passwd"), "the scheme 'file' is not allowed");
     EXPECT_EQ(refuseUrl("example.org"), "it has no scheme");
+}
+
+TEST(LogText, PagesCannotForgeLogLinesOrFloodThem) {
+    EXPECT_EQ(forLog("ok\nError: fake\r\x1b[31m"), "ok Error: fake  [31m");
+    const std::string cut = forLog("data:text/html," + std::string(1000, 'x'));
+    EXPECT_EQ(cut.size(), 163u);
+    EXPECT_EQ(cut.substr(160), "...");
 }
 
 }  // namespace
