@@ -68,6 +68,19 @@ TEST_F(OutputTest, UnwritablePngNamesTheFile) {
     }
 }
 
+TEST_F(OutputTest, FrameSizeOutsideWhatTheDriverDrawsIsAnError) {
+    for (auto [w, h] : {std::pair{0, 10}, {10, 0}, {-5, 10}, {1 << 20, 10}}) {
+        try {
+            renderer->renderCamera(*camera, w, h);
+            ADD_FAILURE() << w << " x " << h << " gave no error";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(std::to_string(w)), std::string::npos) << e.what();
+        }
+    }
+    // The renderer still works afterwards.
+    EXPECT_TRUE(near(pixelAt(*renderer->renderCamera(*camera, 8, 8), 4, 4), {255, 0, 0, 255}, 1));
+}
+
 TEST_F(OutputTest, FrameBeforeTheFirstRenderIsAnError) {
     EXPECT_EQ(renderer->lastFrame(), nullptr);
     EXPECT_THROW(renderer->saveFramePng(dir / "none.png"), std::logic_error);
