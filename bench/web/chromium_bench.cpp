@@ -116,8 +116,16 @@ struct Stack {
         stepUntil([&] { return v.isInitialized(); });
         return v;
     }
-    // Frames per second shown in each view's texture.
-    std::vector<double> frameRates(const std::vector<WebView*>& views) {
+    // Opens `windows` web views on `url` and counts the frames per second each one's texture
+    // shows.
+    std::vector<double> animate(int windows, const std::string& url) {
+        std::vector<WebView*> views;
+        for (int i = 0; i < windows; ++i) views.push_back(&view());
+        for (WebView* v : views) v->loadUrl(url);
+        stepUntil([&] {
+            return std::all_of(views.begin(), views.end(),
+                               [&](WebView* v) { return v->url() == url; });
+        });
         stepUntil([] { return false; }, 500ms);  // the first frames come in a burst
         std::vector<std::uint64_t> start;
         for (WebView* v : views) start.push_back(v->texture().version());
@@ -183,11 +191,7 @@ void BM_FrameRate(benchmark::State& state) {
             if (bare.is_null()) return;
             bareFps.push_back(median(numbers(bare["fps"])));
 
-            Stack stack;
-            WebView& view = stack.view();
-            view.loadUrl(site.url("/anim"));
-            stack.stepUntil([&] { return view.url() == site.url("/anim"); });
-            fps.push_back(stack.frameRates({&view})[0]);
+            fps.push_back(Stack().animate(1, site.url("/anim"))[0]);
         }
         state.counters["fps"] = median(fps);
         state.counters["fps_bare"] = median(bareFps);
@@ -214,14 +218,7 @@ void BM_ThreeWindows(benchmark::State& state) {
             bareTwo.push_back(slowest(numbers(two["fps"])));
 
             Stack stack;
-            std::vector<WebView*> views;
-            for (int i = 0; i < 3; ++i) views.push_back(&stack.view());
-            for (WebView* v : views) v->loadUrl(site.url("/anim"));
-            stack.stepUntil([&] {
-                return std::all_of(views.begin(), views.end(),
-                                   [&](WebView* v) { return v->url() == site.url("/anim"); });
-            });
-            const std::vector<double> fps = stack.frameRates(views);
+            const std::vector<double> fps = stack.animate(3, site.url("/anim"));
             ours.push_back(slowest(fps));
             oursMean.push_back((fps[0] + fps[1] + fps[2]) / 3);
             browsers = static_cast<double>(
