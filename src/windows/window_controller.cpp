@@ -213,6 +213,18 @@ Routine WindowController::InitializationComplete() {
 }
 
 void WindowController::PageFocus(web::WebView& sender, const web::ClickedEventArgs& args) {
+    takeFocus();
+}
+
+void WindowController::update() {
+    // A tap into another window's address field brings the keyboard there, as a tap into its
+    // page does, so the keys typed go where the user is looking.
+    if (!urlField || !urlField->isFocused()) return;
+    const GameManager* gm = GameManager::Instance();
+    if (gm && gm->currentWindow.get() != this) takeFocus();
+}
+
+void WindowController::takeFocus() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     gm->currentWindow = Ref<WindowController>(this);

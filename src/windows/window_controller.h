@@ -144,6 +144,8 @@ public:
 
     // --- lifecycle and window commands ---
     void start() override;
+    // Starting to edit the address field takes focus like a click into the page does.
+    void update() override;
     void onDestroy() override;
     // Creates and configures the main web view and the hardware keyboard listener; takes focus
     // unless `disabledOnInit`.
@@ -206,6 +208,8 @@ private:
     void wireControls();
     // A key from this window's hardware keyboard listener.
     void hardwareKey(const std::string& key);
+    // Becomes the current window; takes the keyboard unless `disabledOnInit`.
+    void takeFocus();
 
     // --- appearance state (window_appearance.cpp) ---
     // This window's copy of a raw image material, made on the first slider change.

@@ -50,6 +50,18 @@ TEST_F(BrowserTest, APageClickMovesTheKeyboardAndItsKeysToThatWindow) {
     EXPECT_TRUE(keysOf(second).empty());
 }
 
+TEST_F(BrowserTest, EditingAnotherWindowsAddressFieldBringsTheKeyboardThere) {
+    WindowController& first = openWindow({.name = "First"});
+    openWindow({.name = "Second"});
+    first.urlField->activateInputField();
+    frames(1);
+    EXPECT_EQ(gm->currentWindow.get(), &first);
+    EXPECT_TRUE(hangsUnder(keyboard(), first));
+    first.urlField->setText("");
+    keyboard().keyTyped.invoke("w");
+    EXPECT_EQ(first.urlField->text(), "w");
+}
+
 TEST_F(BrowserTest, ClosingANonCurrentWindowLeavesTheKeyboard) {
     WindowController& first = openWindow({.name = "First"});
     WindowController& second = openWindow({.name = "Second"});
