@@ -6,7 +6,8 @@
 //                    ours / bare (target <= 1.05)
 //   BM_FrameRate     frames per second of an animated page; ratio = ours / bare (>= 0.95)
 //   BM_ThreeWindows  three web views animating at once: frames per second of the slowest
-//                    (target >= 40), and the bare client's with one and with two browsers
+//                    (target >= 40), and the bare client's with the three windows in one
+//                    browser and in three (the backend's default)
 //
 // The two sides take turns for kRounds rounds and each reports its median round, so a
 // machine whose load changes during the run disadvantages neither.
@@ -208,14 +209,14 @@ void BM_ThreeWindows(benchmark::State& state) {
     for (auto _ : state) {
         const std::string args = "--url " + site.url("/anim") + " --windows 3 --seconds " +
                                  std::to_string(static_cast<int>(kSeconds));
-        std::vector<double> bareOne, bareTwo, ours, oursMean;
+        std::vector<double> bareOne, bareThree, ours, oursMean;
         double browsers = 0;
         for (int round = 0; round < kRounds; ++round) {
             const nlohmann::json one = runBare(state, args + " --browsers 1");
-            const nlohmann::json two = runBare(state, args + " --browsers 2");
-            if (one.is_null() || two.is_null()) return;
+            const nlohmann::json three = runBare(state, args + " --browsers 3");
+            if (one.is_null() || three.is_null()) return;
             bareOne.push_back(slowest(numbers(one["fps"])));
-            bareTwo.push_back(slowest(numbers(two["fps"])));
+            bareThree.push_back(slowest(numbers(three["fps"])));
 
             Stack stack;
             const std::vector<double> fps = stack.animate(3, site.url("/anim"));
@@ -229,7 +230,7 @@ void BM_ThreeWindows(benchmark::State& state) {
         state.counters["fps_slowest"] = median(ours);
         state.counters["fps_mean"] = median(oursMean);
         state.counters["fps_bare_1_browser"] = median(bareOne);
-        state.counters["fps_bare_2_browsers"] = median(bareTwo);
+        state.counters["fps_bare_3_browsers"] = median(bareThree);
         state.counters["browsers"] = browsers;
     }
 }

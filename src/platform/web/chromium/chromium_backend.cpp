@@ -47,9 +47,13 @@ public:
     Slot(const ChromiumSettings& settings, Log& log) : settings_(settings), log_(log) {}
     ~Slot() { stop(false); }
 
-    std::size_t livePages() {
+    // Pages that count against the browser's limit (keyboard pages do not).
+    std::size_t webPages() {
         prune();
-        return pages_.size();
+        return std::count_if(pages_.begin(), pages_.end(), [](const auto& weak) {
+            auto page = weak.lock();
+            return page && !page->isKeyboard();
+        });
     }
     void add(const std::shared_ptr<PageTarget>& page) { pages_.push_back(page); }
     bool running() const { return host_ && host_->alive(); }
@@ -130,9 +134,10 @@ std::vector<pid_t> ChromiumBackend::browserPids() const {
     return pids;
 }
 
-std::shared_ptr<ChromiumBackend::Slot> ChromiumBackend::slotForNewPage() {
+std::shared_ptr<ChromiumBackend::Slot> ChromiumBackend::slotForNewPage(PageContent content) {
+    if (content == PageContent::Keyboard && !slots_.empty()) return slots_.front();
     for (auto& slot : slots_) {
-        if (slot->livePages() < static_cast<std::size_t>(settings_.pagesPerBrowser)) return slot;
+        if (slot->webPages() < static_cast<std::size_t>(settings_.pagesPerBrowser)) return slot;
     }
     return slots_.emplace_back(std::make_shared<Slot>(settings_, *log_));
 }
@@ -155,7 +160,7 @@ const std::string& ChromiumBackend::keyboardUrl() {
 std::unique_ptr<WebPage> ChromiumBackend::createPage(const PageOptions& options,
                                                      std::shared_ptr<PageSink> sink) {
     if (!log_) throw std::logic_error("ChromiumBackend: createPage before attach");
-    std::shared_ptr<Slot> slot = slotForNewPage();
+    std::shared_ptr<Slot> slot = slotForNewPage(options.content);
     std::weak_ptr<Slot> weakSlot = slot;
     const std::string keyboard =
         options.content == PageContent::Keyboard ? keyboardUrl() : std::string();

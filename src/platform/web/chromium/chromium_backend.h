@@ -9,7 +9,8 @@
 // when it exits, and driven over the DevTools pipe (never a TCP port). Every web view gets a
 // page target in a window of its own. One browser renders its windows' frames one after the
 // other, so it shares its frame rate among them; a browser therefore hosts at most
-// `pagesPerBrowser` pages and further pages go to another browser process. (Browsers do not
+// `pagesPerBrowser` web pages and further pages go to another browser process. Keyboard
+// pages, which draw only when a key is pressed, join the first browser. (Browsers do not
 // share cookies or storage with one another, so pages in different browsers are signed in
 // separately.)
 //
@@ -37,8 +38,9 @@ class BrowserHost;
 
 struct ChromiumSettings {
     LaunchOptions launch;
-    // Two windows animating in one browser get about 50 frames/s each, three only about 35.
-    int pagesPerBrowser = 2;
+    // Measured at 1376 x 860: one window per browser gets 60 frames/s, two windows in one
+    // browser about 50 each, three about 35 (and far less on a busy machine).
+    int pagesPerBrowser = 1;
     // The on-screen keyboard page; empty: the one in the repository's assets.
     std::filesystem::path keyboardPage;
     PageTimeouts timeouts;
@@ -60,7 +62,7 @@ public:
 
 private:
     class Slot;
-    std::shared_ptr<Slot> slotForNewPage();
+    std::shared_ptr<Slot> slotForNewPage(PageContent content);
     const std::string& keyboardUrl();
 
     ChromiumSettings settings_;

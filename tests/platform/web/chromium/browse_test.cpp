@@ -225,6 +225,16 @@ TEST_F(Browse, UnreachableHostStillReportsTheUrl) {
         [&] { return chromium->logged("ERR_CONNECTION_REFUSED") > 0; }));
 }
 
+// Each window animates at full rate only in a browser of its own; the keyboard page, which
+// draws only when pressed, shares the first.
+TEST(BrowserPool, EachWebViewHasABrowserOfItsOwnAndTheKeyboardJoinsTheFirst) {
+    ChromiumEngine chromium;
+    OnScreenKeyboard& keyboard = OnScreenKeyboard::instantiate(chromium.engine);
+    for (int i = 0; i < 3; ++i) chromium.readyView();
+    EXPECT_TRUE(chromium.waitFor([&] { return keyboard.webView().isInitialized(); }));
+    EXPECT_EQ(chromium.backend->browserPids().size(), 3u);
+}
+
 // Socket inodes listening for TCP connections (IPv4 and IPv6).
 std::set<std::string> listeningSocketInodes() {
     std::set<std::string> inodes;
