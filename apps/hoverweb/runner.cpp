@@ -10,14 +10,17 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/web/key_string.h"
+#include "platform/web/web_view.h"
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <deque>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 namespace hw::app {
 
@@ -84,13 +87,30 @@ SceneObject& referencedObject(Engine& engine, const FieldTarget& t) {
         throw StepFailure{t.component + "." + t.field + " does not refer to a scene object (it is " +
                           ref.dump() + ")"};
     }
+    // Paths start at a root; copies of one template share their root's name, so a path into
+    // the component's own hierarchy is resolved from its own root first.
+    Transform& root = c.transform().root();
+    const std::string& rootName = root.gameObject().name();
+    if (path == rootName) return root.gameObject();
+    if (path.rfind(rootName + "/", 0) == 0) {
+        if (Transform* t = root.find(std::string_view(path).substr(rootName.size() + 1))) {
+            return t->gameObject();
+        }
+    }
     if (SceneObject* o = c.gameObject().scene().find(path)) return *o;
     if (SceneObject* o = findInLiveScenes(engine, path)) return *o;
     throw StepFailure{t.component + "." + t.field + " refers to " + path + ", which is gone"};
 }
 
-// Where an object is drawn on the screen, in pixels.
-Vec2 screenPointOf(const SceneObject& o, const Camera& camera) {
+// Where an object is drawn on the screen, in pixels; on a web view, where its page point
+// `point` (0..1 from the top-left corner, the centre by default) is drawn.
+Vec2 screenPointOf(const SceneObject& o, const Camera& camera, std::optional<Vec2> point) {
+    if (const auto* view = o.getComponent<web::WebView>()) {
+        const Vec3 world =
+            o.transform().transformPoint(view->localFromSurfacePoint(point.value_or(Vec2(0.5f))));
+        const Vec3 s = camera.worldToScreenPoint(world);
+        return {s.x, s.y};
+    }
     if (const auto* rect = o.getComponent<ui::RectTransform>()) {
         const auto corners = rect->worldCorners();
         const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
@@ -162,7 +182,12 @@ public:
         const int frames = options_.frames.value_or(
             static_cast<int>(std::ceil(scenario_.duration() * scenario_.fps - 1e-9)));
         RunResult result;
+        result.webBackend = platform_.webBackend;
         std::size_t next = 0;
+        // A real browser loads and paints in wall-clock time: keep the simulated clock from
+        // running ahead of it, so steps meet pages in the state a person would see.
+        const bool realTime = platform_.webBackend == "chromium";
+        const auto startedAt = std::chrono::steady_clock::now();
         for (int f = 0; f < frames && result.exitCode == 0; ++f) {
             const double end = (f + 1) * dt;
             std::vector<const Step*> checks;
@@ -177,6 +202,11 @@ public:
             }
             if (result.exitCode != 0) break;
             feedFrame(end);
+            if (realTime) {
+                std::this_thread::sleep_until(startedAt + std::chrono::duration_cast<
+                                                              std::chrono::steady_clock::duration>(
+                                                              std::chrono::duration<double>(end - dt)));
+            }
             engine_.step(static_cast<float>(dt));
             ++result.frames;
             for (const Step* s : checks) {
@@ -238,6 +268,15 @@ private:
             t.setRotation(glm::slerp(move_->fromRot, move_->toRot, static_cast<float>(k)));
             if (k >= 1.0) move_.reset();
         }
+        if (drag_ && end > drag_->start + 1e-9) {
+            const double k = drag_->over > 0 ? std::min(1.0, (end - drag_->start) / drag_->over) : 1.0;
+            const Vec2 p = drag_->from + drag_->by * static_cast<float>(k);
+            engine_.input().queueTouch(0, TouchPhase::Moved, p);
+            if (k >= 1.0) {
+                engine_.input().queueTouch(0, TouchPhase::Ended, p);
+                drag_.reset();
+            }
+        }
         if (!keys_.empty()) {
             const std::string key = keys_.front();
             keys_.pop_front();
@@ -282,20 +321,34 @@ private:
         }
     }
 
+    Vec2 screenPoint(const std::variant<Vec2, FieldTarget>& where, io::Json& trace) {
+        if (const auto* point = std::get_if<Vec2>(&where)) return *point;
+        const auto& target = std::get<FieldTarget>(where);
+        SceneObject* o = &referencedObject(engine_, target);
+        if (!target.child.empty()) {
+            Transform* child = o->transform().find(target.child);
+            if (!child) throw StepFailure{o->path() + " has no child " + target.child};
+            o = &child->gameObject();
+        }
+        trace["object"] = o->path();
+        return screenPointOf(*o, camera(), target.point);
+    }
+
     void perform(const TapAction& a, io::Json& trace, double) {
         trace["kind"] = "tap";
-        Vec2 p;
-        if (const auto* point = std::get_if<Vec2>(&a.where)) {
-            p = *point;
-        } else {
-            const auto& target = std::get<FieldTarget>(a.where);
-            SceneObject& o = referencedObject(engine_, target);
-            trace["object"] = o.path();
-            p = screenPointOf(o, camera());
-        }
+        const Vec2 p = screenPoint(a.where, trace);
         trace["position"] = {p.x, p.y};
         engine_.input().queueTouch(0, TouchPhase::Began, p);
         engine_.input().queueTouch(0, TouchPhase::Ended, p);
+    }
+
+    void perform(const DragAction& a, io::Json& trace, double end) {
+        trace["kind"] = "drag";
+        const Vec2 p = screenPoint(a.from, trace);
+        trace["position"] = {p.x, p.y};
+        trace["by"] = {a.by.x, a.by.y};
+        engine_.input().queueTouch(0, TouchPhase::Began, p);
+        drag_ = DragMove{p, a.by, end, a.over};
     }
 
     void perform(const TouchAction& a, io::Json& trace, double) {
@@ -423,11 +476,19 @@ private:
         double over;
     };
 
+    struct DragMove {
+        Vec2 from;
+        Vec2 by;
+        double start;
+        double over;
+    };
+
     Scenario scenario_;
     RunOptions options_;
     Engine engine_;
     Platform platform_;
     std::optional<CameraMove> move_;
+    std::optional<DragMove> drag_;
     std::deque<std::string> keys_;
     std::vector<io::Json> trace_;
 };

@@ -29,6 +29,7 @@ struct RunResult {
     int exitCode = 0;
     std::string message;
     int frames = 0;
+    std::string webBackend;  // the web backend that ran
 };
 
 RunResult runScenario(const std::filesystem::path& file, const RunOptions& options);

@@ -40,6 +40,13 @@ FieldTarget readTarget(const io::JsonReader& r) {
     t.index = r.get("index", 0);
     if (t.index < 0) r.at("index").expected("an index of 0 or more");
     t.field = r.at("field").asString();
+    t.child = r.get("child", "");
+    if (auto p = r.find("point")) {
+        t.point = p->asVec2();
+        if (t.point->x < 0 || t.point->x > 1 || t.point->y < 0 || t.point->y > 1) {
+            p->expected("[u, v] from 0 to 1");
+        }
+    }
     return t;
 }
 
@@ -83,15 +90,15 @@ ExpectAction readExpect(const io::JsonReader& r) {
 }
 
 Action readAction(const io::JsonReader& step) {
-    static const std::array<std::string_view, 9> kActions = {
-        "camera", "tap", "touch", "mouse", "scroll", "keys", "key", "snapshot", "expect"};
+    static const std::array<std::string_view, 10> kActions = {
+        "camera", "tap", "drag", "touch", "mouse", "scroll", "keys", "key", "snapshot", "expect"};
     std::optional<std::string> name;
     for (const auto& [key, value] : step.members()) {
         if (key == "at") continue;
         if (std::find(kActions.begin(), kActions.end(), key) == kActions.end()) {
             value.fail("unknown action \"" + key +
-                       "\" (expected camera, tap, touch, mouse, scroll, keys, key, snapshot "
-                       "or expect)");
+                       "\" (expected camera, tap, drag, touch, mouse, scroll, keys, key, "
+                       "snapshot or expect)");
         }
         if (name) value.fail("a step has one action; it already has \"" + *name + "\"");
         name = key;
@@ -112,10 +119,25 @@ Action readAction(const io::JsonReader& step) {
     if (*name == "tap") {
         if (r.isArray()) return TapAction{r.asVec2()};
         if (r.isObject()) {
-            r.expectOnly({"component", "index", "field"});
+            r.expectOnly({"component", "index", "field", "child", "point"});
             return TapAction{readTarget(r)};
         }
         r.expected("[x, y] or {\"component\", \"index\", \"field\"}");
+    }
+    if (*name == "drag") {
+        r.expectOnly({"from", "by", "over"});
+        const io::JsonReader from = r.at("from");
+        DragAction d;
+        if (from.isArray()) {
+            d.from = from.asVec2();
+        } else {
+            from.expectOnly({"component", "index", "field", "child", "point"});
+            d.from = readTarget(from);
+        }
+        d.by = r.at("by").asVec2();
+        d.over = r.get("over", 0.5f);
+        if (d.over < 0) r.at("over").expected("seconds of 0 or more");
+        return d;
     }
     if (*name == "touch") {
         r.expectOnly({"phase", "position", "finger"});

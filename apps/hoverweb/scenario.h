@@ -22,6 +22,10 @@ struct FieldTarget {
     std::string component;  // type name, found in scene order
     int index = 0;
     std::string field;  // scene name of a reference field
+    // A descendant of the referenced object, by path ("Clear"), instead of the object itself.
+    std::string child;
+    // On a web view: the page point, 0..1 from the top-left corner (default: the centre).
+    std::optional<Vec2> point;
 };
 
 struct CameraAction {
@@ -32,6 +36,12 @@ struct CameraAction {
 };
 struct TapAction {
     std::variant<Vec2, FieldTarget> where;
+};
+// A finger pressed on a point, moved by `by` pixels over `over` seconds, then lifted.
+struct DragAction {
+    std::variant<Vec2, FieldTarget> from;
+    Vec2 by{0};
+    float over = 0.5f;
 };
 struct TouchAction {
     TouchPhase phase = TouchPhase::Began;
@@ -79,7 +89,7 @@ struct ExpectAction {
     std::variant<FieldExpectation, CountExpectation, LogExpectation, ObjectExpectation> check;
 };
 
-using Action = std::variant<CameraAction, TapAction, TouchAction, MouseAction, ScrollAction,
+using Action = std::variant<CameraAction, TapAction, DragAction, TouchAction, MouseAction, ScrollAction,
                             KeysAction, KeyAction, SnapshotAction, ExpectAction>;
 
 struct Step {

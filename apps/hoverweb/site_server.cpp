@@ -84,8 +84,9 @@ std::string searchPage(const std::filesystem::path& folder, const std::string& q
     std::sort(hits.begin(), hits.end());
     std::string page =
         "<!doctype html><html><head><meta charset=\"utf-8\"><title>Search: " + escapeHtml(q) +
-        "</title><style>body{font:18px sans-serif;margin:24px;background:#fff;color:#202124}"
-        "a{color:#1a0dab;font-size:22px}li{margin:14px 0}</style></head><body><h1>Results for "
+        "</title><style>body{font:34px sans-serif;margin:36px 44px;background:#fff;color:#202124}"
+        "h1{font-size:48px}a{color:#1a0dab;font-size:40px}li{margin:22px 0}</style></head>"
+        "<body><h1>Results for "
         "&ldquo;" + escapeHtml(q) + "&rdquo;</h1><ul>";
     for (const auto& [url, title] : hits) {
         page += "<li><a href=\"" + escapeHtml(url) + "\">" + escapeHtml(title) + "</a></li>";
