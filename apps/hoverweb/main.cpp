@@ -1,5 +1,6 @@
-// hoverweb: runs the AR browser's scenes headless.
+// hoverweb: runs the AR browser's scenes headless or shows them in a window.
 #include "apps/hoverweb/runner.h"
+#include "apps/hoverweb/viewer.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 
@@ -49,6 +50,12 @@ int runCommand(const std::string& file, hw::app::RunOptions options) {
     return result.exitCode;
 }
 
+int viewCommand(const hw::app::ViewOptions& options) {
+    const hw::app::ViewResult result = hw::app::runViewer(options);
+    if (result.exitCode != 0) std::cerr << "error: " << result.message << "\n";
+    return result.exitCode;
+}
+
 int main(int argc, char** argv) {
     CLI::App app{"hoverweb: a mixed-reality web browser"};
     app.require_subcommand(1);
@@ -65,6 +72,15 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     run->add_flag("--video", runOptions.video, "record video.mp4 (needs ffmpeg)");
 
+    hw::app::ViewOptions viewOptions;
+    std::string viewWeb;
+    int viewFrames = 0;
+    auto* view = app.add_subcommand("view", "show a scene or a scenario's world in a window");
+    view->add_option("file", viewOptions.file, "scene or scenario file (JSON)")->required();
+    view->add_option("--web", viewWeb, "web backend")->check(CLI::IsMember({"sim", "chromium"}));
+    view->add_option("--frames", viewFrames, "close after this many frames")
+        ->check(CLI::PositiveNumber);
+
     int frames = 240;
     auto* demo = app.add_subcommand("demo", "run the bundled demo headless");
     demo->add_option("--frames", frames, "frames to run")->check(CLI::PositiveNumber);
@@ -73,6 +89,11 @@ int main(int argc, char** argv) {
         if (!web.empty()) runOptions.web = web;
         if (runFrames > 0) runOptions.frames = runFrames;
         return runCommand(scenario, runOptions);
+    }
+    if (*view) {
+        if (!viewWeb.empty()) viewOptions.web = viewWeb;
+        if (viewFrames > 0) viewOptions.frames = viewFrames;
+        return viewCommand(viewOptions);
     }
     if (*demo) return runDemo(frames);
     return 0;

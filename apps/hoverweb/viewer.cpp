@@ -1,0 +1,151 @@
+#include "apps/hoverweb/viewer.h"
+
+#include "apps/hoverweb/platform_setup.h"
+#include "apps/hoverweb/scenario.h"
+#include "apps/hoverweb/set_list.h"
+#include "apps/hoverweb/site_server.h"
+#include "apps/hoverweb/viewer_controls.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/io/scene_file.h"
+#include "platform/render/gl/gl_renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace hw::app {
+
+namespace {
+
+// The largest window the viewer opens at first, in screen coordinates: a phone's screen is
+// shown whole on a desktop display.
+constexpr int kMaxWindowWidth = 1600;
+constexpr int kMaxWindowHeight = 900;
+// The longest frame the engine is stepped by: after a stall (a slow page, a breakpoint) the
+// world goes on from where it was instead of jumping.
+constexpr double kMaxFrameSeconds = 0.1;
+constexpr double kFrameRate = 60;
+
+Vec2i fitWindow(Vec2i screen) {
+    const double scale = std::min({1.0, double(kMaxWindowWidth) / std::max(screen.x, 1),
+                                   double(kMaxWindowHeight) / std::max(screen.y, 1)});
+    return {std::max(1, int(screen.x * scale)), std::max(1, int(screen.y * scale))};
+}
+
+class Viewer {
+public:
+    Viewer(const io::JsonReader& file, std::optional<Scenario> scenario, const ViewOptions& options)
+        : file_(file), scenario_(std::move(scenario)), options_(options) {}
+
+    ViewResult run() {
+        PlatformOptions platform;
+        platform.render = false;  // the window's renderer comes after the scene, with its title
+        Vec2i screen{engine_.screen().width(), engine_.screen().height()};
+        if (scenario_) {
+            platform.web = options_.web.value_or(scenario_->web);
+            platform.site = scenario_->site;
+            platform.environment = scenario_->environment;
+            screen = scenario_->screen;
+        } else if (options_.web) {
+            platform.web = *options_.web;
+        }
+        const std::string backend = setUpPlatform(engine_, platform).webBackend;
+        const Vec2i window = fitWindow(screen);
+        engine_.screen().setSize(window.x, window.y);
+
+        Scene& scene =
+            scenario_ ? io::loadScene(engine_, scenario_->scene) : io::loadScene(engine_, file_);
+        if (scenario_) applySetList(engine_, *scenario_);
+
+        RendererOptions renderer;
+        renderer.context.kind = ContextKind::Window;
+        renderer.context.width = window.x;
+        renderer.context.height = window.y;
+        renderer.context.title = "hoverweb view: " + scene.name() + " (web: " + backend + ")";
+        GlRenderer* gl = nullptr;
+        try {
+            gl = &GlRenderer::setUp(engine_, renderer);
+        } catch (const GlUnavailableError& e) {
+            throw PlatformError(std::string("cannot open the viewer's window: ") + e.what());
+        }
+        auto& controls = engine_.addService<ViewerControls>(engine_);
+        if (Camera* camera = controls.arCamera()) placeAtStart(*camera);
+        engine_.input().setMouseDrivesTouch(true);
+        engine_.log().info("Viewing " + scene.name() + " with the " + backend +
+                           " web backend; F1 shows the controls");
+
+        ViewResult result;
+        result.frames = loop(*gl, controls);
+        engine_.quit();
+        return result;
+    }
+
+private:
+    // The scenario's first camera pose, where its author starts looking from; a scene alone
+    // keeps its own pose.
+    void placeAtStart(Camera& camera) const {
+        if (!scenario_) return;
+        for (const Step& step : scenario_->steps) {
+            const auto* pose = std::get_if<CameraAction>(&step.action);
+            if (!pose) continue;
+            Transform& t = camera.transform();
+            t.setPosition(pose->position);
+            if (pose->euler) t.setRotation(math::euler(*pose->euler));
+            if (pose->lookAt) t.setRotation(math::lookRotation(*pose->lookAt - pose->position));
+            return;
+        }
+    }
+
+    // Steps the engine by the real time that passed, at most kFrameRate times a second (a
+    // scenario's own rate is for simulated time, which a person watching does not need).
+    int loop(GlRenderer& gl, const ViewerControls& controls) {
+        using Clock = std::chrono::steady_clock;
+        const auto period = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / kFrameRate));
+        auto last = Clock::now() - period;
+        auto next = Clock::now();
+        int frames = 0;
+        while (!gl.windowShouldClose() && !controls.closeRequested() &&
+               (!options_.frames || frames < *options_.frames)) {
+            const auto now = Clock::now();
+            const double dt =
+                std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
+            last = now;
+            engine_.step(static_cast<float>(dt));
+            ++frames;
+            next = std::max(next + period, Clock::now());
+            std::this_thread::sleep_until(next);
+        }
+        return frames;
+    }
+
+    const io::JsonReader& file_;
+    std::optional<Scenario> scenario_;
+    const ViewOptions& options_;
+    Engine engine_;
+};
+
+}  // namespace
+
+ViewResult runViewer(const ViewOptions& options) {
+    try {
+        const io::JsonReader root = io::JsonReader::load(options.file);
+        // A scene file lists its objects; anything else is read as a scenario, whose errors
+        // then say what a scenario needs.
+        std::unique_ptr<SiteServer> server;
+        std::optional<Scenario> scenario;
+        if (!root.isObject() || !root.has("objects")) {
+            if (auto folder = readServeFolder(root)) server = std::make_unique<SiteServer>(*folder);
+            scenario = parseScenario(root, server ? server->baseUrl() : "");
+        }
+        return Viewer(root, std::move(scenario), options).run();
+    } catch (const io::FileError& e) {
+        return {2, e.what()};
+    } catch (const std::exception& e) {
+        return {3, e.what()};
+    }
+}
+
+}  // namespace hw::app

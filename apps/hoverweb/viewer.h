@@ -1,0 +1,38 @@
+#pragma once
+// The desktop viewer: a scene in a window, run in real time and operated with the mouse and
+// keyboard in place of the phone (controls: viewer_controls.h).
+//
+// Given a scene file it loads that scene alone. Given a scenario it sets up what the
+// scenario describes — its scene, simulated AR room, web site map and backend, the `set`
+// list and the served folder (`${SERVER}`) — but plays none of its steps; the AR camera
+// starts at the scenario's first camera pose. The window starts at the scenario's screen
+// size (a phone's by default), scaled down to fit a desktop; the engine's screen follows the
+// window from then on. The title names the scene and the web backend. The engine steps by
+// the real time that passed, up to 60 frames a second, until the window closes, Escape is
+// pressed twice, or `frames` frames have run.
+//
+// Main thread only (the window and its GL context live there).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace hw::app {
+
+struct ViewOptions {
+    std::filesystem::path file;      // a scene or a scenario
+    std::optional<std::string> web;  // overrides the scenario's "web"
+    std::optional<int> frames;       // stop after this many frames
+};
+
+struct ViewResult {
+    // 0: closed; 2: the scene or scenario file is bad; 3: the platform could not start (no
+    // display, no OpenGL, a missing program).
+    int exitCode = 0;
+    std::string message;
+    int frames = 0;
+};
+
+ViewResult runViewer(const ViewOptions& options);
+
+}  // namespace hw::app
