@@ -1,6 +1,10 @@
-// The viewer program in a real window: a private X server (Xvfb) is started for the test,
-// `hoverweb view` runs a scenario's world in it for a few frames and closes by itself.
-// Skipped where Xvfb is not installed.
+// The viewer with a renderer: its picture keys on a headless renderer, and the program in a
+// real window on a private X server (Xvfb) started for the test, where `hoverweb view` runs a
+// scenario's world for a few frames and closes by itself (skipped without Xvfb).
+#include "apps/hoverweb/viewer_controls.h"
+#include "platform/engine/engine.h"
+#include "platform/render/gl/gl_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -103,6 +107,39 @@ std::string read(const std::filesystem::path& file) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+TEST(ViewerWindowTest, F3TogglesDebugLinesAndF12SavesTheLastFrame) {
+    hw::Engine engine;
+    engine.log().setConsole(false);
+    engine.screen().setSize(64, 48);
+    hw::GlRenderer& renderer = hw::GlRenderer::setUp(engine);
+    auto& controls = engine.addService<hw::app::ViewerControls>(engine);
+    controls.screenshotFolder = std::filesystem::temp_directory_path() / "hoverweb-viewer-shots";
+    std::filesystem::remove_all(controls.screenshotFolder);
+    std::filesystem::create_directories(controls.screenshotFolder);
+    auto press = [&](hw::KeyCode key) {
+        engine.input().queueKey(key, true);
+        engine.input().queueKey(key, false);
+        engine.step(0.02f);
+        engine.step(0.02f);
+    };
+    press(hw::KeyCode::F3);
+    EXPECT_TRUE(renderer.drawDebugLines);
+    press(hw::KeyCode::F12);
+    press(hw::KeyCode::F12);  // the same second: a second file, not an overwrite
+    std::vector<std::filesystem::path> shots;
+    for (const auto& e : std::filesystem::directory_iterator(controls.screenshotFolder)) {
+        shots.push_back(e.path());
+    }
+    ASSERT_EQ(shots.size(), 2u);
+    for (const auto& shot : shots) {
+        EXPECT_EQ(shot.extension(), ".png");
+        EXPECT_GT(std::filesystem::file_size(shot), 0u);
+    }
+    EXPECT_EQ(engine.log().countContaining("Saved screenshot"), 2u);
+    press(hw::KeyCode::F3);
+    EXPECT_FALSE(renderer.drawDebugLines);
 }
 
 TEST(ViewerWindowTest, ViewsAScenarioForSomeFramesAndCloses) {
