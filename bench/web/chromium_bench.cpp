@@ -2,8 +2,9 @@
 // doing the same work in the same run, on pages served from 127.0.0.1 at 1376 x 860:
 //
 //   BM_PageLoad      load request -> URL change (commit) and -> first frame of the new page
-//                    shown in the web view's texture; median of 20 loads per round; ratio =
-//                    ours / bare (target <= 1.05)
+//                    shown in the web view's texture; mean of all loads without the fastest
+//                    and slowest tenth (paints come on 60 Hz ticks, so single loads jump by
+//                    16.7 ms); ratio = ours / bare (target <= 1.05)
 //   BM_FrameRate     frames per second of an animated page; ratio = ours / bare (>= 0.95)
 //   BM_ThreeWindows  three web views animating at once: frames per second of the slowest
 //                    (target >= 40), and the bare client's with the three windows in one
@@ -45,7 +46,7 @@ constexpr float kWidthMetres = 1.0584f;  // 1376 x 860 pixels at 1300 pixels per
 constexpr float kHeightMetres = 0.6615f;
 constexpr int kLoads = 20;
 constexpr double kSeconds = 3;
-constexpr int kRounds = 3;
+constexpr int kRounds = 4;
 
 class BenchSite : public LoopbackServer {
 public:
@@ -66,6 +67,20 @@ double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// Mean without the lowest and highest tenth.
+double trimmedMean(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t cut = v.size() / 10;
+    double sum = 0;
+    for (std::size_t i = cut; i < v.size() - cut; ++i) sum += v[i];
+    return sum / static_cast<double>(v.size() - 2 * cut);
+}
+
+void append(std::vector<double>& to, const std::vector<double>& from) {
+    to.insert(to.end(), from.begin(), from.end());
 }
 
 // Runs the bare client; null (and an error on `state`) when it cannot run.
@@ -151,32 +166,29 @@ void BM_PageLoad(benchmark::State& state) {
                 runBare(state, "--url " + site.url("/a") + " --url2 " + site.url("/b") +
                                    " --loads " + std::to_string(kLoads));
             if (bare.is_null()) return;
-            bareCommit.push_back(median(numbers(bare["commitMs"])));
-            bareFrame.push_back(median(numbers(bare["frameMs"])));
+            append(bareCommit, numbers(bare["commitMs"]));
+            append(bareFrame, numbers(bare["frameMs"]));
 
             Stack stack;
             WebView& view = stack.view();
-            std::vector<double> commitMs, frameMs;
             for (int i = 0; i < kLoads; ++i) {
                 const std::string url = site.url(i % 2 ? "/b" : "/a");
                 const std::uint64_t version = view.texture().version();
                 const auto started = Clock::now();
                 view.loadUrl(url);
                 stack.stepUntil([&] { return view.url() == url; });
-                commitMs.push_back(
+                commit.push_back(
                     std::chrono::duration<double, std::milli>(Clock::now() - started).count());
                 stack.stepUntil([&] { return view.texture().version() != version; });
-                frameMs.push_back(
+                frame.push_back(
                     std::chrono::duration<double, std::milli>(Clock::now() - started).count());
             }
-            commit.push_back(median(commitMs));
-            frame.push_back(median(frameMs));
         }
-        state.counters["commit_ms"] = median(commit);
-        state.counters["commit_bare_ms"] = median(bareCommit);
-        state.counters["frame_ms"] = median(frame);
-        state.counters["frame_bare_ms"] = median(bareFrame);
-        state.counters["load_ratio"] = median(frame) / median(bareFrame);
+        state.counters["commit_ms"] = trimmedMean(commit);
+        state.counters["commit_bare_ms"] = trimmedMean(bareCommit);
+        state.counters["frame_ms"] = trimmedMean(frame);
+        state.counters["frame_bare_ms"] = trimmedMean(bareFrame);
+        state.counters["load_ratio"] = trimmedMean(frame) / trimmedMean(bareFrame);
     }
 }
 BENCHMARK(BM_PageLoad)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
