@@ -235,6 +235,28 @@ TEST(BrowserPool, EachWebViewHasABrowserOfItsOwnAndTheKeyboardJoinsTheFirst) {
     EXPECT_EQ(chromium.backend->browserPids().size(), 3u);
 }
 
+TEST_F(Browse, CertificateErrorShowsTheBrowsersErrorPageAndReportsTheUrl) {
+    // A self-signed certificate, made for this run.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("hoverweb-cert-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "
+                             "/CN=127.0.0.1 -keyout " + key + " -out " + cert + " 2>/dev/null";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "openssl could not make a certificate";
+    {
+        LoopbackServer tls(std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str()),
+                           "https");
+        tls.page("/secret", "<!doctype html><body>never shown");
+        WebView& v = view();
+        v.loadUrl(tls.url("/secret"));
+        chromium->waitForUrl(v, tls.url("/secret"));
+        EXPECT_TRUE(chromium->waitFor(
+            [&] { return chromium->logged("ERR_CERT_AUTHORITY_INVALID") > 0; }));
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // Socket inodes listening for TCP connections (IPv4 and IPv6).
 std::set<std::string> listeningSocketInodes() {
     std::set<std::string> inodes;
