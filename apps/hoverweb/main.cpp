@@ -1,42 +1,17 @@
 // hoverweb: runs the AR browser's scenes headless or shows them in a window.
 #include "apps/hoverweb/runner.h"
 #include "apps/hoverweb/viewer.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/engine.h"
 
 #include <CLI/CLI.hpp>
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 
 namespace {
 
-// A rotating object logs its heading once a second: the smallest scene that shows the
-// engine's frame loop, routines and log working together.
-struct Heading : hw::Behaviour {
-    void start() override { startRoutine(report()); }
-    void update() override { transform().rotate({0, 1, 0}, 90 * engine().time().deltaTime); }
-    hw::Routine report() {
-        for (;;) {
-            co_await hw::Seconds{1.0};
-            hw::Debug::log("heading " + hw::math::toString(transform().forward()));
-        }
-    }
-};
-
-int runDemo(int frames) {
-    hw::Engine engine;
-    auto& camera = engine.createObject("AR Camera");
-    camera.setTag("MainCamera");
-    camera.addComponent<hw::Camera>();
-    engine.createObject("Heading").addComponent<Heading>();
-    for (int i = 0; i < frames; ++i) engine.step(1.0f / 60.0f);
-    engine.log().info("ran " + std::to_string(frames) + " frames");
-    return 0;
-}
-
-}  // namespace
+const std::filesystem::path kAssets = HOVERWEB_ASSETS_DIR;
 
 int runCommand(const std::string& file, hw::app::RunOptions options) {
     options.progress = ::isatty(2) != 0;
@@ -55,6 +30,29 @@ int viewCommand(const hw::app::ViewOptions& options) {
     if (result.exitCode != 0) std::cerr << "error: " << result.message << "\n";
     return result.exitCode;
 }
+
+int runDemo(hw::app::RunOptions options) {
+    options.progress = ::isatty(2) != 0;
+    options.video = true;  // skipped with a log line when ffmpeg is missing
+    std::cout << "hoverweb demo: a window placed in a simulated room, browsing the bundled site\n";
+    const hw::app::RunResult result = hw::app::runScenario(kAssets / "demo/demo.json", options);
+    if (result.webBackend != "chromium" && result.exitCode == 0) {
+        std::cout << "Chromium is not installed: the demo ran on the simulated web\n";
+    }
+    if (result.exitCode != 0) {
+        std::cerr << "demo failed: " << result.message << "\n";
+        return result.exitCode;
+    }
+    const auto out = std::filesystem::absolute(options.out);
+    std::cout << "pictures: " << out.string() << "/*.png\n";
+    if (std::filesystem::exists(out / "video.mp4")) {
+        std::cout << "video:    " << (out / "video.mp4").string() << "\n";
+    }
+    std::cout << "log:      " << (out / "log.txt").string() << "\n";
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"hoverweb: a mixed-reality web browser"};
@@ -81,9 +79,11 @@ int main(int argc, char** argv) {
     view->add_option("--frames", viewFrames, "close after this many frames")
         ->check(CLI::PositiveNumber);
 
-    int frames = 240;
-    auto* demo = app.add_subcommand("demo", "run the bundled demo headless");
-    demo->add_option("--frames", frames, "frames to run")->check(CLI::PositiveNumber);
+    hw::app::RunOptions demoOptions;
+    demoOptions.out = "hoverweb-demo";
+    auto* demo = app.add_subcommand(
+        "demo", "run the bundled demo on real pages: place, browse, add, move, tint, close");
+    demo->add_option("--out", demoOptions.out, "folder for the pictures, video, log and trace");
     CLI11_PARSE(app, argc, argv);
     if (*run) {
         if (!web.empty()) runOptions.web = web;
@@ -95,6 +95,6 @@ int main(int argc, char** argv) {
         if (viewFrames > 0) viewOptions.frames = viewFrames;
         return viewCommand(viewOptions);
     }
-    if (*demo) return runDemo(frames);
+    if (*demo) return runDemo(demoOptions);
     return 0;
 }

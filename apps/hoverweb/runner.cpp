@@ -1,6 +1,7 @@
 #include "apps/hoverweb/runner.h"
 
 #include "apps/hoverweb/platform_setup.h"
+#include "apps/hoverweb/set_list.h"
 #include "apps/hoverweb/site_server.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -65,13 +66,6 @@ io::Json readField(const Component& c, const std::string& field) {
     } catch (const std::invalid_argument& e) {
         throw StepFailure{e.what()};
     }
-}
-
-SceneObject* findInLiveScenes(Engine& engine, const std::string& path) {
-    for (Scene* s : engine.liveScenes()) {
-        if (SceneObject* o = s->find(path)) return o;
-    }
-    return nullptr;
 }
 
 // The object a reference field points at.
@@ -176,7 +170,7 @@ public:
         platform_ = setUpPlatform(engine_, platform);
 
         io::loadScene(engine_, scenario_.scene);
-        applySetList();
+        applySetList(engine_, scenario_);
 
         const double dt = 1.0 / scenario_.fps;
         const int frames = options_.frames.value_or(
@@ -222,36 +216,6 @@ public:
     }
 
 private:
-    void applySetList() {
-        for (const SetEntry& e : scenario_.set) {
-            SceneObject* target = findInLiveScenes(engine_, e.target);
-            if (!target) {
-                try {
-                    target = &io::loadTemplate(engine_, e.target);
-                } catch (const io::FileError&) {
-                    throw io::FileError(scenario_.file.string(), e.jsonPath + ".target",
-                                        "no scene object or template at \"" + e.target + "\"");
-                }
-            }
-            Component* component = nullptr;
-            for (const auto& c : target->components()) {
-                if (c->typeName() == e.component) component = c.get();
-            }
-            if (!component) {
-                throw io::FileError(scenario_.file.string(), e.jsonPath + ".component",
-                                    "\"" + e.target + "\" has no " + e.component);
-            }
-            const auto doc = std::make_shared<const io::Json>(e.value);
-            try {
-                io::setField(*component, e.field,
-                             io::JsonReader(doc, doc.get(), scenario_.file.string(),
-                                            e.jsonPath + ".value"));
-            } catch (const std::invalid_argument& ex) {
-                throw io::FileError(scenario_.file.string(), e.jsonPath + ".field", ex.what());
-            }
-        }
-    }
-
     Camera& camera() {
         Camera* c = Camera::main();
         if (!c && !engine_.cameras().empty()) c = engine_.cameras().front();
