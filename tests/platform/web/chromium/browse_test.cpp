@@ -52,16 +52,15 @@ TEST_F(Browse, LoadsAPageReportsItsUrlAndShowsIt) {
     EXPECT_EQ(v.texture().height(), 860);
     std::vector<std::string> urls;
     v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) { urls.push_back(e.url); });
-    chromium->load(v, url("/page1"));
+    chromium->loadLinkPage(v, url("/page1"));
     EXPECT_EQ(urls, std::vector<std::string>{url("/page1")});
-    EXPECT_TRUE(chromium->waitFor([&] { return near(centre(v), 0x20, 0x60, 0xc0); }));
     EXPECT_FALSE(chromium->ask(&WebView::canGoBack, v));
     EXPECT_FALSE(chromium->ask(&WebView::canGoForward, v));
 }
 
 TEST_F(Browse, ClickOnTheSurfaceFollowsALinkAndEnablesBack) {
     WebView& v = view();
-    chromium->load(v, url("/page1"));
+    chromium->loadLinkPage(v, url("/page1"));
     int clicks = 0;
     v.pageClicked.subscribe([&](const ClickedEventArgs&) { ++clicks; });
     v.clickAt({0.5f, 0.5f});
@@ -74,7 +73,7 @@ TEST_F(Browse, ClickOnTheSurfaceFollowsALinkAndEnablesBack) {
 
 TEST_F(Browse, BackForwardAndReload) {
     WebView& v = view();
-    chromium->load(v, url("/page1"));
+    chromium->loadLinkPage(v, url("/page1"));
     chromium->load(v, url("/page2"));
     v.goBack();
     chromium->waitForUrl(v, url("/page1"));
@@ -103,7 +102,7 @@ TEST_F(Browse, RedirectReportsTheFinalUrl) {
 
 TEST_F(Browse, FragmentAndHistoryApiChangesReportTheUrl) {
     WebView& v = view();
-    chromium->load(v, url("/page1"));
+    chromium->loadLinkPage(v, url("/page1"));
     v.loadUrl(url("/page1#part"));
     chromium->waitForUrl(v, url("/page1#part"));
     EXPECT_TRUE(chromium->ask(&WebView::canGoBack, v));
@@ -170,7 +169,7 @@ TEST_F(Browse, KeyboardPageReportsTypedKeys) {
 
 TEST_F(Browse, DangerousAddressesAreRefusedAndLogged) {
     WebView& v = view();
-    chromium->load(v, url("/page1"));
+    chromium->loadLinkPage(v, url("/page1"));
     std::vector<std::string> urls;
     v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) { urls.push_back(e.url); });
     for (const char* bad : {"javascript:location.hash='pwned'", "file:///etc/hostname",
@@ -192,7 +191,7 @@ TEST_F(Browse, DialogsAreAnsweredSoThePageGoesOn) {
 
 TEST_F(Browse, PopUpsOpenInTheSameWebView) {
     WebView& v = view();
-    chromium->load(v, url("/popup"));
+    chromium->loadLinkPage(v, url("/popup"));
     v.clickAt({0.5f, 0.5f});
     chromium->waitForUrl(v, url("/page2"));
     EXPECT_EQ(chromium->logged("Web view opens a pop-up in place"), 1u);
@@ -206,7 +205,7 @@ TEST_F(Browse, DownloadsAreRefusedNotSaved) {
         "Downloads" / "hoverweb-report.txt";
     std::filesystem::remove(saved);
     WebView& v = view();
-    chromium->load(v, url("/download-link"));
+    chromium->loadLinkPage(v, url("/download-link"));
     v.clickAt({0.5f, 0.5f});
     EXPECT_TRUE(chromium->waitFor([&] { return chromium->logged("refused a download") > 0; }));
     EXPECT_FALSE(std::filesystem::exists(saved));
@@ -298,7 +297,7 @@ std::set<std::string> socketInodesOfGroup(pid_t pgid, int& processes) {
 
 TEST_F(Browse, NoTcpPortIsListeningWhileItRuns) {
     WebView& v = view();
-    chromium->load(v, url("/page1"));
+    chromium->loadLinkPage(v, url("/page1"));
     const auto pids = chromium->backend->browserPids();
     ASSERT_FALSE(pids.empty());
     const std::set<std::string> listening = listeningSocketInodes();

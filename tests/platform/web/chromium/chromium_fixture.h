@@ -29,10 +29,12 @@ inline std::string reportScript(const std::string& expr) {
     return "history.replaceState(null, '', '#' + encodeURIComponent(" + expr + "));";
 }
 
-// A page whose whole area is one link, so a click anywhere follows it.
+// A page whose whole area is one link, so a click anywhere follows it. It turns blue once
+// loaded: a click before that would replace the page in the history instead of adding one.
 inline std::string fullPageLink(const std::string& href, const std::string& extra = {}) {
     return "<!doctype html><body style='margin:0'><a id=l href='" + href + "' " + extra +
-           " style='display:block;width:100vw;height:100vh;background:#2060c0'>link</a>";
+           " style='display:block;width:100vw;height:100vh'>link</a><script>"
+           "addEventListener('load', () => l.style.background = '#2060c0');</script>";
 }
 
 // The pages the tests load.
@@ -68,6 +70,18 @@ public:
         });
     }
 };
+
+// The page colour at the centre of a web view's texture.
+inline Color centre(const WebView& view) {
+    const Texture& t = view.texture();
+    return t.getPixel(t.width() / 2, t.height() / 2);
+}
+
+// True when `c` is close to the 8-bit colour (r, g, b).
+inline bool near(const Color& c, int r, int g, int b, int tolerance = 24) {
+    auto close = [&](float v, int want) { return std::abs(v * 255 - want) <= tolerance; };
+    return close(c.r, r) && close(c.g, g) && close(c.b, b);
+}
 
 class ChromiumEngine {
 public:
@@ -114,6 +128,13 @@ public:
         waitFor([&] { return view.texture().version() != version; });
     }
 
+    // Loads a fullPageLink page and waits until it has loaded and shows itself.
+    void loadLinkPage(WebView& view, const std::string& url) {
+        load(view, url);
+        EXPECT_TRUE(waitFor([&] { return near(centre(view), 0x20, 0x60, 0xc0); }))
+            << "the link page did not load";
+    }
+
     // The answer of an asynchronous can-go query.
     bool ask(void (WebView::*query)(BoolCallback), WebView& view) {
         int answer = -1;
@@ -134,17 +155,5 @@ public:
     Engine engine;
     ChromiumBackend* backend = nullptr;
 };
-
-// The page colour at the centre of a web view's texture.
-inline Color centre(const WebView& view) {
-    const Texture& t = view.texture();
-    return t.getPixel(t.width() / 2, t.height() / 2);
-}
-
-// True when `c` is close to the 8-bit colour (r, g, b).
-inline bool near(const Color& c, int r, int g, int b, int tolerance = 24) {
-    auto close = [&](float v, int want) { return std::abs(v * 255 - want) <= tolerance; };
-    return close(c.r, r) && close(c.g, g) && close(c.b, b);
-}
 
 }  // namespace hw::web::chromium::testing

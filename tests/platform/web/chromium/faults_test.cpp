@@ -47,9 +47,8 @@ TEST_F(Faults, KilledRendererShowsANoticeAndReloadsOnRequest) {
     ChromiumEngine chromium(settings(1));
     WebView& a = chromium.readyView();
     WebView& b = chromium.readyView();
-    chromium.load(a, site.url("/page1"));
-    chromium.load(b, site.url("/page1"));
-    ASSERT_TRUE(chromium.waitFor([&] { return near(centre(a), 0x20, 0x60, 0xc0); }));
+    chromium.loadLinkPage(a, site.url("/page1"));
+    chromium.loadLinkPage(b, site.url("/page1"));
     const auto pids = chromium.backend->browserPids();
     ASSERT_EQ(pids.size(), 2u);
 
@@ -78,9 +77,9 @@ TEST_F(Faults, KilledBrowserRestartsOnNextUseWithItsPagesAtTheirLastUrls) {
     WebView& first = chromium.readyView();
     WebView& second = chromium.readyView();  // same browser as `first`
     WebView& other = chromium.readyView();   // a browser of its own
-    chromium.load(first, site.url("/page1"));
+    chromium.loadLinkPage(first, site.url("/page1"));
     chromium.load(second, site.url("/page2?second"));
-    chromium.load(other, site.url("/page1"));
+    chromium.loadLinkPage(other, site.url("/page1"));
     auto pids = chromium.backend->browserPids();
     ASSERT_EQ(pids.size(), 2u);
 
@@ -98,7 +97,7 @@ TEST_F(Faults, KilledBrowserRestartsOnNextUseWithItsPagesAtTheirLastUrls) {
     pids = chromium.backend->browserPids();
     EXPECT_EQ(pids.size(), 2u);
     // History starts over in the new browser, and works.
-    chromium.load(first, site.url("/page1"));
+    chromium.loadLinkPage(first, site.url("/page1"));
     EXPECT_TRUE(chromium.ask(&WebView::canGoBack, first));
 }
 
@@ -116,7 +115,7 @@ TEST_F(Faults, HungPageNeitherStallsTheEngineNorBlocksClosing) {
         return chromium.waitFor([&] { return answered; }, 3s) &&
                chromium.logged("Web view page is not responding") > 0;
     }));
-    chromium.load(fine, site.url("/page1"));
+    chromium.loadLinkPage(fine, site.url("/page1"));
     chromium.destroy(hung);  // closing does not wait for the page
     chromium.load(fine, site.url("/page2"));
 }
