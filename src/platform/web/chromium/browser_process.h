@@ -5,7 +5,9 @@
 // and spawns the real browser binary with `--remote-debugging-pipe`: the child reads
 // commands on its fd 3 and writes replies and events on its fd 4. No TCP debugging port is
 // ever opened, so no other local process can take the browser over. The sandbox stays on
-// unless this process runs as root, where Chromium refuses to start with it.
+// unless this process runs as root, where Chromium refuses to start with it. The first launch
+// sets SIGPIPE to be ignored in this process (writing to a browser that died must fail with
+// EPIPE, not end the program); the child gets default signal handling back.
 //
 // Ownership: the BrowserProcess owns the child, both pipe ends and the temporary directory.
 // Destroying it closes the command pipe (the browser then exits on its own), waits a bounded

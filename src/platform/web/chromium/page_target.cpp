@@ -139,8 +139,12 @@ void PageTarget::afterAttached(std::uint64_t epoch, const std::string& sessionId
         });
     };
     setUp("Page.enable", {});
-    setUp("Runtime.enable", {});  // before the binding, or the binding is lost on navigation
-    if (isKeyboard()) setUp("Runtime.addBinding", {{"name", kKeyBinding}});
+    if (isKeyboard()) {
+        // Runtime first, or the binding is lost on navigation. Web pages do without it (it
+        // would send every console message and script context over the pipe).
+        setUp("Runtime.enable", {});
+        setUp("Runtime.addBinding", {{"name", kKeyBinding}});
+    }
     // Pages keep rendering and show focus as if their window were in front.
     setUp("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
     applySizeLocked();

@@ -1,10 +1,10 @@
 #pragma once
 // PageTarget: one web view's page in Chromium, a page target in a window of its own.
 //
-// Life of a target: open() creates it (Target.createTarget with newWindow, so it never
+// Life of a target: openIfGone() creates it (Target.createTarget with newWindow, so it never
 // becomes a hidden tab), attaches to it (flat session) and enables what the web view needs
-// (page and runtime events, the page size as a device-metrics override, focus emulation,
-// the JPEG screencast, the key binding of the keyboard page). Only then is the page ready,
+// (page events, the page size as a device-metrics override, focus emulation, the JPEG
+// screencast; for the keyboard page also the runtime and its key binding). Only then is the page ready,
 // and the first time it reports initialized().
 //
 //   Opening --ready--> Ready --renderer crash--> Crashed --navigate/reload--> Ready
