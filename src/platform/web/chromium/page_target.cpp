@@ -537,6 +537,7 @@ void PageTarget::onEvent(CdpEvent& event, FrameDecoder& decoder) {
         {
             std::lock_guard lock(mutex_);
             mainFrameId_ = frame.value("id", "");
+            framesAtCommit_ = framesReceived_;
         }
         // Error pages carry the address that failed in unreachableUrl.
         std::string url = frame.value("unreachableUrl", "");
@@ -549,8 +550,10 @@ void PageTarget::onEvent(CdpEvent& event, FrameDecoder& decoder) {
         }
         reportUrl(p.value("url", ""));
     } else if (m == "Page.loadEventFired") {
+        // A page that painted since it committed keeps sending frames when it changes; only
+        // one that has shown nothing of itself yet needs a screenshot.
         std::lock_guard lock(mutex_);
-        requestFreshFrameLocked();
+        if (framesReceived_ == framesAtCommit_) requestFreshFrameLocked();
     } else if (m == "Page.javascriptDialogOpening") {
         std::lock_guard lock(mutex_);
         handleDialogLocked(p);

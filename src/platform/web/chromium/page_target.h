@@ -138,6 +138,7 @@ private:
     bool initializedReported_ = false;
     bool hangReported_ = false;
     std::uint64_t framesReceived_ = 0;
+    std::uint64_t framesAtCommit_ = 0;  // framesReceived_ when the main frame last committed
     bool freshFramePending_ = false;
     std::string lastJpeg_;  // base64 of the last frame, for notices over it
 };
