@@ -113,6 +113,9 @@ void BrowserHost::onClosed(const std::string& reason) {
     }
     log_.error("Web browser process ended unexpectedly (" + reason +
                "); its pages open again when next used");
+    if (const std::string tail = process_.stderrTail(); !tail.empty()) {
+        log_.info("Web browser's last output: " + forLog(tail, 300));
+    }
     for (auto& page : pages) page->onBrowserGone(decoder_);
 }
 

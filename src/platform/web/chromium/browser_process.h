@@ -63,14 +63,14 @@ public:
     int commandFd() const { return commandFd_; }
     int eventFd() const { return eventFd_; }
     pid_t pid() const { return pid_; }
-    const std::filesystem::path& executable() const { return executable_; }
     const std::filesystem::path& profileDir() const { return profileDir_; }
 
     // Reaps the child without blocking; the exit description ("exit code 0", "killed by
     // signal 9") once it has ended, nullopt while it runs.
     std::optional<std::string> pollExit();
-    // The last lines the browser wrote to stderr (for the log after an unexpected exit).
-    std::string stderrTail(std::size_t maxBytes = 2000) const;
+    // The end of what the browser wrote to stderr (for the log after an unexpected exit).
+    // Safe from any thread.
+    std::string stderrTail(std::size_t maxBytes = 300) const;
 
     // Closing the command pipe asks the browser to exit (it does so in about 200 ms).
     void closeCommandPipe();

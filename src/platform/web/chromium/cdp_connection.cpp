@@ -40,7 +40,7 @@ CdpConnection::~CdpConnection() {
     ::close(wakeFd_);
 }
 
-std::uint64_t CdpConnection::send(const std::string& method, Json params,
+void CdpConnection::send(const std::string& method, Json params,
                                   const std::string& sessionId, ReplyHandler onReply,
                                   std::chrono::milliseconds timeout) {
     Json message = {{"method", method}, {"params", std::move(params)}};
@@ -52,7 +52,7 @@ std::uint64_t CdpConnection::send(const std::string& method, Json params,
                                   failure(CdpError::Kind::Closed,
                                           method + ": the browser connection is closed"));
         wake();
-        return id;
+        return;
     }
     message["id"] = id;
     outgoing_ += message.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -61,7 +61,6 @@ std::uint64_t CdpConnection::send(const std::string& method, Json params,
                                  std::chrono::steady_clock::now() + timeout});
     flushLocked();
     wake();  // the deadline may be the nearest one now, and leftovers need POLLOUT
-    return id;
 }
 
 void CdpConnection::failPending(const std::string& sessionId, const std::string& reason) {

@@ -77,8 +77,8 @@ public:
     CdpConnection(const CdpConnection&) = delete;
     CdpConnection& operator=(const CdpConnection&) = delete;
 
-    // Queues a command; `sessionId` empty for browser-level commands. Returns its id.
-    std::uint64_t send(const std::string& method, Json params = Json::object(),
+    // Queues a command; `sessionId` empty for browser-level commands.
+    void send(const std::string& method, Json params = Json::object(),
                        const std::string& sessionId = {}, ReplyHandler onReply = {},
                        std::chrono::milliseconds timeout = kDefaultCommandTimeout);
 

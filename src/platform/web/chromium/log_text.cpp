@@ -2,10 +2,9 @@
 
 namespace hw::web::chromium {
 
-std::string forLog(std::string_view text) {
-    constexpr std::size_t kMax = 160;
-    std::string out(text.substr(0, kMax));
-    if (text.size() > kMax) out += "...";
+std::string forLog(std::string_view text, std::size_t maxBytes) {
+    std::string out(text.substr(0, maxBytes));
+    if (text.size() > maxBytes) out += "...";
     for (char& c : out) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
     }

@@ -8,6 +8,6 @@
 
 namespace hw::web::chromium {
 
-std::string forLog(std::string_view text);
+std::string forLog(std::string_view text, std::size_t maxBytes = 160);
 
 }  // namespace hw::web::chromium

@@ -121,6 +121,13 @@ TEST_F(Browse, KeyStringsTypeIntoATextField) {
     chromium->waitForUrl(v, url("/form#HiX%C3%A9%20"));
 }
 
+TEST_F(Browse, DraggingUpTheSurfaceScrollsThePageDownWithThePointer) {
+    WebView& v = view();
+    chromium->load(v, url("/scroll"));
+    v.dragBy({0, -0.25f}, {0.5f, 0.5f});  // a quarter of 860 pixels at the default sensitivity
+    chromium->waitForUrl(v, url("/scroll#y%3D215"));
+}
+
 TEST_F(Browse, ResizeAndResolutionChangeThePageSize) {
     WebView& v = view();
     chromium->load(v, url("/size"));

@@ -54,6 +54,9 @@ public:
                           reportScript("innerWidth + 'x' + innerHeight") +
                           "}"
                           "report(); addEventListener('resize', report);</script>");
+        page("/scroll", "<!doctype html><body style='margin:0;height:5000px'><script>"
+                        "addEventListener('scroll', () => {" +
+                            reportScript("'y=' + scrollY") + "});</script>");
         page("/dialogs", "<!doctype html><body><script>"
                          "alert('hello'); const answer = confirm('sure?');" +
                              reportScript("'after-' + answer") + "</script>");
