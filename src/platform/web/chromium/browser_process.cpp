@@ -47,8 +47,12 @@ fs::path realBinaryBehind(const fs::path& launcher) {
     return launcher;  // not a layout we know: the launcher still starts the browser
 }
 
+// Debian's launcher script is replaced by the browser it starts; any other script (a
+// wrapper of the user's own) is run as it is.
 fs::path resolveCandidate(const fs::path& p) {
-    return isScript(p) ? realBinaryBehind(p) : p;
+    const std::string name = p.filename().string();
+    const bool launcher = name == "chromium" || name == "chromium-browser";
+    return launcher && isScript(p) ? realBinaryBehind(p) : p;
 }
 
 std::string describeStatus(int status) {

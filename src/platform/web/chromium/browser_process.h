@@ -41,9 +41,10 @@ struct LaunchOptions {
     std::vector<std::string> extraArgs;
 };
 
-// Resolves the executable to run: the setting, else $HOVERWEB_CHROMIUM, else PATH. A shell
-// launcher script (Debian's /usr/bin/chromium adds extensions and GPU flags from its
-// configuration folder) is replaced by the real binary it starts, <prefix>/lib/chromium/.
+// Resolves the executable to run: the setting, else $HOVERWEB_CHROMIUM, else PATH. Debian's
+// launcher script (/usr/bin/chromium, which adds extensions and GPU flags from its
+// configuration folder) is replaced by the real binary it starts, <prefix>/lib/chromium/;
+// other scripts are run as they are.
 // Throws BrowserLaunchError naming what was searched when nothing usable is found.
 std::filesystem::path findChromium(const std::filesystem::path& setting = {});
 

@@ -48,6 +48,19 @@ TEST(FindChromium, ResolvesDebianLauncherToTheRealBinary) {
     EXPECT_EQ(std::string(magic, 4), "\x7f" "ELF") << exe << " should be the browser, not a script";
 }
 
+TEST(FindChromium, AWrapperScriptOfTheUsersOwnIsRunAsItIs) {
+    const fs::path wrapper = fs::temp_directory_path() / ("hoverweb-wrapper-" +
+                                                          std::to_string(::getpid()) + ".sh");
+    {
+        std::ofstream out(wrapper);
+        out << "#!/bin/sh\nexec /usr/lib/chromium/chromium \"$@\"\n";
+    }
+    fs::permissions(wrapper, fs::perms::owner_all);
+    ScopedEnv setting("HOVERWEB_CHROMIUM", wrapper.string());
+    EXPECT_EQ(findChromium(), wrapper);
+    fs::remove(wrapper);
+}
+
 TEST(FindChromium, MissingBrowserNamesWhatToInstallOrSet) {
     ScopedEnv noSetting("HOVERWEB_CHROMIUM", "");
     ScopedEnv emptyPath("PATH", "/nonexistent");
