@@ -184,8 +184,8 @@ BrowserProcess::BrowserProcess(const LaunchOptions& options)
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);  // undo our SIGPIPE ignore in the child
     posix_spawnattr_setpgroup(&attr, 0);  // own group: its helpers can be ended together
-    posix_spawnattr_setflags(&attr,
-                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(
+        &attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
     const int rc = ::posix_spawn(&pid_, executable_.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

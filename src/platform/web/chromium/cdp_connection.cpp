@@ -5,8 +5,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <system_error>
 
@@ -22,7 +22,6 @@ void setNonBlocking(int fd) {
 CdpReply failure(CdpError::Kind kind, std::string message) {
     return CdpReply{Json::object(), CdpError{kind, std::move(message)}};
 }
-
 
 }  // namespace
 
@@ -40,9 +39,9 @@ CdpConnection::~CdpConnection() {
     ::close(wakeFd_);
 }
 
-void CdpConnection::send(const std::string& method, Json params,
-                                  const std::string& sessionId, ReplyHandler onReply,
-                                  std::chrono::milliseconds timeout) {
+void CdpConnection::send(const std::string& method, Json params, const std::string& sessionId,
+                         ReplyHandler onReply, std::chrono::milliseconds timeout) {
+    if (params.is_null()) params = Json::object();  // `{}` arguments arrive as null
     Json message = {{"method", method}, {"params", std::move(params)}};
     if (!sessionId.empty()) message["sessionId"] = sessionId;
     std::lock_guard lock(mutex_);

@@ -51,8 +51,8 @@ void drawNotice(DecodedFrame& frame, int width, int height, std::string_view tex
     std::string owned(text);
     const int textWidth = std::max(1, stb_easy_font_width(owned.data()));
     const int textHeight = std::max(1, stb_easy_font_height(owned.data()));
-    const float scale = std::max(
-        1.0f, std::floor(std::min(frame.width * 0.8f / textWidth, frame.height * 0.3f / textHeight)));
+    const float fit = std::min(frame.width * 0.8f / textWidth, frame.height * 0.3f / textHeight);
+    const float scale = std::max(1.0f, std::floor(fit));
     std::vector<FontVertex> quads(owned.size() * 300 / sizeof(FontVertex) + 64);
     const int count = stb_easy_font_print(0, 0, owned.data(), nullptr, quads.data(),
                                           static_cast<int>(quads.size() * sizeof(FontVertex)));

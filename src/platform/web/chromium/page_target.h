@@ -4,12 +4,14 @@
 // Life of a target: openIfGone() creates it (Target.createTarget with newWindow, so it never
 // becomes a hidden tab), attaches to it (flat session) and enables what the web view needs
 // (page events, the page size as a device-metrics override, focus emulation, the JPEG
-// screencast; for the keyboard page also the runtime and its key binding). Only then is the page ready,
-// and the first time it reports initialized().
+// screencast; for the keyboard page also the runtime and its key binding). Only then is the
+// page ready, and the first time it reports initialized().
 //
-//   Opening --ready--> Ready --renderer crash--> Crashed --navigate/reload--> Ready
-//      \                 \--browser exit / target gone--> Gone --next use--> Opening
-//       \--------------------------------------------------------^
+//   Gone --open--> Opening --set up--> Ready --renderer crash--> Crashed
+//                                        ^                            |
+//                                        +---- navigate or reload ----+
+//   Opening, Ready, Crashed --browser exit, target gone--> Gone --next use--> Opening
+//   any --web view destroyed--> Closed
 //
 // A crashed page shows a notice over its last frame and recovers on the next navigation or
 // reload (once: a page that crashes again shows the notice again). A page whose browser
@@ -21,8 +23,8 @@
 // on…() handlers run on the browser's I/O thread. State is guarded by one mutex; the lock is
 // never held while calling into the backend's slot (which may restart a browser).
 //
-// Ownership: ChromiumPage (the web view's WebPage) and the browser slot share the target;
-// the browser host refers to it weakly.
+// Ownership: ChromiumPage (the web view's WebPage) owns the target; commands in flight keep
+// no reference to it, the backend's browser slot and the browser host refer to it weakly.
 
 #include "platform/web/chromium/cdp_connection.h"
 #include "platform/web/chromium/frame_decoder.h"

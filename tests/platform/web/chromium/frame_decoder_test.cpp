@@ -52,7 +52,8 @@ TEST(FrameDecoder, DecodesTopRowFirstRgba) {
     FrameDecoder decoder;
     DecodedFrame frame;
     std::string error;
-    ASSERT_TRUE(decoder.decodeBase64Jpeg(encodeBase64(asString(makeJpeg(64, 32))), frame, error)) << error;
+    const std::string data = encodeBase64(asString(makeJpeg(64, 32)));
+    ASSERT_TRUE(decoder.decodeBase64Jpeg(data, frame, error)) << error;
     EXPECT_EQ(frame.width, 64);
     EXPECT_EQ(frame.height, 32);
     ASSERT_EQ(frame.rgba.size(), 64u * 32u * 4u);
