@@ -175,6 +175,9 @@ BrowserProcess::BrowserProcess(const LaunchOptions& options)
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, childIn, 3);
     posix_spawn_file_actions_adddup2(&actions, childOut, 4);
+    // Nothing else of ours reaches the browser, also not fds other code opened without
+    // close-on-exec (sockets, pipes of other threads).
+    posix_spawn_file_actions_addclosefrom_np(&actions, 5);
 
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
@@ -223,7 +226,7 @@ std::optional<std::string> BrowserProcess::pollExit() {
     if (info.si_pid != pid_) return std::nullopt;  // still running
     ::kill(-pid_, SIGKILL);
     int status = 0;
-    if (::waitpid(pid_, &status, 0) == pid_) exit_ = describeStatus(status);
+    exit_ = ::waitpid(pid_, &status, 0) == pid_ ? describeStatus(status) : "ended";
     return exit_;
 }
 
@@ -252,7 +255,7 @@ void BrowserProcess::shutdown(std::chrono::milliseconds grace) {
     if (!pollExit()) {
         ::kill(-pid_, SIGKILL);  // the child is not reaped yet, so its group id is still ours
         int status = 0;
-        if (::waitpid(pid_, &status, 0) == pid_) exit_ = describeStatus(status);
+        exit_ = ::waitpid(pid_, &status, 0) == pid_ ? describeStatus(status) : "ended";
     }
 }
 
