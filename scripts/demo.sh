@@ -4,5 +4,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${HOVERWEB_BUILD_DIR:-$root/build}
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh" hoverweb
+bash "$root/scripts/build.sh" --target hoverweb
 exec "$build/apps/hoverweb/hoverweb" demo "$@"
