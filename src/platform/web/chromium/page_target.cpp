@@ -19,6 +19,10 @@ namespace {
 // The binding the keyboard page calls with each key string.
 constexpr const char* kKeyBinding = "hoverwebKey";
 constexpr int kJpegQuality = 80;
+// Commands refused while a navigation moves the page to another renderer are sent again
+// this often, this far apart.
+constexpr int kSwapRetries = 25;
+constexpr std::chrono::milliseconds kSwapRetryDelay{20};
 
 PageSize atLeastOnePixel(PageSize s) { return {std::max(s.width, 1), std::max(s.height, 1)}; }
 
@@ -168,18 +172,60 @@ void PageTarget::becomeReady(std::uint64_t epoch) {
 
 bool PageTarget::sendLocked(const std::string& method, Json params, ReplyHandler onReply,
                             std::chrono::milliseconds timeout) {
+    return sendAttemptLocked(method, std::move(params), std::move(onReply),
+                             timeout.count() > 0 ? timeout : timeouts_.command, kSwapRetries);
+}
+
+bool PageTarget::sendAttemptLocked(const std::string& method, Json params, ReplyHandler onReply,
+                                   std::chrono::milliseconds timeout, int retries) {
     auto host = host_.lock();
     if (!host || sessionId_.empty()) return false;
     std::weak_ptr<PageTarget> weak = weak_from_this();
     const std::uint64_t epoch = epoch_;
+    Json again = retries > 0 ? params : Json();
     host->send(
         method, std::move(params), sessionId_,
-        [weak, epoch, onReply = std::move(onReply)](CdpReply reply) {
-            if (auto self = weak.lock()) self->noteReply(epoch, reply);
+        [weak, epoch, method, again, onReply, timeout, retries](CdpReply reply) {
+            auto self = weak.lock();
+            // While a navigation moves the page to another renderer process, the page's
+            // commands are refused for a moment; they are sent again, in order.
+            const bool refused = reply.error && reply.error->kind == CdpError::Kind::Protocol &&
+                                 reply.error->message.ends_with("Not attached to an active page");
+            if (self && retries > 0 && refused) {
+                self->retryLater(epoch, method, again, onReply, timeout, retries - 1,
+                                 std::move(reply));
+                return;
+            }
+            if (self) self->noteReply(epoch, reply);
             if (onReply) onReply(std::move(reply));
         },
-        timeout.count() > 0 ? timeout : timeouts_.command);
+        timeout);
     return true;
+}
+
+void PageTarget::retryLater(std::uint64_t epoch, const std::string& method, Json params,
+                            ReplyHandler onReply, std::chrono::milliseconds timeout, int retries,
+                            CdpReply refused) {
+    std::shared_ptr<BrowserHost> host;
+    {
+        std::lock_guard lock(mutex_);
+        if (epoch == epoch_) host = host_.lock();
+    }
+    auto giveUp = [onReply, refused] {
+        if (onReply) onReply(refused);
+    };
+    if (!host) return giveUp();
+    std::weak_ptr<PageTarget> weak = weak_from_this();
+    host->after(kSwapRetryDelay, [weak, epoch, method, params, onReply, timeout, retries,
+                                  giveUp] {
+        auto self = weak.lock();
+        if (!self) return giveUp();
+        std::lock_guard lock(self->mutex_);
+        if (self->epoch_ != epoch ||
+            !self->sendAttemptLocked(method, params, onReply, timeout, retries)) {
+            giveUp();
+        }
+    });
 }
 
 void PageTarget::noteReply(std::uint64_t epoch, const CdpReply& reply) {
@@ -406,12 +452,15 @@ void PageTarget::deliverFrame(std::string&& base64, FrameDecoder& decoder, bool 
         std::lock_guard lock(mutex_);
         if (state_ != State::Ready && state_ != State::Opening) return;
         lastJpeg_ = std::move(base64);
-        if (screenshot ||
-            (ok && frame.width == appliedSize_.width && frame.height == appliedSize_.height)) {
+        const bool current =
+            ok && frame.width == appliedSize_.width && frame.height == appliedSize_.height;
+        if (current || screenshot) {
             ++framesReceived_;
+            staleFrame_ = false;
         } else {
             // Drawn before the last size change took effect: a page that does not animate
             // sends nothing newer by itself.
+            staleFrame_ = true;
             requestFreshFrameLocked();
         }
     }
@@ -436,17 +485,20 @@ void PageTarget::requestFreshFrameLocked() {
         std::lock_guard lock(self->mutex_);
         self->freshFramePending_ = false;
         if (self->epoch_ != epoch || self->state_ != State::Ready) return;
-        if (self->framesReceived_ != seen) return;  // the screencast showed the change
+        // The screencast showed the change itself.
+        if (self->framesReceived_ != seen && !self->staleFrame_) return;
+        const std::uint64_t shot = self->framesReceived_;
         self->sendLocked(
             "Page.captureScreenshot",
             {{"format", "jpeg"}, {"quality", kJpegQuality}, {"optimizeForSpeed", true}},
-            [weak, weakHost, seen](CdpReply reply) {
+            [weak, weakHost, shot](CdpReply reply) {
                 auto page = weak.lock();
                 auto host = weakHost.lock();
                 if (!page || !host || !reply.ok()) return;
                 {
                     std::lock_guard lock(page->mutex_);
-                    if (page->framesReceived_ != seen) return;  // a newer frame came meanwhile
+                    // A current frame came meanwhile.
+                    if (page->framesReceived_ != shot && !page->staleFrame_) return;
                 }
                 auto data = reply.result.find("data");
                 if (data != reply.result.end() && data->is_string()) {

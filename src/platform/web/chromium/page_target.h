@@ -99,6 +99,11 @@ private:
     // once as "not responding".
     bool sendLocked(const std::string& method, Json params, ReplyHandler onReply = {},
                     std::chrono::milliseconds timeout = {});
+    bool sendAttemptLocked(const std::string& method, Json params, ReplyHandler onReply,
+                           std::chrono::milliseconds timeout, int retries);
+    void retryLater(std::uint64_t epoch, const std::string& method, Json params,
+                    ReplyHandler onReply, std::chrono::milliseconds timeout, int retries,
+                    CdpReply refused);
     void noteReply(std::uint64_t epoch, const CdpReply& reply);
     void afterAttached(std::uint64_t epoch, const std::string& sessionId);
     void becomeReady(std::uint64_t epoch);
@@ -142,6 +147,7 @@ private:
     std::uint64_t framesReceived_ = 0;
     std::uint64_t framesAtCommit_ = 0;  // framesReceived_ when the main frame last committed
     bool freshFramePending_ = false;
+    bool staleFrame_ = false;  // the last frame shown predates the last size change
     std::string lastJpeg_;  // base64 of the last frame, for notices over it
 };
 
