@@ -32,6 +32,7 @@ void BrowserHost::stop(bool wait) {
         std::lock_guard lock(mutex_);
         stopped_ = true;
     }
+    frames_.stop();
     connection_.stop();
     if (wait) {
         process_.shutdown();
@@ -71,7 +72,7 @@ std::shared_ptr<PageTarget> BrowserHost::pageForSession(const std::string& sessi
 
 void BrowserHost::onEvent(CdpEvent event) {
     if (!event.sessionId.empty()) {
-        if (auto page = pageForSession(event.sessionId)) page->onEvent(event, decoder_);
+        if (auto page = pageForSession(event.sessionId)) page->onEvent(event);
         return;
     }
     const Json& p = event.params;

@@ -19,6 +19,7 @@
 #include "platform/web/chromium/browser_process.h"
 #include "platform/web/chromium/cdp_connection.h"
 #include "platform/web/chromium/frame_decoder.h"
+#include "platform/web/chromium/frame_worker.h"
 
 #include <map>
 #include <memory>
@@ -66,8 +67,8 @@ public:
     // can exit at the same time).
     void stop(bool wait);
 
-    // The decoder of the I/O thread (only used from it).
-    FrameDecoder& decoder() { return decoder_; }
+    // Decodes the pages' frames off the I/O thread.
+    FrameWorker& frames() { return frames_; }
 
 private:
     void onEvent(CdpEvent event);
@@ -77,14 +78,17 @@ private:
 
     Log& log_;
     BrowserProcess process_;
-    FrameDecoder decoder_;
+    FrameDecoder decoder_;  // I/O thread: notices over a page's last frame
+    FrameWorker frames_;
 
     std::mutex mutex_;
     std::map<std::string, std::weak_ptr<PageTarget>> targets_;
     std::map<std::string, std::weak_ptr<PageTarget>> sessions_;
     bool stopped_ = false;
 
-    CdpConnection connection_;  // last: its I/O thread stops before the rest is destroyed
+    // Last: its I/O thread stops before the rest is destroyed. The frame worker, whose
+    // handlers send commands, is stopped before it (stop()).
+    CdpConnection connection_;
 };
 
 }  // namespace hw::web::chromium

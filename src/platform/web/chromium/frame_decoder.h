@@ -3,7 +3,7 @@
 // layout of hw::Texture. libjpeg-turbo does the decoding.
 //
 // Ownership and threads: a FrameDecoder owns one libjpeg-turbo handle and is used by one
-// thread at a time (the connection's I/O thread decodes as frames arrive, so the main thread
+// thread at a time (each browser's frame worker decodes as frames arrive, so the main thread
 // only swaps finished buffers into textures).
 
 #include <cstdint>

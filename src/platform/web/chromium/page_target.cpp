@@ -443,15 +443,29 @@ void PageTarget::close() {
 
 // --- frames --------------------------------------------------------------------------------
 
-void PageTarget::deliverFrame(std::string&& base64, FrameDecoder& decoder, bool screenshot) {
-    DecodedFrame frame;
-    frame.rgba = sink_->spareFrameBuffer();
-    std::string error;
-    const bool ok = decoder.decodeBase64Jpeg(base64, frame, error);
+void PageTarget::submitFrame(std::string&& base64, bool screenshot) {
+    std::shared_ptr<BrowserHost> host;
     {
         std::lock_guard lock(mutex_);
         if (state_ != State::Ready && state_ != State::Opening) return;
-        lastJpeg_ = std::move(base64);
+        host = host_.lock();
+    }
+    if (!host) return;
+    std::weak_ptr<PageTarget> weak = weak_from_this();
+    host->frames().submit(
+        this, std::move(base64), sink_->spareFrameBuffer(),
+        [weak, screenshot](bool ok, DecodedFrame& frame, std::string& jpeg,
+                           const std::string& error) {
+            if (auto self = weak.lock()) self->frameDecoded(ok, frame, jpeg, error, screenshot);
+        });
+}
+
+void PageTarget::frameDecoded(bool ok, DecodedFrame& frame, std::string& jpeg,
+                              const std::string& error, bool screenshot) {
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ != State::Ready && state_ != State::Opening) return;
+        lastJpeg_ = std::move(jpeg);
         const bool current =
             ok && frame.width == appliedSize_.width && frame.height == appliedSize_.height;
         if (current || screenshot) {
@@ -502,8 +516,7 @@ void PageTarget::requestFreshFrameLocked() {
                 }
                 auto data = reply.result.find("data");
                 if (data != reply.result.end() && data->is_string()) {
-                    page->deliverFrame(std::move(data->get_ref<std::string&>()), host->decoder(),
-                                       true);
+                    page->submitFrame(std::move(data->get_ref<std::string&>()), true);
                 }
             });
     });
@@ -565,7 +578,7 @@ void PageTarget::openPopupLocked(const std::string& url) {
     navigateLocked(url);
 }
 
-void PageTarget::onEvent(CdpEvent& event, FrameDecoder& decoder) {
+void PageTarget::onEvent(CdpEvent& event) {
     const std::string& m = event.method;
     Json& p = event.params;
     if (m == "Page.screencastFrame") {
@@ -581,7 +594,7 @@ void PageTarget::onEvent(CdpEvent& event, FrameDecoder& decoder) {
         }
         auto data = p.find("data");
         if (data != p.end() && data->is_string()) {
-            deliverFrame(std::move(data->get_ref<std::string&>()), decoder, false);
+            submitFrame(std::move(data->get_ref<std::string&>()), false);
         }
     } else if (m == "Page.frameNavigated") {
         const Json& frame = p["frame"];

@@ -20,8 +20,9 @@
 // (logged once), so a hung page never holds anything up.
 //
 // Threads: the WebPage-like operations are called on the main thread and never block; the
-// on…() handlers run on the browser's I/O thread. State is guarded by one mutex; the lock is
-// never held while calling into the backend's slot (which may restart a browser).
+// on…() handlers run on the browser's I/O thread, frameDecoded() on its frame worker. State
+// is guarded by one mutex; the lock is never held while calling into the backend's slot
+// (which may restart a browser).
 //
 // Ownership: ChromiumPage (the web view's WebPage) owns the target; commands in flight keep
 // no reference to it, the backend's browser slot and the browser host refer to it weakly.
@@ -85,7 +86,7 @@ public:
 
     // --- the browser host (I/O thread) ---
     // A session event; frame data may be moved out of it.
-    void onEvent(CdpEvent& event, FrameDecoder& decoder);
+    void onEvent(CdpEvent& event);
     void onCrashed(const std::string& status, FrameDecoder& decoder);
     void onDetached(FrameDecoder& decoder);
     void onBrowserGone(FrameDecoder& decoder);
@@ -116,8 +117,12 @@ private:
     // result, or nullptr when there is none.
     static const Json* historyEntry(const Json& history, int direction);
     void canGo(int direction, BoolCallback answer);
-    // `screenshot`: taken on request at the page's current size (not a screencast frame).
-    void deliverFrame(std::string&& base64, FrameDecoder& decoder, bool screenshot);
+    // Hands a frame to the browser's frame worker; `screenshot`: taken on request at the
+    // page's current size (not a screencast frame).
+    void submitFrame(std::string&& base64, bool screenshot);
+    // On the frame worker's thread.
+    void frameDecoded(bool ok, DecodedFrame& frame, std::string& jpeg, const std::string& error,
+                      bool screenshot);
     void showNoticeLocked(FrameDecoder& decoder, const std::string& text);
     void reportUrl(std::string url);
     void handleDialogLocked(const Json& params);

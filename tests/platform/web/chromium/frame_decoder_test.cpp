@@ -1,11 +1,16 @@
-// Screencast frames to pixels, and the notice drawn over a page that cannot draw itself.
+// Screencast frames to pixels (also on the frame worker), and the notice drawn over a page
+// that cannot draw itself.
 
 #include "platform/web/chromium/base64.h"
 #include "platform/web/chromium/frame_decoder.h"
+#include "platform/web/chromium/frame_worker.h"
 #include "platform/web/chromium/page_notice.h"
 
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
+
+#include <future>
+#include <mutex>
 
 namespace hw::web::chromium {
 namespace {
@@ -73,6 +78,38 @@ TEST(FrameDecoder, RejectsDataThatIsNotAJpeg) {
     EXPECT_NE(error.find("not a JPEG"), std::string::npos) << error;
     EXPECT_FALSE(decoder.decodeBase64Jpeg("%%%", frame, error));
     EXPECT_EQ(error, "the frame data is not base64");
+}
+
+TEST(FrameWorker, WaitingFramesOfOneSourceAreReplacedByTheNewest) {
+    const std::string jpeg = encodeBase64(asString(makeJpeg(32, 16)));
+    FrameWorker worker;
+    std::mutex m;
+    std::vector<std::string> decoded;
+    std::promise<void> busy, release, finished;
+    auto record = [&](std::string name) {
+        return [&, name](bool ok, DecodedFrame& frame, std::string&, const std::string&) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(frame.width, 32);
+            std::lock_guard lock(m);
+            decoded.push_back(name);
+            if (decoded.size() == 3) finished.set_value();
+        };
+    };
+    const int a = 0, b = 0;
+    worker.submit(&a, jpeg, {}, [&](bool ok, DecodedFrame& f, std::string& j,
+                                    const std::string& e) {
+        busy.set_value();
+        release.get_future().wait();  // the worker is busy while more frames arrive
+        record("a1")(ok, f, j, e);
+    });
+    busy.get_future().wait();
+    worker.submit(&a, jpeg, {}, record("a2"));
+    worker.submit(&b, jpeg, {}, record("b1"));
+    worker.submit(&a, jpeg, {}, record("a3"));  // takes a2's place
+    release.set_value();
+    ASSERT_EQ(finished.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    std::lock_guard lock(m);
+    EXPECT_EQ(decoded, (std::vector<std::string>{"a1", "a3", "b1"}));
 }
 
 TEST(PageNotice, DimsThePageToGrayAndWritesWhiteText) {
