@@ -31,6 +31,7 @@ const loads = Number(args.loads ?? 0);
 class Browser {
   constructor() {
     this.dir = mkdtempSync(join(tmpdir(), 'hoverweb-bare-'));
+    process.on('exit', () => rmSync(this.dir, { recursive: true, force: true }));
     const flags = ['--headless=new', '--remote-debugging-pipe', `--user-data-dir=${this.dir}`,
       '--no-first-run', '--no-default-browser-check', '--no-startup-window',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
