@@ -40,7 +40,7 @@ TEST_F(RoomTest, TheRoomIsDrawnAsTheCameraImageWithoutColliders) {
     EXPECT_EQ(engine.layers().nameToLayer("ARCameraImage"), layer);
     EXPECT_EQ(layer, ARTracker::kCameraImageLayer);
     const auto renderers = image->getComponentsInChildren<MeshRenderer>();
-    EXPECT_EQ(renderers.size(), 14u);
+    EXPECT_EQ(renderers.size(), tracker->environment().surfaces.size());  // every surface
     for (MeshRenderer* r : renderers) EXPECT_EQ(r->gameObject().layer(), layer);
     EXPECT_TRUE(image->getComponentsInChildren<Collider>().empty());
     engine.loadScene("Other");  // the room stays, as the real one would
