@@ -228,23 +228,23 @@ void ARTracker::track(float dt, PlaneChanges& changes) {
     }
     const Camera* camera = arCamera();
     for (std::size_t i = 0; i < environment_.planes.size(); ++i) {
-        const PlaneSpec& spec = environment_.planes[i];
+        const PlaneSpec& planeSpec = environment_.planes[i];
         Detection& d = detection_[i];
         if (d.detected) continue;
-        if (spec.detectAt) {
-            d.detected = sessionTime_ >= *spec.detectAt;
-        } else if (camera && inView(spec, *camera)) {
+        if (planeSpec.detectAt) {
+            d.detected = sessionTime_ >= *planeSpec.detectAt;
+        } else if (camera && inView(planeSpec, *camera)) {
             d.inView += dt;
-            d.detected = d.inView >= *spec.detectAfterInView;
+            d.detected = d.inView >= *planeSpec.detectAfterInView;
         }
         if (!d.detected) continue;
         auto plane = std::make_unique<TrackedPlane>();
         plane->id = TrackableId{0x5EED, nextTrackable_++};
-        plane->name = spec.name;
-        plane->pose = spec.pose;
-        plane->boundary = spec.boundary;
-        plane->bounds = polygonBounds(spec.boundary);
-        plane->alignment = alignmentOf(spec.pose.rotation);
+        plane->name = planeSpec.name;
+        plane->pose = planeSpec.pose;
+        plane->boundary = planeSpec.boundary;
+        plane->bounds = polygonBounds(planeSpec.boundary);
+        plane->alignment = alignmentOf(planeSpec.pose.rotation);
         changes.added.push_back(plane.get());
         planes_.push_back(std::move(plane));
     }

@@ -99,7 +99,7 @@ void paintDocument(const SimDocument& doc, PageSize size, std::vector<std::uint8
         canvas.fillRect(0.25f, 0.75f, 0.5f, 0.03f, kInk);
         return;
     }
-    const SimPageSpec& page = *doc.spec;
+    const SimPageSpec& page = *doc.pageSpec;
     const float scroll = doc.scroll;
     canvas.fill(page.color);
     canvas.fillRect(0, -scroll, 1, 0.1f, shade(page.color, 0.8f));

@@ -123,9 +123,9 @@ void SimPage::commit(const Pending& pending) {
 }
 
 void SimPage::show(std::string url, const std::string& error) {
-    const SimPageSpec* spec = error.empty() ? backend_.siteMap_.find(url) : nullptr;
-    doc_ = SimDocument::open(url, spec,
-                             spec || !error.empty() ? error : "This page could not be found.");
+    const SimPageSpec* pageSpec = error.empty() ? backend_.siteMap_.find(url) : nullptr;
+    doc_ = SimDocument::open(url, pageSpec,
+                             pageSpec || !error.empty() ? error : "This page could not be found.");
     dirty_ = true;
     sink_->urlChanged(std::move(url));
 }

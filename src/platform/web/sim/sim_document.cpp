@@ -28,16 +28,16 @@ std::size_t nextCharacter(const std::string& text, std::size_t at) {
 
 }  // namespace
 
-SimDocument SimDocument::open(std::string url, const SimPageSpec* spec, std::string error) {
+SimDocument SimDocument::open(std::string url, const SimPageSpec* pageSpec, std::string error) {
     SimDocument doc;
     doc.url = std::move(url);
-    doc.spec = spec;
+    doc.pageSpec = pageSpec;
     doc.error = std::move(error);
-    if (spec) {
-        doc.fieldTexts.assign(spec->fields.size(), {});
-        doc.carets.assign(spec->fields.size(), 0);
-        for (std::size_t i = 0; i < spec->fields.size(); ++i) {
-            if (spec->fields[i].autofocus) {
+    if (pageSpec) {
+        doc.fieldTexts.assign(pageSpec->fields.size(), {});
+        doc.carets.assign(pageSpec->fields.size(), 0);
+        for (std::size_t i = 0; i < pageSpec->fields.size(); ++i) {
+            if (pageSpec->fields[i].autofocus) {
                 doc.focusedField = static_cast<int>(i);
                 break;
             }
@@ -58,7 +58,7 @@ std::optional<std::string> SimDocument::key(const std::string& key) {
     std::string& text = fieldTexts[f];
     std::size_t& caret = carets[f];
     if (key == "Enter") {
-        const std::string& submit = spec->fields[f].submit;
+        const std::string& submit = pageSpec->fields[f].submit;
         if (!submit.empty()) return submit + encodeQueryValue(text);
     } else if (key == "Backspace") {
         const std::size_t from = previousCharacter(text, caret);
@@ -86,14 +86,14 @@ std::optional<std::string> SimDocument::key(const std::string& key) {
 }
 
 std::optional<std::string> SimDocument::click(Vec2 point) {
-    if (!spec) return std::nullopt;
+    if (!pageSpec) return std::nullopt;
     const Vec2 onPage(point.x, point.y + scroll);
-    for (const SimLink& link : spec->links) {
+    for (const SimLink& link : pageSpec->links) {
         if (link.rect.contains(onPage)) return link.target;
     }
     focusedField = -1;
-    for (std::size_t i = 0; i < spec->fields.size(); ++i) {
-        if (spec->fields[i].rect.contains(onPage)) {
+    for (std::size_t i = 0; i < pageSpec->fields.size(); ++i) {
+        if (pageSpec->fields[i].rect.contains(onPage)) {
             focusedField = static_cast<int>(i);
             carets[i] = fieldTexts[i].size();
         }
@@ -102,7 +102,7 @@ std::optional<std::string> SimDocument::click(Vec2 point) {
 }
 
 void SimDocument::scrollBy(float visibleHeights) {
-    const float maxScroll = spec ? spec->height - 1 : 0;
+    const float maxScroll = pageSpec ? pageSpec->height - 1 : 0;
     scroll = std::clamp(scroll + visibleHeights, 0.0f, maxScroll);
 }
 

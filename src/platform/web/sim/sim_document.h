@@ -20,11 +20,11 @@ namespace hw::web::sim {
 struct SimDocument {
     static constexpr std::size_t kKeyLogLength = 4096;  // newest keys kept
 
-    // A site-map page, or the error page when `spec` is null (`error` says why).
-    static SimDocument open(std::string url, const SimPageSpec* spec, std::string error = {});
+    // A site-map page, or the error page when `pageSpec` is null (`error` says why).
+    static SimDocument open(std::string url, const SimPageSpec* pageSpec, std::string error = {});
 
     std::string url;
-    const SimPageSpec* spec = nullptr;
+    const SimPageSpec* pageSpec = nullptr;
     std::string error;
     std::vector<std::string> fieldTexts;
     std::vector<std::size_t> carets;  // byte offsets into fieldTexts
@@ -32,7 +32,7 @@ struct SimDocument {
     float scroll = 0;  // in visible heights, 0 .. page height - 1
     std::deque<std::string> keys;
 
-    bool isErrorPage() const { return spec == nullptr; }
+    bool isErrorPage() const { return pageSpec == nullptr; }
     // What a key does; returns the URL to load when it submits a field.
     std::optional<std::string> key(const std::string& key);
     // What a click at a point of the visible page (fractions) does; returns a link's target.
