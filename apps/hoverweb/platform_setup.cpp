@@ -60,7 +60,7 @@ Platform setUpPlatform(Engine& engine, const PlatformOptions& options) {
     platform.snapshot = [renderer, &engine](const Camera& camera, const std::filesystem::path& file,
                                             std::string& error) {
         try {
-            renderer->saveCameraPng(const_cast<Camera&>(camera), engine.screen().width(),
+            renderer->saveCameraPng(camera, engine.screen().width(),
                                     engine.screen().height(), file);
             return true;
         } catch (const std::exception& e) {
