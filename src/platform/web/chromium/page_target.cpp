@@ -70,6 +70,7 @@ void PageTarget::openIfGone(const std::shared_ptr<BrowserHost>& host) {
         sessionId_.clear();
         mainFrameId_.clear();
         appliedSize_ = {};
+        sizeInFlight_ = screenshotInFlight_ = false;
         hangReported_ = false;
         pendingUrl_ = isKeyboard() ? keyboardUrl_ : url_;
         size = size_;
@@ -152,6 +153,7 @@ void PageTarget::afterAttached(std::uint64_t epoch, const std::string& sessionId
     // Pages keep rendering and show focus as if their window were in front.
     setUp("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
     applySizeLocked();
+    startScreencastLocked();
 }
 
 void PageTarget::becomeReady(std::uint64_t epoch) {
@@ -370,24 +372,43 @@ void PageTarget::resize(PageSize size) {
 }
 
 void PageTarget::applySizeLocked() {
-    if (size_ == appliedSize_) return;
+    // One size at a time, the latest when the one in flight is answered. A screenshot puts
+    // back the page size it started with when it completes, so a size sent meanwhile would be
+    // undone: it waits for the screenshot.
+    if (size_ == appliedSize_ || sizeInFlight_ || screenshotInFlight_) return;
     appliedSize_ = size_;
-    sendLocked("Emulation.setDeviceMetricsOverride", {{"width", size_.width},
-                                                      {"height", size_.height},
-                                                      {"deviceScaleFactor", 1},
-                                                      {"mobile", false}});
-    startScreencastLocked();
+    sizeInFlight_ = true;
+    const PageSize size = size_;
+    const std::uint64_t epoch = epoch_;
+    sendLocked("Emulation.setDeviceMetricsOverride",
+               {{"width", size.width}, {"height", size.height}, {"deviceScaleFactor", 1},
+                {"mobile", false}},
+               [weak = weak_from_this(), epoch, size](CdpReply reply) {
+                   auto self = weak.lock();
+                   if (!self) return;
+                   std::lock_guard lock(self->mutex_);
+                   if (self->epoch_ != epoch) return;
+                   self->sizeInFlight_ = false;
+                   if (!reply.ok()) {
+                       // Not applied: the next size change sends it again.
+                       self->appliedSize_ = {};
+                       self->log_.warning("Web view page size could not be set to " +
+                                          std::to_string(size.width) + "x" +
+                                          std::to_string(size.height) + ": " +
+                                          reply.error->message);
+                   }
+                   if (self->size_ != size) self->applySizeLocked();  // changed meanwhile
+                   // A page that does not animate may send no frame of its new size itself.
+                   self->requestFreshFrameLocked();
+               });
 }
 
 void PageTarget::startScreencastLocked() {
-    // Restarting makes the browser send a frame of the new size at once; a running screencast
-    // may not send one after a size change on a page that does not animate.
-    sendLocked("Page.stopScreencast", {});
-    sendLocked("Page.startScreencast", {{"format", "jpeg"},
-                                        {"quality", kJpegQuality},
-                                        {"maxWidth", size_.width},
-                                        {"maxHeight", size_.height},
-                                        {"everyNthFrame", 1}});
+    // Started once per target and never restarted: restarting it around a size change was
+    // seen to leave the page at its window's size. Without a maximum size the frames come at
+    // the page's size, whatever it becomes.
+    sendLocked("Page.startScreencast",
+               {{"format", "jpeg"}, {"quality", kJpegQuality}, {"everyNthFrame", 1}});
 }
 
 void PageTarget::click(Vec2 pixel) {
@@ -486,40 +507,55 @@ void PageTarget::frameDecoded(bool ok, DecodedFrame& frame, std::string& jpeg,
 }
 
 void PageTarget::requestFreshFrameLocked() {
+    if (state_ != State::Ready) return;
+    // A request while one waits moves its deadline: the frame must show the latest change.
+    freshFrameDue_ = std::chrono::steady_clock::now() + timeouts_.freshFrame;
+    freshFrameSince_ = framesReceived_;
+    if (!freshFramePending_) armFreshFrameLocked(timeouts_.freshFrame);
+}
+
+void PageTarget::armFreshFrameLocked(std::chrono::steady_clock::duration delay) {
     auto host = host_.lock();
-    if (!host || freshFramePending_ || state_ != State::Ready) return;
+    if (!host) return;
     freshFramePending_ = true;
-    const std::uint64_t epoch = epoch_;
-    const std::uint64_t seen = framesReceived_;
     std::weak_ptr<PageTarget> weak = weak_from_this();
-    std::weak_ptr<BrowserHost> weakHost = host;
-    host->after(timeouts_.freshFrame, [weak, weakHost, epoch, seen] {
-        auto self = weak.lock();
-        if (!self) return;
-        std::lock_guard lock(self->mutex_);
-        self->freshFramePending_ = false;
-        if (self->epoch_ != epoch || self->state_ != State::Ready) return;
-        // The screencast showed the change itself.
-        if (self->framesReceived_ != seen && !self->staleFrame_) return;
-        const std::uint64_t shot = self->framesReceived_;
-        self->sendLocked(
-            "Page.captureScreenshot",
-            {{"format", "jpeg"}, {"quality", kJpegQuality}, {"optimizeForSpeed", true}},
-            [weak, weakHost, shot](CdpReply reply) {
-                auto page = weak.lock();
-                auto host = weakHost.lock();
-                if (!page || !host || !reply.ok()) return;
-                {
-                    std::lock_guard lock(page->mutex_);
-                    // A current frame came meanwhile.
-                    if (page->framesReceived_ != shot && !page->staleFrame_) return;
-                }
-                auto data = reply.result.find("data");
-                if (data != reply.result.end() && data->is_string()) {
-                    page->submitFrame(std::move(data->get_ref<std::string&>()), true);
-                }
-            });
-    });
+    host->after(std::chrono::ceil<std::chrono::milliseconds>(delay),
+                [weak, epoch = epoch_] {
+                    if (auto self = weak.lock()) self->freshFrameDue(epoch);
+                });
+}
+
+void PageTarget::freshFrameDue(std::uint64_t epoch) {
+    std::lock_guard lock(mutex_);
+    freshFramePending_ = false;
+    if (epoch_ != epoch || state_ != State::Ready) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < freshFrameDue_) return armFreshFrameLocked(freshFrameDue_ - now);
+    // The screencast showed the change itself.
+    if (framesReceived_ != freshFrameSince_ && !staleFrame_) return;
+    // Taken when the size in flight is in place and the screenshot before it is done.
+    if (sizeInFlight_ || screenshotInFlight_) return armFreshFrameLocked(timeouts_.freshFrame);
+    const std::uint64_t shot = framesReceived_;
+    std::weak_ptr<PageTarget> weak = weak_from_this();
+    screenshotInFlight_ = sendLocked(
+        "Page.captureScreenshot",
+        {{"format", "jpeg"}, {"quality", kJpegQuality}, {"optimizeForSpeed", true}},
+        [weak, epoch, shot](CdpReply reply) {
+            auto page = weak.lock();
+            if (!page) return;
+            {
+                std::lock_guard lock(page->mutex_);
+                if (page->epoch_ != epoch) return;
+                page->screenshotInFlight_ = false;
+                if (page->state_ == State::Ready) page->applySizeLocked();  // held back
+                // Not shown when it failed or a current frame came meanwhile.
+                if (!reply.ok() || (page->framesReceived_ != shot && !page->staleFrame_)) return;
+            }
+            auto data = reply.result.find("data");
+            if (data != reply.result.end() && data->is_string()) {
+                page->submitFrame(std::move(data->get_ref<std::string&>()), true);
+            }
+        });
 }
 
 void PageTarget::showNoticeLocked(FrameDecoder& decoder, const std::string& text) {

@@ -111,7 +111,11 @@ private:
     void navigateLocked(const std::string& url);
     void applySizeLocked();
     void startScreencastLocked();
+    // Makes sure a frame newer than now is shown soon: when the screencast sends none within
+    // the fresh-frame timeout, a screenshot is taken.
     void requestFreshFrameLocked();
+    void armFreshFrameLocked(std::chrono::steady_clock::duration delay);
+    void freshFrameDue(std::uint64_t epoch);  // on the timer thread
     void historyStep(int direction);
     // The entry `direction` steps from the current one in a Page.getNavigationHistory
     // result, or nullptr when there is none.
@@ -144,14 +148,18 @@ private:
     std::string sessionId_;
     std::string mainFrameId_;
     PageSize size_;
-    PageSize appliedSize_;
+    PageSize appliedSize_;  // last size sent
+    bool sizeInFlight_ = false;
+    bool screenshotInFlight_ = false;
     std::string url_;         // last committed URL, or the one asked for before any commit
     std::string pendingUrl_;  // asked for while opening
     bool initializedReported_ = false;
     bool hangReported_ = false;
     std::uint64_t framesReceived_ = 0;
     std::uint64_t framesAtCommit_ = 0;  // framesReceived_ when the main frame last committed
-    bool freshFramePending_ = false;
+    bool freshFramePending_ = false;  // a fresh-frame timer is armed
+    std::chrono::steady_clock::time_point freshFrameDue_;
+    std::uint64_t freshFrameSince_ = 0;  // framesReceived_ at the latest request
     bool staleFrame_ = false;  // the last frame shown predates the last size change
     std::string lastJpeg_;  // base64 of the last frame, for notices over it
 };

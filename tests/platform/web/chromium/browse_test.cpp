@@ -139,6 +139,10 @@ TEST_F(Browse, ResizeAndResolutionChangeThePageSize) {
         [&] { return v.texture().width() == 650 && v.texture().height() == 520; }));
     v.setResolution(2600);
     chromium->waitForUrl(v, url("/size#1300x1040"));
+    // Frames grow with the page: none is scaled down to the size the page started at.
+    EXPECT_TRUE(chromium->waitFor(
+        [&] { return v.texture().width() == 1300 && v.texture().height() == 1040; }))
+        << v.texture().width() << "x" << v.texture().height();
 }
 
 TEST_F(Browse, KeyboardPageReportsTypedKeys) {
