@@ -112,11 +112,19 @@ const isMainFrame = (p) => !p.frame.parentId;
 async function timedLoad(page, target) {
   const { browser, sessionId } = page;
   const started = performance.now();
-  const committed = browser.next('Page.frameNavigated', sessionId, isMainFrame);
+  let commitMs;
+  // The frame listener is added as the commit is seen, so a frame in the same read as the
+  // commit is not missed.
+  const framed = new Promise((resolve) => {
+    browser.next('Page.frameNavigated', sessionId, (p) => {
+      if (!isMainFrame(p)) return false;
+      commitMs = performance.now() - started;
+      browser.next('Page.screencastFrame', sessionId).then(resolve);
+      return true;
+    });
+  });
   browser.send('Page.navigate', { url: target }, sessionId);
-  await committed;
-  const commitMs = performance.now() - started;
-  await browser.next('Page.screencastFrame', sessionId);
+  await framed;
   return { commitMs, frameMs: performance.now() - started };
 }
 

@@ -44,7 +44,7 @@ using testing::LoopbackServer;
 
 constexpr float kWidthMetres = 1.0584f;  // 1376 x 860 pixels at 1300 pixels per metre
 constexpr float kHeightMetres = 0.6615f;
-constexpr int kLoads = 20;
+constexpr int kLoads = 40;
 constexpr double kSeconds = 3;
 constexpr int kRounds = 4;
 
@@ -111,7 +111,8 @@ std::vector<double> numbers(const nlohmann::json& j) {
     return j.is_array() ? j.get<std::vector<double>>() : std::vector<double>{};
 }
 
-// An engine with the Chromium backend, stepped as fast as a real application would render.
+// An engine with the Chromium backend, stepped continuously so that no frame interval of the
+// application hides how long a delivery takes.
 struct Stack {
     explicit Stack(ChromiumSettings settings = {}) {
         engine.log().setConsole(false);
@@ -123,7 +124,7 @@ struct Stack {
         while (!done()) {
             if (Clock::now() > deadline) return false;
             engine.step(1.0f / 60);
-            std::this_thread::sleep_for(500us);
+            std::this_thread::sleep_for(100us);
         }
         return true;
     }
