@@ -22,17 +22,27 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace hw {
 
-// One renderer to draw in a camera's frame, with what it is sorted by.
+// One renderer or world-space canvas to draw in a camera's frame, with what it is sorted by.
 struct GlRenderer::DrawItem {
-    Renderer* renderer = nullptr;
+    enum class Kind { Mesh, Canvas, Line };  // within one object tree, drawn in this order
+    Kind kind = Kind::Mesh;
+    Renderer* renderer = nullptr;  // meshes and lines
+    const ui::Canvas* canvas = nullptr;
     const Material* material = nullptr;
     int layerOrder = 0;
     int queue = 0;
-    float distance = 0;  // squared, from the camera to the centre of the renderer's bounds
-    bool line = false;
+    int sortingOrder = 0;
+    Vec3 centre{};        // of the renderer's bounds; a canvas's is its root canvas's position
+    float distance = 0;   // squared, from the camera to the centre
+    // The scene root of the item's object, and the squared distance from the camera to the
+    // middle of what its tree draws: transparent items are sorted by tree first, so a
+    // window's page and controls stay together and in their order.
+    const Transform* tree = nullptr;
+    float treeDistance = 0;
 };
 
 namespace {
@@ -53,9 +63,15 @@ constexpr auto frontToBack = [](const auto& a, const auto& b) {
 constexpr auto backToFront = [](const auto& a, const auto& b) {
     if (a.queue != b.queue)
         return a.queue < b.queue;
-    if (a.renderer->sortingOrder != b.renderer->sortingOrder) {
-        return a.renderer->sortingOrder < b.renderer->sortingOrder;
+    if (a.sortingOrder != b.sortingOrder)
+        return a.sortingOrder < b.sortingOrder;
+    if (a.tree != b.tree) {
+        if (a.treeDistance != b.treeDistance)
+            return a.treeDistance > b.treeDistance;
+        return a.tree < b.tree;
     }
+    if (a.kind != b.kind)
+        return a.kind < b.kind;
     return a.distance > b.distance;
 };
 
@@ -81,6 +97,25 @@ bool opaqueWindowSurface(const Material& m) {
 float squaredDistance(const Vec3& a, const Vec3& b) {
     const Vec3 d = a - b;
     return glm::dot(d, d);
+}
+
+// Sets every item's distances: its own, and its tree's from the box around the centres of
+// all the items of that tree.
+template <class Item>
+void placeTrees(std::vector<Item>& items, const Vec3& camera) {
+    std::unordered_map<const Transform*, std::pair<Vec3, Vec3>> boxes;
+    for (const Item& i : items) {
+        auto [box, added] = boxes.try_emplace(i.tree, i.centre, i.centre);
+        if (!added) {
+            box->second.first = glm::min(box->second.first, i.centre);
+            box->second.second = glm::max(box->second.second, i.centre);
+        }
+    }
+    for (Item& i : items) {
+        const auto& [low, high] = boxes.at(i.tree);
+        i.distance = squaredDistance(i.centre, camera);
+        i.treeDistance = squaredDistance((low + high) * 0.5f, camera);
+    }
 }
 
 Mat4 projectionFor(const Camera& camera, int width, int height) {
@@ -281,13 +316,12 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
 
     // Gather what this camera sees.
     std::vector<DrawItem> cameraImage, scene;
-    std::vector<ui::Canvas*> canvases;  // world-space canvases, drawn on "Default"
     const std::optional<int> imageLayer = engine_.layers().nameToLayer(kCameraImageLayer);
-    auto gather = [&](Renderer& r, bool line) {
+    auto gather = [&](Renderer& r, DrawItem::Kind kind) {
         if (!r.isActiveAndEnabled())
             return;
         const Material* material = r.sharedMaterial().get();
-        if (line && !material)
+        if (kind == DrawItem::Kind::Line && !material)
             material = lineMaterial_.get();
         if (!material)
             return;
@@ -297,27 +331,44 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
             return;
         if (isCameraImage && !camera.showsCameraImage)
             return;
-        DrawItem item{&r,
-                      material,
-                      SortingLayers::order(r.sortingLayerID()),
-                      material->renderQueue(),
-                      squaredDistance(r.bounds().center, view.cameraPosition),
-                      line};
+        DrawItem item;
+        item.kind = kind;
+        item.renderer = &r;
+        item.material = material;
+        item.layerOrder = SortingLayers::order(r.sortingLayerID());
+        item.queue = material->renderQueue();
+        item.sortingOrder = r.sortingOrder;
+        item.centre = r.bounds().center;
+        item.tree = &r.transform().root();
         (isCameraImage ? cameraImage : scene).push_back(item);
     };
     for (MeshRenderer* r : engine_.findObjectsOfType<MeshRenderer>())
-        gather(*r, false);
+        gather(*r, DrawItem::Kind::Mesh);
     for (LineRenderer* r : engine_.findObjectsOfType<LineRenderer>())
-        gather(*r, true);
+        gather(*r, DrawItem::Kind::Line);
+    // World-space canvases belong to "Default" and draw with the transparent items. A canvas
+    // nested in another sorts like its root canvas, and the sort keeps them in scene order.
+    const int defaultOrder = SortingLayers::order(0);
     for (ui::Canvas* c : engine_.findObjectsOfType<ui::Canvas>()) {
         if (!c->isActiveAndEnabled())
             continue;
-        if (c->rootCanvas()->renderMode != ui::RenderMode::WorldSpace)
+        const ui::Canvas* root = c->rootCanvas();
+        if (root->renderMode != ui::RenderMode::WorldSpace)
             continue;
         if (!camera.cullingMask.contains(c->gameObject().layer()))
             continue;
-        canvases.push_back(c);
+        DrawItem item;
+        item.kind = DrawItem::Kind::Canvas;
+        item.canvas = c;
+        item.layerOrder = defaultOrder;
+        item.queue = RenderQueue::kTransparent;
+        item.sortingOrder = root->sortingOrder;
+        item.centre = root->transform().position();
+        item.tree = &c->transform().root();
+        scene.push_back(item);
     }
+    placeTrees(cameraImage, view.cameraPosition);
+    placeTrees(scene, view.cameraPosition);
 
     // The camera image, then nothing virtual can hide behind it.
     if (!cameraImage.empty()) {
@@ -325,33 +376,15 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
         state_->clear(nullptr, true);
     }
 
-    // Sorting layers in project order; canvases belong to "Default".
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [&](const ui::Canvas* a, const ui::Canvas* b) {
-                         const ui::Canvas* ra = a->rootCanvas();
-                         const ui::Canvas* rb = b->rootCanvas();
-                         if (ra == rb)
-                             return false;  // nested canvases keep scene order
-                         if (ra->sortingOrder != rb->sortingOrder) {
-                             return ra->sortingOrder < rb->sortingOrder;
-                         }
-                         return squaredDistance(ra->transform().position(), view.cameraPosition) >
-                                squaredDistance(rb->transform().position(), view.cameraPosition);
-                     });
-    const int defaultOrder = SortingLayers::order(0);
+    // Sorting layers in project order.
     for (const SortingLayer& layer : SortingLayers::all()) {
         const int order = SortingLayers::order(layer.id);
-        std::vector<DrawItem> meshes, lines;
+        std::vector<DrawItem> items;
         for (const DrawItem& i : scene) {
             if (i.layerOrder == order)
-                (i.line ? lines : meshes).push_back(i);
+                items.push_back(i);
         }
-        drawItems(std::move(meshes), view);
-        if (order == defaultOrder) {
-            for (const ui::Canvas* c : canvases)
-                canvases_->draw(*c, view);
-        }
-        drawItems(std::move(lines), view);
+        drawItems(std::move(items), view);
     }
 
     if (drawDebugLines)
@@ -371,12 +404,16 @@ void GlRenderer::drawItems(std::vector<DrawItem> items, const ViewSetup& view) {
 }
 
 void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
+    if (item.kind == DrawItem::Kind::Canvas) {
+        canvases_->draw(*item.canvas, view);
+        return;
+    }
     const Material& material = *item.material;
     const GlProgram& program = programs_->forShader(material.shader());
     program.use();
     state_->apply(material.shader());
 
-    if (item.line) {
+    if (item.kind == DrawItem::Kind::Line) {
         auto& line = static_cast<LineRenderer&>(*item.renderer);
         std::vector<GpuVertex> vertices;
         std::vector<std::uint32_t> indices;

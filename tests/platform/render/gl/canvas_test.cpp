@@ -3,6 +3,7 @@
 
 #include "gl_fixture.h"
 
+#include "platform/render/line_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -116,6 +117,43 @@ TEST_F(CanvasDrawTest, ControlsOfAWindowBehindStayHiddenBehindAnOpaquePage) {
     // Once the page is transparent the control shows.
     page.sharedMaterial()->setFloat("_Alpha", 1);
     EXPECT_TRUE(near(probe(*frame(), {0, 0, 1.5f}), {0, 255, 0, 255}, 1));
+}
+
+TEST_F(CanvasDrawTest, TranslucentItemsOfSeveralWindowsBlendBackToFront) {
+    // A half-transparent page 1.5 m ahead; a control of another window 2 m ahead behind it
+    // shows through the page, not over it.
+    MeshRenderer& page = shape("Page", "quad", {0, 0, 1.5f}, "hoverweb/Window", Color::white());
+    page.sharedMaterial()->setFloat("_Alpha", 0.5f);
+    ui::Canvas& behind = worldCanvas();
+    element<ui::Image>(behind, "Button", {0, 0}, {20, 20}).color = Color::green();
+    EXPECT_TRUE(near(probe(*frame(), {0, 0, 1.5f}), {128, 255, 128, 255}, 3));
+}
+
+TEST_F(CanvasDrawTest, AWindowsControlsDrawOverItsOwnTranslucentPage) {
+    // One window: a half-transparent page, and a control of the window's canvas just behind
+    // it (as a turned window puts it) still draws over it.
+    SceneObject& window = engine.createObject("Window");
+    MeshRenderer& page = shape("Page", "quad", {0, 0, 1.5f}, "hoverweb/Window", Color::white());
+    page.transform().setParent(&window.transform());
+    page.sharedMaterial()->setFloat("_Alpha", 0.5f);
+    ui::Canvas& controls = worldCanvas();
+    controls.transform().setParent(&window.transform());
+    controls.transform().setPosition({0, 0, 1.51f});
+    element<ui::Image>(controls, "Button", {0, 0}, {20, 20}).color = Color::green();
+    EXPECT_TRUE(near(probe(*frame(), {0, 0, 1.5f}), {0, 255, 0, 255}, 1));
+}
+
+TEST_F(CanvasDrawTest, ControlsHideTheLinesBehindThem) {
+    // An outline 3 m ahead crossing behind a control 2 m ahead.
+    SceneObject& o = engine.createObject("Outline");
+    auto& line = o.addComponent<LineRenderer>();
+    line.setPositions({{-1, 0, 3}, {1, 0, 3}});
+    line.startWidth = line.endWidth = 0.2f;
+    line.startColor = line.endColor = Color::red();
+    EXPECT_TRUE(near(probe(*frame(), {0, 0, 3}), {255, 0, 0, 255}, 1));
+    ui::Canvas& front = worldCanvas();
+    element<ui::Image>(front, "Button", {0, 0}, {20, 20}).color = Color::green();
+    EXPECT_TRUE(near(probe(*frame(), {0, 0, 2}), {0, 255, 0, 255}, 1));
 }
 
 TEST_F(CanvasDrawTest, OverlayCanvasDrawsOverTheSceneInScreenPixels) {
