@@ -22,6 +22,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 namespace hw {
@@ -68,7 +69,7 @@ constexpr auto backToFront = [](const auto& a, const auto& b) {
     if (a.tree != b.tree) {
         if (a.treeDistance != b.treeDistance)
             return a.treeDistance > b.treeDistance;
-        return a.tree < b.tree;
+        return std::less<>()(a.tree, b.tree);  // any fixed order keeps a tree together
     }
     if (a.kind != b.kind)
         return a.kind < b.kind;
