@@ -4,6 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${HOVERWEB_BUILD_DIR:-$root/build}
 bash "$root/scripts/setup.sh"
+bash "$root/scripts/check_format.sh"
 bash "$root/scripts/build.sh"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@"

@@ -24,8 +24,8 @@ std::unique_ptr<web::WebViewBackend> makeWebBackend(Engine& engine, const Platfo
             name = "chromium";
             return std::make_unique<web::chromium::ChromiumBackend>();
         } catch (const web::chromium::BrowserLaunchError& e) {
-            engine.log().warning(std::string("Chromium is not available, using the simulated web: ") +
-                                 e.what());
+            engine.log().warning(
+                std::string("Chromium is not available, using the simulated web: ") + e.what());
         }
     }
     web::sim::SiteMap site =
@@ -60,8 +60,8 @@ Platform setUpPlatform(Engine& engine, const PlatformOptions& options) {
     platform.snapshot = [renderer, &engine](const Camera& camera, const std::filesystem::path& file,
                                             std::string& error) {
         try {
-            renderer->saveCameraPng(camera, engine.screen().width(),
-                                    engine.screen().height(), file);
+            renderer->saveCameraPng(camera, engine.screen().width(), engine.screen().height(),
+                                    file);
             return true;
         } catch (const std::exception& e) {
             error = e.what();

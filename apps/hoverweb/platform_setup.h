@@ -24,7 +24,7 @@ public:
 };
 
 struct PlatformOptions {
-    std::string web = "sim";  // "sim" or "chromium"
+    std::string web = "sim";                           // "sim" or "chromium"
     std::optional<std::filesystem::path> site;         // sim web site map
     std::optional<std::filesystem::path> environment;  // simulated AR room; none: no AR
     bool render = true;
@@ -36,8 +36,7 @@ struct PlatformOptions {
 struct Platform {
     std::string webBackend;  // the backend that runs ("sim" when Chromium was missing)
     // Renders `camera` into a PNG file; empty when there is no renderer.
-    std::function<bool(const Camera& camera, const std::filesystem::path& file,
-                       std::string& error)>
+    std::function<bool(const Camera& camera, const std::filesystem::path& file, std::string& error)>
         snapshot;
     // Flushes what the platform records (the video); may be empty.
     std::function<void()> finish;

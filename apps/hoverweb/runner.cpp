@@ -51,7 +51,8 @@ std::vector<Component*> componentsOfType(Engine& engine, const std::string& type
 }
 
 Component& componentAt(Engine& engine, const FieldTarget& t) {
-    if (!io::registry::findType(t.component)) throw StepFailure{"unknown component type " + t.component};
+    if (!io::registry::findType(t.component))
+        throw StepFailure{"unknown component type " + t.component};
     const auto all = componentsOfType(engine, t.component);
     if (t.index >= static_cast<int>(all.size())) {
         throw StepFailure{"there is no " + t.component + " number " + std::to_string(t.index) +
@@ -78,8 +79,8 @@ SceneObject& referencedObject(Engine& engine, const FieldTarget& t) {
     } else if (ref.is_object() && ref.contains("path") && ref["path"].is_string()) {
         path = ref["path"].get<std::string>();
     } else {
-        throw StepFailure{t.component + "." + t.field + " does not refer to a scene object (it is " +
-                          ref.dump() + ")"};
+        throw StepFailure{t.component + "." + t.field +
+                          " does not refer to a scene object (it is " + ref.dump() + ")"};
     }
     // Paths start at a root; copies of one template share their root's name, so a path into
     // the component's own hierarchy is resolved from its own root first.
@@ -197,9 +198,9 @@ public:
             if (result.exitCode != 0) break;
             feedFrame(end);
             if (realTime) {
-                std::this_thread::sleep_until(startedAt + std::chrono::duration_cast<
-                                                              std::chrono::steady_clock::duration>(
-                                                              std::chrono::duration<double>(end - dt)));
+                std::this_thread::sleep_until(
+                    startedAt + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                    std::chrono::duration<double>(end - dt)));
             }
             engine_.step(static_cast<float>(dt));
             ++result.frames;
@@ -227,13 +228,15 @@ private:
     void feedFrame(double end) {
         if (move_) {
             Transform& t = camera().transform();
-            const double k = move_->over > 0 ? std::min(1.0, (end - move_->start) / move_->over) : 1.0;
+            const double k =
+                move_->over > 0 ? std::min(1.0, (end - move_->start) / move_->over) : 1.0;
             t.setPosition(glm::mix(move_->fromPos, move_->toPos, static_cast<float>(k)));
             t.setRotation(glm::slerp(move_->fromRot, move_->toRot, static_cast<float>(k)));
             if (k >= 1.0) move_.reset();
         }
         if (drag_ && end > drag_->start + 1e-9) {
-            const double k = drag_->over > 0 ? std::min(1.0, (end - drag_->start) / drag_->over) : 1.0;
+            const double k =
+                drag_->over > 0 ? std::min(1.0, (end - drag_->start) / drag_->over) : 1.0;
             const Vec2 p = drag_->from + drag_->by * static_cast<float>(k);
             engine_.input().queueTouch(0, TouchPhase::Moved, p);
             if (k >= 1.0) {
@@ -254,7 +257,8 @@ private:
     }
 
     bool apply(const Step& step, double end, RunResult& result) {
-        io::Json trace = {{"t", end}, {"frame", engine_.time().frameCount}, {"step", step.jsonPath}};
+        io::Json trace = {
+            {"t", end}, {"frame", engine_.time().frameCount}, {"step", step.jsonPath}};
         try {
             std::visit([&](const auto& a) { perform(a, trace, end); }, step.action);
             trace_.push_back(trace);
@@ -277,7 +281,8 @@ private:
         Quat rot = t.rotation();
         if (a.euler) rot = math::euler(*a.euler);
         if (a.lookAt) rot = math::lookRotation(*a.lookAt - a.position);
-        move_ = CameraMove{t.position(), t.rotation(), a.position, rot, end - 1.0 / scenario_.fps, a.over};
+        move_ = CameraMove{t.position(), t.rotation(), a.position, rot, end - 1.0 / scenario_.fps,
+                           a.over};
         if (a.over <= 0) {
             t.setPosition(a.position);
             t.setRotation(rot);
@@ -379,9 +384,10 @@ private:
         trace["actual"] = actual;
         const bool ok = e.near ? jsonNear(actual, e.equals, *e.near) : actual == e.equals;
         if (!ok) {
-            throw StepFailure{"expected " + e.target.component + "[" + std::to_string(e.target.index) +
-                              "]." + e.target.field + (e.near ? " near " : " == ") + e.equals.dump() +
-                              ", got " + actual.dump()};
+            throw StepFailure{"expected " + e.target.component + "[" +
+                              std::to_string(e.target.index) + "]." + e.target.field +
+                              (e.near ? " near " : " == ") + e.equals.dump() + ", got " +
+                              actual.dump()};
         }
     }
 
@@ -399,8 +405,8 @@ private:
         const int n = static_cast<int>(engine_.log().count(e.text));
         trace["actual"] = n;
         if (e.count && n != *e.count) {
-            throw StepFailure{"expected the log line \"" + e.text + "\" " + std::to_string(*e.count) +
-                              " times, found " + std::to_string(n)};
+            throw StepFailure{"expected the log line \"" + e.text + "\" " +
+                              std::to_string(*e.count) + " times, found " + std::to_string(n)};
         }
         if (e.atLeast && n < *e.atLeast) {
             throw StepFailure{"expected the log line \"" + e.text + "\" at least " +
@@ -424,7 +430,8 @@ private:
         }
         std::ofstream trace(options_.out / "trace.jsonl");
         for (const auto& line : trace_) trace << line.dump() << "\n";
-        io::Json state = {{"time", engine_.time().time}, {"frames", engine_.time().frameCount},
+        io::Json state = {{"time", engine_.time().time},
+                          {"frames", engine_.time().frameCount},
                           {"scenes", io::Json::array()}};
         for (Scene* s : engine_.liveScenes()) state["scenes"].push_back(io::dump(*s));
         std::ofstream(options_.out / "state.json") << state.dump(2) << "\n";

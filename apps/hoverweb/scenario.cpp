@@ -28,7 +28,8 @@ io::Json substitute(const io::Json& v, const std::string& server) {
     }
     if (v.is_object()) {
         io::Json out = io::Json::object();
-        for (auto it = v.begin(); it != v.end(); ++it) out[it.key()] = substitute(it.value(), server);
+        for (auto it = v.begin(); it != v.end(); ++it)
+            out[it.key()] = substitute(it.value(), server);
         return out;
     }
     return v;
@@ -163,16 +164,16 @@ Action readAction(const io::JsonReader& step) {
     if (*name == "key") {
         r.expectOnly({"code", "down"});
         const io::JsonReader code = r.at("code");
-        std::optional<KeyCode> k =
-            code.isNumber() ? keyCodeFromName(std::to_string(code.asInt()))
-                            : keyCodeFromName(code.asString());
+        std::optional<KeyCode> k = code.isNumber() ? keyCodeFromName(std::to_string(code.asInt()))
+                                                   : keyCodeFromName(code.asString());
         if (!k) code.expected("a key name such as \"W\" or \"LeftControl\", or a key number");
         return KeyAction{*k, r.get("down", true)};
     }
     if (*name == "snapshot") {
         std::string file = r.asString();
-        if (file.empty() || file.find('/') != std::string::npos || file.find("..") != std::string::npos ||
-            file.size() < 5 || file.substr(file.size() - 4) != ".png") {
+        if (file.empty() || file.find('/') != std::string::npos ||
+            file.find("..") != std::string::npos || file.size() < 5 ||
+            file.substr(file.size() - 4) != ".png") {
             r.expected("a file name ending in .png, without folders");
         }
         return SnapshotAction{file};

@@ -89,8 +89,8 @@ struct ExpectAction {
     std::variant<FieldExpectation, CountExpectation, LogExpectation, ObjectExpectation> check;
 };
 
-using Action = std::variant<CameraAction, TapAction, DragAction, TouchAction, MouseAction, ScrollAction,
-                            KeysAction, KeyAction, SnapshotAction, ExpectAction>;
+using Action = std::variant<CameraAction, TapAction, DragAction, TouchAction, MouseAction,
+                            ScrollAction, KeysAction, KeyAction, SnapshotAction, ExpectAction>;
 
 struct Step {
     double at = 0;

@@ -17,12 +17,23 @@ std::string escapeHtml(std::string_view s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -87,7 +98,8 @@ std::string searchPage(const std::filesystem::path& folder, const std::string& q
         "</title><style>body{font:34px sans-serif;margin:36px 44px;background:#fff;color:#202124}"
         "h1{font-size:48px}a{color:#1a0dab;font-size:40px}li{margin:22px 0}</style></head>"
         "<body><h1>Results for "
-        "&ldquo;" + escapeHtml(q) + "&rdquo;</h1><ul>";
+        "&ldquo;" +
+        escapeHtml(q) + "&rdquo;</h1><ul>";
     for (const auto& [url, title] : hits) {
         page += "<li><a href=\"" + escapeHtml(url) + "\">" + escapeHtml(title) + "</a></li>";
     }
@@ -109,7 +121,8 @@ SiteServer::SiteServer(std::filesystem::path folder)
         res.set_content(searchPage(folder_, req.get_param_value("q")), "text/html; charset=utf-8");
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port to serve " + folder_.string());
+    if (port_ <= 0)
+        throw std::runtime_error("cannot bind a loopback port to serve " + folder_.string());
     baseUrl_ = "http://127.0.0.1:" + std::to_string(port_);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
 }

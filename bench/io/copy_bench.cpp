@@ -40,7 +40,8 @@ public:
     int count = 0;
 };
 
-const auto tint = io::registerRecord<Tint>("BenchTint").field("color", &Tint::color).field("name", &Tint::name);
+const auto tint =
+    io::registerRecord<Tint>("BenchTint").field("color", &Tint::color).field("name", &Tint::name);
 const auto mover = io::registerComponent<Mover>("BenchMover")
                        .field("speed", &Mover::speed)
                        .field("axis", &Mover::axis)
@@ -55,7 +56,6 @@ const auto painter = io::registerComponent<Painter>("BenchPainter")
                          .field("tint", &Painter::tint)
                          .field("mask", &Painter::mask)
                          .field("count", &Painter::count);
-
 
 // 200 objects: the root, 9 groups of 21 objects (a group object and 20 leaves), 10 more
 // leaves under the root; 3 components each.
@@ -81,7 +81,8 @@ SceneObject& buildTree(Engine& engine, Scene* inert, SceneObject& outside) {
         ++count;
         std::vector<Ref<Linker>> leaves;
         for (int i = 0; i < 20; ++i, ++count) {
-            leaves.emplace_back(make("Leaf" + std::to_string(i), &group.transform()).getComponent<Linker>());
+            leaves.emplace_back(
+                make("Leaf" + std::to_string(i), &group.transform()).getComponent<Linker>());
         }
         group.getComponent<Linker>()->siblings = leaves;
     }

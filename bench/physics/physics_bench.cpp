@@ -71,8 +71,8 @@ void BM_BoxCast(benchmark::State& state) {
     std::size_t i = 0, hits = 0;
     for (auto _ : state) {
         const Ray& r = scene.rays[i++ % scene.rays.size()];
-        auto hit = scene.world.boxCast(r.origin, half, r.direction,
-                                       math::lookRotation(r.direction));
+        auto hit =
+            scene.world.boxCast(r.origin, half, r.direction, math::lookRotation(r.direction));
         hits += hit.has_value();
         benchmark::DoNotOptimize(hit);
     }

@@ -61,11 +61,9 @@ public:
         camera = &cam.addComponent<Camera>();
         camera->showsCameraImage = true;
         camera->nearClipPlane = 0.1f;
-        if (!withContent)
-            return;
+        if (!withContent) return;
         room();
-        for (int i = 0; i < 3; ++i)
-            window(i);
+        for (int i = 0; i < 3; ++i) window(i);
         reticle();
         engine.step(1 / 60.0f);  // uploads everything once
     }
@@ -86,8 +84,7 @@ public:
         auto& wall = shape("quad", "Standard", Color(0.85f, 0.84f, 0.8f, 1));
         wall.transform().setPosition({0, 0.5f, 4});
         wall.transform().setLocalScale({8, 4, 1});
-        for (MeshRenderer* r : {&floor, &wall})
-            r->gameObject().setLayer(8);
+        for (MeshRenderer* r : {&floor, &wall}) r->gameObject().setLayer(8);
     }
 
     void window(int i) {

@@ -92,8 +92,8 @@ nlohmann::json runBare(benchmark::State& state, const std::string& args) {
         state.SkipWithError(e.what());
         return nullptr;
     }
-    const std::string command = "node " HOVERWEB_BARE_CLIENT " --chromium " + chromium + " " +
-                                args + " 2>/dev/null";
+    const std::string command =
+        "node " HOVERWEB_BARE_CLIENT " --chromium " + chromium + " " + args + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];

@@ -52,8 +52,7 @@ void PlaceObjectFrontCamera::start() {
     // At the template's own pose, at the scene root; hidden until someone asks for it.
     spawnedPreview = Ref<SceneObject>(&io::instantiate(*previewTemplate));
     spawnedPreview->setActive(false);
-    if (GameManager* gm = GameManager::Instance())
-        gm->StartCheckWindowCount();
+    if (GameManager* gm = GameManager::Instance()) gm->StartCheckWindowCount();
 }
 
 void PlaceObjectFrontCamera::EnablePreview() {
@@ -61,21 +60,18 @@ void PlaceObjectFrontCamera::EnablePreview() {
 }
 
 void PlaceObjectFrontCamera::Preview() {
-    if (spawnedPreview)
-        spawnedPreview->setActive(true);
+    if (spawnedPreview) spawnedPreview->setActive(true);
     currentState = State::Preview;
 }
 
 void PlaceObjectFrontCamera::update() {
     GameManager* gm = GameManager::Instance();
-    if (!gm)
-        return;
+    if (!gm) return;
     const Input& input = engine().input();
     if (input.touchCount() > 0) {
         // A finger on a control belongs to the UI: the whole update waits for it to lift.
         const ui::EventSystem* events = ui::EventSystem::current();
-        if (events && events->isPointerOverGameObject(gm->pointerId))
-            return;
+        if (events && events->isPointerOverGameObject(gm->pointerId)) return;
         const Touch& touch = input.getTouch(0);
         // The verdict is the previous frame's: the preview has not been cast for this one.
         if (touch.phase == TouchPhase::Began && currentState == State::Preview && canSpawn &&
@@ -83,8 +79,7 @@ void PlaceObjectFrontCamera::update() {
             OnPositionContent();
         }
     }
-    if (currentState == State::Preview && gm->ARCamera)
-        updatePreview(*gm->ARCamera);
+    if (currentState == State::Preview && gm->ARCamera) updatePreview(*gm->ARCamera);
 }
 
 void PlaceObjectFrontCamera::updatePreview(const Transform& camera) {

@@ -44,27 +44,22 @@ void UIManager::onDisable() {
 }
 
 void UIManager::setCameraManager(Ref<ARCameraManager> value) {
-    if (value == m_CameraManager)
-        return;
+    if (value == m_CameraManager) return;
     unsubscribeFrames();
     m_CameraManager = std::move(value);
-    if (isActiveAndEnabled())
-        subscribeFrames();
+    if (isActiveAndEnabled()) subscribeFrames();
 }
 
 void UIManager::subscribeFrames() {
-    if (!m_CameraManager || frameSubscription_ != kNoSubscription)
-        return;
+    if (!m_CameraManager || frameSubscription_ != kNoSubscription) return;
     subscribedCamera_ = m_CameraManager;
     frameSubscription_ = m_CameraManager->frameReceived.subscribe(
         [this](const ARCameraFrameEventArgs& frame) { FrameChanged(frame); });
 }
 
 void UIManager::unsubscribeFrames() {
-    if (frameSubscription_ == kNoSubscription)
-        return;
-    if (subscribedCamera_)
-        subscribedCamera_->frameReceived.unsubscribe(frameSubscription_);
+    if (frameSubscription_ == kNoSubscription) return;
+    if (subscribedCamera_) subscribedCamera_->frameReceived.unsubscribe(frameSubscription_);
     subscribedCamera_.reset();
     frameSubscription_ = kNoSubscription;
 }
@@ -74,15 +69,12 @@ bool UIManager::PlanesFound() const {
 }
 
 void UIManager::FrameChanged(const ARCameraFrameEventArgs&) {
-    if (!PlanesFound() || !m_ShowingMoveDevice)
-        return;
+    if (!PlanesFound() || !m_ShowingMoveDevice) return;
     if (PlaceObjectFrontCamera* preview = PlaceObjectFrontCamera::Instance()) {
         preview->EnablePreview();
     }
-    if (m_MoveDeviceAnimation)
-        m_MoveDeviceAnimation->setTrigger(k_FadeOffAnim);
-    if (m_TapToPlaceAnimation)
-        m_TapToPlaceAnimation->setTrigger(k_FadeOnAnim);
+    if (m_MoveDeviceAnimation) m_MoveDeviceAnimation->setTrigger(k_FadeOffAnim);
+    if (m_TapToPlaceAnimation) m_TapToPlaceAnimation->setTrigger(k_FadeOnAnim);
     m_ShowingTapToPlace = true;
     m_ShowingMoveDevice = false;
 }
@@ -92,8 +84,7 @@ void UIManager::PlacedObject() {
     // Ends both subscriptions at once (onDisable), so no further frame arrives here.
     gameObject().setActive(false);
     if (m_ShowingTapToPlace) {
-        if (m_TapToPlaceAnimation)
-            m_TapToPlaceAnimation->setTrigger(k_FadeOffAnim);
+        if (m_TapToPlaceAnimation) m_TapToPlaceAnimation->setTrigger(k_FadeOffAnim);
         m_ShowingTapToPlace = false;
     }
 }

@@ -23,6 +23,8 @@ Routine DismissNotice::hideLater() {
     Dismiss();
 }
 
-void DismissNotice::Dismiss() { gameObject().setActive(false); }
+void DismissNotice::Dismiss() {
+    gameObject().setActive(false);
+}
 
 }  // namespace hw::core

@@ -27,7 +27,11 @@ void Extensions::ScaleAround(SceneObject& target, const Vec3& pivot, const Vec3&
     t.setLocalPosition(pivot + offset * (newScale.x / oldX));
 }
 
-void Extensions::DisableButton(ui::Button& button) { setButton(button, false); }
-void Extensions::EnableButton(ui::Button& button) { setButton(button, true); }
+void Extensions::DisableButton(ui::Button& button) {
+    setButton(button, false);
+}
+void Extensions::EnableButton(ui::Button& button) {
+    setButton(button, true);
+}
 
 }  // namespace hw::core

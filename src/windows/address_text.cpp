@@ -12,8 +12,8 @@ bool isWellFormedAbsoluteUri(std::string_view text) {
     if (text.empty()) return false;
     UriUriA uri;
     const char* errorPos = nullptr;
-    const int result = uriParseSingleUriExA(&uri, text.data(), text.data() + text.size(),
-                                            &errorPos);
+    const int result =
+        uriParseSingleUriExA(&uri, text.data(), text.data() + text.size(), &errorPos);
     if (result != URI_SUCCESS) return false;
     const bool absolute = uri.scheme.first != nullptr;
     uriFreeUriMembersA(&uri);
@@ -24,9 +24,9 @@ namespace {
 
 // Unicode White_Space.
 bool isWhiteSpace(char32_t cp) {
-    return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 ||
-           cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 ||
-           cp == 0x202F || cp == 0x205F || cp == 0x3000;
+    return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
+           (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
+           cp == 0x205F || cp == 0x3000;
 }
 
 // Characters that keep their meaning inside a query value: unreserved ones and the
@@ -36,8 +36,21 @@ bool keptAsIs(char32_t cp) {
         return true;
     }
     switch (cp) {
-        case '-': case '.': case '_': case '~': case '!': case '$': case '\'': case '(':
-        case ')': case '*': case ',': case ':': case '@': case '/': case '?':
+        case '-':
+        case '.':
+        case '_':
+        case '~':
+        case '!':
+        case '$':
+        case '\'':
+        case '(':
+        case ')':
+        case '*':
+        case ',':
+        case ':':
+        case '@':
+        case '/':
+        case '?':
             return true;
         default:
             return false;

@@ -9,8 +9,10 @@ namespace hw::windows {
 namespace {
 const auto registration = io::registerComponent<Url>("Url").field("url", &Url::url);
 const auto openUrl = ui::registerOperation<Url>("Url", "OpenUrl", &Url::OpenUrl);
-}
+}  // namespace
 
-void Url::OpenUrl() { engine().application().openURL(url); }
+void Url::OpenUrl() {
+    engine().application().openURL(url);
+}
 
 }  // namespace hw::windows

@@ -55,10 +55,8 @@ void WindowController::Saturation(float value) {
 
 Material& WindowController::ownImageMaterial(Material& assigned) {
     for (const auto& [source, copy] : imageMaterials_) {
-        if (copy.get() == &assigned)
-            return assigned;
-        if (source.get() == &assigned)
-            return *copy;
+        if (copy.get() == &assigned) return assigned;
+        if (source.get() == &assigned) return *copy;
     }
     auto& entry =
         imageMaterials_.emplace_back(Ref<Material>(&assigned), Material::instantiate(assigned));
@@ -68,8 +66,7 @@ Material& WindowController::ownImageMaterial(Material& assigned) {
 void WindowController::AdjustmentWindow(float value, float min, std::string_view shaderParameter) {
     std::vector<Material*> materials;
     for (MeshRenderer* renderer : gameObject().getComponentsInChildren<MeshRenderer>()) {
-        if (Ref<Material> own = renderer->material())
-            materials.push_back(own.get());
+        if (Ref<Material> own = renderer->material()) materials.push_back(own.get());
     }
     // Raw images share the material the template gave them with every other window; each
     // window draws its own copy, so a slider here leaves the other windows as they are.
@@ -96,22 +93,17 @@ void WindowController::SetUIOpacity(float value) {
     // stays hidden.
     auto apply = [&](ui::Graphic& graphic) {
         const bool follows = fadingGraphics_.contains(graphic.instanceId());
-        if (!follows && graphic.color.a <= 0)
-            return;
-        if (!follows)
-            fadingGraphics_.insert(graphic.instanceId());
+        if (!follows && graphic.color.a <= 0) return;
+        if (!follows) fadingGraphics_.insert(graphic.instanceId());
         setAlpha(graphic, value);
     };
-    for (ui::Image* image : gameObject().getComponentsInChildren<ui::Image>())
-        apply(*image);
-    for (ui::Text* text : gameObject().getComponentsInChildren<ui::Text>())
-        apply(*text);
+    for (ui::Image* image : gameObject().getComponentsInChildren<ui::Image>()) apply(*image);
+    for (ui::Text* text : gameObject().getComponentsInChildren<ui::Text>()) apply(*text);
 }
 
 void WindowController::assignSelection(const RaycastHit& hitIs) {
     SceneObject* handle = hitIs.gameObject();
-    if (!handle)
-        return;
+    if (!handle) return;
     if (MeshRenderer* renderer = handle->getComponent<MeshRenderer>()) {
         deselectMaterial = renderer->material();
         renderer->setSharedMaterial(selectMaterial);

@@ -83,8 +83,8 @@ const auto registration = WindowControllerFields::add();
 // Operations scenes bind to controls beyond the wired ones (a clear button, bookmarks).
 const auto clearSelectUrl = ui::registerOperation<WindowController>(
     "WindowController", "ClearSelectUrl", &WindowController::ClearSelectUrl);
-const auto setUrl =
-    ui::registerOperation<WindowController>("WindowController", "SetUrl", &WindowController::SetUrl);
+const auto setUrl = ui::registerOperation<WindowController>("WindowController", "SetUrl",
+                                                            &WindowController::SetUrl);
 const auto cornerRegistration =
     io::registerComponent<Corner>("Corner").field("oppositeCorner", &Corner::oppositeCorner);
 

@@ -67,18 +67,15 @@ Transform* arCamera() {
 }
 
 void disable(const Ref<ui::Button>& button) {
-    if (button)
-        Extensions::DisableButton(*button);
+    if (button) Extensions::DisableButton(*button);
 }
 
 void enable(const Ref<ui::Button>& button) {
-    if (button)
-        Extensions::EnableButton(*button);
+    if (button) Extensions::EnableButton(*button);
 }
 
 void setActive(const Ref<SceneObject>& object, bool active) {
-    if (object)
-        object->setActive(active);
+    if (object) object->setActive(active);
 }
 
 std::string formatFloat(float value) {
@@ -93,8 +90,7 @@ std::string formatFloat(float value) {
 
 void WindowController::MoveWindow() {
     isFixed = !isFixed;
-    if (isFixed)
-        startRoutine(Move());
+    if (isFixed) startRoutine(Move());
 }
 
 Routine WindowController::Move() {
@@ -119,8 +115,7 @@ Routine WindowController::Move() {
 
 void WindowController::PinWindow() {
     isPinned = !isPinned;
-    if (isPinned)
-        startRoutine(Pin());
+    if (isPinned) startRoutine(Pin());
 }
 
 Routine WindowController::Pin() {
@@ -133,8 +128,7 @@ Routine WindowController::Pin() {
             gm->ARRaycaster->raycast(gm->centerOfScreen, s_Hits,
                                      ar::TrackableType::PlaneWithinPolygon)) {
             const ar::Pose pose = s_Hits.front().pose;
-            if (Transform* camera = gm->ARCamera.get())
-                transform().setRotation(camera->rotation());
+            if (Transform* camera = gm->ARCamera.get()) transform().setRotation(camera->rotation());
             transform().setPosition(pose.position);
         }
         if (press.held()) {
@@ -168,8 +162,7 @@ Routine WindowController::PinToReal() {
     while (isPinnedToReal) {
         // The button comes back with the next press anywhere, so a second press on it can
         // release the window; the mode itself stays on.
-        if (press.held())
-            enable(pinToRealButton);
+        if (press.held()) enable(pinToRealButton);
         co_await EndOfFrame{};
     }
 }
@@ -178,8 +171,7 @@ Routine WindowController::PinToReal() {
 
 void WindowController::RotateWindow() {
     isRotate = !isRotate;
-    if (isRotate)
-        startRoutine(Rotate());
+    if (isRotate) startRoutine(Rotate());
 }
 
 Routine WindowController::Rotate() {
@@ -195,8 +187,7 @@ Routine WindowController::Rotate() {
 
     while (isRotate) {
         Transform* camera = arCamera();
-        if (looker && camera)
-            looker->transform().lookAt(camera->position());
+        if (looker && camera) looker->transform().lookAt(camera->position());
 
         if (press.held()) {
             if (selected) {
@@ -230,12 +221,10 @@ Routine WindowController::Rotate() {
             const bool onHandle =
                 hitObject && (xRot == hitObject || yRot == hitObject || zRot == hitObject);
             if (onHandle) {
-                if (selected)
-                    reverseSelection();
+                if (selected) reverseSelection();
                 assignSelection(*hit);
             }
-            if (selected && !(hitObject && selected == hitObject))
-                reverseSelection();
+            if (selected && !(hitObject && selected == hitObject)) reverseSelection();
             startRotating = false;
         }
         co_await EndOfFrame{};
@@ -253,11 +242,9 @@ void WindowController::EnableResize() {
 void WindowController::ResizeWindow(Ref<ui::Button> corner) {
     isResize = !isResize;
     Corner* dragged = corner ? corner->getComponent<Corner>() : nullptr;
-    if (!dragged)
-        return;
+    if (!dragged) return;
     Routine routine = Resize(*dragged);
-    if (isResize)
-        startRoutine(std::move(routine));
+    if (isResize) startRoutine(std::move(routine));
 }
 
 Routine WindowController::Resize(Corner& corner) {

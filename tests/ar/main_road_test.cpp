@@ -45,14 +45,12 @@ protected:
     }
 
     void frames(int n = 1) {
-        for (int i = 0; i < n; ++i)
-            engine.step(kDt);
+        for (int i = 0; i < n; ++i) engine.step(kDt);
     }
     // Steps until `done`, at most `seconds`; the number of frames it took, or -1.
     int until(const std::function<bool()>& done, float seconds) {
         for (int i = 0; i <= static_cast<int>(seconds / kDt); ++i) {
-            if (done())
-                return i;
+            if (done()) return i;
             frames();
         }
         return done() ? static_cast<int>(seconds / kDt) : -1;

@@ -72,8 +72,7 @@ protected:
     }
     // Steps until a plane is tracked; the frame that tracks it is the last one stepped.
     void untilPlanes(std::size_t count) {
-        for (int i = 0; i < 600 && room.planeManager->trackables().count() < count; ++i)
-            frames();
+        for (int i = 0; i < 600 && room.planeManager->trackables().count() < count; ++i) frames();
         ASSERT_EQ(room.planeManager->trackables().count(), count);
     }
 

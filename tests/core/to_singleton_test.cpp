@@ -20,7 +20,8 @@ public:
 
 namespace {
 
-constexpr const char* kAlphaGone = "[Singleton] Instance 'Alpha' already destroyed. Returning null.";
+constexpr const char* kAlphaGone =
+    "[Singleton] Instance 'Alpha' already destroyed. Returning null.";
 
 class SingletonTest : public ::testing::Test {
 protected:

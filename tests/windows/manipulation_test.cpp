@@ -232,8 +232,7 @@ protected:
     void SetUp() override {
         room = ar::test::installTestRoom(engine, *gm, *view, environment());
         w = &makeGizmoWindow();
-        for (int i = 0; i < 120 && room.planeManager->trackables().empty(); ++i)
-            frames();
+        for (int i = 0; i < 120 && room.planeManager->trackables().empty(); ++i) frames();
         ASSERT_FALSE(room.planeManager->trackables().empty());
         lookDown(0);
     }

@@ -12,9 +12,12 @@ using Type = AnimatorController::ParameterType;
 namespace {
 const char* kindName(Type t) {
     switch (t) {
-        case Type::Trigger: return "trigger";
-        case Type::Bool: return "bool";
-        default: return "float";
+        case Type::Trigger:
+            return "trigger";
+        case Type::Bool:
+            return "bool";
+        default:
+            return "float";
     }
 }
 }  // namespace
@@ -38,7 +41,8 @@ bool Animator::prepare() {
 int Animator::parameter(std::string_view name, Type type, const char* what) {
     if (!prepare()) {
         engine().log().warning("Animator on '" + gameObject().name() +
-                               "' has no controller; parameter '" + std::string(name) + "' ignored");
+                               "' has no controller; parameter '" + std::string(name) +
+                               "' ignored");
         return -1;
     }
     const auto index = prepared_->parameterIndex(name);
@@ -87,10 +91,14 @@ bool Animator::conditionHolds(const AnimatorController::Transition& t) const {
     const float v = values_[t.parameter];
     switch (t.condition) {
         case AnimatorController::Condition::Trigger:
-        case AnimatorController::Condition::IsTrue: return v != 0;
-        case AnimatorController::Condition::IsFalse: return v == 0;
-        case AnimatorController::Condition::Greater: return v > t.threshold;
-        case AnimatorController::Condition::Less: return v < t.threshold;
+        case AnimatorController::Condition::IsTrue:
+            return v != 0;
+        case AnimatorController::Condition::IsFalse:
+            return v == 0;
+        case AnimatorController::Condition::Greater:
+            return v > t.threshold;
+        case AnimatorController::Condition::Less:
+            return v < t.threshold;
     }
     return false;
 }
@@ -117,15 +125,17 @@ void Animator::update() {
     for (const bool anyState : {true, false}) {
         const AnimatorController::Transition* fired = nullptr;
         for (const auto& t : prepared_->transitions()) {
-            const bool applies = anyState ? t.from == AnimatorController::kAnyState && t.to != state_
-                                          : t.from == state_;
+            const bool applies = anyState
+                                     ? t.from == AnimatorController::kAnyState && t.to != state_
+                                     : t.from == state_;
             if (applies && conditionHolds(t)) {
                 fired = &t;
                 break;
             }
         }
         if (fired) {
-            if (fired->condition == AnimatorController::Condition::Trigger) values_[fired->parameter] = 0;
+            if (fired->condition == AnimatorController::Condition::Trigger)
+                values_[fired->parameter] = 0;
             enter(fired->to, fired->duration);
             break;
         }
@@ -211,9 +221,12 @@ Vec4 Animator::read(const Binding& b) const {
     if (b.transformField != TransformField::None) {
         auto* t = static_cast<Transform*>(b.component.get());
         switch (b.transformField) {
-            case TransformField::LocalPosition: return Vec4(t->localPosition(), 0);
-            case TransformField::LocalEulerAngles: return Vec4(t->localEulerAngles(), 0);
-            default: return Vec4(t->localScale(), 0);
+            case TransformField::LocalPosition:
+                return Vec4(t->localPosition(), 0);
+            case TransformField::LocalEulerAngles:
+                return Vec4(t->localEulerAngles(), 0);
+            default:
+                return Vec4(t->localScale(), 0);
         }
     }
     void* owner = static_cast<Component*>(b.component.get());

@@ -53,8 +53,8 @@ std::pair<AnimatorController::KeyKind, int> readValue(const JsonReader& in, Vec4
 
 AnimatorController::Track readTrack(const JsonReader& in) {
     in.expectOnly({"target", "component", "field", "keys"});
-    AnimatorController::Track t{in.get("target", ""), in.at("component").asString(),
-                                in.at("field").asString(), {}, 0, {}};
+    AnimatorController::Track t{
+        in.get("target", ""), in.at("component").asString(), in.at("field").asString(), {}, 0, {}};
     const auto keys = in.at("keys").items();
     if (keys.empty()) in.at("keys").expected("at least one key");
     for (const JsonReader& k : keys) {
@@ -116,7 +116,8 @@ std::unique_ptr<AnimatorController> AnimatorController::load(const JsonReader& f
     if (auto params = file.find("parameters")) {
         for (const JsonReader& p : params->items()) {
             Parameter param = readParameter(p);
-            if (c->parameterIndex(param.name)) p.at("name").fail("parameter \"" + param.name + "\" is declared twice");
+            if (c->parameterIndex(param.name))
+                p.at("name").fail("parameter \"" + param.name + "\" is declared twice");
             c->parameters_.push_back(std::move(param));
         }
     }
@@ -124,7 +125,8 @@ std::unique_ptr<AnimatorController> AnimatorController::load(const JsonReader& f
     for (const JsonReader& s : states.items()) {
         s.expectOnly({"name", "loop", "tracks"});
         State state{s.at("name").asString(), s.get("loop", false), 0, {}};
-        if (c->stateIndex(state.name)) s.at("name").fail("state \"" + state.name + "\" is declared twice");
+        if (c->stateIndex(state.name))
+            s.at("name").fail("state \"" + state.name + "\" is declared twice");
         if (auto tracks = s.find("tracks")) {
             for (const JsonReader& t : tracks->items()) {
                 state.tracks.push_back(readTrack(t));
@@ -145,13 +147,15 @@ std::unique_ptr<AnimatorController> AnimatorController::load(const JsonReader& f
         const std::string name = in.asString();
         const auto index = c->parameterIndex(name);
         if (!index) in.fail("no parameter \"" + name + "\"");
-        if (c->parameters_[*index].type != type) in.fail("parameter \"" + name + "\" is not a " + what);
+        if (c->parameters_[*index].type != type)
+            in.fail("parameter \"" + name + "\" is not a " + what);
         return *index;
     };
     if (auto d = file.find("defaultState")) c->defaultState_ = stateAt(*d);
     if (auto transitions = file.find("transitions")) {
         for (const JsonReader& t : transitions->items()) {
-            t.expectOnly({"from", "to", "trigger", "bool", "value", "float", "greater", "less", "duration"});
+            t.expectOnly(
+                {"from", "to", "trigger", "bool", "value", "float", "greater", "less", "duration"});
             Transition tr{};
             const JsonReader from = t.at("from");
             tr.from = from.isString() && from.asString() == "*" ? kAnyState : stateAt(from);
@@ -159,8 +163,10 @@ std::unique_ptr<AnimatorController> AnimatorController::load(const JsonReader& f
             tr.duration = t.get("duration", 0.0f);
             if (tr.duration < 0) t.at("duration").expected("a duration of 0 or more seconds");
             const int conditions = t.has("trigger") + t.has("bool") + t.has("float");
-            if (conditions != 1) t.fail("a transition needs exactly one of \"trigger\", \"bool\" or \"float\"");
-            if (t.has("value") && !t.has("bool")) t.at("value").fail("\"value\" belongs to bool conditions");
+            if (conditions != 1)
+                t.fail("a transition needs exactly one of \"trigger\", \"bool\" or \"float\"");
+            if (t.has("value") && !t.has("bool"))
+                t.at("value").fail("\"value\" belongs to bool conditions");
             if ((t.has("greater") || t.has("less")) && !t.has("float")) {
                 t.fail("\"greater\" and \"less\" belong to float conditions");
             }
@@ -172,9 +178,11 @@ std::unique_ptr<AnimatorController> AnimatorController::load(const JsonReader& f
                 tr.condition = t.get("value", true) ? Condition::IsTrue : Condition::IsFalse;
             } else {
                 tr.parameter = parameterAt(t.at("float"), ParameterType::Float, "float");
-                if (t.has("greater") == t.has("less")) t.fail("a float condition needs one of \"greater\" or \"less\"");
+                if (t.has("greater") == t.has("less"))
+                    t.fail("a float condition needs one of \"greater\" or \"less\"");
                 tr.condition = t.has("greater") ? Condition::Greater : Condition::Less;
-                tr.threshold = t.has("greater") ? t.at("greater").asFloat() : t.at("less").asFloat();
+                tr.threshold =
+                    t.has("greater") ? t.at("greater").asFloat() : t.at("less").asFloat();
             }
             c->transitions_.push_back(tr);
         }

@@ -10,10 +10,10 @@ const auto facing = io::registerEnum<CameraFacingDirection>(
     "CameraFacingDirection", {{"None", CameraFacingDirection::None},
                               {"World", CameraFacingDirection::World},
                               {"User", CameraFacingDirection::User}});
-const auto registration = io::registerComponent<ARCameraManager>("ARCameraManager")
-                              .property("requestedFacingDirection",
-                                        &ARCameraManager::requestedFacingDirection,
-                                        &ARCameraManager::setRequestedFacingDirection);
+const auto registration =
+    io::registerComponent<ARCameraManager>("ARCameraManager")
+        .property("requestedFacingDirection", &ARCameraManager::requestedFacingDirection,
+                  &ARCameraManager::setRequestedFacingDirection);
 }  // namespace
 
 CameraFacingDirection ARCameraManager::requestedFacingDirection() const {
@@ -32,12 +32,13 @@ CameraFacingDirection ARCameraManager::currentFacingDirection() const {
 
 void ARCameraManager::onEnable() {
     ARTracker& tracker = engine().service<ARTracker>();
-    frames_ = tracker.cameraFrame.subscribe(
-        [this](const ARCameraFrameEventArgs& args) {
-            frameReceived.invokeEach(
-                [&](const std::exception_ptr& e) { engine().reportException(this, "frameReceived", e); },
-                args);
-        });
+    frames_ = tracker.cameraFrame.subscribe([this](const ARCameraFrameEventArgs& args) {
+        frameReceived.invokeEach(
+            [&](const std::exception_ptr& e) {
+                engine().reportException(this, "frameReceived", e);
+            },
+            args);
+    });
 }
 
 void ARCameraManager::onDisable() {

@@ -16,8 +16,8 @@ namespace hw::ar {
 
 class ARMeshManager final : public Behaviour {
 public:
-    Ref<MeshFilter> meshPrefab;  // template of a mesh's object (scene field)
-    float density = 0.5f;        // scene field, 0..1
+    Ref<MeshFilter> meshPrefab;   // template of a mesh's object (scene field)
+    float density = 0.5f;         // scene field, 0..1
     bool classification = false;  // scene field
 
     // The scanned meshes' filters.

@@ -51,7 +51,9 @@ Vec3 ARPlane::center() const {
     return transform().transformPoint(Vec3(bounds_.center.x, 0, bounds_.center.y));
 }
 
-Vec3 ARPlane::normal() const { return transform().up(); }
+Vec3 ARPlane::normal() const {
+    return transform().up();
+}
 
 void ARPlane::apply(const TrackedPlane& plane) {
     id_ = plane.id;

@@ -50,8 +50,9 @@ bool ARRaycastManager::raycast(const Ray& ray, std::vector<ARRaycastHit>& hits,
         if (hitType == TrackableType::None) continue;
         hits.push_back({plane->id, Pose{point, pose.rotation}, distance, hitType});
     }
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const ARRaycastHit& a, const ARRaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(), [](const ARRaycastHit& a, const ARRaycastHit& b) {
+        return a.distance < b.distance;
+    });
     return !hits.empty();
 }
 

@@ -15,21 +15,29 @@ const auto sessionStates = io::registerEnum<ARSessionState>(
                        {"Ready", ARSessionState::Ready},
                        {"SessionInitializing", ARSessionState::SessionInitializing},
                        {"SessionTracking", ARSessionState::SessionTracking}});
-const auto trackingStates = io::registerEnum<TrackingState>(
-    "TrackingState", {{"None", TrackingState::None},
-                      {"Limited", TrackingState::Limited},
-                      {"Tracking", TrackingState::Tracking}});
+const auto trackingStates =
+    io::registerEnum<TrackingState>("TrackingState", {{"None", TrackingState::None},
+                                                      {"Limited", TrackingState::Limited},
+                                                      {"Tracking", TrackingState::Tracking}});
 const auto registration =
     io::registerComponent<ARSession>("ARSession").field("attemptUpdate", &ARSession::attemptUpdate);
 }  // namespace
 
-ARTracker& ARSession::tracker() const { return engine().service<ARTracker>(); }
+ARTracker& ARSession::tracker() const {
+    return engine().service<ARTracker>();
+}
 
-ARSessionState ARSession::state() const { return tracker().state(); }
+ARSessionState ARSession::state() const {
+    return tracker().state();
+}
 
-TrackingState ARSession::trackingState() const { return tracker().trackingState(); }
+TrackingState ARSession::trackingState() const {
+    return tracker().trackingState();
+}
 
-std::string ARSession::sessionId() const { return tracker().sessionId(); }
+std::string ARSession::sessionId() const {
+    return tracker().sessionId();
+}
 
 Routine ARSession::checkAvailability() {
     ARTracker& t = tracker();
@@ -48,7 +56,9 @@ Routine ARSession::install() {
     }};
 }
 
-void ARSession::reset() { tracker().resetSession(); }
+void ARSession::reset() {
+    tracker().resetSession();
+}
 
 void ARSession::onEnable() {
     tracker().setSessionRunning(true, attemptUpdate);

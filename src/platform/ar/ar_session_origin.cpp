@@ -7,8 +7,8 @@
 
 namespace hw::ar {
 namespace {
-const auto registration =
-    io::registerComponent<ARSessionOrigin>("ARSessionOrigin").field("camera", &ARSessionOrigin::camera);
+const auto registration = io::registerComponent<ARSessionOrigin>("ARSessionOrigin")
+                              .field("camera", &ARSessionOrigin::camera);
 }
 
 Transform& ARSessionOrigin::trackablesParent() {

@@ -119,7 +119,7 @@ void ARTracker::resetSession() {
 
 std::string ARTracker::newGuid() {
     std::uniform_int_distribution<std::uint64_t> bits;
-    const std::uint64_t hi = (bits(random_) & ~0xF000ull) | 0x4000ull;  // version 4
+    const std::uint64_t hi = (bits(random_) & ~0xF000ull) | 0x4000ull;        // version 4
     const std::uint64_t lo = (bits(random_) & ~(3ull << 62)) | (2ull << 62);  // RFC 4122 variant
     char text[37];
     std::snprintf(text, sizeof text, "%08llx-%04llx-%04llx-%04llx-%012llx",
@@ -133,9 +133,13 @@ std::string ARTracker::newGuid() {
 
 // --- camera and space ---
 
-void ARTracker::setOrigin(ARSessionOrigin* origin) { origin_ = Ref<ARSessionOrigin>(origin); }
+void ARTracker::setOrigin(ARSessionOrigin* origin) {
+    origin_ = Ref<ARSessionOrigin>(origin);
+}
 
-ARSessionOrigin* ARTracker::origin() const { return origin_.get(); }
+ARSessionOrigin* ARTracker::origin() const {
+    return origin_.get();
+}
 
 Camera* ARTracker::arCamera() const {
     if (origin_ && origin_->camera) return origin_->camera.get();
@@ -163,15 +167,19 @@ void ARTracker::frameStep() {
     changes.removed = std::exchange(pendingRemoved_, {});
     if (state_ == ARSessionState::SessionTracking) track(engine_->time().deltaTime, changes);
     if (!changes.added.empty() || !changes.updated.empty() || !changes.removed.empty()) {
-        planesChanged.invokeEach([&](const std::exception_ptr& e) {
-            engine_->reportException(nullptr, "AR planesChanged", e);
-        }, changes);
+        planesChanged.invokeEach(
+            [&](const std::exception_ptr& e) {
+                engine_->reportException(nullptr, "AR planesChanged", e);
+            },
+            changes);
     }
     if (state_ == ARSessionState::SessionTracking) {
         const ARCameraFrameEventArgs frame{engine_->time().time, environment_.lightEstimate};
-        cameraFrame.invokeEach([&](const std::exception_ptr& e) {
-            engine_->reportException(nullptr, "AR cameraFrame", e);
-        }, frame);
+        cameraFrame.invokeEach(
+            [&](const std::exception_ptr& e) {
+                engine_->reportException(nullptr, "AR cameraFrame", e);
+            },
+            frame);
     }
 }
 
@@ -201,7 +209,8 @@ void ARTracker::advanceStateMachine() {
             state_ = ARSessionState::SessionTracking;
             trackingState_ = TrackingState::Tracking;
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -215,15 +224,16 @@ void ARTracker::track(float dt, PlaneChanges& changes) {
         trackingState_ = tracking;
         for (const auto& plane : planes_) {
             plane->trackingState = tracking == TrackingState::Tracking ? TrackingState::Tracking
-                                                                        : TrackingState::Limited;
+                                                                       : TrackingState::Limited;
             changes.updated.push_back(plane.get());
         }
     }
-    currentFacing_ = requestedFacing_ == CameraFacingDirection::User &&
-                             environment_.device.userFacingCamera
-                         ? CameraFacingDirection::User
-                         : CameraFacingDirection::World;
-    if (trackingState_ != TrackingState::Tracking || currentFacing_ != CameraFacingDirection::World) {
+    currentFacing_ =
+        requestedFacing_ == CameraFacingDirection::User && environment_.device.userFacingCamera
+            ? CameraFacingDirection::User
+            : CameraFacingDirection::World;
+    if (trackingState_ != TrackingState::Tracking ||
+        currentFacing_ != CameraFacingDirection::World) {
         return;
     }
     const Camera* camera = arCamera();
@@ -256,8 +266,9 @@ bool ARTracker::inView(const PlaneSpec& plane, const Camera& camera) const {
     if (glm::dot(eye - world.position, world.up()) <= 0) return false;  // seen from behind
     const auto visible = [&](const Vec3& point) {
         const Vec3 v = camera.worldToViewportPoint(point);
-        return v.z > camera.nearClipPlane && glm::distance(eye, point) <= environment_.detectionRange &&
-               v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+        return v.z > camera.nearClipPlane &&
+               glm::distance(eye, point) <= environment_.detectionRange && v.x >= 0 && v.x <= 1 &&
+               v.y >= 0 && v.y <= 1;
     };
     const PolygonBounds bounds = polygonBounds(plane.boundary);
     if (visible(world.position + world.rotation * Vec3(bounds.center.x, 0, bounds.center.y))) {

@@ -103,7 +103,9 @@ public:
     void resetSession();
 
     // --- camera ---
-    void setRequestedFacingDirection(CameraFacingDirection direction) { requestedFacing_ = direction; }
+    void setRequestedFacingDirection(CameraFacingDirection direction) {
+        requestedFacing_ = direction;
+    }
     CameraFacingDirection requestedFacingDirection() const { return requestedFacing_; }
     CameraFacingDirection currentFacingDirection() const { return currentFacing_; }
     Camera* arCamera() const;

@@ -6,42 +6,60 @@ namespace hw::ar {
 
 std::string_view toString(ARSessionState state) {
     switch (state) {
-        case ARSessionState::None: return "None";
-        case ARSessionState::Unsupported: return "Unsupported";
-        case ARSessionState::CheckingAvailability: return "CheckingAvailability";
-        case ARSessionState::NeedsInstall: return "NeedsInstall";
-        case ARSessionState::Installing: return "Installing";
-        case ARSessionState::Ready: return "Ready";
-        case ARSessionState::SessionInitializing: return "SessionInitializing";
-        case ARSessionState::SessionTracking: return "SessionTracking";
+        case ARSessionState::None:
+            return "None";
+        case ARSessionState::Unsupported:
+            return "Unsupported";
+        case ARSessionState::CheckingAvailability:
+            return "CheckingAvailability";
+        case ARSessionState::NeedsInstall:
+            return "NeedsInstall";
+        case ARSessionState::Installing:
+            return "Installing";
+        case ARSessionState::Ready:
+            return "Ready";
+        case ARSessionState::SessionInitializing:
+            return "SessionInitializing";
+        case ARSessionState::SessionTracking:
+            return "SessionTracking";
     }
     return "None";
 }
 
 std::string_view toString(TrackingState state) {
     switch (state) {
-        case TrackingState::None: return "None";
-        case TrackingState::Limited: return "Limited";
-        case TrackingState::Tracking: return "Tracking";
+        case TrackingState::None:
+            return "None";
+        case TrackingState::Limited:
+            return "Limited";
+        case TrackingState::Tracking:
+            return "Tracking";
     }
     return "None";
 }
 
 std::string_view toString(CameraFacingDirection direction) {
     switch (direction) {
-        case CameraFacingDirection::None: return "None";
-        case CameraFacingDirection::World: return "World";
-        case CameraFacingDirection::User: return "User";
+        case CameraFacingDirection::None:
+            return "None";
+        case CameraFacingDirection::World:
+            return "World";
+        case CameraFacingDirection::User:
+            return "User";
     }
     return "None";
 }
 
 std::string_view toString(PlaneAlignment alignment) {
     switch (alignment) {
-        case PlaneAlignment::HorizontalUp: return "HorizontalUp";
-        case PlaneAlignment::HorizontalDown: return "HorizontalDown";
-        case PlaneAlignment::Vertical: return "Vertical";
-        case PlaneAlignment::NotAxisAligned: return "NotAxisAligned";
+        case PlaneAlignment::HorizontalUp:
+            return "HorizontalUp";
+        case PlaneAlignment::HorizontalDown:
+            return "HorizontalDown";
+        case PlaneAlignment::Vertical:
+            return "Vertical";
+        case PlaneAlignment::NotAxisAligned:
+            return "NotAxisAligned";
     }
     return "NotAxisAligned";
 }

@@ -17,9 +17,9 @@ enum class ARSessionState {
     CheckingAvailability,  // the availability check is running
     NeedsInstall,          // AR software must be installed first
     Installing,
-    Ready,                 // can run; not running (never started, or paused)
-    SessionInitializing,   // starting up or relocalising
-    SessionTracking,       // running
+    Ready,                // can run; not running (never started, or paused)
+    SessionInitializing,  // starting up or relocalising
+    SessionTracking,      // running
 };
 
 enum class TrackingState { None, Limited, Tracking };
@@ -37,7 +37,8 @@ enum class TrackableType : std::uint32_t {
 };
 
 constexpr TrackableType operator|(TrackableType a, TrackableType b) {
-    return static_cast<TrackableType>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
+    return static_cast<TrackableType>(static_cast<std::uint32_t>(a) |
+                                      static_cast<std::uint32_t>(b));
 }
 constexpr bool hasAny(TrackableType set, TrackableType bits) {
     return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(bits)) != 0;
@@ -76,7 +77,7 @@ namespace hw::ar {
 
 // Sent with every camera frame while the session tracks.
 struct ARCameraFrameEventArgs {
-    double timestamp = 0;                   // seconds, engine time of the frame
+    double timestamp = 0;                    // seconds, engine time of the frame
     std::optional<float> averageBrightness;  // light estimate, 0..1, when the device gives one
 };
 

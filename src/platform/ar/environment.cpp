@@ -43,16 +43,17 @@ DeviceSpec readDevice(const io::JsonReader& d) {
 }
 
 SurfaceSpec readSurface(const io::JsonReader& s) {
-    static const std::vector<std::string> kShapes = {"cube",     "quad",    "plane",
-                                                     "sphere",   "capsule", "cylinder"};
+    static const std::vector<std::string> kShapes = {"cube",   "quad",    "plane",
+                                                     "sphere", "capsule", "cylinder"};
     s.expectOnly({"name", "shape", "position", "rotation", "size", "color"});
     SurfaceSpec surface;
     surface.name = s.get("name", "Surface");
     if (auto shape = s.find("shape")) {
         surface.shape = shape->asString();
         if (std::find(kShapes.begin(), kShapes.end(), surface.shape) == kShapes.end()) {
-            shape->expected("one of \"cube\", \"quad\", \"plane\", \"sphere\", \"capsule\", "
-                            "\"cylinder\"");
+            shape->expected(
+                "one of \"cube\", \"quad\", \"plane\", \"sphere\", \"capsule\", "
+                "\"cylinder\"");
         }
     }
     surface.position = s.at("position").asVec3();
@@ -105,7 +106,8 @@ Environment Environment::load(const std::filesystem::path& file) {
 
 Environment Environment::parse(const io::JsonReader& root) {
     if (!root.isObject()) root.expected("an object");
-    root.expectOnly({"device", "detectionRange", "lightEstimate", "surfaces", "planes", "tracking"});
+    root.expectOnly(
+        {"device", "detectionRange", "lightEstimate", "surfaces", "planes", "tracking"});
     Environment env;
     if (auto device = root.find("device")) env.device = readDevice(*device);
     if (auto range = root.find("detectionRange")) {

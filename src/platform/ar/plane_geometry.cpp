@@ -5,7 +5,9 @@
 namespace hw::ar {
 namespace {
 
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 bool segmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
     const float d1 = cross(b - a, c - a), d2 = cross(b - a, d - a);

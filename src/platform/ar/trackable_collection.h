@@ -15,8 +15,8 @@ template <class T>
 class TrackableCollection {
 public:
     std::size_t count() const {
-        return static_cast<std::size_t>(
-            std::count_if(items_.begin(), items_.end(), [](const Entry& e) { return bool(e.ref); }));
+        return static_cast<std::size_t>(std::count_if(items_.begin(), items_.end(),
+                                                      [](const Entry& e) { return bool(e.ref); }));
     }
     bool empty() const { return count() == 0; }
     // The trackable with that id, or nullptr.

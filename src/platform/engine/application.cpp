@@ -27,8 +27,9 @@ bool startsWithScheme(std::string_view url) {
 
 bool Application::openURL(std::string_view url) {
     if (url.empty() || opener.empty()) return false;
-    if (!startsWithScheme(url) ||
-        std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
+    if (!startsWithScheme(url) || std::any_of(url.begin(), url.end(), [](unsigned char c) {
+            return c < 0x20 || c == 0x7f;
+        })) {
         Debug::logWarning("Not opening '" + std::string(url.substr(0, 200)) +
                           "': not an absolute address");
         return false;

@@ -15,8 +15,12 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-int Camera::pixelWidth() const { return engine().screen().width(); }
-int Camera::pixelHeight() const { return engine().screen().height(); }
+int Camera::pixelWidth() const {
+    return engine().screen().width();
+}
+int Camera::pixelHeight() const {
+    return engine().screen().height();
+}
 
 float Camera::aspect() const {
     const int h = pixelHeight();
@@ -50,8 +54,8 @@ Ray Camera::viewportPointToRay(const Vec3& v) const {
     const Vec3 local{(v.x * 2 - 1) * tanHalf * aspect(), (v.y * 2 - 1) * tanHalf, 1.0f};
     const Transform& t = transform();
     const Vec3 dir = glm::normalize(t.rotation() * local);
-    return Ray{t.position() + dir * (nearClipPlane / glm::dot(glm::normalize(local), Vec3(0, 0, 1))),
-               dir};
+    return Ray{
+        t.position() + dir * (nearClipPlane / glm::dot(glm::normalize(local), Vec3(0, 0, 1))), dir};
 }
 
 Ray Camera::screenPointToRay(const Vec3& p) const {
@@ -83,7 +87,11 @@ Vec3 Camera::screenToWorldPoint(const Vec3& p) const {
     return viewportToWorldPoint(screenToViewportPoint(p));
 }
 
-void Camera::onEnable() { engine().registerCamera(*this); }
-void Camera::onDisable() { engine().unregisterCamera(*this); }
+void Camera::onEnable() {
+    engine().registerCamera(*this);
+}
+void Camera::onDisable() {
+    engine().unregisterCamera(*this);
+}
 
 }  // namespace hw

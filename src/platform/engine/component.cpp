@@ -6,8 +6,12 @@ namespace hw {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Engine& Component::engine() const {
+    return owner_->engine();
+}
 
 RoutineHandle Component::startRoutine(Routine routine) {
     if (!owner_->liveActive_ || destroyed_) {
@@ -18,9 +22,13 @@ RoutineHandle Component::startRoutine(Routine routine) {
     return engine().scheduler().start(this, std::move(routine));
 }
 
-void Component::stopRoutine(RoutineHandle handle) { engine().scheduler().stop(handle); }
+void Component::stopRoutine(RoutineHandle handle) {
+    engine().scheduler().stop(handle);
+}
 
-void Component::stopAllRoutines() { engine().scheduler().stopAll(this); }
+void Component::stopAllRoutines() {
+    engine().scheduler().stopAll(this);
+}
 
 void Behaviour::setEnabled(bool value) {
     if (enabled_ == value) return;

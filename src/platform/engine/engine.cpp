@@ -91,9 +91,8 @@ void Engine::step(float dt) {
         fixedAccumulator_ -= fixedDt;
         time_.fixedTime += fixedDt;
         for (auto& s : services_) s->fixedStep(static_cast<float>(fixedDt));
-        forEachBehaviour([this](Behaviour& b) {
-            invoke(b, "fixedUpdate", [&] { b.fixedUpdate(); });
-        });
+        forEachBehaviour(
+            [this](Behaviour& b) { invoke(b, "fixedUpdate", [&] { b.fixedUpdate(); }); });
     }
     // 5. services
     for (std::size_t i = 0; i < services_.size(); ++i) {
@@ -203,10 +202,9 @@ void Engine::insertBehaviour(Behaviour& b) {
     auto pos = behaviours_.end();
     if (!behaviours_.empty() && behaviours_.back() &&
         behaviours_.back()->executionOrder() > order) {
-        pos = std::upper_bound(behaviours_.begin(), behaviours_.end(), order,
-                               [](int o, const Behaviour* x) {
-                                   return x && o < x->executionOrder();
-                               });
+        pos = std::upper_bound(
+            behaviours_.begin(), behaviours_.end(), order,
+            [](int o, const Behaviour* x) { return x && o < x->executionOrder(); });
     }
     const std::size_t index = static_cast<std::size_t>(pos - behaviours_.begin());
     behaviours_.insert(pos, &b);
@@ -279,7 +277,8 @@ void Engine::updateActivation(SceneObject& root) {
     std::vector<Ref<SceneObject>> activated, deactivated;
     auto walk = [&](auto& self, SceneObject& o) -> void {
         const Transform* parent = o.transform().parent();
-        o.activeInHierarchy_ = o.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+        o.activeInHierarchy_ =
+            o.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
         const bool live = o.activeInHierarchy_ && o.scene_->isLive() && !o.destroyPending_;
         if (live != o.liveActive_) {
             o.liveActive_ = live;
@@ -359,7 +358,8 @@ SceneObject& Engine::createObjectIn(Scene& scene, std::string name) {
 }
 
 SceneObject& Engine::createObject(std::string name, Transform* parent) {
-    SceneObject& o = createObjectIn(parent ? parent->gameObject().scene() : *active_, std::move(name));
+    SceneObject& o =
+        createObjectIn(parent ? parent->gameObject().scene() : *active_, std::move(name));
     if (parent) o.transform().setParent(parent, false);
     return o;
 }
@@ -369,7 +369,9 @@ void Engine::setSceneRecursive(SceneObject& root, Scene& scene) {
     for (Transform* c : root.transform().children()) setSceneRecursive(c->gameObject(), scene);
 }
 
-void Engine::moveToScene(SceneObject& root, Scene& scene) { moveToScene({&root}, scene); }
+void Engine::moveToScene(SceneObject& root, Scene& scene) {
+    moveToScene({&root}, scene);
+}
 
 void Engine::moveToScene(const std::vector<SceneObject*>& roots, Scene& scene) {
     for (SceneObject* root : roots) {
@@ -403,7 +405,9 @@ void Engine::destroy(Component& component, float delay) {
         {Ref<Object>(&component), false, time_.time + std::max(delay, 0.0f)});
 }
 
-void Engine::destroyImmediate(SceneObject& object) { destroyNow(object); }
+void Engine::destroyImmediate(SceneObject& object) {
+    destroyNow(object);
+}
 void Engine::destroyImmediate(Component& component) {
     if (dynamic_cast<Transform*>(&component)) {
         destroyNow(component.gameObject());
@@ -549,7 +553,9 @@ void Engine::registerCamera(Camera& c) {
     if (std::find(cameras_.begin(), cameras_.end(), &c) == cameras_.end()) cameras_.push_back(&c);
 }
 
-void Engine::unregisterCamera(Camera& c) { std::erase(cameras_, &c); }
+void Engine::unregisterCamera(Camera& c) {
+    std::erase(cameras_, &c);
+}
 
 void Engine::quit() {
     if (application_.quitting_) return;
@@ -562,7 +568,8 @@ void Engine::quit() {
         return true;
     });
     for (const auto& ref : all) {
-        if (Component* c = ref.get()) invoke(*c, "onApplicationQuit", [&] { c->onApplicationQuit(); });
+        if (Component* c = ref.get())
+            invoke(*c, "onApplicationQuit", [&] { c->onApplicationQuit(); });
     }
 }
 

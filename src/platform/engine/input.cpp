@@ -9,11 +9,16 @@ namespace hw {
 
 std::string_view toString(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "Began";
-        case TouchPhase::Moved: return "Moved";
-        case TouchPhase::Stationary: return "Stationary";
-        case TouchPhase::Ended: return "Ended";
-        case TouchPhase::Canceled: return "Canceled";
+        case TouchPhase::Began:
+            return "Began";
+        case TouchPhase::Moved:
+            return "Moved";
+        case TouchPhase::Stationary:
+            return "Stationary";
+        case TouchPhase::Ended:
+            return "Ended";
+        case TouchPhase::Canceled:
+            return "Canceled";
     }
     return "Began";
 }
@@ -42,7 +47,9 @@ void Input::queueMouseButton(int button, bool down) {
     q.down = down;
     queue_.push_back(q);
 }
-void Input::queueScroll(Vec2 delta) { queue_.push_back({Queued::Scroll, delta}); }
+void Input::queueScroll(Vec2 delta) {
+    queue_.push_back({Queued::Scroll, delta});
+}
 void Input::queueTouch(int fingerId, TouchPhase phase, Vec2 position) {
     Queued q{Queued::TouchEv, position};
     q.a = fingerId;
@@ -110,8 +117,12 @@ void Input::beginFrame() {
                 mousePosition_ = q.v;
                 mousePresent_ = true;
                 break;
-            case Queued::Scroll: scroll_ += q.v; break;
-            case Queued::Text: inputString_ += q.text; break;
+            case Queued::Scroll:
+                scroll_ += q.v;
+                break;
+            case Queued::Text:
+                inputString_ += q.text;
+                break;
             case Queued::MouseButton:
                 if (mouseChanged.count(q.a)) {
                     defer = true;
@@ -199,9 +210,15 @@ void Input::beginFrame() {
     lastMousePosition_ = mousePosition_;
 }
 
-bool Input::getMouseButton(int b) const { return b >= 0 && b < 3 && mouse_[b].held; }
-bool Input::getMouseButtonDown(int b) const { return b >= 0 && b < 3 && mouse_[b].down; }
-bool Input::getMouseButtonUp(int b) const { return b >= 0 && b < 3 && mouse_[b].up; }
+bool Input::getMouseButton(int b) const {
+    return b >= 0 && b < 3 && mouse_[b].held;
+}
+bool Input::getMouseButtonDown(int b) const {
+    return b >= 0 && b < 3 && mouse_[b].down;
+}
+bool Input::getMouseButtonUp(int b) const {
+    return b >= 0 && b < 3 && mouse_[b].up;
+}
 
 const Touch& Input::getTouch(int index) const {
     if (index < 0 || index >= touchCount()) {
@@ -211,9 +228,15 @@ const Touch& Input::getTouch(int index) const {
     return touches_[index];
 }
 
-bool Input::getKey(KeyCode c) const { return keysHeld_.count(static_cast<int>(c)) > 0; }
-bool Input::getKeyDown(KeyCode c) const { return keysDown_.count(static_cast<int>(c)) > 0; }
-bool Input::getKeyUp(KeyCode c) const { return keysUp_.count(static_cast<int>(c)) > 0; }
+bool Input::getKey(KeyCode c) const {
+    return keysHeld_.count(static_cast<int>(c)) > 0;
+}
+bool Input::getKeyDown(KeyCode c) const {
+    return keysDown_.count(static_cast<int>(c)) > 0;
+}
+bool Input::getKeyUp(KeyCode c) const {
+    return keysUp_.count(static_cast<int>(c)) > 0;
+}
 
 namespace {
 struct VirtualButton {

@@ -10,9 +10,12 @@ namespace hw {
 
 std::string_view toString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -24,9 +27,15 @@ void Log::write(LogLevel level, std::string_view text) {
     LogLine line{level, std::string(text)};
     if (console_) {
         switch (level) {
-            case LogLevel::Info: spdlog::info("{}", text); break;
-            case LogLevel::Warning: spdlog::warn("{}", text); break;
-            case LogLevel::Error: spdlog::error("{}", text); break;
+            case LogLevel::Info:
+                spdlog::info("{}", text);
+                break;
+            case LogLevel::Warning:
+                spdlog::warn("{}", text);
+                break;
+            case LogLevel::Error:
+                spdlog::error("{}", text);
+                break;
         }
     }
     lines_.push_back(line);
@@ -79,9 +88,15 @@ void write(LogLevel level, std::string_view text) {
     }
 }
 }  // namespace
-void log(std::string_view text) { write(LogLevel::Info, text); }
-void logWarning(std::string_view text) { write(LogLevel::Warning, text); }
-void logError(std::string_view text) { write(LogLevel::Error, text); }
+void log(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void logWarning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void logError(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 }  // namespace Debug
 
 }  // namespace hw

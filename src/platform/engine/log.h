@@ -2,8 +2,9 @@
 // The engine log: info, warning and error lines with the exact texts callers give.
 //
 // Each Engine owns one Log. Lines go to the console through spdlog (unless muted), to every
-// listener, and into the log's own record, which tests and scenario checks read. The static Debug functions write to the log of the
-// current engine (Engine::current()), or to the console when there is none.
+// listener, and into the log's own record, which tests and scenario checks read. The static Debug
+// functions write to the log of the current engine (Engine::current()), or to the console when
+// there is none.
 
 #include "platform/engine/event.h"
 

@@ -35,7 +35,9 @@ Quat euler(float x, float y, float z) {
     return angleAxis(y, {0, 1, 0}) * angleAxis(x, {1, 0, 0}) * angleAxis(z, {0, 0, 1});
 }
 
-Quat euler(const Vec3& d) { return euler(d.x, d.y, d.z); }
+Quat euler(const Vec3& d) {
+    return euler(d.x, d.y, d.z);
+}
 
 static float wrap360(float deg) {
     float r = std::fmod(deg, 360.0f);
@@ -86,7 +88,9 @@ bool approxEqual(const Vec2& a, const Vec2& b) {
     const Vec2 d = a - b;
     return glm::dot(d, d) < 1e-10f;
 }
-bool approxEqual(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) > 0.999999f; }
+bool approxEqual(const Quat& a, const Quat& b) {
+    return std::abs(glm::dot(a, b)) > 0.999999f;
+}
 
 Vec3 normalize(const Vec3& v) {
     const float len = glm::length(v);
@@ -109,10 +113,18 @@ Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
     return current + d / dist * maxDelta;
 }
 
-float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-float clamp01(float v) { return clamp(v, 0, 1); }
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-float inverseLerp(float a, float b, float v) { return a != b ? clamp01((v - a) / (b - a)) : 0.0f; }
+float clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+float clamp01(float v) {
+    return clamp(v, 0, 1);
+}
+float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+float inverseLerp(float a, float b, float v) {
+    return a != b ? clamp01((v - a) / (b - a)) : 0.0f;
+}
 
 float angle(const Quat& a, const Quat& b) {
     const float d = std::min(std::abs(glm::dot(a, b)), 1.0f);

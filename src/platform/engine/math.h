@@ -70,7 +70,9 @@ Vec3 eulerAngles(const Quat& q);
 Quat angleAxis(float degrees, const Vec3& axis);
 // Rotation taking +z onto forward and +y towards up. A zero forward gives identity.
 Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
-inline Quat identity() { return Quat(1, 0, 0, 0); }
+inline Quat identity() {
+    return Quat(1, 0, 0, 0);
+}
 
 // Tolerant equality: vectors when the squared distance is below 1e-10, rotations when their
 // dot product exceeds 0.999999 (q and -q are the same rotation).

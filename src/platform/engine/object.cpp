@@ -16,7 +16,7 @@ std::unordered_map<std::type_index, std::string>& typeNames() {
     static std::unordered_map<std::type_index, std::string> names;
     return names;
 }
-}
+}  // namespace
 
 Object::Object() : block_(std::make_shared<ControlBlock>()), id_(nextId.fetch_add(1)) {
     block_->object = this;
@@ -37,7 +37,9 @@ void setTypeName(const std::type_info& type, std::string name) {
     typeNames()[std::type_index(type)] = std::move(name);
 }
 
-std::string demangledTypeName(const std::type_info& info) { return demangledTypeName(info.name()); }
+std::string demangledTypeName(const std::type_info& info) {
+    return demangledTypeName(info.name());
+}
 
 std::string demangledTypeName(const char* mangledName) {
     int status = 0;

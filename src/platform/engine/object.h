@@ -69,8 +69,8 @@ public:
     Ref(T* p) : block_(p ? p->controlBlock() : nullptr), ptr_(p) {}
     Ref(T& p) : Ref(&p) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : block_(other.block_), ptr_(other.ptr_) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : block_(other.block_), ptr_(other.ptr_) {}
 
     // The object, or nullptr when none was set or it has been destroyed.
     T* get() const { return alive() ? ptr_ : nullptr; }

@@ -32,7 +32,9 @@ void park(Routine::Handle h, WaitKind kind, double seconds, std::function<bool()
 Scheduler::Scheduler(const std::uint64_t& frameCount, const double& time, ErrorHandler onError)
     : frameCount_(frameCount), time_(time), onError_(std::move(onError)) {}
 
-Scheduler::~Scheduler() { stopEverything(); }
+Scheduler::~Scheduler() {
+    stopEverything();
+}
 
 RoutineHandle Scheduler::start(Component* owner, Routine routine) {
     if (!routine.valid()) return {};
@@ -50,8 +52,8 @@ RoutineHandle Scheduler::start(Component* owner, Routine routine) {
     return handle;
 }
 
-void Scheduler::park(RoutineEntry* e, std::coroutine_handle<> leaf, WaitKind kind,
-                     double seconds, std::function<bool()> until) {
+void Scheduler::park(RoutineEntry* e, std::coroutine_handle<> leaf, WaitKind kind, double seconds,
+                     std::function<bool()> until) {
     e->leaf = leaf;
     e->wait = kind;
     e->waitFrame = frameCount_;
@@ -130,8 +132,12 @@ void Scheduler::resumeFrame() {
         if (e->finished) continue;
         bool ready = false;
         switch (e->wait) {
-            case WaitKind::NextFrame: ready = frameCount_ > e->waitFrame; break;
-            case WaitKind::Seconds: ready = time_ + 1e-5 >= e->resumeAt; break;  // float frame times
+            case WaitKind::NextFrame:
+                ready = frameCount_ > e->waitFrame;
+                break;
+            case WaitKind::Seconds:
+                ready = time_ + 1e-5 >= e->resumeAt;
+                break;  // float frame times
             case WaitKind::Until:
                 try {
                     ready = !e->until || e->until();
@@ -142,7 +148,8 @@ void Scheduler::resumeFrame() {
                     continue;
                 }
                 break;
-            default: ready = true;
+            default:
+                ready = true;
         }
         if (ready) {
             resume(e);

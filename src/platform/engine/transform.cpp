@@ -39,9 +39,13 @@ const Mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorldMatrix()[3]);
+}
 
 Quat Transform::rotation() const {
     return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
@@ -95,7 +99,9 @@ Vec3 Transform::transformPoint(const Vec3& p) const {
 Vec3 Transform::inverseTransformPoint(const Vec3& p) const {
     return Vec3(worldToLocalMatrix() * Vec4(p, 1));
 }
-Vec3 Transform::transformDirection(const Vec3& d) const { return rotation() * d; }
+Vec3 Transform::transformDirection(const Vec3& d) const {
+    return rotation() * d;
+}
 Vec3 Transform::inverseTransformDirection(const Vec3& d) const {
     return glm::inverse(rotation()) * d;
 }
@@ -171,7 +177,9 @@ void Transform::setSiblingIndex(int index) {
     }
 }
 
-void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }
+void Transform::setAsLastSibling() {
+    setSiblingIndex(1 << 30);
+}
 
 Transform& Transform::root() {
     Transform* t = this;

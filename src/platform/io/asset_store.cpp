@@ -32,7 +32,9 @@ AssetStore& AssetStore::of(Engine& engine) {
     return engine.addService<AssetStore>(engine);
 }
 
-AssetStore& AssetStore::current() { return of(Engine::current()); }
+AssetStore& AssetStore::current() {
+    return of(Engine::current());
+}
 
 std::string AssetStore::normalise(std::string_view path) const {
     const std::filesystem::path p = std::filesystem::path(path).lexically_normal();
@@ -141,6 +143,8 @@ const std::string* AssetStore::templateKey(const SceneObject& root) const {
     return nullptr;
 }
 
-void AssetStore::shutdown() { templates_.clear(); }
+void AssetStore::shutdown() {
+    templates_.clear();
+}
 
 }  // namespace hw::io

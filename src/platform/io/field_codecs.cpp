@@ -26,32 +26,58 @@ Json vecJson(std::initializer_list<float> values) {
 
 // --- plain values ---
 
-void Codec<bool>::read(bool& out, const JsonReader& in, LoadContext&) { out = in.asBool(); }
-Json Codec<bool>::write(const bool& v, const WriteContext&) { return v; }
+void Codec<bool>::read(bool& out, const JsonReader& in, LoadContext&) {
+    out = in.asBool();
+}
+Json Codec<bool>::write(const bool& v, const WriteContext&) {
+    return v;
+}
 
-void Codec<int>::read(int& out, const JsonReader& in, LoadContext&) { out = in.asInt(); }
-Json Codec<int>::write(const int& v, const WriteContext&) { return v; }
+void Codec<int>::read(int& out, const JsonReader& in, LoadContext&) {
+    out = in.asInt();
+}
+Json Codec<int>::write(const int& v, const WriteContext&) {
+    return v;
+}
 
-void Codec<float>::read(float& out, const JsonReader& in, LoadContext&) { out = in.asFloat(); }
-Json Codec<float>::write(const float& v, const WriteContext&) { return floatJson(v); }
+void Codec<float>::read(float& out, const JsonReader& in, LoadContext&) {
+    out = in.asFloat();
+}
+Json Codec<float>::write(const float& v, const WriteContext&) {
+    return floatJson(v);
+}
 
 void Codec<std::string>::read(std::string& out, const JsonReader& in, LoadContext&) {
     out = in.asString();
 }
-Json Codec<std::string>::write(const std::string& v, const WriteContext&) { return v; }
+Json Codec<std::string>::write(const std::string& v, const WriteContext&) {
+    return v;
+}
 
-void Codec<Vec2>::read(Vec2& out, const JsonReader& in, LoadContext&) { out = in.asVec2(); }
-Json Codec<Vec2>::write(const Vec2& v, const WriteContext&) { return vecJson({v.x, v.y}); }
+void Codec<Vec2>::read(Vec2& out, const JsonReader& in, LoadContext&) {
+    out = in.asVec2();
+}
+Json Codec<Vec2>::write(const Vec2& v, const WriteContext&) {
+    return vecJson({v.x, v.y});
+}
 
-void Codec<Vec3>::read(Vec3& out, const JsonReader& in, LoadContext&) { out = in.asVec3(); }
-Json Codec<Vec3>::write(const Vec3& v, const WriteContext&) { return vecJson({v.x, v.y, v.z}); }
+void Codec<Vec3>::read(Vec3& out, const JsonReader& in, LoadContext&) {
+    out = in.asVec3();
+}
+Json Codec<Vec3>::write(const Vec3& v, const WriteContext&) {
+    return vecJson({v.x, v.y, v.z});
+}
 
-void Codec<Quat>::read(Quat& out, const JsonReader& in, LoadContext&) { out = in.asRotation(); }
+void Codec<Quat>::read(Quat& out, const JsonReader& in, LoadContext&) {
+    out = in.asRotation();
+}
 Json Codec<Quat>::write(const Quat& q, const WriteContext&) {
     return vecJson({q.x, q.y, q.z, q.w});
 }
 
-void Codec<Color>::read(Color& out, const JsonReader& in, LoadContext&) { out = in.asColor(); }
+void Codec<Color>::read(Color& out, const JsonReader& in, LoadContext&) {
+    out = in.asColor();
+}
 Json Codec<Color>::write(const Color& c, const WriteContext&) {
     return vecJson({c.r, c.g, c.b, c.a});
 }
@@ -72,7 +98,8 @@ void Codec<LayerMask>::read(LayerMask& out, const JsonReader& in, LoadContext& c
             return;
         }
     }
-    if (!in.isArray()) in.expected("a list of layer names, a number, \"Everything\" or \"Nothing\"");
+    if (!in.isArray())
+        in.expected("a list of layer names, a number, \"Everything\" or \"Nothing\"");
     std::uint32_t bits = 0;
     for (const JsonReader& item : in.items()) {
         const std::string name = item.asString();
@@ -115,7 +142,9 @@ namespace detail {
 void readFields(const TypeInfo& type, void* owner, const JsonReader& in, LoadContext& ctx) {
     for (const auto& [key, value] : in.members()) {
         const FieldInfo* f = type.field(key);
-        if (!f) value.fail("unknown field \"" + key + "\" of " + type.name() + " (fields: " + type.fieldList() + ")");
+        if (!f)
+            value.fail("unknown field \"" + key + "\" of " + type.name() +
+                       " (fields: " + type.fieldList() + ")");
         f->read(owner, value, ctx);
     }
 }

@@ -66,11 +66,11 @@ struct Codec {
     }
 };
 
-#define HW_IO_PLAIN_CODEC(Type)                                                   \
-    template <>                                                                  \
-    struct Codec<Type> : detail::PlainCopy<Type> {                               \
-        static void read(Type& out, const JsonReader& in, LoadContext& ctx);     \
-        static Json write(const Type& v, const WriteContext& ctx);               \
+#define HW_IO_PLAIN_CODEC(Type)                                              \
+    template <>                                                              \
+    struct Codec<Type> : detail::PlainCopy<Type> {                           \
+        static void read(Type& out, const JsonReader& in, LoadContext& ctx); \
+        static Json write(const Type& v, const WriteContext& ctx);           \
     };
 HW_IO_PLAIN_CODEC(bool)
 HW_IO_PLAIN_CODEC(int)
@@ -86,7 +86,7 @@ HW_IO_PLAIN_CODEC(KeyCode)
 
 // Enums by name (registerEnum).
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct Codec<E> : detail::PlainCopy<E> {
     static void read(E& out, const JsonReader& in, LoadContext&) {
         out = static_cast<E>(detail::readEnum(detail::enumType(typeid(E)), in));

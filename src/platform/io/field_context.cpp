@@ -47,8 +47,8 @@ Asset* LoadContext::asset(const JsonReader& value, std::type_index type,
         value.fail("asset \"" + name + "\" is a " + rejected.front()->typeName() + ", not a " +
                    wanted);
     }
-    value.fail("no " + wanted + " asset \"" + name + "\" (no built-in of that name, no file under " +
-               assets_->root().string() + ")");
+    value.fail("no " + wanted + " asset \"" + name +
+               "\" (no built-in of that name, no file under " + assets_->root().string() + ")");
 }
 
 void LoadContext::objectRef(const JsonReader& value, const ObjectPick& pick,
@@ -58,7 +58,8 @@ void LoadContext::objectRef(const JsonReader& value, const ObjectPick& pick,
         return;
     }
     if (!value.isObject()) {
-        value.expected("an object path, {\"path\": ..., \"index\": n}, {\"template\": ...} or null");
+        value.expected(
+            "an object path, {\"path\": ..., \"index\": n}, {\"template\": ...} or null");
     }
     if (auto t = value.find("template")) {
         value.expectOnly({"template", "index"});
@@ -87,7 +88,8 @@ SceneObject& LoadContext::templateRoot(const JsonReader& path) {
         path.fail("template cycle: " + chain + key);
     }
     std::error_code ec;
-    if (!assets_->cachedTemplate(key) && !std::filesystem::is_regular_file(assets_->resolve(key), ec)) {
+    if (!assets_->cachedTemplate(key) &&
+        !std::filesystem::is_regular_file(assets_->resolve(key), ec)) {
         path.fail("no template file \"" + key + "\" under " + assets_->root().string());
     }
     return loadTemplate(*engine_, key);

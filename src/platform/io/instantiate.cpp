@@ -40,9 +40,9 @@ public:
             if (c.get() == &st || c->isDestroyed()) continue;
             const TypeInfo* type = registry::findType(typeid(*c));
             if (!type || !type->canCreate()) {
-                throw std::logic_error("cannot copy '" + src.path() + "': its component type " +
-                                       c->typeName() +
-                                       (type ? " has no default constructor" : " is not registered"));
+                throw std::logic_error(
+                    "cannot copy '" + src.path() + "': its component type " + c->typeName() +
+                    (type ? " has no default constructor" : " is not registered"));
             }
             Component& copy = o.addComponent(type->create());
             ctx_.map[c.get()] = &copy;
@@ -56,7 +56,8 @@ public:
     void copyFields() {
         for (const ComponentCopy& c : components_) {
             for (const FieldInfo* f : c.type->fields()) {
-                f->copy(static_cast<Component*>(c.copy), static_cast<const Component*>(c.source), ctx_);
+                f->copy(static_cast<Component*>(c.copy), static_cast<const Component*>(c.source),
+                        ctx_);
             }
             if (const auto* b = dynamic_cast<const Behaviour*>(c.source); b && !b->enabled()) {
                 static_cast<Behaviour*>(c.copy)->setEnabled(false);

@@ -17,10 +17,14 @@ FileError::FileError(std::string file, std::string jsonPath, std::string message
 
 std::string describeJson(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::boolean: return v.get<bool>() ? "true" : "false";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::boolean:
+            return v.get<bool>() ? "true" : "false";
         case Json::value_t::string: {
             std::string s = v.get<std::string>();
             if (s.size() > 60) s = s.substr(0, 57) + "...";
@@ -35,7 +39,10 @@ std::string describeJson(const Json& v) {
 
 JsonReader::JsonReader(std::shared_ptr<const Json> document, const Json* value, std::string file,
                        std::string path)
-    : document_(std::move(document)), value_(value), file_(std::move(file)), path_(std::move(path)) {}
+    : document_(std::move(document)),
+      value_(value),
+      file_(std::move(file)),
+      path_(std::move(path)) {}
 
 JsonReader JsonReader::parse(std::string_view text, std::string fileName) {
     try {
@@ -77,7 +84,9 @@ std::string JsonReader::childPath(std::size_t index) const {
     return path_ + "[" + std::to_string(index) + "]";
 }
 
-void JsonReader::fail(const std::string& message) const { throw FileError(file_, path_, message); }
+void JsonReader::fail(const std::string& message) const {
+    throw FileError(file_, path_, message);
+}
 
 void JsonReader::expected(std::string_view what) const {
     fail("expected " + std::string(what) + ", got " + describeJson(*value_));
@@ -110,7 +119,9 @@ JsonReader JsonReader::at(std::size_t index) const {
     return JsonReader(document_, &(*value_)[index], file_, childPath(index));
 }
 
-std::size_t JsonReader::size() const { return value_->size(); }
+std::size_t JsonReader::size() const {
+    return value_->size();
+}
 
 std::vector<JsonReader> JsonReader::items() const {
     if (!value_->is_array()) expected("an array");
@@ -180,7 +191,8 @@ Vec3 JsonReader::asVec3() const {
     if (value_->is_array() && value_->size() == 3) {
         return {at(0).asFloat(), at(1).asFloat(), at(2).asFloat()};
     }
-    if (value_->is_object() && (value_->contains("x") || value_->contains("y") || value_->contains("z"))) {
+    if (value_->is_object() &&
+        (value_->contains("x") || value_->contains("y") || value_->contains("z"))) {
         expectOnly({"x", "y", "z"});
         return {get("x", 0.0f), get("y", 0.0f), get("z", 0.0f)};
     }
@@ -201,7 +213,9 @@ Color JsonReader::asColor() const {
         const std::string s = value_->get<std::string>();
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
             s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
-            auto byte = [&](int i) { return std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16) / 255.0f; };
+            auto byte = [&](int i) {
+                return std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16) / 255.0f;
+            };
             return {byte(0), byte(1), byte(2), s.size() == 9 ? byte(3) : 1.0f};
         }
     }

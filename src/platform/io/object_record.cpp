@@ -8,7 +8,9 @@
 namespace hw::io {
 
 namespace {
-Json vec3(const Vec3& v) { return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
+Json vec3(const Vec3& v) {
+    return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)});
+}
 Json quat(const Quat& q) {
     return Json::array({floatJson(q.x), floatJson(q.y), floatJson(q.z), floatJson(q.w)});
 }
@@ -98,8 +100,8 @@ void ObjectBuilder::readComponent(SceneObject& o, const JsonReader& in) const {
         }
         const FieldInfo* f = type->field(key);
         if (!f) {
-            value.fail("unknown field \"" + key + "\" of " + typeName + " (fields: " +
-                       type->fieldList() + ")");
+            value.fail("unknown field \"" + key + "\" of " + typeName +
+                       " (fields: " + type->fieldList() + ")");
         }
         f->read(static_cast<Component*>(&c), value, *ctx_);
     }

@@ -154,8 +154,7 @@ public:
 
     // A member of T or of one of its bases.
     template <class B, class M>
-        requires std::is_base_of_v<B, T>
-    TypeRegistration& field(std::string name, M B::*member) {
+    requires std::is_base_of_v<B, T> TypeRegistration& field(std::string name, M B::*member) {
         detail::checkFieldName(*info_, name);
         info_->addField(std::make_unique<detail::MemberField<B, M>>(std::move(name), member));
         return *this;
@@ -164,8 +163,9 @@ public:
     // A value read with `get` and written with `set` (e.g. a setter that clamps or
     // notifies). Setters run after every reference of the file is resolved.
     template <class B, class G, class S>
-        requires std::is_base_of_v<B, T>
-    TypeRegistration& property(std::string name, G (B::*get)() const, void (B::*set)(S)) {
+    requires std::is_base_of_v<B, T> TypeRegistration& property(std::string name,
+                                                                G (B::*get)() const,
+                                                                void (B::*set)(S)) {
         using V = std::remove_cvref_t<G>;
         static_assert(std::is_same_v<V, std::remove_cvref_t<S>>,
                       "getter and setter of a property must use the same value type");
@@ -177,8 +177,7 @@ public:
 
     // Inherits the fields registered for base type B (registered anywhere, in any order).
     template <class B>
-        requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
-    TypeRegistration& base() {
+    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) TypeRegistration& base() {
         info_->setBase(typeid(B));
         return *this;
     }
@@ -209,9 +208,8 @@ TypeRegistration<T> registerRecord(std::string name) {
 }
 
 template <class E>
-    requires std::is_enum_v<E>
-Registered registerEnum(std::string name,
-                        std::initializer_list<std::pair<std::string_view, E>> values) {
+requires std::is_enum_v<E> Registered
+registerEnum(std::string name, std::initializer_list<std::pair<std::string_view, E>> values) {
     EnumInfo info{std::move(name), {}};
     for (const auto& [n, v] : values) {
         info.values.emplace_back(std::string(n), static_cast<std::int64_t>(v));

@@ -31,7 +31,8 @@ void readLayers(const JsonReader& file, LoadContext& ctx) {
 }
 
 void applyLayers(const LoadContext& ctx) {
-    for (const auto& [name, number] : ctx.declaredLayers()) ctx.engine().layers().setName(number, name);
+    for (const auto& [name, number] : ctx.declaredLayers())
+        ctx.engine().layers().setName(number, name);
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ namespace hw::io {
 // or its file name. Awake and onEnable run after every object of the file exists.
 Scene& loadScene(Engine& engine, const std::filesystem::path& file,
                  LoadSceneMode mode = LoadSceneMode::Single);
-Scene& loadScene(Engine& engine, const JsonReader& file, LoadSceneMode mode = LoadSceneMode::Single);
+Scene& loadScene(Engine& engine, const JsonReader& file,
+                 LoadSceneMode mode = LoadSceneMode::Single);
 
 // The root of a template file (a path inside the asset root), loaded once per engine into
 // Engine::templates(); templates are never updated or found until copied (instantiate.h).

@@ -40,7 +40,8 @@ Json dump(const Scene& scene) {
     Json objects = Json::array();
     if (!scene.roots().empty()) {
         const WriteContext ctx(scene.roots().front()->engine(), sceneRoots(*scene.roots().front()));
-        for (const SceneObject* root : scene.roots()) objects.push_back(writeObject(*root, ctx, true));
+        for (const SceneObject* root : scene.roots())
+            objects.push_back(writeObject(*root, ctx, true));
     }
     return {{"name", scene.name()}, {"objects", std::move(objects)}};
 }

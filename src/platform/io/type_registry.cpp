@@ -40,8 +40,7 @@ const std::vector<const FieldInfo*>& TypeInfo::fields() const {
         const TypeInfo* base = registry::findType(*base_);
         if (!base) {
             throw std::logic_error("type " + name_ + " names the base type " +
-                                   demangledTypeName(base_->name()) +
-                                   ", which is not registered");
+                                   demangledTypeName(base_->name()) + ", which is not registered");
         }
         all_ = base->fields();
     }
@@ -156,8 +155,12 @@ const EnumInfo* findEnum(std::type_index type) {
     return it == reg().enums.end() ? nullptr : &it->second;
 }
 
-const std::vector<AssetTypeInfo>& assetTypes() { return reg().assets; }
-const std::vector<BuiltinAssetInfo>& builtinAssets() { return reg().builtins; }
+const std::vector<AssetTypeInfo>& assetTypes() {
+    return reg().assets;
+}
+const std::vector<BuiltinAssetInfo>& builtinAssets() {
+    return reg().builtins;
+}
 
 std::string displayName(std::type_index type) {
     if (const TypeInfo* t = findType(type)) return t->name();

@@ -9,7 +9,9 @@ SceneObject* RaycastHit::gameObject() const {
     return collider ? &collider->gameObject() : nullptr;
 }
 
-Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
 
 Rigidbody* RaycastHit::rigidbody() const {
     return collider ? collider->attachedRigidbody() : nullptr;
@@ -17,13 +19,25 @@ Rigidbody* RaycastHit::rigidbody() const {
 
 namespace Physics {
 
-PhysicsWorld& world() { return Engine::current().service<PhysicsWorld>(); }
+PhysicsWorld& world() {
+    return Engine::current().service<PhysicsWorld>();
+}
 
-bool queriesHitTriggers() { return world().queriesHitTriggers; }
-void setQueriesHitTriggers(bool on) { world().queriesHitTriggers = on; }
-Vec3 gravity() { return world().gravity(); }
-void setGravity(const Vec3& g) { world().setGravity(g); }
-void syncTransforms() { world().syncTransforms(); }
+bool queriesHitTriggers() {
+    return world().queriesHitTriggers;
+}
+void setQueriesHitTriggers(bool on) {
+    world().queriesHitTriggers = on;
+}
+Vec3 gravity() {
+    return world().gravity();
+}
+void setGravity(const Vec3& g) {
+    world().setGravity(g);
+}
+void syncTransforms() {
+    world().syncTransforms();
+}
 
 }  // namespace Physics
 }  // namespace hw

@@ -56,10 +56,9 @@ public:
     }
 
     std::vector<RaycastHit> take() {
-        std::stable_sort(hits_.begin(), hits_.end(),
-                         [](const RaycastHit& a, const RaycastHit& b) {
-                             return a.distance < b.distance;
-                         });
+        std::stable_sort(hits_.begin(), hits_.end(), [](const RaycastHit& a, const RaycastHit& b) {
+            return a.distance < b.distance;
+        });
         return std::move(hits_);
     }
 
@@ -129,11 +128,11 @@ std::vector<RaycastHit> PhysicsWorld::rayHits(const Ray& ray, float maxDistance,
             if (!c || r.m_hitFraction <= 0) return m_closestHitFraction;
             const float distance = r.m_hitFraction * length;
             m_collisionObject = r.m_collisionObject;
-            m_closestHitFraction = hits.add(
-                {c, ray.origin + ray.direction * distance,
-                 worldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace),
-                 distance},
-                r.m_hitFraction, m_closestHitFraction);
+            m_closestHitFraction =
+                hits.add({c, ray.origin + ray.direction * distance,
+                          worldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace),
+                          distance},
+                         r.m_hitFraction, m_closestHitFraction);
             return m_closestHitFraction;
         }
     };
@@ -143,16 +142,14 @@ std::vector<RaycastHit> PhysicsWorld::rayHits(const Ray& ray, float maxDistance,
     return cb.hits.take();
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance,
-                                                LayerMask mask,
+std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, LayerMask mask,
                                                 QueryTriggerInteraction triggers) {
     auto hits = rayHits(ray, maxDistance, mask, triggers, false);
     if (hits.empty()) return std::nullopt;
     return hits.front();
 }
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(const Ray& ray, float maxDistance,
-                                                 LayerMask mask,
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Ray& ray, float maxDistance, LayerMask mask,
                                                  QueryTriggerInteraction triggers) {
     return rayHits(ray, maxDistance, mask, triggers, true);
 }
@@ -240,16 +237,15 @@ std::optional<RaycastHit> PhysicsWorld::boxCast(const Vec3& center, const Vec3& 
                                                 float maxDistance, LayerMask mask,
                                                 QueryTriggerInteraction triggers) {
     const auto box = physics::makeBoxShape(halfExtents);
-    auto hits = sweepHits(*box, center, orientation, direction, maxDistance, mask, triggers,
-                          false, nullptr);
+    auto hits = sweepHits(*box, center, orientation, direction, maxDistance, mask, triggers, false,
+                          nullptr);
     if (hits.empty()) return std::nullopt;
     return hits.front();
 }
 
 std::vector<RaycastHit> PhysicsWorld::boxCastAll(const Vec3& center, const Vec3& halfExtents,
-                                                 const Vec3& direction,
-                                                 const Quat& orientation, float maxDistance,
-                                                 LayerMask mask,
+                                                 const Vec3& direction, const Quat& orientation,
+                                                 float maxDistance, LayerMask mask,
                                                  QueryTriggerInteraction triggers) {
     const auto box = physics::makeBoxShape(halfExtents);
     return sweepHits(*box, center, orientation, direction, maxDistance, mask, triggers, true,

@@ -26,7 +26,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), bt_(std::make_uni
     bt_->broadphase.m_deferedcollide = true;
 }
 
-PhysicsWorld::~PhysicsWorld() { shutdown(); }
+PhysicsWorld::~PhysicsWorld() {
+    shutdown();
+}
 
 PhysicsWorld& PhysicsWorld::setUp(Engine& engine) {
     if (auto* existing = engine.findService<PhysicsWorld>()) return *existing;
@@ -46,8 +48,7 @@ void PhysicsWorld::shutdown() {
 // ---------------------------------------------------------------------------------------------
 // Membership
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 Rigidbody* PhysicsWorld::bodyFor(const Collider& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
@@ -281,10 +282,10 @@ void PhysicsWorld::syncTransforms() {
 void PhysicsWorld::applyVelocityTerms(Rigidbody& b, float dt) {
     btRigidBody& body = *b.body_;
     const btVector3 gravity = b.useGravity_ ? toBt(gravity_) : btVector3(0, 0, 0);
-    btVector3 v = body.getLinearVelocity() +
-                  (gravity + toBt(b.pendingAcceleration_)) * dt + toBt(b.pendingVelocityChange_);
-    btVector3 w = body.getAngularVelocity() +
-                  toBt(b.pendingAngularAcceleration_) * dt + toBt(b.pendingAngularChange_);
+    btVector3 v = body.getLinearVelocity() + (gravity + toBt(b.pendingAcceleration_)) * dt +
+                  toBt(b.pendingVelocityChange_);
+    btVector3 w = body.getAngularVelocity() + toBt(b.pendingAngularAcceleration_) * dt +
+                  toBt(b.pendingAngularChange_);
     v *= 1.0f / (1.0f + b.drag_ * dt);
     w *= 1.0f / (1.0f + b.angularDrag_ * dt);
     if (b.freezeRotation_) w.setZero();

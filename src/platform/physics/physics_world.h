@@ -45,34 +45,28 @@ public:
 
     // The nearest collider along the ray within maxDistance (infinite by default) on a
     // layer in `mask`. The ray's direction need not be normalised; a zero one finds nothing.
-    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kInfinity,
-                                      LayerMask mask = kDefaultRaycastLayers,
-                                      QueryTriggerInteraction triggers =
-                                          QueryTriggerInteraction::UseGlobal);
+    std::optional<RaycastHit> raycast(
+        const Ray& ray, float maxDistance = kInfinity, LayerMask mask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every collider along the ray, nearest first (one hit per collider).
-    std::vector<RaycastHit> raycastAll(const Ray& ray, float maxDistance = kInfinity,
-                                       LayerMask mask = kDefaultRaycastLayers,
-                                       QueryTriggerInteraction triggers =
-                                           QueryTriggerInteraction::UseGlobal);
+    std::vector<RaycastHit> raycastAll(
+        const Ray& ray, float maxDistance = kInfinity, LayerMask mask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Sweeps a box (half extents, orientation) from `center` along `direction`; the first
     // collider it touches. Colliders that already overlap the box at the start are not
     // reported. hit.distance is how far the box's centre travelled; hit.point lies on the
     // collider's surface.
-    std::optional<RaycastHit> boxCast(const Vec3& center, const Vec3& halfExtents,
-                                      const Vec3& direction,
-                                      const Quat& orientation = Quat(1, 0, 0, 0),
-                                      float maxDistance = kInfinity,
-                                      LayerMask mask = kDefaultRaycastLayers,
-                                      QueryTriggerInteraction triggers =
-                                          QueryTriggerInteraction::UseGlobal);
+    std::optional<RaycastHit> boxCast(
+        const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
+        const Quat& orientation = Quat(1, 0, 0, 0), float maxDistance = kInfinity,
+        LayerMask mask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every collider the box sweeps into, nearest first.
-    std::vector<RaycastHit> boxCastAll(const Vec3& center, const Vec3& halfExtents,
-                                       const Vec3& direction,
-                                       const Quat& orientation = Quat(1, 0, 0, 0),
-                                       float maxDistance = kInfinity,
-                                       LayerMask mask = kDefaultRaycastLayers,
-                                       QueryTriggerInteraction triggers =
-                                           QueryTriggerInteraction::UseGlobal);
+    std::vector<RaycastHit> boxCastAll(
+        const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
+        const Quat& orientation = Quat(1, 0, 0, 0), float maxDistance = kInfinity,
+        LayerMask mask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Brings every collider and body to its transform's current pose.
     void syncTransforms();

@@ -14,7 +14,9 @@ namespace hw {
 namespace {
 constexpr float kMinRadius = 5e-4f;
 
-float maxOf(float a, float b, float c) { return std::max(a, std::max(b, c)); }
+float maxOf(float a, float b, float c) {
+    return std::max(a, std::max(b, c));
+}
 }  // namespace
 
 void BoxCollider::setSize(const Vec3& s) {

@@ -69,8 +69,12 @@ void Rigidbody::setMass(float mass) {
     updateMassProperties();
 }
 
-void Rigidbody::setDrag(float drag) { drag_ = std::max(drag, 0.0f); }
-void Rigidbody::setAngularDrag(float drag) { angularDrag_ = std::max(drag, 0.0f); }
+void Rigidbody::setDrag(float drag) {
+    drag_ = std::max(drag, 0.0f);
+}
+void Rigidbody::setAngularDrag(float drag) {
+    angularDrag_ = std::max(drag, 0.0f);
+}
 
 void Rigidbody::setUseGravity(bool on) {
     useGravity_ = on;
@@ -94,14 +98,18 @@ void Rigidbody::setFreezeRotation(bool on) {
     updateFlags();
 }
 
-Vec3 Rigidbody::velocity() const { return toVec3(body_->getLinearVelocity()); }
+Vec3 Rigidbody::velocity() const {
+    return toVec3(body_->getLinearVelocity());
+}
 
 void Rigidbody::setVelocity(const Vec3& v) {
     body_->setLinearVelocity(toBt(v));
     wakeUp();
 }
 
-Vec3 Rigidbody::angularVelocity() const { return toVec3(body_->getAngularVelocity()); }
+Vec3 Rigidbody::angularVelocity() const {
+    return toVec3(body_->getAngularVelocity());
+}
 
 void Rigidbody::setAngularVelocity(const Vec3& w) {
     if (freezeRotation_) return;
@@ -147,10 +155,16 @@ void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
     wakeUp();
 }
 
-Vec3 Rigidbody::position() const { return transform().position(); }
-Quat Rigidbody::rotation() const { return transform().rotation(); }
+Vec3 Rigidbody::position() const {
+    return transform().position();
+}
+Quat Rigidbody::rotation() const {
+    return transform().rotation();
+}
 
-bool Rigidbody::isSleeping() const { return !isKinematic_ && !body_->isActive(); }
+bool Rigidbody::isSleeping() const {
+    return !isKinematic_ && !body_->isActive();
+}
 
 void Rigidbody::wakeUp() {
     if (!isKinematic_) body_->activate(true);

@@ -19,7 +19,9 @@ bool Bounds::contains(const Vec3& p) const {
     return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
 }
 
-void Bounds::encapsulate(const Vec3& p) { *this = fromMinMax(glm::min(min(), p), glm::max(max(), p)); }
+void Bounds::encapsulate(const Vec3& p) {
+    *this = fromMinMax(glm::min(min(), p), glm::max(max(), p));
+}
 
 Bounds Bounds::transformed(const Mat4& m) const {
     Bounds out;

@@ -50,8 +50,7 @@ struct MeshBuilder {
         const int stride = columns + 1;
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
-                const std::int32_t a = first + r * stride + c, b = a + 1, d = a + stride,
-                                   e = d + 1;
+                const std::int32_t a = first + r * stride + c, b = a + 1, d = a + stride, e = d + 1;
                 triangle(a, b, e);
                 triangle(a, e, d);
             }
@@ -139,16 +138,14 @@ std::unique_ptr<Mesh> makeSphere() {
 
 std::unique_ptr<Mesh> makeCapsule() {
     MeshBuilder b;
-    b.revolve(kSegments, 8, [](float v, Vec2& rim, Vec2& n) {
-        hemisphere(v, 0.5f, -0.5f, false, rim, n);
-    });
+    b.revolve(kSegments, 8,
+              [](float v, Vec2& rim, Vec2& n) { hemisphere(v, 0.5f, -0.5f, false, rim, n); });
     b.revolve(kSegments, 1, [](float v, Vec2& rim, Vec2& n) {
         n = Vec2(1, 0);
         rim = Vec2(0.5f, v - 0.5f);
     });
-    b.revolve(kSegments, 8, [](float v, Vec2& rim, Vec2& n) {
-        hemisphere(1 - v, 0.5f, 0.5f, true, rim, n);
-    });
+    b.revolve(kSegments, 8,
+              [](float v, Vec2& rim, Vec2& n) { hemisphere(1 - v, 0.5f, 0.5f, true, rim, n); });
     return b.build("capsule");
 }
 

@@ -13,13 +13,14 @@ auto findByName(Pairs& pairs, std::string_view name) {
 }
 }  // namespace
 
-Material::Material(const Shader& shader) : shader_(&shader) { setName(shader.name()); }
+Material::Material(const Shader& shader) : shader_(&shader) {
+    setName(shader.name());
+}
 
 std::unique_ptr<Material> Material::withShader(std::string_view shaderName) {
     const Shader* shader = Shader::find(shaderName);
     if (!shader) {
-        throw std::invalid_argument("there is no shader named \"" + std::string(shaderName) +
-                                    "\"");
+        throw std::invalid_argument("there is no shader named \"" + std::string(shaderName) + "\"");
     }
     return std::make_unique<Material>(*shader);
 }

@@ -62,9 +62,7 @@ public:
 
     // The values set so far, in the order they were first set (for the renderer and dumps).
     const std::vector<std::pair<std::string, Vec4>>& values() const { return values_; }
-    const std::vector<std::pair<std::string, Ref<Texture>>>& textures() const {
-        return textures_;
-    }
+    const std::vector<std::pair<std::string, Ref<Texture>>>& textures() const { return textures_; }
 
 private:
     Vec4 value(std::string_view name) const;

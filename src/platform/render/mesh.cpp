@@ -64,17 +64,15 @@ void Mesh::setColors(std::vector<Color> colors) {
 
 void Mesh::setTriangles(std::vector<std::int32_t> triangles) {
     if (triangles.size() % 3 != 0) {
-        throw std::invalid_argument("mesh '" + name() + "': " +
-                                    std::to_string(triangles.size()) +
+        throw std::invalid_argument("mesh '" + name() + "': " + std::to_string(triangles.size()) +
                                     " triangle indices is not a multiple of 3");
     }
     const auto count = static_cast<std::int32_t>(vertices_.size());
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         if (triangles[i] < 0 || triangles[i] >= count) {
             throw std::invalid_argument("mesh '" + name() + "': triangle index " +
-                                        std::to_string(i) + " is " +
-                                        std::to_string(triangles[i]) + ", outside the " +
-                                        std::to_string(count) + " vertices");
+                                        std::to_string(i) + " is " + std::to_string(triangles[i]) +
+                                        ", outside the " + std::to_string(count) + " vertices");
         }
     }
     triangles_ = std::move(triangles);

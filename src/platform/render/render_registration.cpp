@@ -19,10 +19,14 @@ namespace {
 
 const char* kindName(ShaderPropertyType type) {
     switch (type) {
-        case ShaderPropertyType::Float: return "a float";
-        case ShaderPropertyType::Color: return "a colour";
-        case ShaderPropertyType::Vector: return "a vector";
-        case ShaderPropertyType::Texture: return "a texture";
+        case ShaderPropertyType::Float:
+            return "a float";
+        case ShaderPropertyType::Color:
+            return "a colour";
+        case ShaderPropertyType::Vector:
+            return "a vector";
+        case ShaderPropertyType::Texture:
+            return "a texture";
     }
     return "a property";
 }
@@ -48,8 +52,7 @@ void eachParameter(const io::JsonReader& file, const Shader& shader, std::string
 }
 
 std::unique_ptr<Material> loadMaterial(const io::JsonReader& file, io::AssetStore& store) {
-    file.expectOnly({"shader", "color", "renderQueue", "floats", "colors", "vectors",
-                     "textures"});
+    file.expectOnly({"shader", "color", "renderQueue", "floats", "colors", "vectors", "textures"});
     const io::JsonReader shaderName = file.at("shader");
     const Shader* shader = Shader::find(shaderName.asString());
     if (!shader) shaderName.fail("there is no shader named \"" + shaderName.asString() + "\"");

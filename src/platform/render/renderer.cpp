@@ -20,15 +20,17 @@ Material& Renderer::setMaterial(std::unique_ptr<Material> material) {
     return m;
 }
 
-std::string Renderer::sortingLayerName() const { return SortingLayers::nameOf(sortingLayerId_); }
+std::string Renderer::sortingLayerName() const {
+    return SortingLayers::nameOf(sortingLayerId_);
+}
 
 void Renderer::setSortingLayerName(const std::string& name) {
     if (auto id = SortingLayers::idOf(name)) {
         sortingLayerId_ = *id;
         return;
     }
-    Debug::logWarning("Sorting layer \"" + name + "\" does not exist; " +
-                      typeName() + " on \"" + gameObject().name() + "\" uses \"Default\"");
+    Debug::logWarning("Sorting layer \"" + name + "\" does not exist; " + typeName() + " on \"" +
+                      gameObject().name() + "\" uses \"Default\"");
     sortingLayerId_ = 0;
 }
 

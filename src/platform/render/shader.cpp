@@ -58,20 +58,20 @@ std::vector<ShaderDesc> builtinShaders() {
     text.name = "UI/Text";
     out.push_back(text);
 
-    ShaderDesc window = transparent(
-        "hoverweb/Window",
-        // Defaults are the neutral slider position: _Alpha is the amount of transparency
-        // (0 = opaque); contrast and saturation are neutral at 1.33.
-        {textureProp("_MainTex"), colorProp("_Color"), floatProp("_Alpha", 0),
-         floatProp("_Hue", 0), floatProp("_Brightness", 0), floatProp("_Contrast", 1.33f),
-         floatProp("_Saturation", 1.33f)});
+    ShaderDesc window =
+        transparent("hoverweb/Window",
+                    // Defaults are the neutral slider position: _Alpha is the amount of
+                    // transparency (0 = opaque); contrast and saturation are neutral at 1.33.
+                    {textureProp("_MainTex"), colorProp("_Color"), floatProp("_Alpha", 0),
+                     floatProp("_Hue", 0), floatProp("_Brightness", 0),
+                     floatProp("_Contrast", 1.33f), floatProp("_Saturation", 1.33f)});
     window.cull = CullMode::Off;
     out.push_back(window);
 
     // The reticles are drawn over everything, at the distance their parameters say.
-    ShaderDesc dot = transparent("hoverweb/Reticle Dot",
-                                 {colorProp("_Color"), floatProp("_Diameter", 0),
-                                  floatProp("_DistanceInMeters", 10)});
+    ShaderDesc dot = transparent(
+        "hoverweb/Reticle Dot",
+        {colorProp("_Color"), floatProp("_Diameter", 0), floatProp("_DistanceInMeters", 10)});
     dot.renderQueue = RenderQueue::kOverlay;
     dot.depthTest = DepthTest::Always;
     dot.cull = CullMode::Off;
@@ -84,16 +84,15 @@ std::vector<ShaderDesc> builtinShaders() {
     out.push_back(ring);
 
     // Drawn on a copy of the object's mesh: back faces pushed out along their normals.
-    ShaderDesc outline = transparent("hoverweb/Outline Only",
-                                     {floatProp("_Outline", 0.005f),
-                                      colorProp("_OutlineColor"),
-                                      floatProp("_zDepthOffset", 0)});
+    ShaderDesc outline = transparent(
+        "hoverweb/Outline Only",
+        {floatProp("_Outline", 0.005f), colorProp("_OutlineColor"), floatProp("_zDepthOffset", 0)});
     outline.cull = CullMode::Front;
     out.push_back(outline);
 
-    out.push_back(transparent("hoverweb/Radial Cutout", {textureProp("_MainTex"),
-                                                         colorProp("_Color"),
-                                                         floatProp("_Cutoff", 0)}));
+    out.push_back(
+        transparent("hoverweb/Radial Cutout",
+                    {textureProp("_MainTex"), colorProp("_Color"), floatProp("_Cutoff", 0)}));
 
     ShaderDesc lines = transparent("hoverweb/Vertex Color", {colorProp("_Color")});
     lines.cull = CullMode::Off;
@@ -128,7 +127,9 @@ Registry& registry() {
 
 }  // namespace
 
-const Shader* Shader::find(std::string_view name) { return registry().find(name); }
+const Shader* Shader::find(std::string_view name) {
+    return registry().find(name);
+}
 
 const Shader& Shader::add(ShaderDesc desc) {
     if (desc.name.empty()) throw std::invalid_argument("a shader needs a name");

@@ -48,6 +48,8 @@ int SortingLayers::order(int id) {
     return order(0);
 }
 
-std::vector<SortingLayer> SortingLayers::all() { return layers(); }
+std::vector<SortingLayer> SortingLayers::all() {
+    return layers();
+}
 
 }  // namespace hw

@@ -24,7 +24,9 @@ void checkSize(int width, int height) {
 }
 }  // namespace
 
-Texture::Texture(int width, int height, Color fillColor) { resize(width, height, fillColor); }
+Texture::Texture(int width, int height, Color fillColor) {
+    resize(width, height, fillColor);
+}
 
 std::unique_ptr<Texture> Texture::loadImage(const std::filesystem::path& file) {
     int w = 0, h = 0, channels = 0;

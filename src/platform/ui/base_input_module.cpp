@@ -14,19 +14,16 @@ EventSystem* BaseInputModule::eventSystem() const {
 
 RaycastResult BaseInputModule::findFirstRaycast(const std::vector<RaycastResult>& hits) {
     for (const RaycastResult& hit : hits) {
-        if (hit.object)
-            return hit;
+        if (hit.object) return hit;
     }
     return {};
 }
 
 SceneObject* BaseInputModule::findCommonRoot(SceneObject* a, SceneObject* b) {
-    if (!a || !b || !a->isAlive() || !b->isAlive())
-        return nullptr;
+    if (!a || !b || !a->isAlive() || !b->isAlive()) return nullptr;
     for (Transform* ta = &a->transform(); ta; ta = ta->parent()) {
         for (Transform* tb = &b->transform(); tb; tb = tb->parent()) {
-            if (ta == tb)
-                return &ta->gameObject();
+            if (ta == tb) return &ta->gameObject();
         }
     }
     return nullptr;
@@ -36,11 +33,9 @@ namespace {
 // `object` and its parents up to (not including) `stop`, child first.
 std::vector<Ref<SceneObject>> chainBelow(SceneObject* object, SceneObject* stop) {
     std::vector<Ref<SceneObject>> chain;
-    if (!object || !object->isAlive())
-        return chain;
+    if (!object || !object->isAlive()) return chain;
     for (Transform* t = &object->transform(); t; t = t->parent()) {
-        if (stop && &t->gameObject() == stop)
-            break;
+        if (stop && &t->gameObject() == stop) break;
         chain.emplace_back(&t->gameObject());
     }
     return chain;
@@ -48,10 +43,8 @@ std::vector<Ref<SceneObject>> chainBelow(SceneObject* object, SceneObject* stop)
 
 int depthOf(const SceneObject* object) {
     int depth = 0;
-    if (!object)
-        return depth;
-    for (const Transform* t = object->transform().parent(); t; t = t->parent())
-        ++depth;
+    if (!object) return depth;
+    for (const Transform* t = object->transform().parent(); t; t = t->parent()) ++depth;
     return depth;
 }
 
@@ -62,8 +55,7 @@ void removeHovered(std::vector<Ref<SceneObject>>& hovered, const Ref<SceneObject
 
 void BaseInputModule::handlePointerExitAndEnter(PointerEventData& pointer,
                                                 SceneObject* newEnterTarget) {
-    if (newEnterTarget && !newEnterTarget->isAlive())
-        newEnterTarget = nullptr;
+    if (newEnterTarget && !newEnterTarget->isAlive()) newEnterTarget = nullptr;
     // No new target, or the old one is gone: exit everything that is still hovered.
     if (!newEnterTarget || !pointer.enterTarget) {
         std::vector<Ref<SceneObject>> hovered = std::move(pointer.hovered);
@@ -72,15 +64,13 @@ void BaseInputModule::handlePointerExitAndEnter(PointerEventData& pointer,
         std::stable_sort(hovered.begin(), hovered.end(), [](const auto& a, const auto& b) {
             return depthOf(a.get()) > depthOf(b.get());
         });
-        for (const auto& h : hovered)
-            execute(h.get(), pointer, EventKind::PointerExit);
+        for (const auto& h : hovered) execute(h.get(), pointer, EventKind::PointerExit);
         if (!newEnterTarget) {
             pointer.enterTarget = nullptr;
             return;
         }
     }
-    if (pointer.enterTarget == newEnterTarget)
-        return;
+    if (pointer.enterTarget == newEnterTarget) return;
 
     SceneObject* oldTarget = pointer.enterTarget.get();
     SceneObject* commonRoot = findCommonRoot(oldTarget, newEnterTarget);
@@ -93,8 +83,7 @@ void BaseInputModule::handlePointerExitAndEnter(PointerEventData& pointer,
     }
     pointer.enterTarget = newEnterTarget;
     for (const auto& o : entered) {
-        if (!o)
-            continue;
+        if (!o) continue;
         pointer.hovered.push_back(o);
         execute(o.get(), pointer, EventKind::PointerEnter);
     }
@@ -110,13 +99,11 @@ BaseEventData& BaseInputModule::baseEventData() {
 }
 
 void BaseInputModule::onEnable() {
-    if (EventSystem* system = eventSystem())
-        system->updateModules();
+    if (EventSystem* system = eventSystem()) system->updateModules();
 }
 
 void BaseInputModule::onDisable() {
-    if (EventSystem* system = eventSystem())
-        system->updateModules();
+    if (EventSystem* system = eventSystem()) system->updateModules();
 }
 
 }  // namespace hw::ui

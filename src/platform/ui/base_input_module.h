@@ -18,7 +18,7 @@ namespace hw::ui {
 class EventSystem;
 
 class BaseInputModule : public Behaviour {
-  public:
+public:
     // The event system on this object, or null.
     EventSystem* eventSystem() const;
 
@@ -53,11 +53,11 @@ class BaseInputModule : public Behaviour {
     void onEnable() override;
     void onDisable() override;
 
-  protected:
+protected:
     // Reused by modules for each raycast (cleared by raycastAll).
     std::vector<RaycastResult> raycastResultCache;
 
-  private:
+private:
     BaseEventData baseEventData_;
     bool baseEventDataBound_ = false;
 };

@@ -18,7 +18,7 @@ class Canvas;
 class PointerEventData;
 
 class BaseRaycaster : public Behaviour {
-  public:
+public:
     // Appends this raycaster's hits for the record's position to `out`.
     virtual void raycast(const PointerEventData& pointer, std::vector<RaycastResult>& out) = 0;
     // The camera whose view the rays go through; null for screen overlays.

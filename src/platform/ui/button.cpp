@@ -21,23 +21,19 @@ bool Button::reacts() const {
 }
 
 void Button::bind() {
-    if (buttonClick && buttonClick == subscribedTo_)
-        return;
+    if (buttonClick && buttonClick == subscribedTo_) return;
     unbind();
     if (!buttonClick) {
         ButtonClick* found = gameObject().getComponentInChildren<ButtonClick>(true);
-        if (!found)
-            found = &gameObject().addComponent<ButtonClick>();
+        if (!found) found = &gameObject().addComponent<ButtonClick>();
         buttonClick = found;
     }
     ButtonClick& click = *buttonClick;
     clickSub_ = click.onClick.subscribe([this] {
-        if (reacts())
-            notify(*this, onClick, "onClick listener");
+        if (reacts()) notify(*this, onClick, "onClick listener");
     });
     downSub_ = click.onPointerDown.subscribe([this] {
-        if (reacts())
-            notify(*this, onPointerDown, "onPointerDown listener");
+        if (reacts()) notify(*this, onPointerDown, "onPointerDown listener");
     });
     subscribedTo_ = buttonClick;
 }

@@ -21,7 +21,7 @@ class ButtonClick;
 class Image;
 
 class Button : public Behaviour {
-  public:
+public:
     bool interactable = true;
     Ref<ButtonClick> buttonClick;  // the click component; found or added at awake
 
@@ -35,7 +35,7 @@ class Button : public Behaviour {
     void onEnable() override;
     void onDestroy() override;
 
-  private:
+private:
     bool reacts() const;
     // Listens to buttonClick (finding or adding one when unset); re-binds when the field was
     // changed since.

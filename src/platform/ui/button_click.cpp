@@ -14,8 +14,7 @@ Image* ButtonClick::image() const {
 }
 
 void ButtonClick::press() {
-    if (isInteractable())
-        notify(*this, onClick, "onClick listener");
+    if (isInteractable()) notify(*this, onClick, "onClick listener");
 }
 
 void ButtonClick::handlePointerDown(PointerEventData& e) {
@@ -26,8 +25,7 @@ void ButtonClick::handlePointerDown(PointerEventData& e) {
 }
 
 void ButtonClick::handlePointerClick(PointerEventData& e) {
-    if (e.button == InputButton::Left)
-        press();
+    if (e.button == InputButton::Left) press();
 }
 
 }  // namespace hw::ui

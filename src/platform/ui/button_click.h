@@ -18,7 +18,7 @@ namespace hw::ui {
 class Image;
 
 class ButtonClick : public Selectable, public PointerClickHandler {
-  public:
+public:
     Event<> onClick;
     Event<> onPointerDown;
 

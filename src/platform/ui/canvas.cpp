@@ -23,20 +23,16 @@ const auto registration = io::registerComponent<Canvas>("Canvas")
 
 Canvas* enabledCanvasOn(const SceneObject& object) {
     for (Canvas* c : object.getComponents<Canvas>()) {
-        if (c->enabled())
-            return c;
+        if (c->enabled()) return c;
     }
     return nullptr;
 }
 
 void collectGraphics(const SceneObject& object, const Canvas& canvas, std::vector<Graphic*>& out) {
-    if (!object.activeInHierarchy())
-        return;
-    if (Canvas* own = enabledCanvasOn(object); own && own != &canvas)
-        return;  // nested canvas
+    if (!object.activeInHierarchy()) return;
+    if (Canvas* own = enabledCanvasOn(object); own && own != &canvas) return;  // nested canvas
     for (Graphic* g : object.getComponents<Graphic>()) {
-        if (g->isActiveAndEnabled())
-            out.push_back(g);
+        if (g->isActiveAndEnabled()) out.push_back(g);
     }
     for (Transform* child : object.transform().children()) {
         collectGraphics(child->gameObject(), canvas, out);
@@ -46,8 +42,7 @@ void collectGraphics(const SceneObject& object, const Canvas& canvas, std::vecto
 
 Canvas* canvasOf(const SceneObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
-        if (Canvas* c = enabledCanvasOn(t->gameObject()))
-            return c;
+        if (Canvas* c = enabledCanvasOn(t->gameObject())) return c;
     }
     return nullptr;
 }
@@ -55,29 +50,23 @@ Canvas* canvasOf(const SceneObject& object) {
 Canvas* Canvas::rootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
     for (const Transform* t = transform().parent(); t; t = t->parent()) {
-        if (Canvas* c = enabledCanvasOn(t->gameObject()))
-            root = c;
+        if (Canvas* c = enabledCanvasOn(t->gameObject())) root = c;
     }
     return root;
 }
 
 Camera* Canvas::eventCamera() const {
     const Canvas* root = rootCanvas();
-    if (root->renderMode == RenderMode::ScreenSpaceOverlay)
-        return nullptr;
-    if (Camera* c = root->worldCamera.get())
-        return c;
+    if (root->renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
+    if (Camera* c = root->worldCamera.get()) return c;
     return Camera::main();
 }
 
 float Canvas::scaleFactor() const {
-    if (renderMode != RenderMode::ScreenSpaceOverlay)
-        return 1;
-    if (referencePixelSize.x <= 0 || referencePixelSize.y <= 0)
-        return 1;
+    if (renderMode != RenderMode::ScreenSpaceOverlay) return 1;
+    if (referencePixelSize.x <= 0 || referencePixelSize.y <= 0) return 1;
     const Screen& screen = engine().screen();
-    if (screen.width() <= 0 || screen.height() <= 0)
-        return 1;
+    if (screen.width() <= 0 || screen.height() <= 0) return 1;
     const float logWidth = std::log2(float(screen.width()) / referencePixelSize.x);
     const float logHeight = std::log2(float(screen.height()) / referencePixelSize.y);
     const float match = math::clamp01(matchWidthOrHeight);
@@ -95,26 +84,20 @@ void Canvas::layoutOverlay(const Screen& screen) {
         return;
     }
     RectTransform* rt = rectTransformOf(gameObject());
-    if (!rt)
-        rt = &gameObject().addComponent<RectTransform>();
+    if (!rt) rt = &gameObject().addComponent<RectTransform>();
     const float s = scaleFactor();
     const Vec2 size(float(screen.width()) / s, float(screen.height()) / s);
-    if (rt->sizeDelta != size)
-        rt->sizeDelta = size;
+    if (rt->sizeDelta != size) rt->sizeDelta = size;
     rt->pivot = Vec2(0.5f);
     Transform& t = transform();
     const Vec3 centre(float(screen.width()) * 0.5f, float(screen.height()) * 0.5f, 0);
-    if (t.position() != centre)
-        t.setPosition(centre);
-    if (t.rotation() != math::identity())
-        t.setRotation(math::identity());
-    if (t.localScale() != Vec3(s))
-        t.setLocalScale(Vec3(s));
+    if (t.position() != centre) t.setPosition(centre);
+    if (t.rotation() != math::identity()) t.setRotation(math::identity());
+    if (t.localScale() != Vec3(s)) t.setLocalScale(Vec3(s));
 }
 
 void Canvas::onEnable() {
-    if (!rectTransformOf(gameObject()))
-        gameObject().addComponent<RectTransform>();
+    if (!rectTransformOf(gameObject())) gameObject().addComponent<RectTransform>();
     UiService::of(engine()).add(*this);
     layoutOverlay(engine().screen());
 }

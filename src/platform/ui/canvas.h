@@ -31,7 +31,7 @@ class Graphic;
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
 class Canvas : public Behaviour {
-  public:
+public:
     RenderMode renderMode = RenderMode::WorldSpace;
     Ref<Camera> worldCamera;
     int sortingOrder = 0;

@@ -12,8 +12,7 @@ SceneObject* BaseEventData::selectedObject() const {
 }
 
 void PointerEventData::setPressTarget(SceneObject* target) {
-    if (pressTarget_ == target)
-        return;
+    if (pressTarget_ == target) return;
     lastPressTarget_ = pressTarget_;
     pressTarget_ = target;
 }

@@ -25,7 +25,7 @@ namespace hw::ui {
 class EventSystem;
 
 class BaseEventData {
-  public:
+public:
     explicit BaseEventData(EventSystem* eventSystem = nullptr);
     virtual ~BaseEventData() = default;
 
@@ -38,7 +38,7 @@ class BaseEventData {
     // Clears the used flag; input modules call it before each reuse of a record.
     virtual void reset() { used_ = false; }
 
-  private:
+private:
     Ref<EventSystem> eventSystem_;
     bool used_ = false;
 };
@@ -46,7 +46,7 @@ class BaseEventData {
 enum class InputButton { Left, Right, Middle };
 
 class PointerEventData : public BaseEventData {
-  public:
+public:
     using BaseEventData::BaseEventData;
 
     // Mouse: kMouseLeftId; touches: the finger id; the gaze pointer: kMouseLeftId.
@@ -89,7 +89,7 @@ class PointerEventData : public BaseEventData {
     bool isPointerMoving() const { return delta.x != 0 || delta.y != 0; }
     bool isScrolling() const { return scrollDelta.x != 0 || scrollDelta.y != 0; }
 
-  private:
+private:
     Ref<SceneObject> pressTarget_;
     Ref<SceneObject> lastPressTarget_;
 };

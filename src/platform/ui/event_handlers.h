@@ -22,37 +22,37 @@ namespace hw::ui {
 // component whose handlesKind() is false as not handling the kind at all, so the event goes
 // on up the hierarchy.
 class KindFilter {
-  public:
+public:
     virtual ~KindFilter() = default;
     virtual bool handlesKind(EventKind kind) const = 0;
 };
 
 class PointerEnterHandler {
-  public:
+public:
     virtual ~PointerEnterHandler() = default;
     virtual void handlePointerEnter(PointerEventData& e) = 0;
 };
 
 class PointerExitHandler {
-  public:
+public:
     virtual ~PointerExitHandler() = default;
     virtual void handlePointerExit(PointerEventData& e) = 0;
 };
 
 class PointerDownHandler {
-  public:
+public:
     virtual ~PointerDownHandler() = default;
     virtual void handlePointerDown(PointerEventData& e) = 0;
 };
 
 class PointerUpHandler {
-  public:
+public:
     virtual ~PointerUpHandler() = default;
     virtual void handlePointerUp(PointerEventData& e) = 0;
 };
 
 class PointerClickHandler {
-  public:
+public:
     virtual ~PointerClickHandler() = default;
     virtual void handlePointerClick(PointerEventData& e) = 0;
 };
@@ -60,56 +60,56 @@ class PointerClickHandler {
 // Sent to the drag target at the press, before any drag begins; a handler may clear
 // e.useDragThreshold to get drag events from the first movement on.
 class InitializePotentialDragHandler {
-  public:
+public:
     virtual ~InitializePotentialDragHandler() = default;
     virtual void handleInitializePotentialDrag(PointerEventData& e) = 0;
 };
 
 class BeginDragHandler {
-  public:
+public:
     virtual ~BeginDragHandler() = default;
     virtual void handleBeginDrag(PointerEventData& e) = 0;
 };
 
 class DragHandler {
-  public:
+public:
     virtual ~DragHandler() = default;
     virtual void handleDrag(PointerEventData& e) = 0;
 };
 
 class EndDragHandler {
-  public:
+public:
     virtual ~EndDragHandler() = default;
     virtual void handleEndDrag(PointerEventData& e) = 0;
 };
 
 class DropHandler {
-  public:
+public:
     virtual ~DropHandler() = default;
     virtual void handleDrop(PointerEventData& e) = 0;
 };
 
 class ScrollHandler {
-  public:
+public:
     virtual ~ScrollHandler() = default;
     virtual void handleScroll(PointerEventData& e) = 0;
 };
 
 class SelectHandler {
-  public:
+public:
     virtual ~SelectHandler() = default;
     virtual void handleSelect(BaseEventData& e) = 0;
 };
 
 class DeselectHandler {
-  public:
+public:
     virtual ~DeselectHandler() = default;
     virtual void handleDeselect(BaseEventData& e) = 0;
 };
 
 // Sent by input modules to the selected object (every frame by the touch module).
 class UpdateSelectedHandler {
-  public:
+public:
     virtual ~UpdateSelectedHandler() = default;
     virtual void handleUpdateSelected(BaseEventData& e) = 0;
 };

@@ -19,8 +19,7 @@ std::string_view toString(EventKind kind) {
 
 std::optional<EventKind> eventKindFromName(std::string_view name) {
     for (int i = 0; i < kEventKindCount; ++i) {
-        if (kNames[i] == name)
-            return static_cast<EventKind>(i);
+        if (kNames[i] == name) return static_cast<EventKind>(i);
     }
     return std::nullopt;
 }

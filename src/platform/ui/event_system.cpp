@@ -34,8 +34,7 @@ void EventSystem::setSelected(SceneObject* object, BaseEventData& data) {
                                " while already selecting an object.");
         return;
     }
-    if (selected_ == object)
-        return;
+    if (selected_ == object) return;
     selecting_ = true;
     SceneObject* previous = selected_.get();
     execute(previous, data, EventKind::Deselect);
@@ -53,12 +52,10 @@ void EventSystem::raycastAll(const PointerEventData& pointer,
                              std::vector<RaycastResult>& out) const {
     out.clear();
     UiService* service = engine().findService<UiService>();
-    if (!service)
-        return;
+    if (!service) return;
     const std::vector<BaseRaycaster*> raycasters = service->raycasters();
     for (BaseRaycaster* r : raycasters) {
-        if (!r->isActiveAndEnabled())
-            continue;
+        if (!r->isActiveAndEnabled()) continue;
         const std::size_t first = out.size();
         r->raycast(pointer, out);
         for (std::size_t i = first; i < out.size(); ++i) {
@@ -76,8 +73,7 @@ bool EventSystem::compareHits(const RaycastResult& a, const RaycastResult& b) {
     if (ra != rb && ra && rb) {
         const Camera* ca = ra->eventCamera();
         const Camera* cb = rb->eventCamera();
-        if (ca && cb && ca != cb && ca->depth != cb->depth)
-            return ca->depth > cb->depth;
+        if (ca && cb && ca != cb && ca->depth != cb->depth) return ca->depth > cb->depth;
         if (ra->sortOrderPriority() != rb->sortOrderPriority()) {
             return ra->sortOrderPriority() > rb->sortOrderPriority();
         }
@@ -86,21 +82,17 @@ bool EventSystem::compareHits(const RaycastResult& a, const RaycastResult& b) {
         }
     }
     if (canvasA && canvasB) {
-        if (a.sortingOrder != b.sortingOrder)
-            return a.sortingOrder > b.sortingOrder;
-        if (canvasA == canvasB && a.depth != b.depth)
-            return a.depth > b.depth;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+        if (canvasA == canvasB && a.depth != b.depth) return a.depth > b.depth;
     }
-    if (a.distance != b.distance)
-        return a.distance < b.distance;
+    if (a.distance != b.distance) return a.distance < b.distance;
     return a.index < b.index;
 }
 
 void EventSystem::updateModules() {
     modules_.clear();
     for (BaseInputModule* m : gameObject().getComponents<BaseInputModule>()) {
-        if (m->isActiveAndEnabled())
-            modules_.emplace_back(m);
+        if (m->isActiveAndEnabled()) modules_.emplace_back(m);
     }
     BaseInputModule* current = currentModule_.get();
     if (current && std::find(modules_.begin(), modules_.end(), Ref<BaseInputModule>(current)) ==
@@ -111,8 +103,7 @@ void EventSystem::updateModules() {
 
 void EventSystem::changeModule(BaseInputModule* module) {
     BaseInputModule* previous = currentModule_.get();
-    if (previous == module)
-        return;
+    if (previous == module) return;
     currentModule_ = module;
     if (previous) {
         try {
@@ -139,8 +130,7 @@ void EventSystem::tick() {
     const std::vector<Ref<BaseInputModule>> modules = modules_;
     for (const auto& ref : modules) {
         BaseInputModule* m = ref.get();
-        if (!m || !m->isActiveAndEnabled())
-            continue;
+        if (!m || !m->isActiveAndEnabled()) continue;
         try {
             m->updateModule();
         } catch (...) {
@@ -184,8 +174,7 @@ void EventSystem::onDisable() {
 }
 
 void EventSystem::start() {
-    if (SceneObject* first = firstSelectedGameObject.get())
-        setSelected(first);
+    if (SceneObject* first = firstSelectedGameObject.get()) setSelected(first);
 }
 
 }  // namespace hw::ui

@@ -24,7 +24,7 @@ namespace hw::ui {
 class BaseInputModule;
 
 class EventSystem : public Behaviour {
-  public:
+public:
     // The current event system of the current engine, or null.
     static EventSystem* current();
     void setCurrent();
@@ -68,7 +68,7 @@ class EventSystem : public Behaviour {
     void onDisable() override;
     void start() override;
 
-  private:
+private:
     void changeModule(BaseInputModule* module);
 
     Ref<SceneObject> selected_;

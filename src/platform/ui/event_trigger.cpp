@@ -41,8 +41,7 @@ const auto registration =
 
 TriggerEntry& EventTrigger::entry(EventKind kind) {
     for (TriggerEntry& e : triggers) {
-        if (e.eventID == kind)
-            return e;
+        if (e.eventID == kind) return e;
     }
     return addEntry(kind);
 }
@@ -54,15 +53,13 @@ TriggerEntry& EventTrigger::addEntry(EventKind kind) {
 }
 
 EventTrigger& EventTrigger::findOrAdd(SceneObject& object) {
-    if (auto* t = object.getComponent<EventTrigger>())
-        return *t;
+    if (auto* t = object.getComponent<EventTrigger>()) return *t;
     return object.addComponent<EventTrigger>();
 }
 
 bool EventTrigger::handlesKind(EventKind kind) const {
     for (const TriggerEntry& e : triggers) {
-        if (e.eventID == kind)
-            return true;
+        if (e.eventID == kind) return true;
     }
     return false;
 }
@@ -71,8 +68,7 @@ void EventTrigger::run(EventKind kind, BaseEventData& data) {
     const std::string where = std::string(toString(kind)) + " trigger listener";
     // By index: a listener may append entries (which can move the list).
     for (std::size_t i = 0; i < triggers.size(); ++i) {
-        if (triggers[i].eventID != kind)
-            continue;
+        if (triggers[i].eventID != kind) continue;
         for (std::size_t c = 0; c < triggers[i].calls.size(); ++c) {
             const SceneCall call = triggers[i].calls[c];
             std::string error;
@@ -81,8 +77,7 @@ void EventTrigger::run(EventKind kind, BaseEventData& data) {
             } catch (...) {
                 engine().reportException(this, where, std::current_exception());
             }
-            if (i >= triggers.size() || c >= triggers[i].calls.size())
-                return;
+            if (i >= triggers.size() || c >= triggers[i].calls.size()) return;
             if (!error.empty() && !triggers[i].calls[c].reported) {
                 triggers[i].calls[c].reported = true;
                 engine().log().error("EventTrigger on '" + gameObject().path() + "', " +
@@ -97,13 +92,11 @@ void EventTrigger::run(EventKind kind, BaseEventData& data) {
 
 std::string EventTrigger::runCall(const SceneCall& call, BaseEventData& data) {
     SceneObject* target = call.target.get();
-    if (!target)
-        return "the target object is missing";
+    if (!target) return "the target object is missing";
     const io::TypeInfo* type = io::registry::findType(call.component);
     Component* component = nullptr;
     for (const auto& c : target->components()) {
-        if (c->isDestroyed())
-            continue;
+        if (c->isDestroyed()) continue;
         if (type ? type->isInstance(*c) : c->typeName() == call.component) {
             component = c.get();
             break;
@@ -113,8 +106,7 @@ std::string EventTrigger::runCall(const SceneCall& call, BaseEventData& data) {
         return "'" + target->path() + "' has no component '" + call.component + "'";
     }
     const SceneOperation* op = findOperation(*component, call.method);
-    if (!op)
-        return "component '" + call.component + "' has no operation '" + call.method + "'";
+    if (!op) return "component '" + call.component + "' has no operation '" + call.method + "'";
     return op->invoke(*component, call, data);
 }
 

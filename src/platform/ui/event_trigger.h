@@ -49,7 +49,7 @@ class EventTrigger : public Behaviour,
                      public SelectHandler,
                      public DeselectHandler,
                      public UpdateSelectedHandler {
-  public:
+public:
     std::vector<TriggerEntry> triggers;
 
     // The first entry of the kind; appended when there is none.
@@ -77,7 +77,7 @@ class EventTrigger : public Behaviour,
     void handleDeselect(BaseEventData& e) override;
     void handleUpdateSelected(BaseEventData& e) override;
 
-  private:
+private:
     void run(EventKind kind, BaseEventData& e);
     // Runs one scene call; an error text, or "" when it ran.
     std::string runCall(const SceneCall& call, BaseEventData& e);

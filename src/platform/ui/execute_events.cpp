@@ -79,21 +79,16 @@ bool liveObject(const SceneObject* o) {
 }  // namespace
 
 bool componentHandles(const Component& c, EventKind kind) {
-    if (!c.isAlive() || c.isDestroyed() || !c.isActiveAndEnabled())
-        return false;
-    if (!implements(c, kind))
-        return false;
-    if (auto* filter = dynamic_cast<const KindFilter*>(&c))
-        return filter->handlesKind(kind);
+    if (!c.isAlive() || c.isDestroyed() || !c.isActiveAndEnabled()) return false;
+    if (!implements(c, kind)) return false;
+    if (auto* filter = dynamic_cast<const KindFilter*>(&c)) return filter->handlesKind(kind);
     return true;
 }
 
 bool canHandle(const SceneObject* object, EventKind kind) {
-    if (!liveObject(object))
-        return false;
+    if (!liveObject(object)) return false;
     for (const auto& c : object->components()) {
-        if (componentHandles(*c, kind))
-            return true;
+        if (componentHandles(*c, kind)) return true;
     }
     return false;
 }
@@ -103,19 +98,16 @@ bool execute(SceneObject* target, BaseEventData& data, EventKind kind) {
         throw std::invalid_argument(std::string("the ") + std::string(toString(kind)) +
                                     " event needs a pointer event record");
     }
-    if (!liveObject(target))
-        return false;
+    if (!liveObject(target)) return false;
     std::vector<Ref<Component>> handlers;
     for (const auto& c : target->components()) {
-        if (componentHandles(*c, kind))
-            handlers.emplace_back(c.get());
+        if (componentHandles(*c, kind)) handlers.emplace_back(c.get());
     }
     bool ran = false;
     for (const Ref<Component>& ref : handlers) {
         Component* c = ref.get();
         // Skip what an earlier handler destroyed or switched off.
-        if (!c || c->isDestroyed() || !c->isActiveAndEnabled())
-            continue;
+        if (!c || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
         ran = true;
         try {
             call(*c, kind, data);
@@ -128,19 +120,16 @@ bool execute(SceneObject* target, BaseEventData& data, EventKind kind) {
 }
 
 SceneObject* handlerFor(SceneObject* start, EventKind kind) {
-    if (!liveObject(start))
-        return nullptr;
+    if (!liveObject(start)) return nullptr;
     for (Transform* t = &start->transform(); t; t = t->parent()) {
-        if (canHandle(&t->gameObject(), kind))
-            return &t->gameObject();
+        if (canHandle(&t->gameObject(), kind)) return &t->gameObject();
     }
     return nullptr;
 }
 
 SceneObject* executeHierarchy(SceneObject* start, BaseEventData& data, EventKind kind) {
     SceneObject* target = handlerFor(start, kind);
-    if (!target)
-        return nullptr;
+    if (!target) return nullptr;
     execute(target, data, kind);
     // A handler may have destroyed its own object.
     return target->isAlive() ? target : nullptr;

@@ -21,8 +21,7 @@ Color lerpColor(const Color& a, const Color& b, float t) {
 }  // namespace
 
 RectTransform& Graphic::rectTransform() const {
-    if (RectTransform* rt = rectTransformOf(gameObject()))
-        return *rt;
+    if (RectTransform* rt = rectTransformOf(gameObject())) return *rt;
     return gameObject().addComponent<RectTransform>();
 }
 
@@ -36,8 +35,7 @@ void Graphic::setTransitionTint(const Color& tint, float duration) {
         tintDuration_ = tintElapsed_ = 0;
         return;
     }
-    if (tint == tintTo_)
-        return;
+    if (tint == tintTo_) return;
     tintFrom_ = tint_;
     tintTo_ = tint;
     tintDuration_ = duration;
@@ -59,18 +57,15 @@ bool Graphic::raycast(const Vec2& screenPoint, const Camera* camera) const {
 }
 
 void Graphic::awake() {
-    if (!rectTransformOf(gameObject()))
-        gameObject().addComponent<RectTransform>();
+    if (!rectTransformOf(gameObject())) gameObject().addComponent<RectTransform>();
 }
 
 void Graphic::update() {
-    if (tintDuration_ <= 0)
-        return;
+    if (tintDuration_ <= 0) return;
     tintElapsed_ += engine().time().unscaledDeltaTime;
     const float t = math::clamp01(tintElapsed_ / tintDuration_);
     tint_ = lerpColor(tintFrom_, tintTo_, t);
-    if (t >= 1)
-        tintDuration_ = 0;
+    if (t >= 1) tintDuration_ = 0;
 }
 
 }  // namespace hw::ui

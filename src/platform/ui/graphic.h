@@ -27,7 +27,7 @@ class Canvas;
 class RectTransform;
 
 class Graphic : public Behaviour {
-  public:
+public:
     Color color = Color::white();
     Ref<Material> material;  // null: the default UI material
     bool raycastTarget = true;
@@ -50,7 +50,7 @@ class Graphic : public Behaviour {
     void awake() override;
     void update() override;
 
-  private:
+private:
     Color tint_ = Color::white();
     Color tintFrom_ = Color::white();
     Color tintTo_ = Color::white();

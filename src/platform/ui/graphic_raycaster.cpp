@@ -33,27 +33,23 @@ const Canvas* GraphicRaycaster::rootCanvas() const {
 
 int GraphicRaycaster::sortOrderPriority() const {
     const Canvas* root = rootCanvas();
-    if (root && root->renderMode == RenderMode::ScreenSpaceOverlay)
-        return root->sortingOrder;
+    if (root && root->renderMode == RenderMode::ScreenSpaceOverlay) return root->sortingOrder;
     return INT_MIN;
 }
 
 int GraphicRaycaster::renderOrderPriority() const {
     // Overlays are drawn after every camera's view.
     const Canvas* root = rootCanvas();
-    if (root && root->renderMode == RenderMode::ScreenSpaceOverlay)
-        return INT_MAX;
+    if (root && root->renderMode == RenderMode::ScreenSpaceOverlay) return INT_MAX;
     return INT_MIN;
 }
 
 void GraphicRaycaster::raycast(const PointerEventData& pointer, std::vector<RaycastResult>& out) {
     Canvas* c = canvas();
-    if (!c || !c->isActiveAndEnabled())
-        return;
+    if (!c || !c->isActiveAndEnabled()) return;
     const bool overlay = c->rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay;
     const Camera* camera = overlay ? nullptr : c->eventCamera();
-    if (!overlay && !camera)
-        return;
+    if (!overlay && !camera) return;
     const Vec2 screen = pointer.position;
     if (camera) {
         const Screen& s = engine().screen();
@@ -68,18 +64,14 @@ void GraphicRaycaster::raycast(const PointerEventData& pointer, std::vector<Rayc
     // Drawn last first, so equal keys keep that order in the event system's sort.
     for (int depth = static_cast<int>(graphics.size()) - 1; depth >= 0; --depth) {
         const Graphic& g = *graphics[depth];
-        if (!g.acceptsRaycasts())
-            continue;
+        if (!g.acceptsRaycasts()) continue;
         const Transform& t = g.transform();
         const Vec3 graphicForward = t.rotation() * Vec3(0, 0, 1);
-        if (ignoreReversedGraphics && glm::dot(cameraForward, graphicForward) <= 0)
-            continue;
+        if (ignoreReversedGraphics && glm::dot(cameraForward, graphicForward) <= 0) continue;
         Vec2 local;
         float distance = 0;
-        if (!g.rectTransform().screenPointToLocalPoint(screen, camera, local, &distance))
-            continue;
-        if (!g.rectTransform().rect().contains(local))
-            continue;
+        if (!g.rectTransform().screenPointToLocalPoint(screen, camera, local, &distance)) continue;
+        if (!g.rectTransform().rect().contains(local)) continue;
         RaycastResult hit;
         hit.object = &g.gameObject();
         hit.module = this;

@@ -13,7 +13,7 @@ namespace hw::ui {
 class Canvas;
 
 class GraphicRaycaster : public BaseRaycaster {
-  public:
+public:
     bool ignoreReversedGraphics = true;
 
     void raycast(const PointerEventData& pointer, std::vector<RaycastResult>& out) override;

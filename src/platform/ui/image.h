@@ -11,7 +11,7 @@ class Texture;
 namespace hw::ui {
 
 class Image : public Graphic {
-  public:
+public:
     Ref<Texture> sprite;  // null: plain colour
 };
 

@@ -24,22 +24,14 @@ const auto registration = io::registerComponent<InputField>("InputField")
 enum class EditKey { None, Backspace, Delete, Left, Right, Home, End, Enter, Escape };
 
 EditKey editKeyFromName(std::string_view key) {
-    if (key == "Backspace")
-        return EditKey::Backspace;
-    if (key == "Delete")
-        return EditKey::Delete;
-    if (key == "ArrowLeft")
-        return EditKey::Left;
-    if (key == "ArrowRight")
-        return EditKey::Right;
-    if (key == "Home")
-        return EditKey::Home;
-    if (key == "End")
-        return EditKey::End;
-    if (key == "Enter")
-        return EditKey::Enter;
-    if (key == "Escape")
-        return EditKey::Escape;
+    if (key == "Backspace") return EditKey::Backspace;
+    if (key == "Delete") return EditKey::Delete;
+    if (key == "ArrowLeft") return EditKey::Left;
+    if (key == "ArrowRight") return EditKey::Right;
+    if (key == "Home") return EditKey::Home;
+    if (key == "End") return EditKey::End;
+    if (key == "Enter") return EditKey::Enter;
+    if (key == "Escape") return EditKey::Escape;
     return EditKey::None;
 }
 
@@ -70,8 +62,7 @@ std::string_view editKeyName(KeyCode code) {
 
 // Key names are words ("Shift", "ArrowUp", "F5"); typed text is anything else.
 bool looksLikeKeyName(std::string_view key) {
-    if (key.size() < 2 || !std::isupper(static_cast<unsigned char>(key[0])))
-        return false;
+    if (key.size() < 2 || !std::isupper(static_cast<unsigned char>(key[0]))) return false;
     return std::all_of(key.begin(), key.end(),
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
@@ -88,8 +79,7 @@ std::string printable(std::string_view s) {
     std::string out;
     for (char c : s) {
         const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u != 0x7F)
-            out += c;
+        if (u >= 0x20 && u != 0x7F) out += c;
     }
     return out;
 }
@@ -116,16 +106,13 @@ void InputField::setCaretPosition(int position) {
 }
 
 void InputField::activateInputField() {
-    if (!isInteractable())
-        return;
+    if (!isInteractable()) return;
     EventSystem* system = EventSystem::current();
     if (system && system->selected() != &gameObject() && !system->alreadySelecting()) {
         system->setSelected(&gameObject());  // selecting activates (handleSelect)
-        if (focused_)
-            return;
+        if (focused_) return;
     }
-    if (focused_)
-        return;
+    if (focused_) return;
     focused_ = true;
     textAtStart_ = text_;
     caret_ = static_cast<int>(utf8::codePointCount(text_));
@@ -137,8 +124,7 @@ void InputField::deactivateInputField() {
 }
 
 void InputField::endEdit(bool cancel) {
-    if (!focused_)
-        return;
+    if (!focused_) return;
     focused_ = false;
     if (cancel && text_ != textAtStart_) {
         text_ = textAtStart_;
@@ -154,26 +140,21 @@ void InputField::insert(std::string_view typed) {
     std::string add = utf8::sanitize(typed);
     if (characterLimit > 0) {
         const int room = characterLimit - static_cast<int>(utf8::codePointCount(text_));
-        if (room <= 0)
-            return;
+        if (room <= 0) return;
         add.resize(utf8::byteOffset(add, static_cast<std::size_t>(room)));
     }
-    if (add.empty())
-        return;
+    if (add.empty()) return;
     text_.insert(utf8::byteOffset(text_, caret_), add);
     caret_ += static_cast<int>(utf8::codePointCount(add));
     changed();
 }
 
 bool InputField::typeKey(std::string_view key) {
-    if (!focused_ || key.empty())
-        return false;
+    if (!focused_ || key.empty()) return false;
     EditKey edit = editKeyFromName(key);
     if (edit == EditKey::None) {
-        if (looksLikeKeyName(key) || hasControlCharacter(key))
-            return false;
-        if (!readOnly)
-            insert(key);
+        if (looksLikeKeyName(key) || hasControlCharacter(key)) return false;
+        if (!readOnly) insert(key);
         return true;
     }
     const int length = static_cast<int>(utf8::codePointCount(text_));
@@ -223,15 +204,12 @@ void InputField::changed() {
 }
 
 void InputField::updateVisuals() {
-    if (Text* t = textComponent.get())
-        t->text = text_;
-    if (Graphic* p = placeholder.get())
-        p->setEnabled(text_.empty());
+    if (Text* t = textComponent.get()) t->text = text_;
+    if (Graphic* p = placeholder.get()) p->setEnabled(text_.empty());
 }
 
 void InputField::handlePointerClick(PointerEventData& e) {
-    if (e.button == InputButton::Left)
-        activateInputField();
+    if (e.button == InputButton::Left) activateInputField();
 }
 
 void InputField::handleSelect(BaseEventData& e) {
@@ -257,8 +235,7 @@ void InputField::onDisable() {
 
 void InputField::update() {
     Selectable::update();
-    if (!focused_)
-        return;
+    if (!focused_) return;
     const Input& input = engine().input();
     // Typed text first, then the editing keys of the frame in the order they went down.
     if (!readOnly) {
@@ -267,10 +244,8 @@ void InputField::update() {
         }
     }
     for (KeyCode code : input.keysPressedThisFrame()) {
-        if (!focused_)
-            break;
-        if (const std::string_view name = editKeyName(code); !name.empty())
-            typeKey(name);
+        if (!focused_) break;
+        if (const std::string_view name = editKeyName(code); !name.empty()) typeKey(name);
     }
 }
 

@@ -29,7 +29,7 @@ namespace hw::ui {
 class Text;
 
 class InputField : public Selectable, public PointerClickHandler {
-  public:
+public:
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
     int characterLimit = 0;
@@ -66,7 +66,7 @@ class InputField : public Selectable, public PointerClickHandler {
     void onDisable() override;
     void update() override;
 
-  private:
+private:
     void insert(std::string_view utf8);
     void changed();
     void updateVisuals();

@@ -26,12 +26,10 @@ LayerMask PhysicsRaycaster::finalEventMask() const {
 void PhysicsRaycaster::raycast(const PointerEventData& pointer, std::vector<RaycastResult>& out) {
     Camera* camera = eventCamera();
     PhysicsWorld* world = engine().findService<PhysicsWorld>();
-    if (!camera || !camera->isActiveAndEnabled() || !world)
-        return;
+    if (!camera || !camera->isActiveAndEnabled() || !world) return;
     const Screen& screen = engine().screen();
     const Vec2 p = pointer.position;
-    if (p.x < 0 || p.y < 0 || p.x > float(screen.width()) || p.y > float(screen.height()))
-        return;
+    if (p.x < 0 || p.y < 0 || p.x > float(screen.width()) || p.y > float(screen.height())) return;
 
     const Ray ray = camera->screenPointToRay(Vec3(p, 0));
     const float maxDistance = camera->farClipPlane - camera->nearClipPlane;
@@ -41,8 +39,7 @@ void PhysicsRaycaster::raycast(const PointerEventData& pointer, std::vector<Rayc
     }
     for (const RaycastHit& hit : hits) {
         SceneObject* object = hit.gameObject();
-        if (!object)
-            continue;
+        if (!object) continue;
         RaycastResult r;
         r.object = object;
         r.module = this;

@@ -11,7 +11,7 @@
 namespace hw::ui {
 
 class PhysicsRaycaster : public BaseRaycaster {
-  public:
+public:
     LayerMask eventMask = LayerMask::everything();
     int maxRayIntersections = 0;  // 0: every hit
 

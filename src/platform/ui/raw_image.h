@@ -12,7 +12,7 @@ class Texture;
 namespace hw::ui {
 
 class RawImage : public Graphic {
-  public:
+public:
     Ref<Texture> texture;
     Rect uvRect{0, 0, 1, 1};
 };

@@ -38,15 +38,12 @@ bool RectTransform::screenPointToLocalPoint(const Vec2& screenPoint, const Camer
     }
     const Vec3 normal = t.rotation() * Vec3(0, 0, 1);
     const float denom = glm::dot(normal, ray.direction);
-    if (std::abs(denom) < 1e-8f)
-        return false;
+    if (std::abs(denom) < 1e-8f) return false;
     const float enter = glm::dot(normal, t.position() - ray.origin) / denom;
-    if (!std::isfinite(enter) || enter < 0)
-        return false;
+    if (!std::isfinite(enter) || enter < 0) return false;
     const Vec3 p = t.inverseTransformPoint(ray.getPoint(enter));
     local = Vec2(p.x, p.y);
-    if (distance)
-        *distance = camera ? enter : 0;
+    if (distance) *distance = camera ? enter : 0;
     return true;
 }
 

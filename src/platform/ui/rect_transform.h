@@ -31,7 +31,7 @@ struct Rect {
 };
 
 class RectTransform : public Component {
-  public:
+public:
     Vec2 sizeDelta{100, 100};  // width, height in canvas units
     Vec2 pivot{0.5f, 0.5f};
 

@@ -16,8 +16,7 @@ void detail::addOperation(SceneOperation op) {
 
 const SceneOperation* findOperation(const Component& component, std::string_view method) {
     for (const SceneOperation& op : operations()) {
-        if (op.method == method && op.isInstance(component))
-            return &op;
+        if (op.method == method && op.isInstance(component)) return &op;
     }
     return nullptr;
 }

@@ -70,8 +70,7 @@ std::string invokeWith(const SceneCall& call, BaseEventData& event, Fn&& fn) {
         fn(event);
     } else if constexpr (std::is_same_v<V, PointerEventData>) {
         auto* pointer = dynamic_cast<PointerEventData*>(&event);
-        if (!pointer)
-            return "the operation needs a pointer event";
+        if (!pointer) return "the operation needs a pointer event";
         fn(*pointer);
     } else {
         static_assert(sizeof(V) == 0, "unsupported scene operation parameter");

@@ -28,28 +28,22 @@ bool Selectable::isInteractable() const {
 }
 
 SelectionState Selectable::currentState() const {
-    if (!isInteractable())
-        return SelectionState::Disabled;
-    if (pointerDown_)
-        return SelectionState::Pressed;
-    if (hasSelection_)
-        return SelectionState::Selected;
-    if (pointerInside_)
-        return SelectionState::Highlighted;
+    if (!isInteractable()) return SelectionState::Disabled;
+    if (pointerDown_) return SelectionState::Pressed;
+    if (hasSelection_) return SelectionState::Selected;
+    if (pointerInside_) return SelectionState::Highlighted;
     return SelectionState::Normal;
 }
 
 void Selectable::select() {
     EventSystem* system = EventSystem::current();
-    if (system && !system->alreadySelecting())
-        system->setSelected(&gameObject());
+    if (system && !system->alreadySelecting()) system->setSelected(&gameObject());
 }
 
 void Selectable::refreshState(bool instant) {
     lastShownInteractable_ = isInteractable();
     Graphic* graphic = targetGraphic.get();
-    if (!graphic)
-        return;
+    if (!graphic) return;
     Color tint;
     switch (currentState()) {
         case SelectionState::Normal:
@@ -84,18 +78,15 @@ void Selectable::handlePointerExit(PointerEventData&) {
 }
 
 void Selectable::handlePointerDown(PointerEventData& e) {
-    if (e.button != InputButton::Left)
-        return;
+    if (e.button != InputButton::Left) return;
     // Controls of an on-screen keyboard leave the selection with the field they type into.
-    if (isInteractable() && !keepsSelection(&gameObject()))
-        select();
+    if (isInteractable() && !keepsSelection(&gameObject())) select();
     pointerDown_ = true;
     refreshState(false);
 }
 
 void Selectable::handlePointerUp(PointerEventData& e) {
-    if (e.button != InputButton::Left)
-        return;
+    if (e.button != InputButton::Left) return;
     pointerDown_ = false;
     refreshState(false);
 }
@@ -111,8 +102,7 @@ void Selectable::handleDeselect(BaseEventData&) {
 }
 
 void Selectable::awake() {
-    if (!targetGraphic)
-        targetGraphic = gameObject().getComponent<Graphic>();
+    if (!targetGraphic) targetGraphic = gameObject().getComponent<Graphic>();
 }
 
 void Selectable::onEnable() {
@@ -121,18 +111,15 @@ void Selectable::onEnable() {
 
 void Selectable::onDisable() {
     pointerInside_ = pointerDown_ = hasSelection_ = false;
-    if (Graphic* graphic = targetGraphic.get())
-        graphic->setTransitionTint(Color::white(), 0);
+    if (Graphic* graphic = targetGraphic.get()) graphic->setTransitionTint(Color::white(), 0);
 }
 
 void Selectable::update() {
     const bool now = isInteractable();
-    if (now == lastShownInteractable_)
-        return;
+    if (now == lastShownInteractable_) return;
     refreshState(false);
     EventSystem* system = EventSystem::current();
-    if (!now && system && system->selected() == &gameObject())
-        system->setSelected(nullptr);
+    if (!now && system && system->selected() == &gameObject()) system->setSelected(nullptr);
 }
 
 }  // namespace hw::ui

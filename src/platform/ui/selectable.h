@@ -40,7 +40,7 @@ class Selectable : public Behaviour,
                    public PointerUpHandler,
                    public SelectHandler,
                    public DeselectHandler {
-  public:
+public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // tinted by the state; found on the object at awake if unset
     ColorBlock colors;
@@ -67,11 +67,11 @@ class Selectable : public Behaviour,
     void onDisable() override;
     void update() override;
 
-  protected:
+protected:
     // Re-applies the tint of the current state (instantly or with the fade).
     void refreshState(bool instant);
 
-  private:
+private:
     bool pointerInside_ = false;
     bool pointerDown_ = false;
     bool hasSelection_ = false;

@@ -9,12 +9,10 @@ const auto registration = io::registerComponent<SelectionKeeper>("SelectionKeepe
 }  // namespace
 
 bool keepsSelection(const SceneObject* object) {
-    if (!object || !object->isAlive())
-        return false;
+    if (!object || !object->isAlive()) return false;
     for (const Transform* t = &object->transform(); t; t = t->parent()) {
         for (const SelectionKeeper* k : t->gameObject().getComponents<SelectionKeeper>()) {
-            if (k->isActiveAndEnabled())
-                return true;
+            if (k->isActiveAndEnabled()) return true;
         }
     }
     return false;

@@ -44,17 +44,14 @@ void Slider::setValueWithoutNotify(float v) {
 float Slider::clampValue(float v) const {
     const float lo = std::min(minValue, maxValue);
     const float hi = std::max(minValue, maxValue);
-    if (std::isnan(v))
-        v = lo;
+    if (std::isnan(v)) v = lo;
     v = std::clamp(v, lo, hi);
-    if (wholeNumbers)
-        v = std::round(v);
+    if (wholeNumbers) v = std::round(v);
     return v;
 }
 
 float Slider::normalizedValue() const {
-    if (minValue == maxValue)
-        return 0;
+    if (minValue == maxValue) return 0;
     return math::clamp01((value_ - minValue) / (maxValue - minValue));
 }
 
@@ -71,8 +68,7 @@ void Slider::set(float v, bool notifyListeners) {
     const bool changed = v != value_;
     value_ = v;
     updateVisuals();
-    if (changed && notifyListeners)
-        notify(*this, onValueChanged, "onValueChanged listener", v);
+    if (changed && notifyListeners) notify(*this, onValueChanged, "onValueChanged listener", v);
 }
 
 int Slider::axis() const {
@@ -87,12 +83,10 @@ bool Slider::reversed() const {
 
 RectTransform* Slider::clickRect() const {
     if (RectTransform* h = handleRect.get()) {
-        if (RectTransform* p = parentRect(*h))
-            return p;
+        if (RectTransform* p = parentRect(*h)) return p;
     }
     if (RectTransform* f = fillRect.get()) {
-        if (RectTransform* p = parentRect(*f))
-            return p;
+        if (RectTransform* p = parentRect(*f)) return p;
     }
     return rectTransformOf(gameObject());
 }
@@ -123,23 +117,19 @@ void Slider::updateVisuals() {
 
 void Slider::updateDrag(const PointerEventData& e) {
     RectTransform* area = clickRect();
-    if (!area)
-        return;
+    if (!area) return;
     Vec2 local;
-    if (!area->screenPointToLocalPoint(e.position, e.pressEventCamera(), local))
-        return;
+    if (!area->screenPointToLocalPoint(e.position, e.pressEventCamera(), local)) return;
     const Rect r = area->rect();
     const float size = axis() == 0 ? r.width : r.height;
-    if (size <= 0)
-        return;
+    if (size <= 0) return;
     const float along = math::clamp01((local[axis()] - r.min()[axis()] - offset_[axis()]) / size);
     setNormalizedValue(reversed() ? 1 - along : along);
 }
 
 void Slider::handlePointerDown(PointerEventData& e) {
     Selectable::handlePointerDown(e);
-    if (e.button != InputButton::Left || !isInteractable())
-        return;
+    if (e.button != InputButton::Left || !isInteractable()) return;
     offset_ = Vec2(0);
     RectTransform* handle = handleRect.get();
     Vec2 local;
@@ -157,8 +147,7 @@ void Slider::handleInitializePotentialDrag(PointerEventData& e) {
 }
 
 void Slider::handleDrag(PointerEventData& e) {
-    if (e.button == InputButton::Left && isInteractable())
-        updateDrag(e);
+    if (e.button == InputButton::Left && isInteractable()) updateDrag(e);
 }
 
 void Slider::awake() {

@@ -24,7 +24,7 @@ class RectTransform;
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public Selectable, public InitializePotentialDragHandler, public DragHandler {
-  public:
+public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
@@ -49,7 +49,7 @@ class Slider : public Selectable, public InitializePotentialDragHandler, public 
 
     void awake() override;
 
-  private:
+private:
     float clampValue(float v) const;
     void set(float v, bool notify);
     void updateVisuals();

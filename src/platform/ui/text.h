@@ -22,7 +22,7 @@ enum class TextAnchor {
 };
 
 class Text : public Graphic {
-  public:
+public:
     std::string text;
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;

@@ -13,8 +13,7 @@ const auto registration = io::registerComponent<TouchInputModule>("TouchInputMod
 
 void TouchInputModule::process() {
     EventSystem* system = eventSystem();
-    if (!system)
-        return;
+    if (!system) return;
     Input& input = engine().input();
 
     if (SceneObject* selected = system->selected()) {
@@ -91,13 +90,11 @@ void TouchInputModule::processPress(PointerEventData& p, bool pressed, bool rele
             handlerFor(over, EventKind::Select) != system->selected()) {
             system->setSelected(nullptr, p);
         }
-        if (p.enterTarget != over)
-            handlePointerExitAndEnter(p, over);
+        if (p.enterTarget != over) handlePointerExitAndEnter(p, over);
 
         SceneObject* clickHandler = handlerFor(over, EventKind::PointerClick);
         SceneObject* pressTarget = executeHierarchy(over, p, EventKind::PointerDown);
-        if (!pressTarget)
-            pressTarget = clickHandler;
+        if (!pressTarget) pressTarget = clickHandler;
         if (pressTarget && pressTarget == p.lastPressTarget() &&
             now - p.clickTime < kDoubleClickTime) {
             ++p.clickCount;
@@ -123,28 +120,24 @@ void TouchInputModule::processPress(PointerEventData& p, bool pressed, bool rele
             execute(clickTarget, p, EventKind::PointerClick);
         }
         const bool dragged = p.dragTarget && p.dragging;
-        if (dragged)
-            executeHierarchy(over, p, EventKind::Drop);
+        if (dragged) executeHierarchy(over, p, EventKind::Drop);
         p.eligibleForClick = false;
         p.setPressTarget(nullptr);
         p.rawPressTarget = nullptr;
         p.clickTarget = nullptr;
-        if (dragged)
-            execute(p.dragTarget.get(), p, EventKind::EndDrag);
+        if (dragged) execute(p.dragTarget.get(), p, EventKind::EndDrag);
         p.dragging = false;
         p.dragTarget = nullptr;
     }
 }
 
 void TouchInputModule::processDrag(PointerEventData& p) {
-    if (!p.isPointerMoving() || !p.dragTarget || !engine().input().getMouseButton(0))
-        return;
+    if (!p.isPointerMoving() || !p.dragTarget || !engine().input().getMouseButton(0)) return;
     if (!p.dragging) {
         const EventSystem* system = eventSystem();
         const float threshold = system ? static_cast<float>(system->pixelDragThreshold) : 0;
         const Vec2 moved = p.position - p.pressPosition;
-        if (p.useDragThreshold && glm::dot(moved, moved) < threshold * threshold)
-            return;
+        if (p.useDragThreshold && glm::dot(moved, moved) < threshold * threshold) return;
         execute(p.dragTarget.get(), p, EventKind::BeginDrag);
         p.dragging = true;
     }
@@ -163,21 +156,18 @@ bool TouchInputModule::isPointerOverGameObject(int pointerId) const {
 }
 
 void TouchInputModule::clearPointer() {
-    if (!pointer_)
-        return;
+    if (!pointer_) return;
     PointerEventData& p = *pointer_;
     // A pending press is released where it is, without click or drop.
     execute(p.pressTarget(), p, EventKind::PointerUp);
-    if (p.dragging)
-        execute(p.dragTarget.get(), p, EventKind::EndDrag);
+    if (p.dragging) execute(p.dragTarget.get(), p, EventKind::EndDrag);
     handlePointerExitAndEnter(p, nullptr);
     pointer_.reset();
 }
 
 void TouchInputModule::deactivateModule() {
     clearPointer();
-    if (EventSystem* system = eventSystem())
-        system->setSelected(nullptr, baseEventData());
+    if (EventSystem* system = eventSystem()) system->setSelected(nullptr, baseEventData());
 }
 
 }  // namespace hw::ui

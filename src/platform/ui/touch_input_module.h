@@ -26,7 +26,7 @@
 namespace hw::ui {
 
 class TouchInputModule : public BaseInputModule {
-  public:
+public:
     // Seconds within which a second press on the same object counts as a double click.
     static constexpr double kDoubleClickTime = 0.3;
 
@@ -40,7 +40,7 @@ class TouchInputModule : public BaseInputModule {
     // deactivation).
     const PointerEventData* pointerData() const { return pointer_ ? &*pointer_ : nullptr; }
 
-  private:
+private:
     void processPress(PointerEventData& p, bool pressed, bool released);
     void processDrag(PointerEventData& p);
     // Ends the record: pointer-up for a pending press, end-drag for a drag (no click, no

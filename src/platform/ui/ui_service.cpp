@@ -14,14 +14,12 @@ void eraseValue(std::vector<T*>& v, T* value) {
 }
 template <class T>
 void addUnique(std::vector<T*>& v, T* value) {
-    if (std::find(v.begin(), v.end(), value) == v.end())
-        v.push_back(value);
+    if (std::find(v.begin(), v.end(), value) == v.end()) v.push_back(value);
 }
 }  // namespace
 
 UiService& UiService::of(Engine& engine) {
-    if (auto* s = engine.findService<UiService>())
-        return *s;
+    if (auto* s = engine.findService<UiService>()) return *s;
     return engine.addService<UiService>();
 }
 
@@ -33,11 +31,9 @@ UiService* UiService::find() {
 void UiService::frameStep() {
     if (!canvases_.empty()) {
         const Screen& screen = canvases_.front()->engine().screen();
-        for (Canvas* c : std::vector<Canvas*>(canvases_))
-            c->layoutOverlay(screen);
+        for (Canvas* c : std::vector<Canvas*>(canvases_)) c->layoutOverlay(screen);
     }
-    if (EventSystem* system = currentEventSystem())
-        system->tick();
+    if (EventSystem* system = currentEventSystem()) system->tick();
 }
 
 void UiService::shutdown() {
@@ -52,8 +48,7 @@ EventSystem* UiService::currentEventSystem() const {
 
 void UiService::makeCurrent(EventSystem& system) {
     auto it = std::find(eventSystems_.begin(), eventSystems_.end(), &system);
-    if (it == eventSystems_.end())
-        return;
+    if (it == eventSystems_.end()) return;
     std::rotate(eventSystems_.begin(), it, it + 1);
 }
 

@@ -21,7 +21,7 @@ class Canvas;
 class EventSystem;
 
 class UiService final : public EngineService {
-  public:
+public:
     // The engine's service, added when absent.
     static UiService& of(Engine& engine);
     // The current engine's service, or null when there is no engine or no service yet.
@@ -41,7 +41,7 @@ class UiService final : public EngineService {
     const std::vector<BaseRaycaster*>& raycasters() const { return raycasters_; }
     const std::vector<Canvas*>& canvases() const { return canvases_; }
 
-  private:
+private:
     friend class EventSystem;
     friend class BaseRaycaster;
     friend class Canvas;

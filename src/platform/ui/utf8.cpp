@@ -42,8 +42,7 @@ char32_t decode(std::string_view s, std::size_t& pos) {
 }
 
 void append(std::string& out, char32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        cp = 0xFFFD;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -63,23 +62,20 @@ void append(std::string& out, char32_t cp) {
 
 std::size_t codePointCount(std::string_view s) {
     std::size_t n = 0;
-    for (std::size_t pos = 0; pos < s.size(); ++n)
-        decode(s, pos);
+    for (std::size_t pos = 0; pos < s.size(); ++n) decode(s, pos);
     return n;
 }
 
 std::size_t byteOffset(std::string_view s, std::size_t index) {
     std::size_t pos = 0;
-    for (std::size_t i = 0; i < index && pos < s.size(); ++i)
-        decode(s, pos);
+    for (std::size_t i = 0; i < index && pos < s.size(); ++i) decode(s, pos);
     return pos;
 }
 
 std::string sanitize(std::string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (std::size_t pos = 0; pos < s.size();)
-        append(out, decode(s, pos));
+    for (std::size_t pos = 0; pos < s.size();) append(out, decode(s, pos));
     return out;
 }
 

@@ -37,7 +37,9 @@ void JobQueue::close() {
 MainThreadDispatcher::MainThreadDispatcher(Log& log)
     : log_(log), queue_(std::make_shared<JobQueue>()) {}
 
-MainThreadDispatcher::~MainThreadDispatcher() { queue_->close(); }
+MainThreadDispatcher::~MainThreadDispatcher() {
+    queue_->close();
+}
 
 std::size_t MainThreadDispatcher::drain() {
     // Taking the whole batch first is what defers jobs posted during the drain to the next one.
@@ -54,6 +56,8 @@ std::size_t MainThreadDispatcher::drain() {
     return jobs.size();
 }
 
-void MainThreadDispatcher::shutdown() { queue_->close(); }
+void MainThreadDispatcher::shutdown() {
+    queue_->close();
+}
 
 }  // namespace hw::web

@@ -11,8 +11,7 @@ const auto registration =
 }
 
 HardwareKeyboardListener& HardwareKeyboardListener::instantiate(Engine& engine) {
-    return engine.createObject("HardwareKeyboardListener")
-        .addComponent<HardwareKeyboardListener>();
+    return engine.createObject("HardwareKeyboardListener").addComponent<HardwareKeyboardListener>();
 }
 
 void HardwareKeyboardListener::update() {

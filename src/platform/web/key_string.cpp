@@ -15,7 +15,9 @@ bool decodeValid(std::string_view text, std::size_t& pos, char32_t& cp) {
     return cp != 0xFFFD || pos - start == 3;
 }
 
-bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+bool isControl(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+}
 
 }  // namespace
 
@@ -34,18 +36,30 @@ bool isKeyString(std::string_view key) {
 std::string_view namedKeyFor(KeyCode code) {
     switch (code) {
         case KeyCode::Return:
-        case KeyCode::KeypadEnter: return "Enter";
-        case KeyCode::Backspace: return "Backspace";
-        case KeyCode::Tab: return "Tab";
-        case KeyCode::Escape: return "Escape";
-        case KeyCode::Delete: return "Delete";
-        case KeyCode::LeftArrow: return "ArrowLeft";
-        case KeyCode::RightArrow: return "ArrowRight";
-        case KeyCode::UpArrow: return "ArrowUp";
-        case KeyCode::DownArrow: return "ArrowDown";
-        case KeyCode::Home: return "Home";
-        case KeyCode::End: return "End";
-        default: return {};
+        case KeyCode::KeypadEnter:
+            return "Enter";
+        case KeyCode::Backspace:
+            return "Backspace";
+        case KeyCode::Tab:
+            return "Tab";
+        case KeyCode::Escape:
+            return "Escape";
+        case KeyCode::Delete:
+            return "Delete";
+        case KeyCode::LeftArrow:
+            return "ArrowLeft";
+        case KeyCode::RightArrow:
+            return "ArrowRight";
+        case KeyCode::UpArrow:
+            return "ArrowUp";
+        case KeyCode::DownArrow:
+            return "ArrowDown";
+        case KeyCode::Home:
+            return "Home";
+        case KeyCode::End:
+            return "End";
+        default:
+            return {};
     }
 }
 

@@ -17,8 +17,8 @@
 namespace hw::web {
 
 inline constexpr std::array<std::string_view, 11> kNamedKeys = {
-    "Enter", "Backspace", "Tab",     "Escape",    "Delete", "ArrowLeft",
-    "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End"};
+    "Enter",      "Backspace", "Tab",       "Escape", "Delete", "ArrowLeft",
+    "ArrowRight", "ArrowUp",   "ArrowDown", "Home",   "End"};
 
 bool isNamedKey(std::string_view key);
 // A named key, or exactly one printable UTF-8 character.

@@ -43,7 +43,9 @@ void OnScreenKeyboard::resize(float width, float height) {
     if (webView_) webView_->resize(width, height);
 }
 
-Vec2 OnScreenKeyboard::size() const { return webView_ ? webView_->size() : Vec2(0); }
+Vec2 OnScreenKeyboard::size() const {
+    return webView_ ? webView_->size() : Vec2(0);
+}
 
 void OnScreenKeyboard::onDestroy() {
     if (webView_) webView_->keyTyped.unsubscribe(keySubscription_);

@@ -3,10 +3,10 @@
 // keys the user presses on it as key strings (key_string.h).
 //
 // The keyboard makes its own web view as a child when it awakes (instantiate() makes an
-// object "Keyboard" with it), showing the backend's keyboard page (PageContent::Keyboard). Like a web view, its origin is
-// the midpoint of its top edge and the keys hang below it, facing +z. It is an ordinary scene
-// object: parent it under what it should follow, (de)activate it to show and hide it.
-// keyTyped is raised on the main thread, at the dispatcher drain after the press.
+// object "Keyboard" with it), showing the backend's keyboard page (PageContent::Keyboard). Like a
+// web view, its origin is the midpoint of its top edge and the keys hang below it, facing +z. It is
+// an ordinary scene object: parent it under what it should follow, (de)activate it to show and hide
+// it. keyTyped is raised on the main thread, at the dispatcher drain after the press.
 //
 //   OnScreenKeyboard& keyboard = OnScreenKeyboard::instantiate(engine);
 //   keyboard.removeAllListeners();

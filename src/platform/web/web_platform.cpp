@@ -11,16 +11,19 @@ WebPlatform::WebPlatform(std::unique_ptr<WebViewBackend> backend) : backend_(std
 
 WebPlatform::~WebPlatform() = default;
 
-void WebPlatform::frameStep() { backend_->frameStep(); }
+void WebPlatform::frameStep() {
+    backend_->frameStep();
+}
 
-void WebPlatform::shutdown() { backend_->shutdown(); }
+void WebPlatform::shutdown() {
+    backend_->shutdown();
+}
 
 WebPlatform& installWebPlatform(Engine& engine, std::unique_ptr<WebViewBackend> backend) {
     if (!backend) throw std::invalid_argument("installWebPlatform: no backend given");
     if (engine.findService<WebPlatform>()) {
         throw std::logic_error("installWebPlatform: the engine already has a web platform (" +
-                               std::string(engine.findService<WebPlatform>()->backendName()) +
-                               ")");
+                               std::string(engine.findService<WebPlatform>()->backendName()) + ")");
     }
     MainThreadDispatcher* dispatcher = engine.findService<MainThreadDispatcher>();
     // Services of one order run in the order they were added: the backend's frame work first,

@@ -48,8 +48,9 @@ private:
 
 // Adds WebPlatform and the MainThreadDispatcher to `engine` with `backend`, and attaches the
 // backend. A dispatcher the engine already has is used as it is (it then drains before the
-// backend's frame work, so what the backend reports arrives one frame later). Throws std::logic_error when the engine already has a web platform and
-// std::invalid_argument for a null backend.
+// backend's frame work, so what the backend reports arrives one frame later). Throws
+// std::logic_error when the engine already has a web platform and std::invalid_argument for a null
+// backend.
 WebPlatform& installWebPlatform(Engine& engine, std::unique_ptr<WebViewBackend> backend);
 
 }  // namespace hw::web

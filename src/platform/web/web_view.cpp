@@ -1,12 +1,12 @@
 #include "platform/web/web_view.h"
 
 #include "platform/engine/engine.h"
+#include "platform/io/reflection.h"
+#include "platform/physics/primitive_colliders.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/io/reflection.h"
-#include "platform/physics/primitive_colliders.h"
 #include "platform/render/texture.h"
 #include "platform/web/dispatcher.h"
 #include "platform/web/key_string.h"
@@ -20,16 +20,17 @@
 namespace hw::web {
 namespace {
 
-const auto registration =
-    io::registerComponent<WebView>("WebView")
-        .property("size", &WebView::size, &WebView::setSize)
-        .property("resolution", &WebView::resolution, &WebView::setResolution)
-        .property("scrollingSensitivity", &WebView::scrollingSensitivity,
-                  &WebView::setScrollingSensitivity)
-        .field("initialUrl", &WebView::initialUrl);
+const auto registration = io::registerComponent<WebView>("WebView")
+                              .property("size", &WebView::size, &WebView::setSize)
+                              .property("resolution", &WebView::resolution, &WebView::setResolution)
+                              .property("scrollingSensitivity", &WebView::scrollingSensitivity,
+                                        &WebView::setScrollingSensitivity)
+                              .field("initialUrl", &WebView::initialUrl);
 const auto surfaceRegistration = io::registerComponent<WebViewSurface>("WebViewSurface");
 
-bool positiveFinite(float v) { return std::isfinite(v) && v > 0; }
+bool positiveFinite(float v) {
+    return std::isfinite(v) && v > 0;
+}
 
 std::string describe(float v) {
     if (std::isnan(v)) return "NaN";
@@ -103,7 +104,9 @@ void WebView::onDestroy() {
     page_.reset();
 }
 
-SceneObject& WebView::surface() const { return *surface_; }
+SceneObject& WebView::surface() const {
+    return *surface_;
+}
 
 // --- navigation ---
 
@@ -129,8 +132,7 @@ void WebView::goForward() {
 }
 
 BoolCallback WebView::toMainThread(BoolCallback answer) {
-    return [queue = queue_, view = Ref<WebView>(this),
-            answer = std::move(answer)](bool value) {
+    return [queue = queue_, view = Ref<WebView>(this), answer = std::move(answer)](bool value) {
         if (!queue) return;  // no page was ever made (awake failed)
         queue->post([view, answer, value] {
             if (view) answer(value);
@@ -183,8 +185,8 @@ void WebView::setScrollingSensitivity(float sensitivity) {
 
 void WebView::resize(float width, float height) {
     if (!positiveFinite(width) || !positiveFinite(height)) {
-        engine().log().error("WebView: ignored size " + describe(width) + " x " +
-                             describe(height) + " (metres must be positive)");
+        engine().log().error("WebView: ignored size " + describe(width) + " x " + describe(height) +
+                             " (metres must be positive)");
         return;
     }
     size_ = Vec2(width, height);
@@ -206,13 +208,12 @@ void WebView::applySize() {
         t.setLocalScale(Vec3(size_.x, size_.y, 1));
     }
     const PageSize pixels = computePixelSize();
-    const double wanted = std::max(static_cast<double>(size_.x), static_cast<double>(size_.y)) *
-                          resolution_;
+    const double wanted =
+        std::max(static_cast<double>(size_.x), static_cast<double>(size_.y)) * resolution_;
     if (wanted > kMaxPagePixels + 0.5) {
-        engine().log().warning("WebView: page of " + describe(size_.x) + " x " +
-                               describe(size_.y) + " m at " + describe(resolution_) +
-                               " pixels per metre clamped to " + std::to_string(kMaxPagePixels) +
-                               " pixels a side");
+        engine().log().warning("WebView: page of " + describe(size_.x) + " x " + describe(size_.y) +
+                               " m at " + describe(resolution_) + " pixels per metre clamped to " +
+                               std::to_string(kMaxPagePixels) + " pixels a side");
     }
     if (pixels == pixelSize_) return;
     pixelSize_ = pixels;
@@ -236,11 +237,12 @@ void WebView::clickAt(Vec2 point) {
     if (initialized_ && options_.clickingEnabled) page_->click(pixel);
     if (!queue_) return;
     queue_->post([view = Ref<WebView>(this), args = ClickedEventArgs{point, pixel}] {
-        if (view) view->pageClicked.invokeEach(
-                      [&](const std::exception_ptr& e) {
-                          view->engine().reportException(view.get(), "pageClicked", e);
-                      },
-                      args);
+        if (view)
+            view->pageClicked.invokeEach(
+                [&](const std::exception_ptr& e) {
+                    view->engine().reportException(view.get(), "pageClicked", e);
+                },
+                args);
     });
 }
 
@@ -291,15 +293,14 @@ void WebView::pageUrlChanged(std::string url) {
         args);
 }
 
-void WebView::pageFrame(int width, int height, std::vector<std::uint8_t>&& pixels,
-                        PageSink& sink) {
+void WebView::pageFrame(int width, int height, std::vector<std::uint8_t>&& pixels, PageSink& sink) {
     const bool sizeOk = width > 0 && height > 0 && width <= kMaxPagePixels &&
                         height <= kMaxPagePixels &&
                         pixels.size() == static_cast<std::size_t>(width) * height * 4;
     if (!sizeOk) {
-        engine().log().error("WebView: dropped a page frame of " + std::to_string(width) +
-                             " x " + std::to_string(height) + " with " +
-                             std::to_string(pixels.size()) + " bytes");
+        engine().log().error("WebView: dropped a page frame of " + std::to_string(width) + " x " +
+                             std::to_string(height) + " with " + std::to_string(pixels.size()) +
+                             " bytes");
         return;
     }
     sink.giveBackBuffer(texture_->replacePixels(width, height, std::move(pixels)));
@@ -308,8 +309,7 @@ void WebView::pageFrame(int width, int height, std::vector<std::uint8_t>&& pixel
 void WebView::pageKeyTyped(const std::string& key) {
     if (!isKeyString(key)) return;
     keyTyped.invokeEach(
-        [&](const std::exception_ptr& e) { engine().reportException(this, "keyTyped", e); },
-        key);
+        [&](const std::exception_ptr& e) { engine().reportException(this, "keyTyped", e); }, key);
 }
 
 }  // namespace hw::web

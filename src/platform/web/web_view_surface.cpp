@@ -36,9 +36,13 @@ void WebViewSurface::handlePointerClick(ui::PointerEventData& e) {
     view->clickAt(view->surfacePointFromLocal(local));
 }
 
-void WebViewSurface::handleInitializePotentialDrag(ui::PointerEventData& e) { dragFrom_.reset(); }
+void WebViewSurface::handleInitializePotentialDrag(ui::PointerEventData& e) {
+    dragFrom_.reset();
+}
 
-void WebViewSurface::handleBeginDrag(ui::PointerEventData& e) { dragFrom_ = pointerOnSurface(e); }
+void WebViewSurface::handleBeginDrag(ui::PointerEventData& e) {
+    dragFrom_ = pointerOnSurface(e);
+}
 
 void WebViewSurface::handleDrag(ui::PointerEventData& e) {
     WebView* view = webView();

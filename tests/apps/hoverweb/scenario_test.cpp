@@ -28,7 +28,8 @@ TEST(ScenarioTest, ReadsEveryActionAndSortsStepsByTime) {
             {"at": 1.9, "snapshot": "placed.png"},
             {"at": 3, "expect": {"component": "Slider", "index": 2, "field": "value",
                                  "equals": 0.5, "near": 0.01}}
-        ]})", "http://127.0.0.1:4000");
+        ]})",
+                             "http://127.0.0.1:4000");
     EXPECT_EQ(s.scene, std::filesystem::path("/tmp/s/scene.json"));
     EXPECT_EQ(s.screen, Vec2i(540, 1170));
     ASSERT_EQ(s.set.size(), 1u);
@@ -76,8 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"notJson", "{\"scene\": ", "invalid JSON at line 1"},
         BadCase{"noScene", "{}", "missing required member \"scene\""},
         BadCase{"unknownKey", R"({"scene": "s", "frames": 3})", "unknown member \"frames\""},
-        BadCase{"badWeb", R"({"scene": "s", "web": "gecko"})", "web: expected \"sim\" or \"chromium\""},
-        BadCase{"badScreen", R"({"scene": "s", "screen": [0, 10]})", "screen: expected [width, height]"},
+        BadCase{"badWeb", R"({"scene": "s", "web": "gecko"})",
+                "web: expected \"sim\" or \"chromium\""},
+        BadCase{"badScreen", R"({"scene": "s", "screen": [0, 10]})",
+                "screen: expected [width, height]"},
         BadCase{"badFps", R"({"scene": "s", "fps": 0})", "fps: expected frames per second"},
         BadCase{"stepWithoutAt", R"({"scene": "s", "steps": [{"tap": [1, 2]}]})",
                 "steps[0]: missing required member \"at\""},
@@ -85,11 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "steps[0].jump: unknown action \"jump\""},
         BadCase{"twoActions", R"({"scene": "s", "steps": [{"at": 0, "tap": [1, 2], "scroll": 1}]})",
                 "a step has one action"},
-        BadCase{"badTouchPhase",
-                R"({"scene": "s", "steps": [{"at": 0, "touch": {"phase": "down", "position": [1, 2]}}]})",
-                "steps[0].touch.phase: expected \"began\""},
-        BadCase{"badKeyName",
-                R"({"scene": "s", "steps": [{"at": 0, "key": {"code": "Hyper"}}]})",
+        BadCase{
+            "badTouchPhase",
+            R"({"scene": "s", "steps": [{"at": 0, "touch": {"phase": "down", "position": [1, 2]}}]})",
+            "steps[0].touch.phase: expected \"began\""},
+        BadCase{"badKeyName", R"({"scene": "s", "steps": [{"at": 0, "key": {"code": "Hyper"}}]})",
                 "steps[0].key.code: expected a key name"},
         BadCase{"badKeys", R"({"scene": "s", "steps": [{"at": 0, "keys": "{Bogus}"}]})",
                 "steps[0].keys: unknown key {Bogus}"},

@@ -30,7 +30,8 @@ protected:
     // An animator with `controller` on "Root", and the animated objects below it.
     Animator& load(const std::string& controller) {
         io::loadScene(engine, io::JsonReader::parse(R"({"objects": [{"name": "Root",
-            "components": [{"type": "Animator", "controller": ")" + controller + R"("}],
+            "components": [{"type": "Animator", "controller": ")" +
+                                                        controller + R"("}],
             "children": [{"name": "Prompt", "components": [{"type": "Fader"}]}, {"name": "Hinge"}]}]})",
                                                     "scene.json"));
         return *engine.find("Root")->getComponent<Animator>();
@@ -136,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "transitions[0].trigger", "no parameter \"FadeOn\""},
         BadController{"UnknownState", R"({"states": [{"name": "A"}], "defaultState": "B"})",
                       "defaultState", "no state \"B\""},
-        BadController{"KeysOutOfOrder", R"({"states": [{"name": "A", "tracks": [{"component": "Fader",
+        BadController{"KeysOutOfOrder",
+                      R"({"states": [{"name": "A", "tracks": [{"component": "Fader",
             "field": "alpha", "keys": [{"time": 1, "value": 0}, {"time": 0.5, "value": 1}]}]}]})",
                       "states[0].tracks[0].keys[1].time", "later than the previous key's"},
         BadController{"MixedKeys", R"({"states": [{"name": "A", "tracks": [{"component": "Fader",

@@ -68,9 +68,7 @@ protected:
         camera->transform().setPosition(eye);
         camera->transform().setRotation(math::lookRotation(target - eye));
     }
-    Vec2 screenCentre() {
-        return Vec2(engine.screen().width() / 2, engine.screen().height() / 2);
-    }
+    Vec2 screenCentre() { return Vec2(engine.screen().width() / 2, engine.screen().height() / 2); }
 
     Engine engine;
     ARTracker* tracker = nullptr;

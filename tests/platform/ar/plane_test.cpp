@@ -50,8 +50,9 @@ TEST_F(PlaneTest, TheFrameThatFirstReportsAPlaneAlreadyHasItsObject) {
         countsAtFrames.push_back(planeManager->trackables().count());
     });
     int addedEvents = 0;
-    planeManager->planesChanged.subscribe(
-        [&](const ARPlanesChangedEventArgs& e) { addedEvents += static_cast<int>(e.added.size()); });
+    planeManager->planesChanged.subscribe([&](const ARPlanesChangedEventArgs& e) {
+        addedEvents += static_cast<int>(e.added.size());
+    });
     startTracking();
     stepUntil([&] { return planeManager->trackables().count() > 0; });
     ASSERT_FALSE(countsAtFrames.empty());

@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AvailabilityTest,
     ::testing::Values(
         AvailabilityCase{"Supported", R"({"availabilityCheckFrames":3})", {"None", "Ready"}},
-        AvailabilityCase{"Unsupported", R"({"supportsAR":false,"availabilityCheckFrames":3})",
+        AvailabilityCase{"Unsupported",
+                         R"({"supportsAR":false,"availabilityCheckFrames":3})",
                          {"None", "Unsupported"}},
         AvailabilityCase{"NeedsInstall", R"({"needsInstall":true})", {"None", "NeedsInstall"}}),
     [](const auto& info) { return info.param.name; });
@@ -91,7 +92,8 @@ TEST_F(SessionTest, PauseResumeAndResetKeepOrRenewTheIdentifier) {
     EXPECT_EQ(session->sessionId(), "00000000-0000-0000-0000-000000000000");
     startTracking();
     const std::string id = session->sessionId();
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+    EXPECT_TRUE(std::regex_match(
+        id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << id;
 
     session->setEnabled(false);

@@ -14,13 +14,12 @@ namespace {
 TEST(ApplicationTest, OpenUrlPassesTheAddressAsOneArgument) {
     Engine engine;
     engine.log().setConsole(false);
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("hw-open-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("hw-open-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto out = dir / "args.txt";
     // The opener writes each argument on its own line.
-    engine.application().opener = {"/bin/sh", "-c", "printf '%s\\n' \"$@\" > \"$0\"",
-                                   out.string()};
+    engine.application().opener = {"/bin/sh", "-c", "printf '%s\\n' \"$@\" > \"$0\"", out.string()};
     const std::string url = "https://example.org/a b;$(touch injected)&x=1";
     ASSERT_TRUE(engine.application().openURL(url));
     for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i) {

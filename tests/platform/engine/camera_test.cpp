@@ -36,7 +36,8 @@ TEST_F(CameraTest, CentreRayPointsAlongForward) {
 }
 
 TEST_F(CameraTest, ScreenWorldRoundTrips) {
-    for (Vec3 s : {Vec3(540, 1170, 2), Vec3(0, 0, 1), Vec3(1080, 2340, 10), Vec3(100, 2000, 0.5f)}) {
+    for (Vec3 s :
+         {Vec3(540, 1170, 2), Vec3(0, 0, 1), Vec3(1080, 2340, 10), Vec3(100, 2000, 0.5f)}) {
         const Vec3 w = camera->screenToWorldPoint(s);
         const Vec3 back = camera->worldToScreenPoint(w);
         EXPECT_NEAR(back.x, s.x, 1e-2f);

@@ -80,7 +80,7 @@ TEST_F(EngineTest, FrameStepsRunInOrder) {
     log.clear();
     engine.step(0.02f);
     const std::vector<std::string> expected = {
-        "r.start", "r.fixedUpdate", "r.update", "routine.nextFrame", "r.lateUpdate",
+        "r.start",      "r.fixedUpdate",      "r.update",    "routine.nextFrame", "r.lateUpdate",
         "beforeRender", "routine.endOfFrame", "r.onDisable", "r.onDestroy"};
     EXPECT_EQ(log, expected);
 }
@@ -127,8 +127,8 @@ TEST_F(EngineTest, ExecutionOrderDecidesStartAndUpdateOrder) {
     log.clear();
     engine.step(0.016f);
     const std::vector<std::string> expected = {
-        "early.start",  "normal.start",  "late.start",      "early.update",     "normal.update",
-        "late.update",  "early.lateUpdate", "normal.lateUpdate", "late.lateUpdate"};
+        "early.start", "normal.start",     "late.start",        "early.update",   "normal.update",
+        "late.update", "early.lateUpdate", "normal.lateUpdate", "late.lateUpdate"};
     EXPECT_EQ(log, expected);
 }
 

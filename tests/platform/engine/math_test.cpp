@@ -37,13 +37,14 @@ INSTANTIATE_TEST_SUITE_P(
         RotationCase{"angleAxis", math::angleAxis(180, {0, 1, 0}), {0, 0, 1}, {0, 0, -1}},
         RotationCase{"lookRotationRight", math::lookRotation({1, 0, 0}), {0, 0, 1}, {1, 0, 0}},
         RotationCase{"lookRotationKeepsUp", math::lookRotation({1, 0, 0}), {0, 1, 0}, {0, 1, 0}},
-        RotationCase{"lookRotationDown", math::lookRotation({0, -1, 0}, {0, 0, 1}), {0, 1, 0},
-                     {0, 0, 1}}),
+        RotationCase{
+            "lookRotationDown", math::lookRotation({0, -1, 0}, {0, 0, 1}), {0, 1, 0}, {0, 0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MathTest, EulerAnglesRoundTrip) {
     for (Vec3 e : {Vec3(10, 20, 30), Vec3(0, 270, 0), Vec3(350, 5, 180), Vec3(45, 0, 300)}) {
-        EXPECT_TRUE(math::approxEqual(math::euler(math::eulerAngles(math::euler(e))), math::euler(e)));
+        EXPECT_TRUE(
+            math::approxEqual(math::euler(math::eulerAngles(math::euler(e))), math::euler(e)));
     }
 }
 

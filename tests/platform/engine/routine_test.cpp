@@ -43,9 +43,9 @@ TEST_F(RoutineTest, AwaitablesResumeAtTheirSteps) {
     engine.step(0.016f);
     engine.step(0.016f);
     const std::vector<std::string> expected = {
-        "first",
-        "update", "afterNextFrame", "lateUpdate", "render", "afterEndOfFrame",  // frame 1
-        "update", "lateUpdate", "render"};                                      // frame 2
+        "first",      "update",     "afterNextFrame",
+        "lateUpdate", "render",     "afterEndOfFrame",  // frame 1
+        "update",     "lateUpdate", "render"};          // frame 2
     EXPECT_EQ(trace, expected);
     EXPECT_EQ(steps, 3);
 }

@@ -9,7 +9,9 @@ namespace {
 
 using InstantiateTest = IoTest;
 
-SceneObject& child(SceneObject& o, const char* path) { return o.transform().find(path)->gameObject(); }
+SceneObject& child(SceneObject& o, const char* path) {
+    return o.transform().find(path)->gameObject();
+}
 
 TEST_F(InstantiateTest, InternalReferencesPointAtTheCopyExternalOnesStay) {
     SceneObject& templ = loadTemplate(engine, "Templates/Window.json");
@@ -56,8 +58,8 @@ TEST_F(InstantiateTest, AwakeAndEnableRunAfterTheWholeCopyExists) {
     // inactive Min wakes later, when it is activated.
     EXPECT_EQ(Recorder::events(),
               (std::vector<std::string>{"awake Window (Clone) peer", "enable Window (Clone)",
-                                        "awake TopBar peer", "enable TopBar",
-                                        "awake Close peer", "enable Close"}));
+                                        "awake TopBar peer", "enable TopBar", "awake Close peer",
+                                        "enable Close"}));
 }
 
 TEST_F(InstantiateTest, ParentPoseAndName) {
@@ -68,7 +70,8 @@ TEST_F(InstantiateTest, ParentPoseAndName) {
     SceneObject& named = instantiate(templ, std::string("Named"), &holder.transform());
     EXPECT_EQ(named.name(), "Named");
     EXPECT_EQ(named.transform().parent(), &holder.transform());
-    EXPECT_TRUE(math::approxEqual(named.transform().position(), Vec3(10, 0, 0)));  // local pose kept
+    EXPECT_TRUE(
+        math::approxEqual(named.transform().position(), Vec3(10, 0, 0)));  // local pose kept
 
     SceneObject& placed = instantiate(templ, Vec3(0, 1, 0), math::identity(), &holder.transform());
     EXPECT_TRUE(math::approxEqual(placed.transform().position(), Vec3(0, 1, 0)));  // world pose
@@ -76,7 +79,8 @@ TEST_F(InstantiateTest, ParentPoseAndName) {
     // A copy of a live copy: its internal references follow it again.
     SceneObject& again = instantiate(placed);
     EXPECT_EQ(again.name(), "Window (Clone) (Clone)");
-    EXPECT_EQ(again.getComponent<Probe>()->peer.get(), child(again, "TopBar/Close").getComponent<Probe>());
+    EXPECT_EQ(again.getComponent<Probe>()->peer.get(),
+              child(again, "TopBar/Close").getComponent<Probe>());
 }
 
 class Unregistered : public Component {};

@@ -91,7 +91,8 @@ TEST_F(SceneFileTest, DumpLoadsBackAsTheSameScene) {
     EXPECT_EQ(root["state"]["position"], Json::array({1, 2, 3}));
     EXPECT_EQ(root["children"][0]["state"]["activeInHierarchy"], false);
     EXPECT_EQ(root["components"][0]["peer"], Json::parse(R"({"path": "Root/Child", "index": 1})"));
-    EXPECT_EQ(root["components"][0]["m_PlacedTemplate"], Json::parse(R"({"template": "Templates/Window.json"})"));
+    EXPECT_EQ(root["components"][0]["m_PlacedTemplate"],
+              Json::parse(R"({"template": "Templates/Window.json"})"));
     EXPECT_EQ(root["components"][0]["speed"], 0.1);
 }
 
@@ -114,13 +115,16 @@ struct BadFile {
     std::string file = "bad.json";
 };
 
-void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
+void PrintTo(const BadFile& b, std::ostream* os) {
+    *os << b.name;
+}
 
 class BadSceneFile : public IoTest, public ::testing::WithParamInterface<BadFile> {};
 
 std::string withProbe(const std::string& fields) {
     return R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "C"},
-        {"name": "D", "components": [{"type": "Marker"}, {"type": "Probe", )" + fields + "}]}]}";
+        {"name": "D", "components": [{"type": "Marker"}, {"type": "Probe", )" +
+           fields + "}]}]}";
 }
 
 TEST_P(BadSceneFile, FailsNamingFilePathAndExpectation) {
@@ -151,12 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "objects[0].children[0]", "missing required member \"name\""},
         BadFile{"UnknownType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                 "objects[0].components[0].type", "unknown component type \"Nope\""},
-        BadFile{"MisspeltType", R"({"objects": [{"name": "A", "components": [{"type": "Prboe"}]}]})",
+        BadFile{"MisspeltType",
+                R"({"objects": [{"name": "A", "components": [{"type": "Prboe"}]}]})",
                 "objects[0].components[0].type", "\"Prboe\" (did you mean Probe?)"},
-        BadFile{"TransformRecord", R"({"objects": [{"name": "A", "components": [{"type": "Transform"}]}]})",
+        BadFile{"TransformRecord",
+                R"({"objects": [{"name": "A", "components": [{"type": "Transform"}]}]})",
                 "objects[0].components[0].type", "\"transform\" member"},
         BadFile{"UnknownField", withProbe(R"("rotateSensivity": 2)"),
-                "objects[3].components[1].rotateSensivity", "unknown field \"rotateSensivity\" of Probe"},
+                "objects[3].components[1].rotateSensivity",
+                "unknown field \"rotateSensivity\" of Probe"},
         BadFile{"WrongKind", withProbe(R"("speed": "fast")"), "objects[3].components[1].speed",
                 "expected a number, got \"fast\""},
         BadFile{"IntNotWhole", withProbe(R"("count": 1.5)"), "objects[3].components[1].count",
@@ -184,14 +191,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "expected a colour", "Materials/broken.swatch.json"},
         BadFile{"RecordMember", withProbe(R"("infos": [{"name": "x"}, {"nmae": "y"}])"),
                 "objects[3].components[1].infos[1].nmae", "unknown field \"nmae\" of Info"},
-        BadFile{"EnabledOnPlainComponent",
-                R"({"objects": [{"name": "A", "components": [{"type": "Marker", "enabled": false}]}]})",
-                "objects[0].components[0].enabled", "no enabled flag"},
-        BadFile{"MissingTemplate", withProbe(R"("m_PlacedTemplate": {"template": "Templates/None.json"})"),
+        BadFile{
+            "EnabledOnPlainComponent",
+            R"({"objects": [{"name": "A", "components": [{"type": "Marker", "enabled": false}]}]})",
+            "objects[0].components[0].enabled", "no enabled flag"},
+        BadFile{"MissingTemplate",
+                withProbe(R"("m_PlacedTemplate": {"template": "Templates/None.json"})"),
                 "objects[3].components[1].m_PlacedTemplate.template", "no template file"},
-        BadFile{"TemplateCycle", withProbe(R"("m_PlacedTemplate": {"template": "Templates/CycleA.json"})"),
+        BadFile{"TemplateCycle",
+                withProbe(R"("m_PlacedTemplate": {"template": "Templates/CycleA.json"})"),
                 "object.children[0].components[0].m_PlacedTemplate.template",
-                "template cycle: Templates/CycleA.json -> Templates/CycleB.json -> Templates/CycleA.json",
+                "template cycle: Templates/CycleA.json -> Templates/CycleB.json -> "
+                "Templates/CycleA.json",
                 "Templates/CycleB.json"},
         BadFile{"InstanceCycle", R"({"objects": [{"template": "Templates/CycleC.json"}]})",
                 "object.children[0].template",
@@ -199,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Templates/CycleC.json"},
         BadFile{"InstanceWithoutTemplate", R"({"objects": [{"template": "Templates/None.json"}]})",
                 "objects[0].template", "no template file"},
-        BadFile{"InstanceName", R"({"objects": [{"template": "Templates/Window.json", "name": 3}]})",
+        BadFile{"InstanceName",
+                R"({"objects": [{"template": "Templates/Window.json", "name": 3}]})",
                 "objects[0].name", "expected a string"},
         BadFile{"UserLayerTaken", R"({"layers": {"Gizmo": 5}, "objects": []})", "layers.Gizmo",
                 "a user layer number from 6 to 31"}),

@@ -17,24 +17,27 @@ void Recorder::awake() {
     events().push_back("awake " + gameObject().name() + (peerReady ? " peer" : " no-peer"));
 }
 
-void Recorder::onEnable() { events().push_back("enable " + gameObject().name()); }
+void Recorder::onEnable() {
+    events().push_back("enable " + gameObject().name());
+}
 
 namespace {
 
-const auto swatch = registerAsset<Swatch>("Swatch", {".swatch.json"},
-                                          [](const JsonReader& file, AssetStore&) {
-                                              file.expectOnly({"color"});
-                                              auto s = std::make_unique<Swatch>();
-                                              s->color = file.at("color").asColor();
-                                              return s;
-                                          });
+const auto swatch =
+    registerAsset<Swatch>("Swatch", {".swatch.json"}, [](const JsonReader& file, AssetStore&) {
+        file.expectOnly({"color"});
+        auto s = std::make_unique<Swatch>();
+        s->color = file.at("color").asColor();
+        return s;
+    });
 const auto builtinSwatch = registerBuiltinAsset<Swatch>("defaultSwatch", [] {
     auto s = std::make_unique<Swatch>();
     s->color = Color::gray();
     return s;
 });
 
-const auto mode = registerEnum<Mode>("Mode", {{"Off", Mode::Off}, {"Slow", Mode::Slow}, {"Fast", Mode::Fast}});
+const auto mode =
+    registerEnum<Mode>("Mode", {{"Off", Mode::Off}, {"Slow", Mode::Slow}, {"Fast", Mode::Fast}});
 
 const auto info = registerRecord<Info>("Info")
                       .field("swatch", &Info::swatch)
@@ -66,7 +69,8 @@ const auto probe = registerComponent<Probe>("Probe")
                        .property("level", &Probe::level, &Probe::setLevel);
 
 // Derived registers before its base on purpose: bases resolve on first use.
-const auto derived = registerComponent<Derived>("Derived").base<Base>().field("extra", &Derived::extra);
+const auto derived =
+    registerComponent<Derived>("Derived").base<Base>().field("extra", &Derived::extra);
 const auto base = registerComponent<Base>("Base").field("baseValue", &Base::baseValue);
 
 const auto marker = registerComponent<Marker>("Marker").field("note", &Marker::note);

@@ -22,8 +22,8 @@ public:
     Engine engine;
     PhysicsWorld& world = PhysicsWorld::setUp(engine);
 
-    SceneObject& object(const std::string& name, const Vec3& position,
-                        const Vec3& euler = Vec3(0), const Vec3& scale = Vec3(1)) {
+    SceneObject& object(const std::string& name, const Vec3& position, const Vec3& euler = Vec3(0),
+                        const Vec3& scale = Vec3(1)) {
         SceneObject& o = engine.createObject(name);
         o.transform().setLocalPosition(position);
         o.transform().setLocalEulerAngles(euler);

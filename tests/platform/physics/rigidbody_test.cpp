@@ -79,8 +79,9 @@ TEST(Rigidbody, ForceModes) {
         ForceMode mode;
         float expected;  // velocity after one step of a force of 10 on a mass of 2
     };
-    for (const Case& c : {Case{ForceMode::Force, 10 * 0.02f / 2}, Case{ForceMode::Acceleration, 10 * 0.02f},
-                          Case{ForceMode::Impulse, 10 / 2.0f}, Case{ForceMode::VelocityChange, 10}}) {
+    for (const Case& c :
+         {Case{ForceMode::Force, 10 * 0.02f / 2}, Case{ForceMode::Acceleration, 10 * 0.02f},
+          Case{ForceMode::Impulse, 10 / 2.0f}, Case{ForceMode::VelocityChange, 10}}) {
         PhysicsFixture f;
         Rigidbody& rb = ball(f, {});
         rb.setUseGravity(false);

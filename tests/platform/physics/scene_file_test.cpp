@@ -1,6 +1,6 @@
 // Physics components read from a scene file.
-#include "physics_fixture.h"
 #include "platform/io/scene_file.h"
+#include "physics_fixture.h"
 
 namespace hw {
 namespace {
@@ -17,14 +17,16 @@ TEST(PhysicsSceneFile, CollidersAndBodiesTakeTheirFields) {
                         {"type": "Rigidbody", "mass": 2, "drag": 0.5, "useGravity": false}]},
         {"name": "Walker", "transform": {"position": [-5, 0, 0]},
          "components": [{"type": "CharacterController", "height": 1.8, "skinWidth": 0.03}]}
-    ]})", "physics.json"));
+    ]})",
+                                                  "physics.json"));
     f.world.queriesHitTriggers = false;
     const auto hit = f.world.raycast(Ray{{}, {0, 0, 1}});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject()->name(), "Wall");
     EXPECT_NEAR(hit->distance, 5.9f, 2e-3f);  // centre moved 1 forward, 0.1 half depth
-    EXPECT_TRUE(f.world.raycast(Ray{{}, {0, 0, 1}}, kInfinity, kDefaultRaycastLayers,
-                                QueryTriggerInteraction::Collide)
+    EXPECT_TRUE(f.world
+                    .raycast(Ray{{}, {0, 0, 1}}, kInfinity, kDefaultRaycastLayers,
+                             QueryTriggerInteraction::Collide)
                     ->gameObject()
                     ->name() == "Ghost");
     auto* rb = f.engine.find("Ball")->getComponent<Rigidbody>();
@@ -40,7 +42,8 @@ TEST(PhysicsSceneFile, BadCapsuleAxisNamesTheField) {
     testing::PhysicsFixture f;
     try {
         io::loadScene(f.engine, io::JsonReader::parse(R"({"objects": [{"name": "C",
-            "components": [{"type": "CapsuleCollider", "direction": 3}]}]})", "capsule.json"));
+            "components": [{"type": "CapsuleCollider", "direction": 3}]}]})",
+                                                      "capsule.json"));
         FAIL() << "no error";
     } catch (const std::exception& e) {
         const std::string what = e.what();

@@ -1,6 +1,6 @@
 // Debug lines: one frame, a duration, and lines drawn after the frame rendered.
-#include "platform/engine/engine.h"
 #include "platform/render/debug_lines.h"
+#include "platform/engine/engine.h"
 
 #include <gtest/gtest.h>
 

@@ -62,8 +62,7 @@ TEST_F(MaterialFileTest, ErrorsNameTheEntry) {
               "floats._Alpah: shader \"hoverweb/Window\" declares no property \"_Alpah\"");
     EXPECT_EQ(errorOf("wrongKind"),
               "colors._Hue: \"_Hue\" of shader \"hoverweb/Window\" is a float, not a colour");
-    EXPECT_EQ(errorOf("noTexture"),
-              "textures._MainTex: there is no texture at \"Textures/x\"");
+    EXPECT_EQ(errorOf("noTexture"), "textures._MainTex: there is no texture at \"Textures/x\"");
     EXPECT_NE(errorOf("extra").find("colour"), std::string::npos);
 }
 

@@ -34,16 +34,15 @@ TEST_P(BuiltinMesh, SizeAndOutwardWinding) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, BuiltinMesh,
-    ::testing::Values(BuiltinCase{"cube", 24, 12, Vec3(1)},
-                      BuiltinCase{"Quad", 4, 2, Vec3(1, 1, 0)},
-                      BuiltinCase{"plane", 121, 200, Vec3(10, 0, 10)},
-                      BuiltinCase{"sphere", 0, 0, Vec3(1)},
-                      BuiltinCase{"capsule", 0, 0, Vec3(1, 2, 1)},
-                      BuiltinCase{"cylinder", 0, 0, Vec3(1, 2, 1)},
-                      BuiltinCase{"torus", 0, 0, Vec3(1.3f, 0.3f, 1.3f)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, BuiltinMesh,
+                         ::testing::Values(BuiltinCase{"cube", 24, 12, Vec3(1)},
+                                           BuiltinCase{"Quad", 4, 2, Vec3(1, 1, 0)},
+                                           BuiltinCase{"plane", 121, 200, Vec3(10, 0, 10)},
+                                           BuiltinCase{"sphere", 0, 0, Vec3(1)},
+                                           BuiltinCase{"capsule", 0, 0, Vec3(1, 2, 1)},
+                                           BuiltinCase{"cylinder", 0, 0, Vec3(1, 2, 1)},
+                                           BuiltinCase{"torus", 0, 0, Vec3(1.3f, 0.3f, 1.3f)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Mesh, QuadFacesTheCameraLookingAlongZ) {
     auto quad = Mesh::createBuiltin("quad");

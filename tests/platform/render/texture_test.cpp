@@ -1,6 +1,6 @@
 // Textures: pixels, versions and buffer hand-over.
-#include "platform/io/json_reader.h"
 #include "platform/render/texture.h"
+#include "platform/io/json_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ TEST(Texture, ReplacePixelsSwapsBuffersAndBumpsTheVersion) {
     const std::uint8_t* data = frame.data();
     std::vector<std::uint8_t> old = t.replacePixels(3, 2, std::move(frame));
     EXPECT_EQ(t.pixels().data(), data);  // taken over, not copied
-    EXPECT_EQ(old.size(), 8u);          // the previous buffer comes back for reuse
+    EXPECT_EQ(old.size(), 8u);           // the previous buffer comes back for reuse
     EXPECT_EQ(t.width(), 3);
     EXPECT_EQ(t.height(), 2);
     EXPECT_GT(t.version(), v);

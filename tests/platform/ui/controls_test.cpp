@@ -143,7 +143,7 @@ TEST_F(UiTest, PressingAndDraggingTheSliderSetsTheValue) {
 // --- InputField ---
 
 class InputFieldTest : public UiTest {
-  protected:
+protected:
     InputFieldTest() {
         auto& o = image("Url", *canvasObject, {0, 0}, {160, 30});
         auto& label = engine.createObject("Label", &o.transform());

@@ -203,8 +203,7 @@ TEST_F(PointerEvents, SelectingFromASelectHandlerIsIgnored) {
     auto& a = engine.createObject("A");
     auto& b = engine.createObject("B");
     recorder(a).onEvent = [&](EventKind k) {
-        if (k == EventKind::Select)
-            eventSystem->setSelected(&b);
+        if (k == EventKind::Select) eventSystem->setSelected(&b);
     };
     recorder(b);
     eventSystem->setSelected(&a);
@@ -301,8 +300,7 @@ TEST_F(PointerEvents, ThrowingHandlerIsLoggedAndTheOthersStillRun) {
 TEST_F(PointerEvents, HandlerDestroyingItsOwnObjectEndsTheDispatchSafely) {
     auto& button = image("Button", *canvasObject);
     recorder(button).onEvent = [&](EventKind k) {
-        if (k == EventKind::PointerDown)
-            engine.destroyImmediate(button);
+        if (k == EventKind::PointerDown) engine.destroyImmediate(button);
     };
     recorder(button);  // a second handler on the same object: skipped once destroyed
     press(kCentre);

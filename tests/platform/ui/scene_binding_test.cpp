@@ -13,7 +13,7 @@ namespace hw::ui {
 namespace {
 
 class Lamp : public Behaviour {
-  public:
+public:
     int toggles = 0;
     bool on = false;
     std::string lastUrl;

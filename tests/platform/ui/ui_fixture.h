@@ -38,7 +38,7 @@ class Recorder : public Behaviour,
                  public ScrollHandler,
                  public SelectHandler,
                  public DeselectHandler {
-  public:
+public:
     std::vector<std::string>* trace = nullptr;
     std::function<void(EventKind)> onEvent;
 
@@ -58,17 +58,15 @@ class Recorder : public Behaviour,
     void handleSelect(BaseEventData&) override { record(EventKind::Select); }
     void handleDeselect(BaseEventData&) override { record(EventKind::Deselect); }
 
-  private:
+private:
     void record(EventKind kind) {
-        if (trace)
-            trace->push_back(gameObject().name() + "." + std::string(toString(kind)));
-        if (onEvent)
-            onEvent(kind);
+        if (trace) trace->push_back(gameObject().name() + "." + std::string(toString(kind)));
+        if (onEvent) onEvent(kind);
     }
 };
 
 class UiTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr float kDt = 1.0f / 60.0f;
     static constexpr Vec2 kCentre{500, 500};
 
@@ -111,8 +109,7 @@ class UiTest : public ::testing::Test {
     }
 
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            engine.step(kDt);
+        for (int i = 0; i < frames; ++i) engine.step(kDt);
     }
     void moveMouse(Vec2 p) {
         engine.input().queueMousePosition(p);

@@ -1,7 +1,7 @@
 // The main-thread dispatcher: drain order, deferral of jobs posted while draining, posts from
 // other threads, failing jobs, shutdown.
-#include "platform/engine/engine.h"
 #include "platform/web/dispatcher.h"
+#include "platform/engine/engine.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,9 @@ struct KeyStringCase {
 
 class KeyStringTest : public ::testing::TestWithParam<KeyStringCase> {};
 
-TEST_P(KeyStringTest, Classifies) { EXPECT_EQ(isKeyString(GetParam().text), GetParam().isKey); }
+TEST_P(KeyStringTest, Classifies) {
+    EXPECT_EQ(isKeyString(GetParam().text), GetParam().isKey);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeyStringTest,
@@ -26,8 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyStringCase{"ab", false}, KeyStringCase{"enter", false},
                       KeyStringCase{"\n", false}, KeyStringCase{std::string(1, '\0'), false},
                       KeyStringCase{"\x7F", false}, KeyStringCase{"\xC3", false},  // cut short
-                      KeyStringCase{"\xC0\xAF", false},      // overlong "/"
-                      KeyStringCase{"\xED\xA0\x80", false},  // a surrogate
+                      KeyStringCase{"\xC0\xAF", false},                            // overlong "/"
+                      KeyStringCase{"\xED\xA0\x80", false},                        // a surrogate
                       KeyStringCase{std::string(100000, 'x'), false}));
 
 TEST(KeyStrings, NamedKeysOfKeyCodes) {

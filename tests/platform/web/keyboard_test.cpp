@@ -45,7 +45,8 @@ TEST_F(KeyboardTest, OnScreenKeysArriveAsKeyStringsAndRemoveAllListenersStopsThe
 
 TEST_F(KeyboardTest, OnScreenKeyboardIsAResizableSceneObject) {
     OnScreenKeyboard& keyboard = OnScreenKeyboard::instantiate(engine);
-    EXPECT_EQ(keyboard.size(), Vec2(OnScreenKeyboard::kDefaultWidth, OnScreenKeyboard::kDefaultHeight));
+    EXPECT_EQ(keyboard.size(),
+              Vec2(OnScreenKeyboard::kDefaultWidth, OnScreenKeyboard::kDefaultHeight));
     keyboard.resize(1.0584f, 0.441f);
     EXPECT_EQ(keyboard.webView().pixelSize(), (PageSize{1376, 573}));
     EXPECT_EQ(keyboard.webView().transform().parent(), &keyboard.transform());

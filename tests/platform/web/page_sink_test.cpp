@@ -46,7 +46,8 @@ public:
 class ThreadedBackend final : public WebViewBackend {
 public:
     std::string_view name() const override { return "threaded"; }
-    std::unique_ptr<WebPage> createPage(const PageOptions&, std::shared_ptr<PageSink> sink) override {
+    std::unique_ptr<WebPage> createPage(const PageOptions&,
+                                        std::shared_ptr<PageSink> sink) override {
         auto page = std::make_unique<ThreadedPage>(sink);
         last = page.get();
         std::thread([sink] { sink->initialized(); }).join();
@@ -76,7 +77,8 @@ TEST_F(PageSinkTest, ReportsFromOtherThreadsArriveOnTheMainThreadAtTheNextDrain)
     ASSERT_TRUE(view->isInitialized());
     const auto main = std::this_thread::get_id();
     std::vector<std::thread::id> on;
-    view->urlChanged.subscribe([&](const UrlChangedEventArgs&) { on.push_back(std::this_thread::get_id()); });
+    view->urlChanged.subscribe(
+        [&](const UrlChangedEventArgs&) { on.push_back(std::this_thread::get_id()); });
     view->loadUrl("https://a.test/");
     view->canGoBack([&](bool can) {
         EXPECT_TRUE(can);

@@ -13,7 +13,9 @@ struct UrlCase {
 
 class NormalizeUrlTest : public ::testing::TestWithParam<UrlCase> {};
 
-TEST_P(NormalizeUrlTest, Normalizes) { EXPECT_EQ(normalizeUrl(GetParam().input), GetParam().normal); }
+TEST_P(NormalizeUrlTest, Normalizes) {
+    EXPECT_EQ(normalizeUrl(GetParam().input), GetParam().normal);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NormalizeUrlTest,
@@ -23,9 +25,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"https://a.test/x/../y/./z", "https://a.test/y/z"},
                       UrlCase{"  https://a.test/\n", "https://a.test/"},
                       UrlCase{"https://a.\ttest/", "https://a.test/"},
-                      UrlCase{"about:blank", "about:blank"},
-                      UrlCase{"a.test", std::nullopt}, UrlCase{"", std::nullopt},
-                      UrlCase{"/relative/path", std::nullopt},
+                      UrlCase{"about:blank", "about:blank"}, UrlCase{"a.test", std::nullopt},
+                      UrlCase{"", std::nullopt}, UrlCase{"/relative/path", std::nullopt},
                       UrlCase{"https://a.test/\x01x", std::nullopt},
                       UrlCase{"https://a.test/a b", std::nullopt},
                       UrlCase{std::string("https://a.test/\0x", 17), std::nullopt}));

@@ -1,6 +1,6 @@
 // Site map files: what a good file gives, and the error each bad one reports.
-#include "platform/io/json_reader.h"
 #include "platform/web/sim/site_map.h"
+#include "platform/io/json_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,8 @@ TEST(SiteMap, ReadsPagesRedirectsAndTimings) {
 }
 
 TEST(SiteMap, TheShippedDemoSiteLoads) {
-    const SiteMap map =
-        SiteMap::load(std::filesystem::path(HW_WEB_TEST_DATA) / "../../../../assets/sites/demo.json");
+    const SiteMap map = SiteMap::load(std::filesystem::path(HW_WEB_TEST_DATA) /
+                                      "../../../../assets/sites/demo.json");
     EXPECT_NE(map.find("https://www.google.com/"), nullptr);
     EXPECT_NE(map.find("https://www.google.com/search?q=cat%20videos/"), nullptr);
 }
@@ -61,12 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "pages[0].url", "absolute URL"},
         BadSite{"UnknownMember", R"({"pages":[{"url":"https://a.test/","colour":"#fff"}]})",
                 "pages[0].colour", "colour"},
-        BadSite{"ShortRect",
-                R"({"pages":[{"url":"https://a.test/","links":[{"rect":[0,0,1],"target":"https://b.test/"}]}]})",
-                "pages[0].links[0].rect", "[x, y, width, height]"},
-        BadSite{"EmptyRect",
-                R"({"pages":[{"url":"https://a.test/","links":[{"rect":[0,0,0,1],"target":"https://b.test/"}]}]})",
-                "pages[0].links[0].rect", "positive"},
+        BadSite{
+            "ShortRect",
+            R"({"pages":[{"url":"https://a.test/","links":[{"rect":[0,0,1],"target":"https://b.test/"}]}]})",
+            "pages[0].links[0].rect", "[x, y, width, height]"},
+        BadSite{
+            "EmptyRect",
+            R"({"pages":[{"url":"https://a.test/","links":[{"rect":[0,0,0,1],"target":"https://b.test/"}]}]})",
+            "pages[0].links[0].rect", "positive"},
         BadSite{"LinkWithoutTarget",
                 R"({"pages":[{"url":"https://a.test/","links":[{"rect":[0,0,1,1]}]}]})",
                 "pages[0].links[0]", "target"},
@@ -74,11 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadSite{"BadMatch", R"({"pages":[{"url":"https://a.test/","match":"glob"}]})",
                 "pages[0].match", "prefix"},
         BadSite{"DuplicatePage",
-                R"({"pages":[{"url":"https://a.test/"},{"url":"https://A.test"}]})",
-                "pages[1].url", "twice"},
-        BadSite{"DuplicateRedirect",
-                R"({"pages":[],"redirects":[{"from":"https://a.test/","to":"https://b.test/"},{"from":"https://a.test/","to":"https://c.test/"}]})",
-                "redirects[1].from", "second redirect"}),
+                R"({"pages":[{"url":"https://a.test/"},{"url":"https://A.test"}]})", "pages[1].url",
+                "twice"},
+        BadSite{
+            "DuplicateRedirect",
+            R"({"pages":[],"redirects":[{"from":"https://a.test/","to":"https://b.test/"},{"from":"https://a.test/","to":"https://c.test/"}]})",
+            "redirects[1].from", "second redirect"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

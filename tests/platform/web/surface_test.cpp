@@ -29,7 +29,8 @@ protected:
     }
 
     Vec2 screenPointOf(Vec2 surfacePoint) {
-        const Vec3 world = view->transform().transformPoint(view->localFromSurfacePoint(surfacePoint));
+        const Vec3 world =
+            view->transform().transformPoint(view->localFromSurfacePoint(surfacePoint));
         const Vec3 screen = camera->worldToScreenPoint(world);
         return Vec2(screen.x, screen.y);
     }
@@ -42,7 +43,7 @@ TEST_F(SurfaceTest, ATapClicksThePageWhereItLandsAsTheViewerSeesIt) {
     std::vector<ClickedEventArgs> clicks;
     view->pageClicked.subscribe([&](const ClickedEventArgs& e) { clicks.push_back(e); });
     const Vec2 tap = screenPointOf(Vec2(0.25f, 0.75f));  // inside a's link, lower left
-    EXPECT_LT(tap.x, engine.screen().width() / 2.0f);   // the page's left is the viewer's left
+    EXPECT_LT(tap.x, engine.screen().width() / 2.0f);    // the page's left is the viewer's left
     EXPECT_LT(tap.y, engine.screen().height() / 2.0f);
     engine.input().queueTouch(0, TouchPhase::Began, tap);
     step();

@@ -93,21 +93,22 @@ TEST_P(WebViewLoadTest, ReportsTheFinalUrlOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WebViewLoadTest,
-    ::testing::Values(
-        LoadCase{"Direct", "https://a.test/", "https://a.test/", false},
-        LoadCase{"NormalForm", "HTTPS://A.test", "https://a.test/", false},
-        LoadCase{"Redirect", "http://a.test/", "https://a.test/", false},
-        LoadCase{"RedirectChain", "https://old.test/", "https://a.test/", false},
-        LoadCase{"PrefixPage", "https://search.test/search?q=cat%20videos/",
-                 "https://search.test/search?q=cat%20videos/", false},
-        LoadCase{"Unknown", "https://nowhere.test/", "https://nowhere.test/", true},
-        LoadCase{"RedirectLoop", "https://loop1.test/", "https://loop1.test/", true},
-        LoadCase{"NoScheme", "a.test", "a.test", true},
-        LoadCase{"Empty", "", "about:blank", true},
-        LoadCase{"ControlCharacters", "https://a.test/\x01\x1b[2J", "https://a.test/%01%1B[2J",
-                 true},
-        LoadCase{"Nul", std::string("https://a.test/\0x", 17), "https://a.test/%00x", true},
-        LoadCase{"TrailingControlsAreStripped", "https://a.test/\x7f\x01", "https://a.test/%7F", true}),
+    ::testing::Values(LoadCase{"Direct", "https://a.test/", "https://a.test/", false},
+                      LoadCase{"NormalForm", "HTTPS://A.test", "https://a.test/", false},
+                      LoadCase{"Redirect", "http://a.test/", "https://a.test/", false},
+                      LoadCase{"RedirectChain", "https://old.test/", "https://a.test/", false},
+                      LoadCase{"PrefixPage", "https://search.test/search?q=cat%20videos/",
+                               "https://search.test/search?q=cat%20videos/", false},
+                      LoadCase{"Unknown", "https://nowhere.test/", "https://nowhere.test/", true},
+                      LoadCase{"RedirectLoop", "https://loop1.test/", "https://loop1.test/", true},
+                      LoadCase{"NoScheme", "a.test", "a.test", true},
+                      LoadCase{"Empty", "", "about:blank", true},
+                      LoadCase{"ControlCharacters", "https://a.test/\x01\x1b[2J",
+                               "https://a.test/%01%1B[2J", true},
+                      LoadCase{"Nul", std::string("https://a.test/\0x", 17), "https://a.test/%00x",
+                               true},
+                      LoadCase{"TrailingControlsAreStripped", "https://a.test/\x7f\x01",
+                               "https://a.test/%7F", true}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(WebViewTest, AHugeUrlShowsTheErrorPageWithoutTrouble) {
@@ -156,7 +157,7 @@ TEST_F(WebViewTest, ALoadAskedBeforeInitialisationHappensOnceReady) {
     view.initialized.subscribe([&] { initialised = true; });
     view.loadUrl("https://b.test/");
     view.loadUrl("https://a.test/");  // the last one wins
-    view.goBack();                     // nothing to go back to yet: ignored
+    view.goBack();                    // nothing to go back to yet: ignored
     std::optional<bool> back;
     view.canGoBack([&](bool v) { back = v; });
     EXPECT_FALSE(initialised);
@@ -205,7 +206,7 @@ TEST_F(WebViewTest, KeysTypeIntoTheFocusedFieldAndEnterSubmits) {
 
 TEST_F(WebViewTest, DraggingScrollsWithTheSensitivity) {
     WebView& view = readyView();
-    load(view, "https://c.test/");  // three screens long
+    load(view, "https://c.test/");            // three screens long
     view.dragBy(Vec2(0, -0.1f), Vec2(0.5f));  // pointer moves up: the page scrolls down
     EXPECT_NEAR(pageOf(view).document()->scroll, 0.1f, 1e-4f);
     view.setScrollingSensitivity(WebView::kDefaultScrollingSensitivity * 2);

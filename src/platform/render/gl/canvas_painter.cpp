@@ -62,18 +62,15 @@ GlyphAtlas* CanvasPainter::atlas() {
 }
 
 void CanvasPainter::draw(const ui::Canvas& canvas, const ViewSetup& view) {
-    for (const ui::Graphic* g : canvas.graphicsInDrawOrder())
-        drawGraphic(*g, view);
+    for (const ui::Graphic* g : canvas.graphicsInDrawOrder()) drawGraphic(*g, view);
 }
 
 void CanvasPainter::drawGraphic(const ui::Graphic& graphic, const ViewSetup& view) {
     const ui::RectTransform* rt = ui::rectTransformOf(graphic.gameObject());
-    if (!rt)
-        return;
+    if (!rt) return;
     const ui::Rect rect = rt->rect();
     const Vec4 color = graphic.drawColor().toVec4();
-    if (color.w <= 0)
-        return;
+    if (color.w <= 0) return;
 
     std::vector<GpuVertex> vertices;
     std::vector<std::uint32_t> indices;
@@ -82,15 +79,13 @@ void CanvasPainter::drawGraphic(const ui::Graphic& graphic, const ViewSetup& vie
 
     if (const auto* text = dynamic_cast<const ui::Text*>(&graphic)) {
         GlyphAtlas* glyphs = atlas();
-        if (!glyphs || text->text.empty())
-            return;
+        if (!glyphs || text->text.empty()) return;
         TextLayoutInput in{text->text, float(text->fontSize), text->alignment, text->wrap, rect};
         for (const GlyphQuad& q : layoutText(*glyphs, in)) {
             appendQuad(q.min, q.max, q.uvMin, q.uvMax, color, vertices, indices);
         }
         texture = &glyphs->texture();
-        if (!material)
-            material = textMaterial_.get();
+        if (!material) material = textMaterial_.get();
     } else {
         Vec2 uvMin(0), uvMax(1);
         if (const auto* raw = dynamic_cast<const ui::RawImage*>(&graphic)) {
@@ -101,11 +96,9 @@ void CanvasPainter::drawGraphic(const ui::Graphic& graphic, const ViewSetup& vie
             texture = image->sprite.get();
         }
         appendQuad(rect.min(), rect.max(), uvMin, uvMax, color, vertices, indices);
-        if (!material)
-            material = uiMaterial_.get();
+        if (!material) material = uiMaterial_.get();
     }
-    if (indices.empty())
-        return;
+    if (indices.empty()) return;
 
     const GlProgram& program = programs_.forShader(material->shader());
     program.use();

@@ -45,12 +45,10 @@ std::string eglErrorName(EGLint code) {
 }
 
 bool hasExtension(const char* list, const char* name) {
-    if (!list)
-        return false;
+    if (!list) return false;
     const std::size_t n = std::strlen(name);
     for (const char* p = list; (p = std::strstr(p, name)); p += n) {
-        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
-            return true;
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
     }
     return false;
 }
@@ -86,8 +84,7 @@ EGLDisplay sharedDisplay() {
         }
         display = d;
     });
-    if (display == EGL_NO_DISPLAY)
-        fail(error);
+    if (display == EGL_NO_DISPLAY) fail(error);
     return display;
 }
 
@@ -122,8 +119,7 @@ std::unique_ptr<GlContext> createHeadless() {
             "the EGL driver cannot make a context current without a surface "
             "(EGL_KHR_surfaceless_context)");
     }
-    if (!eglBindAPI(EGL_OPENGL_API))
-        fail("the EGL driver has no desktop OpenGL");
+    if (!eglBindAPI(EGL_OPENGL_API)) fail("the EGL driver has no desktop OpenGL");
 
     EGLConfig config = EGL_NO_CONFIG_KHR;
     if (!hasExtension(extensions, "EGL_KHR_no_config_context")) {

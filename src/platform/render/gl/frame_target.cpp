@@ -27,8 +27,7 @@ void FrameTarget::release() {
 }
 
 void FrameTarget::resize(int width, int height) {
-    if (width == width_ && height == height_)
-        return;
+    if (width == width_ && height == height_) return;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
     if (width < 1 || height < 1 || width > maxSize || height > maxSize) {
@@ -89,8 +88,7 @@ void FrameTarget::bindForDrawing() const {
 }
 
 void FrameTarget::resolve() const {
-    if (samples_ <= 1)
-        return;
+    if (samples_ <= 1) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,

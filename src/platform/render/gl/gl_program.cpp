@@ -43,8 +43,7 @@ std::string nameFiles(const std::string& log, const std::vector<GlslSource>& sou
                 index < sources.size() ? std::string(sources[index].file) : "?";
             line = file + ":" + std::to_string(number % kLineBlock) + ": " + m.suffix().str();
         }
-        if (!line.empty())
-            out += "  " + line + "\n";
+        if (!line.empty()) out += "  " + line + "\n";
     }
     return out;
 }
@@ -123,8 +122,7 @@ GlProgram::GlProgram(std::string name, const std::vector<GlslSource>& sources)
 }
 
 GlProgram::~GlProgram() {
-    if (id_)
-        glDeleteProgram(id_);
+    if (id_) glDeleteProgram(id_);
 }
 
 void GlProgram::use() const {

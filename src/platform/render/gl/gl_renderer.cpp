@@ -37,8 +37,8 @@ struct GlRenderer::DrawItem {
     int layerOrder = 0;
     int queue = 0;
     int sortingOrder = 0;
-    Vec3 centre{};        // of the renderer's bounds; a canvas's is its root canvas's position
-    float distance = 0;   // squared, from the camera to the centre
+    Vec3 centre{};       // of the renderer's bounds; a canvas's is its root canvas's position
+    float distance = 0;  // squared, from the camera to the centre
     // The scene root of the item's object, and the squared distance from the camera to the
     // middle of what its tree draws: transparent items are sorted by tree first, so a
     // window's page and controls stay together and in their order.
@@ -56,34 +56,27 @@ constexpr auto transparent = [](const auto& item) {
 };
 
 constexpr auto frontToBack = [](const auto& a, const auto& b) {
-    if (a.queue != b.queue)
-        return a.queue < b.queue;
+    if (a.queue != b.queue) return a.queue < b.queue;
     return a.distance < b.distance;
 };
 
 constexpr auto backToFront = [](const auto& a, const auto& b) {
-    if (a.queue != b.queue)
-        return a.queue < b.queue;
-    if (a.sortingOrder != b.sortingOrder)
-        return a.sortingOrder < b.sortingOrder;
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     if (a.tree != b.tree) {
-        if (a.treeDistance != b.treeDistance)
-            return a.treeDistance > b.treeDistance;
+        if (a.treeDistance != b.treeDistance) return a.treeDistance > b.treeDistance;
         return std::less<>()(a.tree, b.tree);  // any fixed order keeps a tree together
     }
-    if (a.kind != b.kind)
-        return a.kind < b.kind;
+    if (a.kind != b.kind) return a.kind < b.kind;
     return a.distance > b.distance;
 };
 
 int samplesFor(int requested) {
-    if (requested > 0)
-        return requested;
+    if (requested > 0) return requested;
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string renderer = name ? name : "";
     for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
-        if (renderer.find(software) != std::string::npos)
-            return 1;
+        if (renderer.find(software) != std::string::npos) return 1;
     }
     return 4;
 }
@@ -164,8 +157,7 @@ GlRenderer::~GlRenderer() {
 }
 
 GlRenderer& GlRenderer::setUp(Engine& engine, RendererOptions options) {
-    if (GlRenderer* r = engine.findService<GlRenderer>())
-        return *r;
+    if (GlRenderer* r = engine.findService<GlRenderer>()) return *r;
     return engine.addService<GlRenderer>(engine, std::move(options));
 }
 
@@ -197,13 +189,11 @@ void GlRenderer::render() {
     }
     recordFrame();
     cache_->sweep();
-    if (context_->kind() == ContextKind::Window)
-        context_->pollEvents(engine_.input());
+    if (context_->kind() == ContextKind::Window) context_->pollEvents(engine_.input());
 }
 
 void GlRenderer::shutdown() {
-    if (!sink_)
-        return;
+    if (!sink_) return;
     try {
         stopRecording();
     } catch (const std::exception& e) {
@@ -218,8 +208,7 @@ void GlRenderer::drawCameras(const std::vector<Camera*>& cameras, FrameTarget& t
     state_->reset();
     const Color black = Color::black();
     state_->clear(&black, true);
-    for (Camera* camera : cameras)
-        drawCamera(*camera, target.width(), target.height());
+    for (Camera* camera : cameras) drawCamera(*camera, target.width(), target.height());
     drawOverlays();
     target.resolve();
 }
@@ -246,8 +235,7 @@ void GlRenderer::saveCameraPng(const Camera& camera, int width, int height,
 }
 
 std::unique_ptr<Texture> GlRenderer::lastFrame() {
-    if (!hasFrame_)
-        return nullptr;
+    if (!hasFrame_) return nullptr;
     context_->makeCurrent();
     auto image = std::make_unique<Texture>();
     image->replacePixels(frame_->width(), frame_->height(), frame_->readPixels());
@@ -264,23 +252,19 @@ void GlRenderer::saveFramePng(const std::filesystem::path& file) {
 // --- recording ---
 
 void GlRenderer::startRecording(std::unique_ptr<FrameSink> sink) {
-    if (sink_)
-        stopRecording();
+    if (sink_) stopRecording();
     recordingError_ = nullptr;
     sink_ = std::move(sink);
 }
 
 void GlRenderer::stopRecording() {
     std::unique_ptr<FrameSink> sink = std::move(sink_);
-    if (sink)
-        sink->finish();
-    if (auto error = std::exchange(recordingError_, nullptr))
-        std::rethrow_exception(error);
+    if (sink) sink->finish();
+    if (auto error = std::exchange(recordingError_, nullptr)) std::rethrow_exception(error);
 }
 
 void GlRenderer::recordFrame() {
-    if (!sink_)
-        return;
+    if (!sink_) return;
     try {
         const std::vector<std::uint8_t> pixels = frame_->readPixels();
         sink_->addFrame(frame_->width(), frame_->height(), pixels);
@@ -319,19 +303,14 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
     std::vector<DrawItem> cameraImage, scene;
     const std::optional<int> imageLayer = engine_.layers().nameToLayer(kCameraImageLayer);
     auto gather = [&](Renderer& r, DrawItem::Kind kind) {
-        if (!r.isActiveAndEnabled())
-            return;
+        if (!r.isActiveAndEnabled()) return;
         const Material* material = r.sharedMaterial().get();
-        if (kind == DrawItem::Kind::Line && !material)
-            material = lineMaterial_.get();
-        if (!material)
-            return;
+        if (kind == DrawItem::Kind::Line && !material) material = lineMaterial_.get();
+        if (!material) return;
         const int layer = r.gameObject().layer();
         const bool isCameraImage = imageLayer && layer == *imageLayer;
-        if (!isCameraImage && !camera.cullingMask.contains(layer))
-            return;
-        if (isCameraImage && !camera.showsCameraImage)
-            return;
+        if (!isCameraImage && !camera.cullingMask.contains(layer)) return;
+        if (isCameraImage && !camera.showsCameraImage) return;
         DrawItem item;
         item.kind = kind;
         item.renderer = &r;
@@ -351,13 +330,10 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
     // nested in another sorts like its root canvas, and the sort keeps them in scene order.
     const int defaultOrder = SortingLayers::order(0);
     for (ui::Canvas* c : engine_.findObjectsOfType<ui::Canvas>()) {
-        if (!c->isActiveAndEnabled())
-            continue;
+        if (!c->isActiveAndEnabled()) continue;
         const ui::Canvas* root = c->rootCanvas();
-        if (root->renderMode != ui::RenderMode::WorldSpace)
-            continue;
-        if (!camera.cullingMask.contains(c->gameObject().layer()))
-            continue;
+        if (root->renderMode != ui::RenderMode::WorldSpace) continue;
+        if (!camera.cullingMask.contains(c->gameObject().layer())) continue;
         DrawItem item;
         item.kind = DrawItem::Kind::Canvas;
         item.canvas = c;
@@ -382,26 +358,21 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
         const int order = SortingLayers::order(layer.id);
         std::vector<DrawItem> items;
         for (const DrawItem& i : scene) {
-            if (i.layerOrder == order)
-                items.push_back(i);
+            if (i.layerOrder == order) items.push_back(i);
         }
         drawItems(std::move(items), view);
     }
 
-    if (drawDebugLines)
-        drawDebug(view);
+    if (drawDebugLines) drawDebug(view);
 }
 
 void GlRenderer::drawItems(std::vector<DrawItem> items, const ViewSetup& view) {
     std::vector<DrawItem> opaque, blended;
-    for (const DrawItem& i : items)
-        (transparent(i) ? blended : opaque).push_back(i);
+    for (const DrawItem& i : items) (transparent(i) ? blended : opaque).push_back(i);
     std::stable_sort(opaque.begin(), opaque.end(), frontToBack);
     std::stable_sort(blended.begin(), blended.end(), backToFront);
-    for (const DrawItem& i : opaque)
-        drawItem(i, view);
-    for (const DrawItem& i : blended)
-        drawItem(i, view);
+    for (const DrawItem& i : opaque) drawItem(i, view);
+    for (const DrawItem& i : blended) drawItem(i, view);
 }
 
 void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
@@ -435,8 +406,7 @@ void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
     }
     auto& renderer = static_cast<MeshRenderer&>(*item.renderer);
     const Mesh* mesh = renderer.drawnMesh();
-    if (!mesh || mesh->triangles().empty())
-        return;
+    if (!mesh || mesh->triangles().empty()) return;
     const Mat4& model = renderer.transform().localToWorldMatrix();
     state_->setMirrored(glm::determinant(glm::mat3(model)) < 0);
     setDrawUniforms(program, view, model);
@@ -449,8 +419,7 @@ void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
 
 void GlRenderer::drawDebug(const ViewSetup& view) {
     const DebugLines* debug = engine_.findService<DebugLines>();
-    if (!debug)
-        return;
+    if (!debug) return;
     std::vector<GpuVertex> tested, untested;
     for (const DebugLine& l : debug->visible()) {
         for (const Vec3& p : {l.start, l.end}) {
@@ -460,8 +429,7 @@ void GlRenderer::drawDebug(const ViewSetup& view) {
             (l.depthTest ? tested : untested).push_back(v);
         }
     }
-    if (tested.empty() && untested.empty())
-        return;
+    if (tested.empty() && untested.empty()) return;
     const GlProgram& program = programs_->forShader(lineMaterial_->shader());
     program.use();
     state_->apply(lineMaterial_->shader());
@@ -502,8 +470,7 @@ void GlRenderer::drawOverlays() {
             overlays.push_back(c);
         }
     }
-    if (overlays.empty())
-        return;
+    if (overlays.empty()) return;
     std::stable_sort(overlays.begin(), overlays.end(),
                      [](const ui::Canvas* a, const ui::Canvas* b) {
                          return a->rootCanvas()->sortingOrder < b->rootCanvas()->sortingOrder;
@@ -516,8 +483,7 @@ void GlRenderer::drawOverlays() {
     view.cameraPosition = Vec3(0, 0, -1e4f);
     state_->clear(nullptr, true);
     state_->setDepthTestEnabled(false);
-    for (const ui::Canvas* c : overlays)
-        canvases_->draw(*c, view);
+    for (const ui::Canvas* c : overlays) canvases_->draw(*c, view);
     state_->setDepthTestEnabled(true);
 }
 

@@ -46,11 +46,9 @@ void initGlfw() {
     std::call_once(once, [] {
         glfwSetErrorCallback(onGlfwError);
         ok = glfwInit() == GLFW_TRUE;
-        if (!ok)
-            error = takeGlfwError();
+        if (!ok) error = takeGlfwError();
     });
-    if (!ok)
-        fail(error + " (a window needs a display: set DISPLAY, or run under xvfb-run)");
+    if (!ok) fail(error + " (a window needs a display: set DISPLAY, or run under xvfb-run)");
 }
 
 std::optional<KeyCode> keyFromGlfw(int key) {
@@ -170,8 +168,7 @@ public:
             self(w).withInput([&](Input& in) { in.queueMousePosition(self(w).toPixels(x, y)); });
         });
         glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
-            if (button > 2)
-                return;
+            if (button > 2) return;
             self(w).withInput(
                 [&](Input& in) { in.queueMouseButton(button, action == GLFW_PRESS); });
         });
@@ -179,8 +176,7 @@ public:
             self(w).withInput([&](Input& in) { in.queueScroll(Vec2(float(dx), float(dy))); });
         });
         glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
-            if (action == GLFW_REPEAT)
-                return;
+            if (action == GLFW_REPEAT) return;
             if (auto code = keyFromGlfw(key)) {
                 self(w).withInput([&](Input& in) { in.queueKey(*code, action == GLFW_PRESS); });
             }
@@ -195,8 +191,7 @@ public:
 
     ContextKind kind() const override { return ContextKind::Window; }
     void makeCurrent() override {
-        if (glfwGetCurrentContext() != window_)
-            glfwMakeContextCurrent(window_);
+        if (glfwGetCurrentContext() != window_) glfwMakeContextCurrent(window_);
     }
     Vec2i drawableSize() const override {
         int w = 0, h = 0;
@@ -205,8 +200,7 @@ public:
     }
     void present() override { glfwSwapBuffers(window_); }
     void setSwapInterval(int frames) override {
-        if (frames == swapInterval_)
-            return;
+        if (frames == swapInterval_) return;
         swapInterval_ = frames;
         glfwSwapInterval(frames);
     }
@@ -223,8 +217,7 @@ private:
     }
     template <class Fn>
     void withInput(Fn&& fn) {
-        if (input_)
-            fn(*input_);
+        if (input_) fn(*input_);
     }
     // Cursor position (screen coordinates, origin top left) to framebuffer pixels with the
     // origin at the bottom left.
@@ -269,8 +262,7 @@ std::unique_ptr<GlContext> createWindow(const ContextOptions& options) {
     glfwWindowHint(GLFW_STENCIL_BITS, 0);
     GLFWwindow* window = glfwCreateWindow(std::max(options.width, 1), std::max(options.height, 1),
                                           options.title.c_str(), nullptr, nullptr);
-    if (!window)
-        fail("no window with an OpenGL 3.3 core context (" + takeGlfwError() + ")");
+    if (!window) fail("no window with an OpenGL 3.3 core context (" + takeGlfwError() + ")");
     glfwMakeContextCurrent(window);
     return std::make_unique<GlfwContext>(window);
 }

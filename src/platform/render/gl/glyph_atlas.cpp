@@ -47,8 +47,7 @@ GlyphAtlas::GlyphAtlas(const std::filesystem::path& fontFile) : font_(std::make_
 GlyphAtlas::~GlyphAtlas() = default;
 
 const Texture& GlyphAtlas::texture() {
-    if (!texture_)
-        texture_ = std::make_unique<Texture>();
+    if (!texture_) texture_ = std::make_unique<Texture>();
     if (changed_) {
         std::vector<std::uint8_t> rgba(pixels_.size() * 4);
         for (std::size_t i = 0; i < pixels_.size(); ++i) {
@@ -61,16 +60,14 @@ const Texture& GlyphAtlas::texture() {
 }
 
 bool GlyphAtlas::place(int w, int h, int& x, int& y) {
-    if (w > width_)
-        return false;
+    if (w > width_) return false;
     if (shelfX_ + w > width_) {
         shelfY_ += shelfHeight_;
         shelfX_ = 0;
         shelfHeight_ = 0;
     }
     while (shelfY_ + h > height_) {
-        if (height_ * 2 > kMaxHeight)
-            return false;
+        if (height_ * 2 > kMaxHeight) return false;
         height_ *= 2;
         pixels_.resize(std::size_t(width_) * std::size_t(height_), 0);
     }
@@ -82,8 +79,7 @@ bool GlyphAtlas::place(int w, int h, int& x, int& y) {
 }
 
 const GlyphAtlas::Glyph& GlyphAtlas::glyph(char32_t codePoint) {
-    if (auto it = glyphs_.find(codePoint); it != glyphs_.end())
-        return it->second;
+    if (auto it = glyphs_.find(codePoint); it != glyphs_.end()) return it->second;
 
     const int index = stbtt_FindGlyphIndex(&font_->info, int(codePoint));
     Glyph g;
@@ -105,8 +101,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(char32_t codePoint) {
         g.offset = Vec2(float(xoff), float(-yoff));
         changed_ = true;
     }
-    if (sdf)
-        stbtt_FreeSDF(sdf, nullptr);
+    if (sdf) stbtt_FreeSDF(sdf, nullptr);
     return glyphs_.emplace(codePoint, g).first->second;
 }
 

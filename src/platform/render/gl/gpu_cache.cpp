@@ -81,12 +81,9 @@ std::vector<GpuVertex> GpuCache::vertexData(const Mesh& mesh) {
     for (std::size_t i = 0; i < positions.size(); ++i) {
         GpuVertex& v = out[i];
         v.position = positions[i];
-        if (i < normals.size())
-            v.normal = normals[i];
-        if (i < uv.size())
-            v.uv = uv[i];
-        if (i < colors.size())
-            v.color = colors[i].toVec4();
+        if (i < normals.size()) v.normal = normals[i];
+        if (i < uv.size()) v.uv = uv[i];
+        if (i < colors.size()) v.color = colors[i].toVec4();
         sums[keyOf(v.position)] += math::normalize(v.normal);
     }
     for (GpuVertex& v : out) {
@@ -108,10 +105,8 @@ GpuCache::GpuCache() {
 }
 
 GpuCache::~GpuCache() {
-    for (auto& [id, e] : meshes_)
-        deleteBuffers(e.gpu);
-    for (auto& [id, e] : textures_)
-        glDeleteTextures(1, &e.name);
+    for (auto& [id, e] : meshes_) deleteBuffers(e.gpu);
+    for (auto& [id, e] : textures_) glDeleteTextures(1, &e.name);
     glDeleteTextures(1, &white_);
     deleteBuffers(stream_);
     glDeleteVertexArrays(1, &emptyVao_);
@@ -119,8 +114,7 @@ GpuCache::~GpuCache() {
 
 const GpuMesh& GpuCache::mesh(const Mesh& mesh) {
     MeshEntry& e = meshes_[mesh.instanceId()];
-    if (e.gpu.vao != 0 && e.version == mesh.version())
-        return e.gpu;
+    if (e.gpu.vao != 0 && e.version == mesh.version()) return e.gpu;
     if (e.gpu.vao == 0) {
         e.gpu = createBuffers();
         e.owner = mesh.controlBlock();
@@ -140,8 +134,7 @@ const GpuMesh& GpuCache::mesh(const Mesh& mesh) {
 }
 
 unsigned GpuCache::texture(const Texture* texture) {
-    if (!texture || texture->width() == 0 || texture->height() == 0)
-        return white_;
+    if (!texture || texture->width() == 0 || texture->height() == 0) return white_;
     TextureEntry& e = textures_[texture->instanceId()];
     if (e.name == 0) {
         glGenTextures(1, &e.name);
@@ -172,8 +165,7 @@ void GpuCache::upload(TextureEntry& e, const Texture& t) {
     // Bilinear textures are mipmapped (trilinear), so pages and images seen small or at a
     // slant do not shimmer; point-filtered ones stay exact.
     const bool bilinear = t.filterMode == FilterMode::Bilinear;
-    if (bilinear)
-        glGenerateMipmap(GL_TEXTURE_2D);
+    if (bilinear) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     bilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, bilinear ? GL_LINEAR : GL_NEAREST);
@@ -189,8 +181,7 @@ void GpuCache::upload(TextureEntry& e, const Texture& t) {
 
 void GpuCache::drawStream(std::span<const GpuVertex> vertices,
                           std::span<const std::uint32_t> indices) {
-    if (vertices.empty() || indices.empty())
-        return;
+    if (vertices.empty() || indices.empty()) return;
     glBindVertexArray(stream_.vao);
     glBindBuffer(GL_ARRAY_BUFFER, stream_.vertexBuffer);
     // Orphan and refill: the driver hands out fresh storage while earlier draws still read.
@@ -209,8 +200,7 @@ void GpuCache::drawFullScreenTriangle() {
 }
 
 void GpuCache::drawStreamLines(std::span<const GpuVertex> vertices) {
-    if (vertices.empty())
-        return;
+    if (vertices.empty()) return;
     glBindVertexArray(stream_.vao);
     glBindBuffer(GL_ARRAY_BUFFER, stream_.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size_bytes()), vertices.data(),

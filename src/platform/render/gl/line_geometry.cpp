@@ -19,11 +19,9 @@ Vec3 perpendicular(const Vec3& d) {
 void appendLineRibbon(std::span<const Vec3> input, const LineStyle& style,
                       const Vec3& cameraPosition, std::vector<GpuVertex>& vertices,
                       std::vector<std::uint32_t>& indices) {
-    if (input.size() < 2)
-        return;
+    if (input.size() < 2) return;
     std::vector<Vec3> points(input.begin(), input.end());
-    if (style.loop)
-        points.push_back(input.front());
+    if (style.loop) points.push_back(input.front());
     const std::size_t n = points.size();
 
     std::vector<float> along(n, 0.0f);
@@ -43,8 +41,7 @@ void appendLineRibbon(std::span<const Vec3> input, const LineStyle& style,
         tangent = math::normalize(tangent);
         const Vec3 toCamera = math::normalize(cameraPosition - p);
         Vec3 side = math::normalize(glm::cross(tangent, toCamera));
-        if (side == Vec3(0))
-            side = perpendicular(tangent == Vec3(0) ? toCamera : tangent);
+        if (side == Vec3(0)) side = perpendicular(tangent == Vec3(0) ? toCamera : tangent);
 
         const float t = total > 0 ? along[i] / total : float(i) / float(n - 1);
         const float halfWidth = 0.5f * (style.startWidth + (style.endWidth - style.startWidth) * t);

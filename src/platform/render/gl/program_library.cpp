@@ -39,8 +39,7 @@ constexpr std::string_view kCommonFile = "common.glsl";
 
 GlslSource sourceOf(std::string_view file) {
     for (const GlslSource& s : glslSources()) {
-        if (s.file == file)
-            return s;
+        if (s.file == file) return s;
     }
     throw GlslError("GLSL file \"" + std::string(file) + "\" is not built into the program");
 }
@@ -49,8 +48,7 @@ GlslSource sourceOf(std::string_view file) {
 
 std::string_view ProgramLibrary::fileFor(std::string_view shaderName) {
     for (const ShaderFile& f : kShaderFiles) {
-        if (f.shader == shaderName)
-            return f.file;
+        if (f.shader == shaderName) return f.file;
     }
     return {};
 }
@@ -84,8 +82,7 @@ void ProgramLibrary::bindMaterial(const GlProgram& program, const Material& mate
     int unit = 0;
     for (const ShaderProperty& p : material.shader().properties()) {
         const int location = program.uniform(p.name);
-        if (location < 0)
-            continue;
+        if (location < 0) continue;
         switch (p.type) {
             case ShaderPropertyType::Float:
                 glUniform1f(location, material.getFloat(p.name));

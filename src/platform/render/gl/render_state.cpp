@@ -58,26 +58,20 @@ void RenderState::reset() {
 }
 
 void RenderState::apply(BlendMode blend, CullMode cull, bool depthWrite, DepthTest depthTest) {
-    if (blend != blend_)
-        setBlend(blend_ = blend);
-    if (cull != cull_)
-        setCull(cull_ = cull);
-    if (depthWrite != depthWrite_)
-        glDepthMask((depthWrite_ = depthWrite) ? GL_TRUE : GL_FALSE);
-    if (depthTest != depthTest_)
-        setDepthFunc(depthTest_ = depthTest);
+    if (blend != blend_) setBlend(blend_ = blend);
+    if (cull != cull_) setCull(cull_ = cull);
+    if (depthWrite != depthWrite_) glDepthMask((depthWrite_ = depthWrite) ? GL_TRUE : GL_FALSE);
+    if (depthTest != depthTest_) setDepthFunc(depthTest_ = depthTest);
 }
 
 void RenderState::setMirrored(bool mirrored) {
-    if (mirrored == mirrored_)
-        return;
+    if (mirrored == mirrored_) return;
     mirrored_ = mirrored;
     glFrontFace(mirrored ? GL_CCW : GL_CW);
 }
 
 void RenderState::setDepthTestEnabled(bool enabled) {
-    if (enabled == depthTestEnabled_)
-        return;
+    if (enabled == depthTestEnabled_) return;
     depthTestEnabled_ = enabled;
     enabled ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
 }
@@ -93,10 +87,8 @@ void RenderState::clear(const Color* color, bool depth) {
         glClearDepth(1.0);
         mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
-    if (mask)
-        glClear(mask);
-    if (depth && !depthWrite_)
-        glDepthMask(GL_FALSE);
+    if (mask) glClear(mask);
+    if (depth && !depthWrite_) glDepthMask(GL_FALSE);
 }
 
 }  // namespace hw

@@ -20,16 +20,14 @@ struct Line {
 
 std::vector<char32_t> decode(std::string_view text) {
     std::vector<char32_t> out;
-    for (std::size_t pos = 0; pos < text.size();)
-        out.push_back(ui::utf8::decode(text, pos));
+    for (std::size_t pos = 0; pos < text.size();) out.push_back(ui::utf8::decode(text, pos));
     return out;
 }
 
 // Appends `chars` to the line at its pen position, with kerning against the glyph before.
 void appendRun(GlyphAtlas& atlas, std::span<const char32_t> chars, Line& line, float& pen) {
     for (char32_t c : chars) {
-        if (!line.glyphs.empty())
-            pen += atlas.kerning(line.glyphs.back().codePoint, c);
+        if (!line.glyphs.empty()) pen += atlas.kerning(line.glyphs.back().codePoint, c);
         line.glyphs.push_back({c, pen});
         pen += atlas.glyph(c).advance;
     }
@@ -57,8 +55,7 @@ void breakParagraph(GlyphAtlas& atlas, std::span<const char32_t> chars, float ma
     while (i < chars.size()) {
         std::size_t end = i;
         const bool space = chars[i] == ' ';
-        while (end < chars.size() && (chars[end] == ' ') == space)
-            ++end;
+        while (end < chars.size() && (chars[end] == ' ') == space) ++end;
         std::span<const char32_t> run = chars.subspan(i, end - i);
         i = end;
         if (space || maxWidth <= 0 || pen + runWidth(atlas, run) <= maxWidth) {
@@ -73,8 +70,7 @@ void breakParagraph(GlyphAtlas& atlas, std::span<const char32_t> chars, float ma
         }
         for (std::size_t c = 0; c < run.size(); ++c) {
             const float advance = atlas.glyph(run[c]).advance;
-            if (!line.glyphs.empty() && pen + advance > maxWidth)
-                finishLine();
+            if (!line.glyphs.empty() && pen + advance > maxWidth) finishLine();
             appendRun(atlas, run.subspan(c, 1), line, pen);
         }
     }
@@ -84,8 +80,7 @@ void breakParagraph(GlyphAtlas& atlas, std::span<const char32_t> chars, float ma
 float visibleWidth(GlyphAtlas& atlas, const Line& line) {
     float width = 0;
     for (const PlacedGlyph& g : line.glyphs) {
-        if (g.codePoint != ' ')
-            width = g.x + atlas.glyph(g.codePoint).advance;
+        if (g.codePoint != ' ') width = g.x + atlas.glyph(g.codePoint).advance;
     }
     return width;
 }
@@ -101,8 +96,7 @@ int row(ui::TextAnchor a) {
 
 std::vector<GlyphQuad> layoutText(GlyphAtlas& atlas, const TextLayoutInput& in) {
     std::vector<GlyphQuad> quads;
-    if (in.text.empty() || in.fontSize <= 0)
-        return quads;
+    if (in.text.empty() || in.fontSize <= 0) return quads;
     const float scale = in.fontSize / GlyphAtlas::kBasePixels;
     const float maxWidth = in.wrap ? in.rect.width / scale : 0;
 
@@ -122,10 +116,8 @@ std::vector<GlyphQuad> layoutText(GlyphAtlas& atlas, const TextLayoutInput& in) 
         lineHeight * float(lines.size() - 1) + (atlas.ascent() - atlas.descent()) * scale;
     const ui::Rect& r = in.rect;
     float top = r.y + r.height;
-    if (row(in.alignment) == 1)
-        top = r.y + r.height * 0.5f + blockHeight * 0.5f;
-    if (row(in.alignment) == 2)
-        top = r.y + blockHeight;
+    if (row(in.alignment) == 1) top = r.y + r.height * 0.5f + blockHeight * 0.5f;
+    if (row(in.alignment) == 2) top = r.y + blockHeight;
 
     const float clipLeft = r.x, clipRight = r.x + r.width;
     for (std::size_t li = 0; li < lines.size(); ++li) {
@@ -133,14 +125,11 @@ std::vector<GlyphQuad> layoutText(GlyphAtlas& atlas, const TextLayoutInput& in) 
         const float baseline = top - atlas.ascent() * scale - lineHeight * float(li);
         const float width = visibleWidth(atlas, line) * scale;
         float left = r.x;
-        if (column(in.alignment) == 1)
-            left = r.x + (r.width - width) * 0.5f;
-        if (column(in.alignment) == 2)
-            left = r.x + r.width - width;
+        if (column(in.alignment) == 1) left = r.x + (r.width - width) * 0.5f;
+        if (column(in.alignment) == 2) left = r.x + r.width - width;
         for (const PlacedGlyph& pg : line.glyphs) {
             const GlyphAtlas::Glyph& g = atlas.glyph(pg.codePoint);
-            if (g.width == 0)
-                continue;
+            if (g.width == 0) continue;
             GlyphQuad q;
             q.min = Vec2(left + (pg.x + g.offset.x) * scale,
                          baseline + (g.offset.y - g.height) * scale);
@@ -148,8 +137,7 @@ std::vector<GlyphQuad> layoutText(GlyphAtlas& atlas, const TextLayoutInput& in) 
             q.uvMin = Vec2(float(g.x), float(g.y + g.height));
             q.uvMax = Vec2(float(g.x + g.width), float(g.y));
             if (!in.wrap) {
-                if (q.max.x <= clipLeft || q.min.x >= clipRight)
-                    continue;
+                if (q.max.x <= clipLeft || q.min.x >= clipRight) continue;
                 const float du = (q.uvMax.x - q.uvMin.x) / (q.max.x - q.min.x);
                 if (q.min.x < clipLeft) {
                     q.uvMin.x += (clipLeft - q.min.x) * du;

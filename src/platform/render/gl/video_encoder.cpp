@@ -44,16 +44,14 @@ bool VideoEncoder::available() {
     std::istringstream dirs(path ? path : "");
     std::string dir;
     while (std::getline(dirs, dir, ':')) {
-        if (!dir.empty() && ::access((dir + "/ffmpeg").c_str(), X_OK) == 0)
-            return true;
+        if (!dir.empty() && ::access((dir + "/ffmpeg").c_str(), X_OK) == 0) return true;
     }
     return false;
 }
 
 VideoEncoder::VideoEncoder(std::filesystem::path file, float framesPerSecond)
     : file_(std::filesystem::absolute(std::move(file))), fps_(framesPerSecond) {
-    if (!(fps_ > 0))
-        throw std::invalid_argument("video frame rate must be above 0");
+    if (!(fps_ > 0)) throw std::invalid_argument("video frame rate must be above 0");
     if (!available()) {
         throw std::runtime_error("video " + file_.string() +
                                  " needs the ffmpeg program, which is not on PATH (install the "
@@ -62,16 +60,14 @@ VideoEncoder::VideoEncoder(std::filesystem::path file, float framesPerSecond)
 }
 
 VideoEncoder::~VideoEncoder() {
-    if (!finished_)
-        stop();
+    if (!finished_) stop();
 }
 
 void VideoEncoder::start(int width, int height) {
     // A pipe whose reader has gone must give an error, not end the process.
     ::signal(SIGPIPE, SIG_IGN);
     int in[2], err[2];
-    if (::pipe2(in, O_CLOEXEC) != 0)
-        throw std::runtime_error("no pipe for ffmpeg");
+    if (::pipe2(in, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for ffmpeg");
     if (::pipe2(err, O_CLOEXEC) != 0) {
         ::close(in[0]);
         ::close(in[1]);
@@ -95,12 +91,10 @@ void VideoEncoder::start(int width, int height) {
                                      "pipe:0",
                                      "-vf",
                                      "pad=ceil(iw/2)*2:ceil(ih/2)*2"};
-    for (std::string& a : codecArguments(file_))
-        args.push_back(std::move(a));
+    for (std::string& a : codecArguments(file_)) args.push_back(std::move(a));
     args.push_back("file:" + file_.string());
     std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
+    for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -129,8 +123,7 @@ void VideoEncoder::start(int width, int height) {
         for (;;) {
             const ssize_t n = ::read(stderrFd_, buffer, sizeof buffer);
             if (n > 0) {
-                if (messages_.size() < 64 * 1024)
-                    messages_.append(buffer, std::size_t(n));
+                if (messages_.size() < 64 * 1024) messages_.append(buffer, std::size_t(n));
             } else if (n == 0 || errno != EINTR) {
                 break;
             }
@@ -139,15 +132,13 @@ void VideoEncoder::start(int width, int height) {
 }
 
 void VideoEncoder::addFrame(int width, int height, std::span<const std::uint8_t> rgba) {
-    if (finished_)
-        throw std::logic_error("video " + file_.string() + " is already finished");
+    if (finished_) throw std::logic_error("video " + file_.string() + " is already finished");
     if (rgba.size() != std::size_t(width) * std::size_t(height) * 4) {
         throw std::invalid_argument("video frame of " + std::to_string(rgba.size()) +
                                     " bytes is not " + std::to_string(width) + " x " +
                                     std::to_string(height) + " RGBA");
     }
-    if (pid_ < 0)
-        start(width, height);
+    if (pid_ < 0) start(width, height);
     if (width != width_ || height != height_) {
         throw std::invalid_argument("video " + file_.string() + " is " + std::to_string(width_) +
                                     " x " + std::to_string(height_) + "; a frame of " +
@@ -158,8 +149,7 @@ void VideoEncoder::addFrame(int width, int height, std::span<const std::uint8_t>
     std::size_t left = rgba.size();
     while (left > 0) {
         const ssize_t n = ::write(stdinFd_, data, left);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             finish();  // throws with ffmpeg's reason
             throw std::runtime_error("ffmpeg stopped reading frames for video " + file_.string());
@@ -171,12 +161,10 @@ void VideoEncoder::addFrame(int width, int height, std::span<const std::uint8_t>
 }
 
 int VideoEncoder::stop() {
-    if (pid_ < 0)
-        return -1;
+    if (pid_ < 0) return -1;
     ::close(stdinFd_);
     stdinFd_ = -1;
-    if (stderrReader_.joinable())
-        stderrReader_.join();
+    if (stderrReader_.joinable()) stderrReader_.join();
     ::close(stderrFd_);
     stderrFd_ = -1;
     int status = 0;
@@ -187,8 +175,7 @@ int VideoEncoder::stop() {
 }
 
 void VideoEncoder::finish() {
-    if (finished_)
-        return;
+    if (finished_) return;
     finished_ = true;
     if (count_ == 0 && pid_ < 0) {
         throw std::runtime_error("video " + file_.string() + " has no frames");

@@ -16,8 +16,7 @@ void setDrawUniforms(const GlProgram& program, const ViewSetup& view, const Mat4
         }
     };
     auto vec3 = [&](const char* name, const Vec3& v) {
-        if (int loc = program.uniform(name); loc >= 0)
-            glUniform3f(loc, v.x, v.y, v.z);
+        if (int loc = program.uniform(name); loc >= 0) glUniform3f(loc, v.x, v.y, v.z);
     };
     matrix("u_Model", model);
     matrix("u_View", view.view);

@@ -25,7 +25,9 @@ BrowserHost::BrowserHost(const LaunchOptions& options, Log& log)
          logFailure);
 }
 
-BrowserHost::~BrowserHost() { stop(false); }
+BrowserHost::~BrowserHost() {
+    stop(false);
+}
 
 void BrowserHost::stop(bool wait) {
     {

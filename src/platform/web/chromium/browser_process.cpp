@@ -141,8 +141,7 @@ BrowserProcess::BrowserProcess(const LaunchOptions& options)
     std::string tmpl = (fs::temp_directory_path() / "hoverweb-chromium-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) {
         throw BrowserLaunchError("cannot create a temporary browser profile in " +
-                                 fs::temp_directory_path().string() + ": " +
-                                 std::strerror(errno));
+                                 fs::temp_directory_path().string() + ": " + std::strerror(errno));
     }
     tempDir_ = tmpl;
     profileDir_ = tempDir_ / "profile";
@@ -171,8 +170,8 @@ BrowserProcess::BrowserProcess(const LaunchOptions& options)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, stderrFile_.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, stderrFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     posix_spawn_file_actions_adddup2(&actions, childIn, 3);
     posix_spawn_file_actions_adddup2(&actions, childOut, 4);
     // Nothing else of ours reaches the browser, also not fds other code opened without
@@ -186,7 +185,7 @@ BrowserProcess::BrowserProcess(const LaunchOptions& options)
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);  // undo our SIGPIPE ignore in the child
-    posix_spawnattr_setpgroup(&attr, 0);  // own group: its helpers can be ended together
+    posix_spawnattr_setpgroup(&attr, 0);         // own group: its helpers can be ended together
     posix_spawnattr_setflags(
         &attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
@@ -243,7 +242,9 @@ std::string BrowserProcess::stderrTail(std::size_t maxBytes) const {
     return tail;
 }
 
-void BrowserProcess::closeCommandPipe() { closeFd(commandFd_); }
+void BrowserProcess::closeCommandPipe() {
+    closeFd(commandFd_);
+}
 
 void BrowserProcess::shutdown(std::chrono::milliseconds grace) {
     closeCommandPipe();  // the browser exits on its own when its command pipe closes

@@ -47,9 +47,9 @@ void CdpConnection::send(const std::string& method, Json params, const std::stri
     std::lock_guard lock(mutex_);
     const std::uint64_t id = nextId_++;
     if (closed_ || stopping_) {
-        completions_.emplace_back(std::move(onReply),
-                                  failure(CdpError::Kind::Closed,
-                                          method + ": the browser connection is closed"));
+        completions_.emplace_back(
+            std::move(onReply),
+            failure(CdpError::Kind::Closed, method + ": the browser connection is closed"));
         wake();
         return;
     }
@@ -66,9 +66,9 @@ void CdpConnection::failPending(const std::string& sessionId, const std::string&
     std::lock_guard lock(mutex_);
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->second.sessionId == sessionId) {
-            completions_.emplace_back(std::move(it->second.handler),
-                                      failure(CdpError::Kind::Closed,
-                                              it->second.method + ": " + reason));
+            completions_.emplace_back(
+                std::move(it->second.handler),
+                failure(CdpError::Kind::Closed, it->second.method + ": " + reason));
             it = pending_.erase(it);
         } else {
             ++it;
@@ -118,8 +118,8 @@ void CdpConnection::wake() {
 
 void CdpConnection::flushLocked() {
     while (outgoingSent_ < outgoing_.size()) {
-        const ssize_t n = ::write(writeFd_, outgoing_.data() + outgoingSent_,
-                                  outgoing_.size() - outgoingSent_);
+        const ssize_t n =
+            ::write(writeFd_, outgoing_.data() + outgoingSent_, outgoing_.size() - outgoingSent_);
         if (n > 0) {
             outgoingSent_ += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EINTR) {
@@ -141,7 +141,7 @@ void CdpConnection::closeLocked(const std::string& reason) {
     closeReason_ = reason;
     for (auto& [id, p] : pending_) {
         completions_.emplace_back(std::move(p.handler),
-                          failure(CdpError::Kind::Closed, p.method + ": " + reason));
+                                  failure(CdpError::Kind::Closed, p.method + ": " + reason));
     }
     pending_.clear();
     outgoing_.clear();
@@ -151,9 +151,10 @@ void CdpConnection::closeLocked(const std::string& reason) {
 void CdpConnection::expireLocked(std::chrono::steady_clock::time_point now) {
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->second.deadline <= now) {
-            completions_.emplace_back(std::move(it->second.handler),
-                              failure(CdpError::Kind::Timeout,
-                                      it->second.method + ": no answer from the browser in time"));
+            completions_.emplace_back(
+                std::move(it->second.handler),
+                failure(CdpError::Kind::Timeout,
+                        it->second.method + ": no answer from the browser in time"));
             it = pending_.erase(it);
         } else {
             ++it;
@@ -228,8 +229,8 @@ void CdpConnection::readAvailable() {
             incoming_.erase(0, start);
             if (incoming_.size() > kMaxMessageBytes) {
                 std::lock_guard lock(mutex_);
-                closeLocked("a browser message exceeded " +
-                            std::to_string(kMaxMessageBytes >> 20) + " MB");
+                closeLocked("a browser message exceeded " + std::to_string(kMaxMessageBytes >> 20) +
+                            " MB");
                 return;
             }
         } else if (n == 0) {

@@ -79,8 +79,8 @@ public:
 
     // Queues a command; `sessionId` empty for browser-level commands.
     void send(const std::string& method, Json params = Json::object(),
-                       const std::string& sessionId = {}, ReplyHandler onReply = {},
-                       std::chrono::milliseconds timeout = kDefaultCommandTimeout);
+              const std::string& sessionId = {}, ReplyHandler onReply = {},
+              std::chrono::milliseconds timeout = kDefaultCommandTimeout);
 
     // Fails every command still waiting on `sessionId` with Closed (a crashed or detached
     // target never answers them).
@@ -109,7 +109,7 @@ private:
     void dispatch(std::string_view message);
     void runCompletions();  // runs the failed and expired commands' handlers, outside the lock
     void runDueTimers();
-    void flushLocked();     // writes what the pipe takes without blocking
+    void flushLocked();  // writes what the pipe takes without blocking
     void closeLocked(const std::string& reason);
     void expireLocked(std::chrono::steady_clock::time_point now);
     void wake();

@@ -116,9 +116,13 @@ ChromiumBackend::ChromiumBackend(ChromiumSettings settings) : settings_(std::mov
     if (settings_.keyboardPage.empty()) settings_.keyboardPage = HOVERWEB_KEYBOARD_PAGE;
 }
 
-ChromiumBackend::~ChromiumBackend() { shutdown(); }
+ChromiumBackend::~ChromiumBackend() {
+    shutdown();
+}
 
-void ChromiumBackend::attach(const BackendContext& context) { log_ = context.log; }
+void ChromiumBackend::attach(const BackendContext& context) {
+    log_ = context.log;
+}
 
 void ChromiumBackend::shutdown() {
     // Every browser is asked to exit first, so they all exit at the same time.
@@ -149,8 +153,9 @@ const std::string& ChromiumBackend::keyboardUrl() {
     html << in.rdbuf();
     if (!in || html.str().empty()) {
         log_->error("Web view keyboard page cannot be read: " + settings_.keyboardPage.string());
-        html.str("<body style='background:#333;color:#fff;font:6vh sans-serif'>"
-                 "The keyboard page is missing.</body>");
+        html.str(
+            "<body style='background:#333;color:#fff;font:6vh sans-serif'>"
+            "The keyboard page is missing.</body>");
     }
     // A data URL: the page needs no file access, and the browser cannot be pointed at files.
     keyboardUrl_ = "data:text/html;charset=utf-8;base64," + encodeBase64(html.str());

@@ -12,7 +12,9 @@ FrameDecoder::FrameDecoder() : handle_(tjInitDecompress()) {
     if (!handle_) throw std::runtime_error("libjpeg-turbo: cannot create a decompressor");
 }
 
-FrameDecoder::~FrameDecoder() { tjDestroy(handle_); }
+FrameDecoder::~FrameDecoder() {
+    tjDestroy(handle_);
+}
 
 bool FrameDecoder::decodeBase64Jpeg(std::string_view base64, DecodedFrame& out,
                                     std::string& error) {
@@ -26,8 +28,8 @@ bool FrameDecoder::decodeBase64Jpeg(std::string_view base64, DecodedFrame& out,
 bool FrameDecoder::decodeJpeg(const std::vector<std::uint8_t>& jpeg, DecodedFrame& out,
                               std::string& error) {
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (tjDecompressHeader3(handle_, jpeg.data(), static_cast<unsigned long>(jpeg.size()),
-                            &width, &height, &subsampling, &colorspace) != 0) {
+    if (tjDecompressHeader3(handle_, jpeg.data(), static_cast<unsigned long>(jpeg.size()), &width,
+                            &height, &subsampling, &colorspace) != 0) {
         error = std::string("not a JPEG image: ") + tjGetErrorStr2(handle_);
         return false;
     }

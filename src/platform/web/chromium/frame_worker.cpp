@@ -6,10 +6,12 @@ namespace hw::web::chromium {
 
 FrameWorker::FrameWorker() : thread_([this] { run(); }) {}
 
-FrameWorker::~FrameWorker() { stop(); }
+FrameWorker::~FrameWorker() {
+    stop();
+}
 
-void FrameWorker::submit(const void* source, std::string base64,
-                         std::vector<std::uint8_t> buffer, Handler handler) {
+void FrameWorker::submit(const void* source, std::string base64, std::vector<std::uint8_t> buffer,
+                         Handler handler) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;

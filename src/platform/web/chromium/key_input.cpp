@@ -61,8 +61,9 @@ constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";  // Shift+0 .. Shift+9
 std::optional<KeyInfo> describe(std::string_view key) {
     if (key == "\r" || key == "\n") key = "Enter";
     for (const Named& n : kNamedKeys) {
-        if (key == n.key) return KeyInfo{std::string(n.key), std::string(n.key), n.virtualKey,
-                                         std::string(n.text)};
+        if (key == n.key)
+            return KeyInfo{std::string(n.key), std::string(n.key), n.virtualKey,
+                           std::string(n.text)};
     }
     if (key.size() != 1) return std::nullopt;
     const char c = key[0];

@@ -24,19 +24,19 @@ constexpr int kJpegQuality = 80;
 constexpr int kSwapRetries = 25;
 constexpr std::chrono::milliseconds kSwapRetryDelay{20};
 
-PageSize atLeastOnePixel(PageSize s) { return {std::max(s.width, 1), std::max(s.height, 1)}; }
+PageSize atLeastOnePixel(PageSize s) {
+    return {std::max(s.width, 1), std::max(s.height, 1)};
+}
 
 Json mouseEvent(const char* type, Vec2 pixel, const char* button, int buttons) {
-    return {{"type", type},       {"x", pixel.x},           {"y", pixel.y},
-            {"button", button},   {"buttons", buttons},     {"clickCount", 1},
-            {"modifiers", 0}};
+    return {{"type", type},       {"x", pixel.x},    {"y", pixel.y},  {"button", button},
+            {"buttons", buttons}, {"clickCount", 1}, {"modifiers", 0}};
 }
 
 }  // namespace
 
 PageTarget::PageTarget(const PageOptions& options, std::shared_ptr<PageSink> sink, Log& log,
-                       std::string keyboardUrl, PageTimeouts timeouts,
-                       std::function<void()> revive)
+                       std::string keyboardUrl, PageTimeouts timeouts, std::function<void()> revive)
     : content_(options.content),
       sink_(std::move(sink)),
       log_(log),
@@ -79,17 +79,17 @@ void PageTarget::openIfGone(const std::shared_ptr<BrowserHost>& host) {
     std::weak_ptr<BrowserHost> weakHost = host;
     host->send(
         "Target.createTarget",
-        {{"url", "about:blank"}, {"newWindow", true}, {"width", size.width},
+        {{"url", "about:blank"},
+         {"newWindow", true},
+         {"width", size.width},
          {"height", size.height}},
-        {},
-        [weak, weakHost, epoch](CdpReply reply) {
+        {}, [weak, weakHost, epoch](CdpReply reply) {
             auto self = weak.lock();
             auto host = weakHost.lock();
             if (!host) return;
             if (!reply.ok()) {
                 if (self) {
-                    self->log_.error("Web view page could not be created: " +
-                                     reply.error->message);
+                    self->log_.error("Web view page could not be created: " + reply.error->message);
                     std::lock_guard lock(self->mutex_);
                     if (self->epoch_ == epoch) self->state_ = State::Gone;
                 }
@@ -218,8 +218,7 @@ void PageTarget::retryLater(std::uint64_t epoch, const std::string& method, Json
     };
     if (!host) return giveUp();
     std::weak_ptr<PageTarget> weak = weak_from_this();
-    host->after(kSwapRetryDelay, [weak, epoch, method, params, onReply, timeout, retries,
-                                  giveUp] {
+    host->after(kSwapRetryDelay, [weak, epoch, method, params, onReply, timeout, retries, giveUp] {
         auto self = weak.lock();
         if (!self) return giveUp();
         std::lock_guard lock(self->mutex_);
@@ -261,7 +260,7 @@ void PageTarget::navigateLocked(const std::string& url) {
                        !reply.result.value("isDownload", false)) {
                 // The browser shows its own error page; the URL change still comes.
                 self->log_.info("Web view page failed to load " + forLog(url) + ": " +
-                          reply.result.value("errorText", ""));
+                                reply.result.value("errorText", ""));
             }
         },
         timeouts_.navigate);
@@ -296,7 +295,8 @@ void PageTarget::loadUrl(const std::string& url) {
         case State::Gone:  // the browser could not be started; kept for the next attempt
             url_ = url;
             break;
-        case State::Closed: break;
+        case State::Closed:
+            break;
     }
 }
 
@@ -342,8 +342,12 @@ const Json* PageTarget::historyEntry(const Json& history, int direction) {
     return &entry;
 }
 
-void PageTarget::goBack() { historyStep(-1); }
-void PageTarget::goForward() { historyStep(+1); }
+void PageTarget::goBack() {
+    historyStep(-1);
+}
+void PageTarget::goForward() {
+    historyStep(+1);
+}
 
 void PageTarget::canGo(int direction, BoolCallback answer) {
     bool sent = false;
@@ -358,8 +362,12 @@ void PageTarget::canGo(int direction, BoolCallback answer) {
     if (!sent) answer(false);  // no live page: no history to step through
 }
 
-void PageTarget::canGoBack(BoolCallback answer) { canGo(-1, std::move(answer)); }
-void PageTarget::canGoForward(BoolCallback answer) { canGo(+1, std::move(answer)); }
+void PageTarget::canGoBack(BoolCallback answer) {
+    canGo(-1, std::move(answer));
+}
+void PageTarget::canGoForward(BoolCallback answer) {
+    canGo(+1, std::move(answer));
+}
 
 void PageTarget::resize(PageSize size) {
     size = atLeastOnePixel(size);
@@ -381,7 +389,9 @@ void PageTarget::applySizeLocked() {
     const PageSize size = size_;
     const std::uint64_t epoch = epoch_;
     sendLocked("Emulation.setDeviceMetricsOverride",
-               {{"width", size.width}, {"height", size.height}, {"deviceScaleFactor", 1},
+               {{"width", size.width},
+                {"height", size.height},
+                {"deviceScaleFactor", 1},
                 {"mobile", false}},
                [weak = weak_from_this(), epoch, size](CdpReply reply) {
                    auto self = weak.lock();
@@ -392,10 +402,9 @@ void PageTarget::applySizeLocked() {
                    if (!reply.ok()) {
                        // Not applied: the next size change sends it again.
                        self->appliedSize_ = {};
-                       self->log_.warning("Web view page size could not be set to " +
-                                          std::to_string(size.width) + "x" +
-                                          std::to_string(size.height) + ": " +
-                                          reply.error->message);
+                       self->log_.warning(
+                           "Web view page size could not be set to " + std::to_string(size.width) +
+                           "x" + std::to_string(size.height) + ": " + reply.error->message);
                    }
                    if (self->size_ != size) self->applySizeLocked();  // changed meanwhile
                    // A page that does not animate may send no frame of its new size itself.
@@ -473,12 +482,12 @@ void PageTarget::submitFrame(std::string&& base64, bool screenshot) {
     }
     if (!host) return;
     std::weak_ptr<PageTarget> weak = weak_from_this();
-    host->frames().submit(
-        this, std::move(base64), sink_->spareFrameBuffer(),
-        [weak, screenshot](bool ok, DecodedFrame& frame, std::string& jpeg,
-                           const std::string& error) {
-            if (auto self = weak.lock()) self->frameDecoded(ok, frame, jpeg, error, screenshot);
-        });
+    host->frames().submit(this, std::move(base64), sink_->spareFrameBuffer(),
+                          [weak, screenshot](bool ok, DecodedFrame& frame, std::string& jpeg,
+                                             const std::string& error) {
+                              if (auto self = weak.lock())
+                                  self->frameDecoded(ok, frame, jpeg, error, screenshot);
+                          });
 }
 
 void PageTarget::frameDecoded(bool ok, DecodedFrame& frame, std::string& jpeg,
@@ -519,10 +528,9 @@ void PageTarget::armFreshFrameLocked(std::chrono::steady_clock::duration delay) 
     if (!host) return;
     freshFramePending_ = true;
     std::weak_ptr<PageTarget> weak = weak_from_this();
-    host->after(std::chrono::ceil<std::chrono::milliseconds>(delay),
-                [weak, epoch = epoch_] {
-                    if (auto self = weak.lock()) self->freshFrameDue(epoch);
-                });
+    host->after(std::chrono::ceil<std::chrono::milliseconds>(delay), [weak, epoch = epoch_] {
+        if (auto self = weak.lock()) self->freshFrameDue(epoch);
+    });
 }
 
 void PageTarget::freshFrameDue(std::uint64_t epoch) {
@@ -537,25 +545,26 @@ void PageTarget::freshFrameDue(std::uint64_t epoch) {
     if (sizeInFlight_ || screenshotInFlight_) return armFreshFrameLocked(timeouts_.freshFrame);
     const std::uint64_t shot = framesReceived_;
     std::weak_ptr<PageTarget> weak = weak_from_this();
-    screenshotInFlight_ = sendLocked(
-        "Page.captureScreenshot",
-        {{"format", "jpeg"}, {"quality", kJpegQuality}, {"optimizeForSpeed", true}},
-        [weak, epoch, shot](CdpReply reply) {
-            auto page = weak.lock();
-            if (!page) return;
-            {
-                std::lock_guard lock(page->mutex_);
-                if (page->epoch_ != epoch) return;
-                page->screenshotInFlight_ = false;
-                if (page->state_ == State::Ready) page->applySizeLocked();  // held back
-                // Not shown when it failed or a current frame came meanwhile.
-                if (!reply.ok() || (page->framesReceived_ != shot && !page->staleFrame_)) return;
-            }
-            auto data = reply.result.find("data");
-            if (data != reply.result.end() && data->is_string()) {
-                page->submitFrame(std::move(data->get_ref<std::string&>()), true);
-            }
-        });
+    screenshotInFlight_ =
+        sendLocked("Page.captureScreenshot",
+                   {{"format", "jpeg"}, {"quality", kJpegQuality}, {"optimizeForSpeed", true}},
+                   [weak, epoch, shot](CdpReply reply) {
+                       auto page = weak.lock();
+                       if (!page) return;
+                       {
+                           std::lock_guard lock(page->mutex_);
+                           if (page->epoch_ != epoch) return;
+                           page->screenshotInFlight_ = false;
+                           if (page->state_ == State::Ready) page->applySizeLocked();  // held back
+                           // Not shown when it failed or a current frame came meanwhile.
+                           if (!reply.ok() || (page->framesReceived_ != shot && !page->staleFrame_))
+                               return;
+                       }
+                       auto data = reply.result.find("data");
+                       if (data != reply.result.end() && data->is_string()) {
+                           page->submitFrame(std::move(data->get_ref<std::string&>()), true);
+                       }
+                   });
 }
 
 void PageTarget::showNoticeLocked(FrameDecoder& decoder, const std::string& text) {

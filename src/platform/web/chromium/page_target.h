@@ -157,11 +157,11 @@ private:
     bool hangReported_ = false;
     std::uint64_t framesReceived_ = 0;
     std::uint64_t framesAtCommit_ = 0;  // framesReceived_ when the main frame last committed
-    bool freshFramePending_ = false;  // a fresh-frame timer is armed
+    bool freshFramePending_ = false;    // a fresh-frame timer is armed
     std::chrono::steady_clock::time_point freshFrameDue_;
     std::uint64_t freshFrameSince_ = 0;  // framesReceived_ at the latest request
-    bool staleFrame_ = false;  // the last frame shown predates the last size change
-    std::string lastJpeg_;  // base64 of the last frame, for notices over it
+    bool staleFrame_ = false;            // the last frame shown predates the last size change
+    std::string lastJpeg_;               // base64 of the last frame, for notices over it
 };
 
 }  // namespace hw::web::chromium

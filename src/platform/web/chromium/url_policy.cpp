@@ -34,8 +34,8 @@ std::optional<std::string> schemeOf(std::string_view url) {
     std::string scheme;
     for (std::size_t i = 0; i < colon; ++i) {
         const unsigned char c = static_cast<unsigned char>(url[i]);
-        const bool ok = std::isalpha(c) || (i > 0 && (std::isdigit(c) || c == '+' || c == '-' ||
-                                                      c == '.'));
+        const bool ok =
+            std::isalpha(c) || (i > 0 && (std::isdigit(c) || c == '+' || c == '-' || c == '.'));
         if (!ok) return std::nullopt;
         scheme += static_cast<char>(std::tolower(c));
     }

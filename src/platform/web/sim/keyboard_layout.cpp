@@ -42,8 +42,8 @@ SimRect KeyboardLayout::rectOf(std::size_t row, std::size_t column) const {
     float before = 0;
     for (std::size_t i = 0; i < column; ++i) before += keys[i].width;
     const float rowHeight = 1.0f / static_cast<float>(rows_.size());
-    return SimRect{before / total, static_cast<float>(row) * rowHeight,
-                   keys[column].width / total, rowHeight};
+    return SimRect{before / total, static_cast<float>(row) * rowHeight, keys[column].width / total,
+                   rowHeight};
 }
 
 const KeyCap* KeyboardLayout::keyAt(Vec2 point) const {

@@ -56,7 +56,9 @@ private:
     std::vector<std::uint8_t>& pixels_;
 };
 
-Color shade(Color c, float f) { return Color(c.r * f, c.g * f, c.b * f, 1); }
+Color shade(Color c, float f) {
+    return Color(c.r * f, c.g * f, c.b * f, 1);
+}
 
 constexpr Color kInk{0.2f, 0.2f, 0.22f, 1};
 constexpr Color kLink{0.1f, 0.35f, 0.85f, 1};
@@ -72,8 +74,7 @@ void paintField(Canvas& canvas, const SimField& field, const std::string& text, 
     const float mark = r.height * 0.35f / canvas.aspect();
     const float step = mark * 1.4f;
     const float left = r.x + step;
-    const std::size_t fits =
-        static_cast<std::size_t>(std::max(0.0f, (r.width - 2 * step) / step));
+    const std::size_t fits = static_cast<std::size_t>(std::max(0.0f, (r.width - 2 * step) / step));
     for (std::size_t i = 0; i < std::min(text.size(), fits); ++i) {
         if (text[i] == ' ') continue;
         canvas.fillRect(left + step * static_cast<float>(i), r.y + r.height * 0.3f, mark,
@@ -112,7 +113,8 @@ void paintDocument(const SimDocument& doc, PageSize size, std::vector<std::uint8
     for (std::size_t i = 0; i < lines; ++i) {
         const std::size_t chars = std::min<std::size_t>(page.text.size() - i * 60, 60);
         canvas.fillRect(0.05f, 0.14f + 0.04f * static_cast<float>(i) - scroll,
-                        0.9f * static_cast<float>(chars) / 60, 0.015f, Color(0.55f, 0.55f, 0.58f, 1));
+                        0.9f * static_cast<float>(chars) / 60, 0.015f,
+                        Color(0.55f, 0.55f, 0.58f, 1));
     }
     for (const SimLink& link : page.links) {
         canvas.fillRect(link.rect.x, link.rect.y - scroll, link.rect.width, link.rect.height,
@@ -144,8 +146,8 @@ void paintKeyboard(const KeyboardLayout& layout, bool shift, PageSize size,
                 face = Color(0.28f, 0.3f, 0.33f, 1);
             }
             const float gy = gap * canvas.aspect();
-            canvas.fillRect(rect.x + gap, rect.y + gy, rect.width - 2 * gap,
-                            rect.height - 2 * gy, face);
+            canvas.fillRect(rect.x + gap, rect.y + gy, rect.width - 2 * gap, rect.height - 2 * gy,
+                            face);
         }
     }
 }

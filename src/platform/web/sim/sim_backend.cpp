@@ -19,14 +19,18 @@ SimPage::SimPage(SimBackend& backend, const PageOptions& options, std::shared_pt
     backend_.pages_.push_back(this);
 }
 
-SimPage::~SimPage() { std::erase(backend_.pages_, this); }
+SimPage::~SimPage() {
+    std::erase(backend_.pages_, this);
+}
 
 void SimPage::request(Step step, std::string url) {
     if (!initialized_ || options_.content == PageContent::Keyboard) return;
     pending_ = Pending{step, std::move(url), backend_.siteMap_.loadFrames};
 }
 
-void SimPage::loadUrl(const std::string& url) { request(Step::Load, url); }
+void SimPage::loadUrl(const std::string& url) {
+    request(Step::Load, url);
+}
 
 void SimPage::reload() {
     if (!history_.empty()) request(Step::Reload);
@@ -40,9 +44,13 @@ void SimPage::goForward() {
     if (history_.canGoForward()) request(Step::Forward);
 }
 
-void SimPage::canGoBack(BoolCallback answer) { answer(history_.canGoBack()); }
+void SimPage::canGoBack(BoolCallback answer) {
+    answer(history_.canGoBack());
+}
 
-void SimPage::canGoForward(BoolCallback answer) { answer(history_.canGoForward()); }
+void SimPage::canGoForward(BoolCallback answer) {
+    answer(history_.canGoForward());
+}
 
 void SimPage::resize(PageSize size) {
     if (size == options_.size) return;
@@ -112,7 +120,8 @@ void SimPage::commit(const Pending& pending) {
             history_.push(final.value_or(*url));
             return show(history_.current(), final ? "" : "This page redirected too many times.");
         }
-        case Step::Reload: return show(history_.current());
+        case Step::Reload:
+            return show(history_.current());
         case Step::Back:
             if (history_.back()) show(history_.current());
             return;

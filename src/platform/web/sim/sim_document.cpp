@@ -8,7 +8,9 @@
 namespace hw::web::sim {
 namespace {
 
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 std::size_t previousCharacter(const std::string& text, std::size_t at) {
     if (at == 0) return 0;

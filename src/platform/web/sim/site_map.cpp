@@ -11,7 +11,9 @@ namespace {
 std::string readUrl(const io::JsonReader& value) {
     const std::string text = value.asString();
     auto url = normalizeUrl(text);
-    if (!url) value.fail(std::string("expected an absolute URL (with a scheme), got \"") + escapeForDisplay(text, 200) + "\"");
+    if (!url)
+        value.fail(std::string("expected an absolute URL (with a scheme), got \"") +
+                   escapeForDisplay(text, 200) + "\"");
     return *url;
 }
 
@@ -36,7 +38,9 @@ int readFrames(const io::JsonReader& root, std::string_view key, int fallback) {
 
 }  // namespace
 
-SiteMap SiteMap::load(const std::filesystem::path& file) { return parse(io::JsonReader::load(file)); }
+SiteMap SiteMap::load(const std::filesystem::path& file) {
+    return parse(io::JsonReader::load(file));
+}
 
 SiteMap SiteMap::parse(const io::JsonReader& root) {
     if (!root.isObject()) root.expected("an object with \"pages\"");
@@ -97,7 +101,8 @@ SiteMap SiteMap::parse(const io::JsonReader& root) {
 
 void SiteMap::addPage(SimPageSpec page) {
     auto url = normalizeUrl(page.url);
-    if (!url) throw std::invalid_argument("SiteMap: not an absolute URL: " + escapeForDisplay(page.url));
+    if (!url)
+        throw std::invalid_argument("SiteMap: not an absolute URL: " + escapeForDisplay(page.url));
     page.url = *url;
     pages_.push_back(std::move(page));
 }

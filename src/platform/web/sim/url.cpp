@@ -7,7 +7,9 @@
 namespace hw::web::sim {
 namespace {
 
-bool isC0OrSpace(unsigned char c) { return c <= 0x20; }
+bool isC0OrSpace(unsigned char c) {
+    return c <= 0x20;
+}
 
 struct UriDeleter {
     void operator()(UriUriA* uri) const {

@@ -23,14 +23,12 @@ class ScopedUnsetDisplay {
 public:
     ScopedUnsetDisplay() {
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-            if (const char* v = std::getenv(name))
-                saved_.emplace_back(name, v);
+            if (const char* v = std::getenv(name)) saved_.emplace_back(name, v);
             ::unsetenv(name);
         }
     }
     ~ScopedUnsetDisplay() {
-        for (const auto& [name, value] : saved_)
-            ::setenv(name.c_str(), value.c_str(), 1);
+        for (const auto& [name, value] : saved_) ::setenv(name.c_str(), value.c_str(), 1);
     }
 
 private:

@@ -36,8 +36,7 @@ protected:
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
+        if (const char* old = std::getenv(name)) old_ = old;
         value ? ::setenv(name, value, 1) : ::unsetenv(name);
     }
     ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
@@ -88,8 +87,7 @@ TEST_F(OutputTest, FrameBeforeTheFirstRenderIsAnError) {
 
 TEST_F(OutputTest, RecordingWritesOneNumberedPngPerFrame) {
     renderer->startRecording(std::make_unique<PngSequence>(dir / "frames"));
-    for (int i = 0; i < 3; ++i)
-        engine.step(0.02f);
+    for (int i = 0; i < 3; ++i) engine.step(0.02f);
     renderer->stopRecording();
     engine.step(0.02f);  // no longer recorded
     for (int i = 0; i < 3; ++i) {
@@ -101,22 +99,19 @@ TEST_F(OutputTest, RecordingWritesOneNumberedPngPerFrame) {
 }
 
 TEST_F(OutputTest, VideoThroughFfmpeg) {
-    if (!VideoEncoder::available())
-        GTEST_SKIP() << "ffmpeg is not installed";
+    if (!VideoEncoder::available()) GTEST_SKIP() << "ffmpeg is not installed";
     // An odd-sized frame: the encoder pads it to even dimensions for H.264.
     engine.screen().setSize(61, 47);
     const fs::path file = dir / "clip.mp4";
     renderer->startRecording(std::make_unique<VideoEncoder>(file, 10));
-    for (int i = 0; i < 5; ++i)
-        engine.step(0.1f);
+    for (int i = 0; i < 5; ++i) engine.step(0.1f);
     renderer->stopRecording();
     ASSERT_TRUE(fs::exists(file));
     EXPECT_GT(fs::file_size(file), 200u);
 }
 
 TEST_F(OutputTest, VideoFramesMustKeepOneSize) {
-    if (!VideoEncoder::available())
-        GTEST_SKIP() << "ffmpeg is not installed";
+    if (!VideoEncoder::available()) GTEST_SKIP() << "ffmpeg is not installed";
     renderer->startRecording(std::make_unique<VideoEncoder>(dir / "clip.mp4", 10));
     engine.step(0.1f);
     engine.screen().setSize(kWidth * 2, kHeight);
@@ -137,8 +132,7 @@ TEST_F(OutputTest, VideoWithoutFfmpegSaysWhatIsMissing) {
 }
 
 TEST_F(OutputTest, VideoNameThatLooksLikeAUrlStaysALocalFile) {
-    if (!VideoEncoder::available())
-        GTEST_SKIP() << "ffmpeg is not installed";
+    if (!VideoEncoder::available()) GTEST_SKIP() << "ffmpeg is not installed";
     const fs::path old = fs::current_path();
     fs::current_path(dir);
     {

@@ -49,17 +49,14 @@ TEST_F(SurfaceTest, PageTextureShowsUprightAndFollowsNewFrames) {
     auto texture = quadrants(page);
     surface("hoverweb/Window", *texture);
     auto seen = quarters();
-    for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(near(seen[i], page[i], 1)) << "quarter " << i;
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(near(seen[i], page[i], 1)) << "quarter " << i;
 
     // A new frame from the web backend replaces the pixels; the surface shows it next frame.
     std::vector<std::uint8_t> next(16, 0);
-    for (int i = 0; i < 4; ++i)
-        next[i * 4 + 0] = next[i * 4 + 3] = 255, next[i * 4 + 1] = 128;
+    for (int i = 0; i < 4; ++i) next[i * 4 + 0] = next[i * 4 + 3] = 255, next[i * 4 + 1] = 128;
     texture->replacePixels(2, 2, std::move(next));
     seen = quarters();
-    for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(near(seen[i], {255, 128, 0, 255}, 1)) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(near(seen[i], {255, 128, 0, 255}, 1)) << i;
 }
 
 struct WindowCase {
@@ -80,8 +77,7 @@ TEST_P(WindowShaderTest, AppearanceParameters) {
     m.setFloat("_Contrast", c.contrast);
     m.setFloat("_Saturation", c.saturation);
     const auto seen = quarters();
-    for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(near(seen[i], c.expected[i], 1)) << "quarter " << i;
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(near(seen[i], c.expected[i], 1)) << "quarter " << i;
 }
 
 const std::array<Rgba, 4> kPage = {

@@ -23,8 +23,7 @@ protected:
     // Distinct glyph bottoms rounded to whole units: one per line for letters on the baseline.
     static std::set<int> lineBottoms(const std::vector<GlyphQuad>& quads) {
         std::set<int> out;
-        for (const GlyphQuad& q : quads)
-            out.insert(int(std::lround(q.min.y / 10)));
+        for (const GlyphQuad& q : quads) out.insert(int(std::lround(q.min.y / 10)));
         return out;
     }
 };

@@ -140,9 +140,10 @@ TEST_F(Browse, ResizeAndResolutionChangeThePageSize) {
     v.setResolution(2600);
     chromium->waitForUrl(v, url("/size#1300x1040"));
     // Frames grow with the page: none is scaled down to the size the page started at.
-    EXPECT_TRUE(chromium->waitFor(
-        [&] { return v.texture().width() == 1300 && v.texture().height() == 1040; }))
-        << v.texture().width() << "x" << v.texture().height();
+    EXPECT_TRUE(chromium->waitFor([&] {
+        return v.texture().width() == 1300 && v.texture().height() == 1040;
+    })) << v.texture().width()
+        << "x" << v.texture().height();
 }
 
 TEST_F(Browse, KeyboardPageReportsTypedKeys) {
@@ -212,8 +213,8 @@ TEST_F(Browse, PopUpsOpenInTheSameWebView) {
 
 TEST_F(Browse, DownloadsAreRefusedNotSaved) {
     const std::filesystem::path saved =
-        std::filesystem::path(std::getenv("HOME") ? std::getenv("HOME") : "/root") /
-        "Downloads" / "hoverweb-report.txt";
+        std::filesystem::path(std::getenv("HOME") ? std::getenv("HOME") : "/root") / "Downloads" /
+        "hoverweb-report.txt";
     std::filesystem::remove(saved);
     WebView& v = view();
     chromium->loadLinkPage(v, url("/download-link"));
@@ -231,8 +232,7 @@ TEST_F(Browse, UnreachableHostStillReportsTheUrl) {
     WebView& v = view();
     v.loadUrl(closed);
     chromium->waitForUrl(v, closed);
-    EXPECT_TRUE(chromium->waitFor(
-        [&] { return chromium->logged("ERR_CONNECTION_REFUSED") > 0; }));
+    EXPECT_TRUE(chromium->waitFor([&] { return chromium->logged("ERR_CONNECTION_REFUSED") > 0; }));
 }
 
 // Each window animates at full rate only in a browser of its own; the keyboard page, which
@@ -247,12 +247,14 @@ TEST(BrowserPool, EachWebViewHasABrowserOfItsOwnAndTheKeyboardJoinsTheFirst) {
 
 TEST_F(Browse, CertificateErrorShowsTheBrowsersErrorPageAndReportsTheUrl) {
     // A self-signed certificate, made for this run.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("hoverweb-cert-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hoverweb-cert-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
-    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "
-                             "/CN=127.0.0.1 -keyout " + key + " -out " + cert + " 2>/dev/null";
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "
+        "/CN=127.0.0.1 -keyout " +
+        key + " -out " + cert + " 2>/dev/null";
     if (std::system(make.c_str()) != 0) GTEST_SKIP() << "openssl could not make a certificate";
     {
         LoopbackServer tls(std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str()),
@@ -261,8 +263,8 @@ TEST_F(Browse, CertificateErrorShowsTheBrowsersErrorPageAndReportsTheUrl) {
         WebView& v = view();
         v.loadUrl(tls.url("/secret"));
         chromium->waitForUrl(v, tls.url("/secret"));
-        EXPECT_TRUE(chromium->waitFor(
-            [&] { return chromium->logged("ERR_CERT_AUTHORITY_INVALID") > 0; }));
+        EXPECT_TRUE(
+            chromium->waitFor([&] { return chromium->logged("ERR_CERT_AUTHORITY_INVALID") > 0; }));
     }
     std::filesystem::remove_all(dir);
 }
@@ -277,8 +279,8 @@ std::set<std::string> listeningSocketInodes() {
         while (std::getline(in, line)) {
             std::istringstream fields(line);
             std::string sl, local, remote, state, queues, timer, retr, uid, timeout, inode;
-            fields >> sl >> local >> remote >> state >> queues >> timer >> retr >> uid >>
-                timeout >> inode;
+            fields >> sl >> local >> remote >> state >> queues >> timer >> retr >> uid >> timeout >>
+                inode;
             if (state == "0A") inodes.insert(inode);  // TCP_LISTEN
         }
     }
@@ -315,8 +317,8 @@ TEST_F(Browse, NoTcpPortIsListeningWhileItRuns) {
     for (pid_t browser : pids) {
         int processes = 0;
         for (const std::string& inode : socketInodesOfGroup(browser, processes)) {
-            EXPECT_EQ(listening.count(inode), 0u) << "browser process group " << browser
-                                                  << " listens on socket inode " << inode;
+            EXPECT_EQ(listening.count(inode), 0u)
+                << "browser process group " << browser << " listens on socket inode " << inode;
         }
         EXPECT_GT(processes, 2) << "the browser's helper processes were not found";
     }

@@ -45,12 +45,15 @@ TEST(FindChromium, ResolvesDebianLauncherToTheRealBinary) {
     std::ifstream in(exe, std::ios::binary);
     char magic[4] = {};
     in.read(magic, 4);
-    EXPECT_EQ(std::string(magic, 4), "\x7f" "ELF") << exe << " should be the browser, not a script";
+    EXPECT_EQ(std::string(magic, 4),
+              "\x7f"
+              "ELF")
+        << exe << " should be the browser, not a script";
 }
 
 TEST(FindChromium, AWrapperScriptOfTheUsersOwnIsRunAsItIs) {
-    const fs::path wrapper = fs::temp_directory_path() / ("hoverweb-wrapper-" +
-                                                          std::to_string(::getpid()) + ".sh");
+    const fs::path wrapper =
+        fs::temp_directory_path() / ("hoverweb-wrapper-" + std::to_string(::getpid()) + ".sh");
     {
         std::ofstream out(wrapper);
         out << "#!/bin/sh\nexec /usr/lib/chromium/chromium \"$@\"\n";

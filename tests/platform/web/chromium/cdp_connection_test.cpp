@@ -123,9 +123,9 @@ TEST(CdpConnection, RoutesRepliesByIdAndEventsBySession) {
 
     // Answers out of order, an event in between, and two messages in one write.
     peer.send({{"id", second["id"]}, {"result", {{"ok", 2}}}, {"sessionId", "S1"}});
-    peer.writeRaw(Json{{"method", "Page.loadEventFired"}, {"sessionId", "S1"}, {"params", {}}}
-                      .dump() +
-                  '\0' + Json{{"id", first["id"]}, {"result", {{"product", "X"}}}}.dump() + '\0');
+    peer.writeRaw(
+        Json{{"method", "Page.loadEventFired"}, {"sessionId", "S1"}, {"params", {}}}.dump() + '\0' +
+        Json{{"id", first["id"]}, {"result", {{"product", "X"}}}}.dump() + '\0');
 
     EXPECT_EQ(b.get().result["ok"], 2);
     const CdpReply version = a.get();

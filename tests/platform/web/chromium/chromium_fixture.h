@@ -45,25 +45,28 @@ public:
         page("/page2",
              "<!doctype html><body style='margin:0;background:#c04020'><h1>Page two</h1>");
         // Reports "#ready" once its field has the focus, then the field's text as it changes.
-        page("/form",
-             "<!doctype html><body><input id=f style='font-size:40px' oninput=\"" +
-                 reportScript("this.value") + "\"><script>f.focus();" + reportScript("'ready'") +
-                 "</script>");
-        page("/size", "<!doctype html><body><script>"
-                      "function report() {" +
-                          reportScript("innerWidth + 'x' + innerHeight") +
-                          "}"
-                          "report(); addEventListener('resize', report);</script>");
-        page("/scroll", "<!doctype html><body style='margin:0;height:5000px'><script>"
-                        "addEventListener('scroll', () => {" +
-                            reportScript("'y=' + scrollY") + "});</script>");
-        page("/dialogs", "<!doctype html><body><script>"
-                         "alert('hello'); const answer = confirm('sure?');" +
-                             reportScript("'after-' + answer") + "</script>");
+        page("/form", "<!doctype html><body><input id=f style='font-size:40px' oninput=\"" +
+                          reportScript("this.value") + "\"><script>f.focus();" +
+                          reportScript("'ready'") + "</script>");
+        page("/size",
+             "<!doctype html><body><script>"
+             "function report() {" +
+                 reportScript("innerWidth + 'x' + innerHeight") +
+                 "}"
+                 "report(); addEventListener('resize', report);</script>");
+        page("/scroll",
+             "<!doctype html><body style='margin:0;height:5000px'><script>"
+             "addEventListener('scroll', () => {" +
+                 reportScript("'y=' + scrollY") + "});</script>");
+        page("/dialogs",
+             "<!doctype html><body><script>"
+             "alert('hello'); const answer = confirm('sure?');" +
+                 reportScript("'after-' + answer") + "</script>");
         page("/popup", fullPageLink("/page2", "target=_blank"));
         page("/download-link", fullPageLink("/file"));
-        page("/hang", "<!doctype html><body><script>"
-                      "setTimeout(() => { for (;;) {} }, 100);</script>");
+        page("/hang",
+             "<!doctype html><body><script>"
+             "setTimeout(() => { for (;;) {} }, 100);</script>");
         server().Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/page2?via=redirect");
         });

@@ -1,8 +1,8 @@
 // Screencast frames to pixels (also on the frame worker), and the notice drawn over a page
 // that cannot draw itself.
 
-#include "platform/web/chromium/base64.h"
 #include "platform/web/chromium/frame_decoder.h"
+#include "platform/web/chromium/base64.h"
 #include "platform/web/chromium/frame_worker.h"
 #include "platform/web/chromium/page_notice.h"
 
@@ -35,7 +35,9 @@ std::vector<std::uint8_t> makeJpeg(int w, int h) {
     return out;
 }
 
-std::string asString(const std::vector<std::uint8_t>& v) { return std::string(v.begin(), v.end()); }
+std::string asString(const std::vector<std::uint8_t>& v) {
+    return std::string(v.begin(), v.end());
+}
 
 TEST(Base64, RoundTripsEveryPaddingLength) {
     for (std::size_t n = 0; n < 7; ++n) {
@@ -96,12 +98,12 @@ TEST(FrameWorker, WaitingFramesOfOneSourceAreReplacedByTheNewest) {
         };
     };
     const int a = 0, b = 0;
-    worker.submit(&a, jpeg, {}, [&](bool ok, DecodedFrame& f, std::string& j,
-                                    const std::string& e) {
-        busy.set_value();
-        release.get_future().wait();  // the worker is busy while more frames arrive
-        record("a1")(ok, f, j, e);
-    });
+    worker.submit(&a, jpeg, {},
+                  [&](bool ok, DecodedFrame& f, std::string& j, const std::string& e) {
+                      busy.set_value();
+                      release.get_future().wait();  // the worker is busy while more frames arrive
+                      record("a1")(ok, f, j, e);
+                  });
     busy.get_future().wait();
     worker.submit(&a, jpeg, {}, record("a2"));
     worker.submit(&b, jpeg, {}, record("b1"));

@@ -90,24 +90,17 @@ TEST_P(UrlPolicyTest, OnlyWebAddressesAreOpened) {
 
 INSTANTIATE_TEST_SUITE_P(
     Urls, UrlPolicyTest,
-    testing::Values(UrlCase{"https://example.org/a?b#c", true},
-                    UrlCase{"HTTP://127.0.0.1:8080/", true},
-                    UrlCase{"about:blank", true},
-                    UrlCase{"data:text/html,<h1>hi</h1>", true},
-                    UrlCase{"javascript:alert(1)", false},
-                    UrlCase{"JavaScript:alert(1)", false},
-                    UrlCase{"  javascript:alert(1)", false},
-                    UrlCase{"java\tscript:alert(1)", false},
-                    UrlCase{"java\nscript:alert(1)", false},
-                    UrlCase{"\x01javascript:alert(1)", false},
-                    UrlCase{"file:///etc/passwd", false},
-                    UrlCase{"chrome://version", false},
-                    UrlCase{"chrome-extension://abc/x.html", false},
-                    UrlCase{"view-source:https://example.org/", false},
-                    UrlCase{"blob:https://example.org/uuid", false},
-                    UrlCase{"about:settings", false},
-                    UrlCase{"example.org", false},
-                    UrlCase{"", false}));
+    testing::Values(
+        UrlCase{"https://example.org/a?b#c", true}, UrlCase{"HTTP://127.0.0.1:8080/", true},
+        UrlCase{"about:blank", true}, UrlCase{"data:text/html,<h1>hi</h1>", true},
+        UrlCase{"javascript:alert(1)", false}, UrlCase{"JavaScript:alert(1)", false},
+        UrlCase{"  javascript:alert(1)", false}, UrlCase{"java\tscript:alert(1)", false},
+        UrlCase{"java\nscript:alert(1)", false}, UrlCase{"\x01javascript:alert(1)", false},
+        UrlCase{"file:///etc/passwd", false}, UrlCase{"chrome://version", false},
+        UrlCase{"chrome-extension://abc/x.html", false},
+        UrlCase{"view-source:https://example.org/", false},
+        UrlCase{"blob:https://example.org/uuid", false}, UrlCase{"about:settings", false},
+        UrlCase{"example.org", false}, UrlCase{"", false}));
 
 TEST(UrlPolicy, ReasonNamesTheScheme) {
     EXPECT_EQ(refuseUrl("FILE:///etc/passwd"), "the scheme 'file' is not allowed");

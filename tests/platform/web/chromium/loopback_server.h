@@ -13,9 +13,9 @@ namespace hw::web::chromium::testing {
 
 class LoopbackServer {
 public:
-    explicit LoopbackServer(std::unique_ptr<httplib::Server> server =
-                                std::make_unique<httplib::Server>(),
-                            std::string scheme = "http")
+    explicit LoopbackServer(
+        std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>(),
+        std::string scheme = "http")
         : server_(std::move(server)), scheme_(std::move(scheme)) {
         port_ = server_->bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -30,10 +30,10 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     void page(const std::string& path, std::string html) {
-        server_->Get(path, [html = std::move(html)](const httplib::Request&,
-                                                   httplib::Response& res) {
-            res.set_content(html, "text/html");
-        });
+        server_->Get(path,
+                     [html = std::move(html)](const httplib::Request&, httplib::Response& res) {
+                         res.set_content(html, "text/html");
+                     });
     }
     httplib::Server& server() { return *server_; }
     std::string url(const std::string& path) const {
