@@ -8,7 +8,11 @@
 //   BM_FrameRate     frames per second of an animated page; ratio = ours / bare (>= 0.95)
 //   BM_ThreeWindows  three web views animating at once: frames per second of the slowest
 //                    (target >= 40), and the bare client's with the three windows in one
-//                    browser and in three (the backend's default)
+//                    browser and in three
+//   BM_Memory        PSS of the whole process tree (the program and its browsers) with three
+//                    web views holding three pages, and the bare client's tree holding the
+//                    same three pages in one browser; ratio = ours / bare (target <= 1.05);
+//                    also ours with a browser per web view
 //
 // The two sides take turns for kRounds rounds and each reports its median round, so a
 // machine whose load changes during the run disadvantages neither.
@@ -29,7 +33,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 #ifndef HOVERWEB_BARE_CLIENT
 #define HOVERWEB_BARE_CLIENT "bench/web/bare_client.mjs"
@@ -105,6 +115,49 @@ nlohmann::json runBare(benchmark::State& state, const std::string& args) {
         return nullptr;
     }
     return result;
+}
+
+// Proportional set size of `root` and all its descendants, in MiB, with the anonymous part
+// (memory that is not a mapped file).
+struct TreeMemory {
+    double pss = 0;
+    double anonymous = 0;
+};
+
+TreeMemory treeMemory(pid_t root) {
+    std::multimap<pid_t, pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (comm) state ppid ...: comm may hold spaces, so read after its last ')'.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state;
+        pid_t parent;
+        if (rest >> state >> parent) children.emplace(parent, std::stoi(name));
+    }
+    TreeMemory total;
+    std::vector<pid_t> todo{root};
+    while (!todo.empty()) {
+        const pid_t pid = todo.back();
+        todo.pop_back();
+        auto [first, last] = children.equal_range(pid);
+        for (auto it = first; it != last; ++it) todo.push_back(it->second);
+        std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+        for (std::string line; std::getline(rollup, line);) {
+            std::istringstream fields(line);
+            std::string key;
+            double kib = 0;
+            fields >> key >> kib;
+            if (key == "Pss:") total.pss += kib / 1024;
+            if (key == "Pss_Anon:") total.anonymous += kib / 1024;
+        }
+    }
+    return total;
 }
 
 std::vector<double> numbers(const nlohmann::json& j) {
@@ -248,6 +301,80 @@ void BM_ThreeWindows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ThreeWindows)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr auto kSettle = 2s;  // after the loads, before memory is measured
+
+// The memory of this process and its browsers with three web views holding `urls`.
+TreeMemory heldMemory(const std::vector<std::string>& urls, ChromiumSettings settings) {
+    Stack stack(std::move(settings));
+    std::vector<WebView*> views;
+    for (std::size_t i = 0; i < urls.size(); ++i) views.push_back(&stack.view());
+    for (std::size_t i = 0; i < urls.size(); ++i) views[i]->loadUrl(urls[i]);
+    stack.stepUntil([&] {
+        for (std::size_t i = 0; i < urls.size(); ++i) {
+            if (views[i]->url() != urls[i]) return false;
+        }
+        return true;
+    });
+    stack.stepUntil([] { return false; }, kSettle);
+    return treeMemory(::getpid());
+}
+
+void BM_Memory(benchmark::State& state) {
+    BenchSite site;
+    const std::vector<std::string> urls{site.url("/a"), site.url("/b"), site.url("/anim")};
+    std::string chromium;
+    try {
+        chromium = findChromium().string();
+    } catch (const BrowserLaunchError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<double> ours, oursAnon, bare, bareAnon, threeBrowsers, threeBrowsersAnon;
+        for (int round = 0; round < kRounds; ++round) {
+            // The bare client announces its pid once its pages are loaded, then holds them.
+            const std::string command = "node " HOVERWEB_BARE_CLIENT " --chromium " + chromium +
+                                        " --pages " + urls[0] + "," + urls[1] + "," + urls[2] +
+                                        " --hold 4 2>/dev/null";
+            FILE* pipe = ::popen(command.c_str(), "r");
+            char line[4096];
+            const nlohmann::json holding = pipe && std::fgets(line, sizeof line, pipe)
+                                               ? nlohmann::json::parse(line, nullptr, false)
+                                               : nlohmann::json();
+            if (!holding.is_object() || !holding.contains("holding")) {
+                if (pipe) ::pclose(pipe);
+                state.SkipWithError(
+                    ("the bare client failed (is node installed?): " + command).c_str());
+                return;
+            }
+            std::this_thread::sleep_for(kSettle);
+            const TreeMemory b = treeMemory(holding["holding"].get<pid_t>());
+            while (std::fgets(line, sizeof line, pipe)) {
+            }
+            ::pclose(pipe);
+            bare.push_back(b.pss);
+            bareAnon.push_back(b.anonymous);
+
+            const TreeMemory o = heldMemory(urls, {});
+            ours.push_back(o.pss);
+            oursAnon.push_back(o.anonymous);
+            ChromiumSettings apart;  // a browser per web view, as before one browser was shared
+            apart.pagesPerBrowser = 1;
+            const TreeMemory a = heldMemory(urls, apart);
+            threeBrowsers.push_back(a.pss);
+            threeBrowsersAnon.push_back(a.anonymous);
+        }
+        state.counters["pss_mib"] = median(ours);
+        state.counters["pss_bare_mib"] = median(bare);
+        state.counters["pss_ratio"] = median(ours) / median(bare);
+        state.counters["anon_mib"] = median(oursAnon);
+        state.counters["anon_bare_mib"] = median(bareAnon);
+        state.counters["pss_3_browsers_mib"] = median(threeBrowsers);
+        state.counters["anon_3_browsers_mib"] = median(threeBrowsersAnon);
+    }
+}
+BENCHMARK(BM_Memory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace hw::web::chromium

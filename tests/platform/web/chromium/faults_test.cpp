@@ -1,6 +1,6 @@
 // Faults a browser must survive: a killed renderer, a killed browser process, a page that
-// hangs. Each leaves the other web views working and writes a line to the log. Here every
-// web view has a browser of its own, unless a test says otherwise.
+// hangs. Each leaves the other web views working and writes a line to the log. Each test
+// says how many web views share a browser (0: all of them, as by default).
 
 #include "chromium_fixture.h"
 
@@ -102,7 +102,7 @@ TEST_F(Faults, KilledBrowserRestartsOnNextUseWithItsPagesAtTheirLastUrls) {
 }
 
 TEST_F(Faults, HungPageNeitherStallsTheEngineNorBlocksClosing) {
-    ChromiumEngine chromium(settings(1));
+    ChromiumEngine chromium(settings(0));
     WebView& hung = chromium.readyView();
     WebView& fine = chromium.readyView();
     chromium.load(hung, site.url("/hang"));
