@@ -482,12 +482,12 @@ void PageTarget::submitFrame(std::string&& base64, bool screenshot) {
     }
     if (!host) return;
     std::weak_ptr<PageTarget> weak = weak_from_this();
-    host->frames().submit(this, std::move(base64), sink_->spareFrameBuffer(),
-                          [weak, screenshot](bool ok, DecodedFrame& frame, std::string& jpeg,
-                                             const std::string& error) {
-                              if (auto self = weak.lock())
-                                  self->frameDecoded(ok, frame, jpeg, error, screenshot);
-                          });
+    host->frames().submit(
+        this, std::move(base64), [sink = sink_] { return sink->spareFrameBuffer(); },
+        [weak, screenshot](bool ok, DecodedFrame& frame, std::string& jpeg,
+                           const std::string& error) {
+            if (auto self = weak.lock()) self->frameDecoded(ok, frame, jpeg, error, screenshot);
+        });
 }
 
 void PageTarget::frameDecoded(bool ok, DecodedFrame& frame, std::string& jpeg,
