@@ -122,6 +122,7 @@ nlohmann::json runBare(benchmark::State& state, const std::string& args) {
 struct TreeMemory {
     double pss = 0;
     double anonymous = 0;
+    double rootPss = 0;  // of `root` alone: the program without its browsers
 };
 
 TreeMemory treeMemory(pid_t root) {
@@ -154,6 +155,7 @@ TreeMemory treeMemory(pid_t root) {
             double kib = 0;
             fields >> key >> kib;
             if (key == "Pss:") total.pss += kib / 1024;
+            if (key == "Pss:" && pid == root) total.rootPss = kib / 1024;
             if (key == "Pss_Anon:") total.anonymous += kib / 1024;
         }
     }
@@ -331,7 +333,8 @@ void BM_Memory(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        std::vector<double> ours, oursAnon, bare, bareAnon, threeBrowsers, threeBrowsersAnon;
+        std::vector<double> ours, oursAnon, oursSelf, bare, bareAnon, bareSelf, threeBrowsers,
+            threeBrowsersAnon;
         for (int round = 0; round < kRounds; ++round) {
             // The bare client announces its pid once its pages are loaded, then holds them.
             const std::string command = "node " HOVERWEB_BARE_CLIENT " --chromium " + chromium +
@@ -355,10 +358,12 @@ void BM_Memory(benchmark::State& state) {
             ::pclose(pipe);
             bare.push_back(b.pss);
             bareAnon.push_back(b.anonymous);
+            bareSelf.push_back(b.rootPss);
 
             const TreeMemory o = heldMemory(urls, {});
             ours.push_back(o.pss);
             oursAnon.push_back(o.anonymous);
+            oursSelf.push_back(o.rootPss);
             ChromiumSettings apart;  // a browser per web view, as before one browser was shared
             apart.pagesPerBrowser = 1;
             const TreeMemory a = heldMemory(urls, apart);
@@ -370,6 +375,8 @@ void BM_Memory(benchmark::State& state) {
         state.counters["pss_ratio"] = median(ours) / median(bare);
         state.counters["anon_mib"] = median(oursAnon);
         state.counters["anon_bare_mib"] = median(bareAnon);
+        state.counters["pss_program_mib"] = median(oursSelf);
+        state.counters["pss_bare_program_mib"] = median(bareSelf);
         state.counters["pss_3_browsers_mib"] = median(threeBrowsers);
         state.counters["anon_3_browsers_mib"] = median(threeBrowsersAnon);
     }
