@@ -11,8 +11,11 @@
 //                    browser and in three
 //   BM_Memory        PSS of the whole process tree (the program and its browsers) with three
 //                    web views holding three pages, and the bare client's tree holding the
-//                    same three pages in one browser; ratio = ours / bare (target <= 1.05);
-//                    also ours with a browser per web view
+//                    same three pages in one browser, each a fresh process (this program
+//                    run with --hold-pages); ratio = ours / bare (target <= 1.05); also ours
+//                    with a browser per web view
+//   BM_FrameMessage  parsing one screencast frame message (100 KB of base64) on the protocol
+//                    thread: /0 a plain JSON parse, /1 with the image copied out as it stands
 //
 // The two sides take turns for kRounds rounds and each reports its median round, so a
 // machine whose load changes during the run disadvantages neither.
@@ -23,6 +26,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/texture.h"
 #include "platform/web/chromium/browser_process.h"
+#include "platform/web/chromium/cdp_message.h"
 #include "platform/web/chromium/chromium_backend.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_view.h"
@@ -33,9 +37,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -305,26 +311,61 @@ void BM_ThreeWindows(benchmark::State& state) {
 BENCHMARK(BM_ThreeWindows)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr auto kSettle = 2s;  // after the loads, before memory is measured
+constexpr int kHoldSeconds = 4;
 
-// The memory of this process and its browsers with three web views holding `urls`.
-TreeMemory heldMemory(const std::vector<std::string>& urls, ChromiumSettings settings) {
+// This program run with --hold-pages: three web views on `urls`, with `pagesPerBrowser`;
+// once they are loaded it prints {"holding":PID} and holds them for kHoldSeconds, as the bare
+// client does with --pages. A process of its own, so that what earlier benchmarks left in
+// this one's heap is not counted.
+int holdPages(int pagesPerBrowser, const std::string& urlList) {
+    std::vector<std::string> urls;
+    for (std::size_t at = 0; at <= urlList.size();) {
+        const std::size_t comma = std::min(urlList.find(',', at), urlList.size());
+        urls.push_back(urlList.substr(at, comma - at));
+        at = comma + 1;
+    }
+    ChromiumSettings settings;
+    settings.pagesPerBrowser = pagesPerBrowser;
     Stack stack(std::move(settings));
     std::vector<WebView*> views;
     for (std::size_t i = 0; i < urls.size(); ++i) views.push_back(&stack.view());
     for (std::size_t i = 0; i < urls.size(); ++i) views[i]->loadUrl(urls[i]);
-    stack.stepUntil([&] {
+    const bool loaded = stack.stepUntil([&] {
         for (std::size_t i = 0; i < urls.size(); ++i) {
             if (views[i]->url() != urls[i]) return false;
         }
         return true;
     });
-    stack.stepUntil([] { return false; }, kSettle);
-    return treeMemory(::getpid());
+    if (!loaded) return 1;
+    std::printf("{\"holding\":%d}\n", static_cast<int>(::getpid()));
+    std::fflush(stdout);
+    stack.stepUntil([] { return false; }, std::chrono::seconds(kHoldSeconds));
+    return 0;
+}
+
+// Runs `command`, which prints {"holding":PID} and then holds its pages, and measures that
+// process tree once it has settled; nullopt when it never says so.
+std::optional<TreeMemory> heldMemory(const std::string& command) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return std::nullopt;
+    char line[4096];
+    const nlohmann::json holding = std::fgets(line, sizeof line, pipe)
+                                       ? nlohmann::json::parse(line, nullptr, false)
+                                       : nlohmann::json();
+    std::optional<TreeMemory> memory;
+    if (holding.is_object() && holding.contains("holding")) {
+        std::this_thread::sleep_for(kSettle);
+        memory = treeMemory(holding["holding"].get<pid_t>());
+    }
+    while (std::fgets(line, sizeof line, pipe)) {
+    }
+    ::pclose(pipe);
+    return memory;
 }
 
 void BM_Memory(benchmark::State& state) {
     BenchSite site;
-    const std::vector<std::string> urls{site.url("/a"), site.url("/b"), site.url("/anim")};
+    const std::string urls = site.url("/a") + "," + site.url("/b") + "," + site.url("/anim");
     std::string chromium;
     try {
         chromium = findChromium().string();
@@ -332,56 +373,79 @@ void BM_Memory(benchmark::State& state) {
         state.SkipWithError(e.what());
         return;
     }
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string bareCommand = "node " HOVERWEB_BARE_CLIENT " --chromium " + chromium +
+                                    " --pages " + urls + " --hold " + std::to_string(kHoldSeconds) +
+                                    " 2>/dev/null";
+    // 0: every web view in one browser (the default); 1: a browser per web view.
+    auto oursCommand = [&](int pagesPerBrowser) {
+        return self + " --hold-pages " + std::to_string(pagesPerBrowser) + " " + urls +
+               " 2>/dev/null";
+    };
     for (auto _ : state) {
-        std::vector<double> ours, oursAnon, oursSelf, bare, bareAnon, bareSelf, threeBrowsers,
-            threeBrowsersAnon;
+        std::vector<TreeMemory> bare, ours, apart;
         for (int round = 0; round < kRounds; ++round) {
-            // The bare client announces its pid once its pages are loaded, then holds them.
-            const std::string command = "node " HOVERWEB_BARE_CLIENT " --chromium " + chromium +
-                                        " --pages " + urls[0] + "," + urls[1] + "," + urls[2] +
-                                        " --hold 4 2>/dev/null";
-            FILE* pipe = ::popen(command.c_str(), "r");
-            char line[4096];
-            const nlohmann::json holding = pipe && std::fgets(line, sizeof line, pipe)
-                                               ? nlohmann::json::parse(line, nullptr, false)
-                                               : nlohmann::json();
-            if (!holding.is_object() || !holding.contains("holding")) {
-                if (pipe) ::pclose(pipe);
+            const auto b = heldMemory(bareCommand);
+            const auto o = heldMemory(oursCommand(0));
+            const auto a = heldMemory(oursCommand(1));
+            if (!b || !o || !a) {
                 state.SkipWithError(
-                    ("the bare client failed (is node installed?): " + command).c_str());
+                    ("a holding process failed (is node installed?): " + bareCommand).c_str());
                 return;
             }
-            std::this_thread::sleep_for(kSettle);
-            const TreeMemory b = treeMemory(holding["holding"].get<pid_t>());
-            while (std::fgets(line, sizeof line, pipe)) {
-            }
-            ::pclose(pipe);
-            bare.push_back(b.pss);
-            bareAnon.push_back(b.anonymous);
-            bareSelf.push_back(b.rootPss);
-
-            const TreeMemory o = heldMemory(urls, {});
-            ours.push_back(o.pss);
-            oursAnon.push_back(o.anonymous);
-            oursSelf.push_back(o.rootPss);
-            ChromiumSettings apart;  // a browser per web view, as before one browser was shared
-            apart.pagesPerBrowser = 1;
-            const TreeMemory a = heldMemory(urls, apart);
-            threeBrowsers.push_back(a.pss);
-            threeBrowsersAnon.push_back(a.anonymous);
+            bare.push_back(*b);
+            ours.push_back(*o);
+            apart.push_back(*a);
         }
-        state.counters["pss_mib"] = median(ours);
-        state.counters["pss_bare_mib"] = median(bare);
-        state.counters["pss_ratio"] = median(ours) / median(bare);
-        state.counters["anon_mib"] = median(oursAnon);
-        state.counters["anon_bare_mib"] = median(bareAnon);
-        state.counters["pss_program_mib"] = median(oursSelf);
-        state.counters["pss_bare_program_mib"] = median(bareSelf);
-        state.counters["pss_3_browsers_mib"] = median(threeBrowsers);
-        state.counters["anon_3_browsers_mib"] = median(threeBrowsersAnon);
+        auto med = [](const std::vector<TreeMemory>& v, double TreeMemory::*field) {
+            std::vector<double> values;
+            for (const TreeMemory& m : v) values.push_back(m.*field);
+            return median(values);
+        };
+        state.counters["pss_mib"] = med(ours, &TreeMemory::pss);
+        state.counters["pss_bare_mib"] = med(bare, &TreeMemory::pss);
+        state.counters["pss_ratio"] = med(ours, &TreeMemory::pss) / med(bare, &TreeMemory::pss);
+        state.counters["anon_mib"] = med(ours, &TreeMemory::anonymous);
+        state.counters["anon_bare_mib"] = med(bare, &TreeMemory::anonymous);
+        state.counters["pss_program_mib"] = med(ours, &TreeMemory::rootPss);
+        state.counters["pss_bare_program_mib"] = med(bare, &TreeMemory::rootPss);
+        state.counters["pss_3_browsers_mib"] = med(apart, &TreeMemory::pss);
+        state.counters["anon_3_browsers_mib"] = med(apart, &TreeMemory::anonymous);
     }
 }
 BENCHMARK(BM_Memory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_FrameMessage(benchmark::State& state) {
+    std::string image(100 * 1024, 'A');
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = "ABCDEFGHabcdefgh0123456789+/"[i % 28];
+    const std::string text = nlohmann::json{
+        {"method", "Page.screencastFrame"},
+        {"params",
+         {{"data", image},
+          {"metadata", {{"deviceWidth", 1376}, {"deviceHeight", 860}}},
+          {"sessionId", 7}}},
+        {"sessionId",
+         "ABCDEF0123456789"}}.dump();
+    for (auto _ : state) {
+        nlohmann::json message =
+            state.range(0) ? parseCdpMessage(text) : nlohmann::json::parse(text, nullptr, false);
+        benchmark::DoNotOptimize(message);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_FrameMessage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace hw::web::chromium
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string_view(argv[1]) == "--hold-pages") {
+        return hw::web::chromium::holdPages(std::atoi(argv[2]), argv[3]);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
