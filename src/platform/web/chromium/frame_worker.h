@@ -11,7 +11,7 @@
 // instead of building a backlog. Handlers run on the worker thread, one at a time, in the
 // order their frames were submitted.
 //
-// Threads: submit() from any thread. Ownership: the browser host owns its worker; stop()
+// Threads: submit() from any thread. Ownership: the browser host owns its workers; stop()
 // (or the destructor) drops waiting frames and joins the thread.
 
 #include "platform/web/chromium/frame_decoder.h"
