@@ -80,7 +80,7 @@ private:
 
     Ref<SceneObject> spawnedObject;
     bool canSpawn = false;
-    RaycastHit hit;
+    physics::RaycastHit hit;
 };
 
 }  // namespace hw::placement

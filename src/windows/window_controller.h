@@ -43,10 +43,15 @@
 #include <utility>
 #include <vector>
 
-namespace hw {
+namespace hw::render {
 class Material;
-class SceneObject;
+}  // namespace hw::render
+namespace hw::physics {
 struct RaycastHit;
+}  // namespace hw::physics
+
+namespace hw {
+class SceneObject;
 }  // namespace hw
 namespace hw::ui {
 class Button;
@@ -103,8 +108,8 @@ public:
     Ref<SceneObject> zRot;
     Ref<SceneObject> looker;
     Ref<SceneObject> corners;
-    Ref<Material> selectMaterial;
-    Ref<Material> deselectMaterial;
+    Ref<render::Material> selectMaterial;
+    Ref<render::Material> deselectMaterial;
     float rotateSensivity = 10;
     // Main web view resolution in pixels per metre.
     std::int32_t resolution = 1300;
@@ -200,7 +205,7 @@ public:
     // whose current value is at least `min`.
     void AdjustmentWindow(float value, float min, std::string_view shaderParameter);
     void SetUIOpacity(float value);
-    void assignSelection(const RaycastHit& hitIs);
+    void assignSelection(const physics::RaycastHit& hitIs);
     void reverseSelection();
 
 private:
@@ -217,9 +222,10 @@ private:
 
     // --- appearance state (window_appearance.cpp) ---
     // This window's copy of a raw image material, made on the first slider change.
-    Material& ownImageMaterial(Material& assigned);
+    render::Material& ownImageMaterial(render::Material& assigned);
     // (material as the template assigned it, this window's copy of it).
-    std::vector<std::pair<Ref<Material>, std::unique_ptr<Material>>> imageMaterials_;
+    std::vector<std::pair<Ref<render::Material>, std::unique_ptr<render::Material>>>
+        imageMaterials_;
     // UI elements (instance ids) that follow the opacity slider: those seen visible at a
     // slider change, so that an element the slider faded to 0 comes back with it.
     std::unordered_set<std::uint64_t> fadingGraphics_;

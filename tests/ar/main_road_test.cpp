@@ -34,7 +34,7 @@ protected:
         engine.log().setConsole(false);
         engine.screen().setSize(1080, 2340);
         const auto root = io::AssetStore::of(engine).root();
-        PhysicsWorld::setUp(engine);
+        physics::PhysicsWorld::setUp(engine);
         ui::UiService::of(engine);
         web::installWebPlatform(engine,
                                 std::make_unique<web::sim::SimBackend>(windows::test::testSite()));

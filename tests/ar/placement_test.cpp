@@ -39,7 +39,7 @@ const auto probeRegistration = io::registerComponent<PlacedProbe>("PlacedProbe")
 class PlacementTest : public windows::test::BrowserTest {
 protected:
     PlacementTest() {
-        PhysicsWorld::setUp(engine);
+        physics::PhysicsWorld::setUp(engine);
         SceneObject& content = engine.createObjectIn(engine.templates(), "Content");
         content.addComponent<PlacedProbe>();
         SceneObject& holder = engine.createObject("Placement");
@@ -61,13 +61,15 @@ protected:
     }
     std::vector<PlacedProbe*> placed() const { return engine.findObjectsOfType<PlacedProbe>(); }
     SceneObject& preview() const { return *place->spawnedPreview; }
-    Color tint() const { return preview().getComponent<MeshRenderer>()->material()->color(); }
+    Color tint() const {
+        return preview().getComponent<render::MeshRenderer>()->material()->color();
+    }
     SceneObject& box(const std::string& name, const Vec3& at, const std::string& tag) {
         SceneObject& o = engine.createObject(name);
         o.setTag(tag);
         o.transform().setPosition(at);
         o.transform().setLocalScale(Vec3(2, 2, 0.1f));
-        o.addComponent<BoxCollider>();
+        o.addComponent<physics::BoxCollider>();
         return o;
     }
     void turnCamera(float yawDegrees) { camera->setRotation(math::euler(0, yawDegrees, 0)); }

@@ -97,7 +97,7 @@ TEST_F(ManipulationTest, RotateTurnsSteadilyWhileTheDragIsHeldAwayFromItsStart) 
     pointerAt(onHandle);
     frames();
     ASSERT_EQ(w.selected, w.xRot);
-    EXPECT_EQ(w.xRot->getComponent<MeshRenderer>()->sharedMaterial().get(), select.get());
+    EXPECT_EQ(w.xRot->getComponent<render::MeshRenderer>()->sharedMaterial().get(), select.get());
 
     press(true);
     frames();
@@ -141,9 +141,9 @@ TEST_F(ManipulationTest, RotatePicksHandlesOnlyWhileThePointerIsUp) {
     pointerAt(screenPointOf(w.zRot->transform().position()));
     frames();
     EXPECT_EQ(w.selected, w.zRot);
-    EXPECT_EQ(w.yRot->getComponent<MeshRenderer>()->sharedMaterial().get(),
-              w.yRot->getComponent<MeshRenderer>()->material().get());
-    EXPECT_NE(w.yRot->getComponent<MeshRenderer>()->sharedMaterial().get(), select.get());
+    EXPECT_EQ(w.yRot->getComponent<render::MeshRenderer>()->sharedMaterial().get(),
+              w.yRot->getComponent<render::MeshRenderer>()->material().get());
+    EXPECT_NE(w.yRot->getComponent<render::MeshRenderer>()->sharedMaterial().get(), select.get());
     pointerAt(Vec2(5, 5));  // nothing there
     frames();
     EXPECT_FALSE(w.selected);

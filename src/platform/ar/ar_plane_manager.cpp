@@ -39,7 +39,7 @@ ARPlane& ARPlaneManager::makePlaneObject(const TrackedPlane& plane) {
         object->setTag("Plane");
     }
     object->setName("ARPlane " + plane.name + " " + plane.id.toString());
-    if (!object->getComponent<Collider>()) object->addComponent<BoxCollider>();
+    if (!object->getComponent<physics::Collider>()) object->addComponent<physics::BoxCollider>();
     ARPlane* arPlane = object->getComponent<ARPlane>();
     return arPlane ? *arPlane : object->addComponent<ARPlane>();
 }

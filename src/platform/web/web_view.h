@@ -33,9 +33,12 @@
 #include <string>
 #include <string_view>
 
+namespace hw::render {
+class Texture;
+}  // namespace hw::render
+
 namespace hw {
 class Engine;
-class Texture;
 }  // namespace hw
 
 namespace hw::web {
@@ -128,7 +131,7 @@ public:
 
     // --- scene ---
     // The page image (the surface's material shows it).
-    Texture& texture() const { return *texture_; }
+    render::Texture& texture() const { return *texture_; }
     SceneObject& surface() const;
     // The backend's page, for backend-specific inspection (tests, tools); nullptr when none.
     WebPage* page() const { return page_.get(); }
@@ -160,7 +163,7 @@ private:
     std::string url_;
     std::string pendingUrl_;
     bool hasPendingUrl_ = false;
-    std::unique_ptr<Texture> texture_;
+    std::unique_ptr<render::Texture> texture_;
     Ref<SceneObject> surface_;
     std::shared_ptr<JobQueue> queue_;
     std::shared_ptr<PageSink> sink_;

@@ -13,7 +13,7 @@ namespace {
 class SurfaceTest : public WebFixture {
 protected:
     SurfaceTest() {
-        PhysicsWorld::setUp(engine);
+        physics::PhysicsWorld::setUp(engine);
         SceneObject& cam = engine.createObject("Camera");
         cam.setTag("MainCamera");
         camera = &cam.addComponent<Camera>();

@@ -79,7 +79,7 @@ public:
 
 // The page colour at the centre of a web view's texture.
 inline Color centre(const WebView& view) {
-    const Texture& t = view.texture();
+    const render::Texture& t = view.texture();
     return t.getPixel(t.width() / 2, t.height() / 2);
 }
 
