@@ -16,6 +16,10 @@
 // edited. The textComponent (optional) shows the text; the placeholder (optional) is shown
 // while the text is empty.
 //
+// An edit still in progress when the field is switched off or destroyed ends as losing focus
+// does, and that includes tearing the engine down: onEndEdit then runs from the engine's
+// destructor, so a listener must outlive the engine (or unsubscribe before it goes).
+//
 // Listeners that throw are logged and the others still run. Main thread only.
 
 #include "platform/engine/event.h"

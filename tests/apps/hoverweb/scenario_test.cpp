@@ -103,7 +103,20 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"scene": "s", "steps": [{"at": 0, "expect": {"log": "x"}}]})",
                 "steps[0].expect: a log expectation needs"},
         BadCase{"negativeTime", R"({"scene": "s", "steps": [{"at": -1, "scroll": 1}]})",
-                "steps[0].at: expected seconds of 0 or more"},
+                "steps[0].at: expected seconds from 0 to 86400, got -1"},
+        // Times beyond a day would overflow the frame count.
+        BadCase{"hugeTime", R"({"scene": "s", "steps": [{"at": 1e9, "scroll": 1}]})",
+                "steps[0].at: expected seconds from 0 to 86400, got 1000000000.0"},
+        BadCase{"hugeUntil", R"({"scene": "s", "until": 1e300})",
+                "until: expected seconds above 0 to 86400"},
+        BadCase{
+            "hugeOver",
+            R"({"scene": "s", "steps": [{"at": 0, "drag": {"from": [1, 2], "by": [1, 1], "over": 1e40}}]})",
+            "steps[0].drag.over: expected seconds from 0 to 86400"},
+        BadCase{"numberBeyondDouble", R"({"scene": "s", "fps": 1e999})",
+                "fps: the number 1e999 is too large"},
+        BadCase{"numberBeyondFloat", R"({"scene": "s", "steps": [{"at": 0, "scroll": 1e300}]})",
+                "steps[0].scroll: expected a number that fits a float"},
         BadCase{"serveMissing", R"({"scene": "s", "serve": "no/such/folder"})",
                 "serve: not a folder"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -142,7 +142,13 @@ TEST_F(UiTest, PressingAndDraggingTheSliderSetsTheValue) {
 
 // --- InputField ---
 
-class InputFieldTest : public UiTest {
+// What the field reported. A base of its own, so it outlives the engine: tearing the engine
+// down ends an edit still in progress, which reports to the listener once more.
+struct EndEditLog {
+    std::vector<std::string> ended;
+};
+
+class InputFieldTest : public EndEditLog, public UiTest {
 protected:
     InputFieldTest() {
         auto& o = image("Url", *canvasObject, {0, 0}, {160, 30});
@@ -167,7 +173,6 @@ protected:
     InputField* field = nullptr;
     Text* text = nullptr;
     SceneObject* other = nullptr;
-    std::vector<std::string> ended;
 };
 
 TEST_F(InputFieldTest, ClickFocusesAndKeysEditUntilEnter) {
@@ -217,6 +222,20 @@ TEST_F(InputFieldTest, LosingFocusEndsEditingOnceAndEscapeRestores) {
     field->typeKey("Escape");
     EXPECT_EQ(ended, (std::vector<std::string>{"a", "a"}));
     EXPECT_EQ(field->text(), "a");
+}
+
+TEST(InputFieldTeardown, TearingTheEngineDownEndsAnEditInProgress) {
+    std::vector<std::string> ended;  // outlives the engine, as a listener's state must
+    {
+        Engine engine;
+        engine.log().setConsole(false);
+        auto& field = engine.createObject("Url").addComponent<InputField>();
+        field.onEndEdit.subscribe([&](const std::string& t) { ended.push_back(t); });
+        field.activateInputField();
+        field.typeKey("a");
+        EXPECT_TRUE(ended.empty());
+    }
+    EXPECT_EQ(ended, (std::vector<std::string>{"a"}));
 }
 
 TEST_F(InputFieldTest, TextFromCodeRaisesNoEndOfEditing) {
