@@ -7,8 +7,8 @@
 // on each of them. World values are recomputed lazily from the parent chain.
 //
 // Poses stay finite: a setter whose result holds a NaN or an infinity (arithmetic on huge
-// but finite input overflows, a zero quaternion normalises to NaN) changes nothing and logs a
-// warning naming the object, so one bad input never leaves an object without a pose.
+// but finite input overflows, a parent of zero scale cannot be inverted) changes nothing and
+// logs a warning naming the object, so one bad input never leaves an object without a pose.
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"

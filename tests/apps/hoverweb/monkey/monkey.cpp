@@ -157,10 +157,11 @@ private:
         report_.scenario["steps"].push_back(std::move(step));
     }
 
-    // The camera where the room's floor is in view.
+    // The camera back in the middle of the room with the floor in view, facing a new way, so
+    // windows find free room to be placed in.
     void home() {
         camera_ = {0, 1.45f, 0};
-        euler_ = {35, 0, 0};
+        euler_ = {35, uniform(-180, 180), 0};
         placeCamera("camera");
     }
     void placeCamera(const std::string& kind) {
@@ -196,8 +197,11 @@ private:
     void giveOne() {
         Camera* cam = camera();
         const int roll = below(100);
-        if (roll < 14) {
+        if (roll < 8) {
             tapAt(anywhere(), "tap");
+        } else if (roll < 14) {
+            // Where the placement preview shows: a tap there places a window when it may.
+            tapAt({kScreen.x * 0.5f, kScreen.y * 0.5f}, "tap");
         } else if (roll < 38) {
             const auto buttons = visible<ui::Button>();
             if (cam && !buttons.empty())
