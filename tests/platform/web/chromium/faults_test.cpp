@@ -80,6 +80,10 @@ TEST_F(Faults, KilledKeyboardRendererReloadsTheKeyboardByItself) {
     OnScreenKeyboard& keyboard = OnScreenKeyboard::instantiate(chromium.engine);
     WebView& keys = keyboard.webView();
     ASSERT_TRUE(chromium.waitFor([&] { return keys.isInitialized(); }));
+    // The keyboard page has drawn itself once its dark background shows.
+    ASSERT_TRUE(chromium.waitFor([&] {
+        return near(keys.texture().getPixel(keys.texture().width() / 2, 1), 0x1c, 0x1d, 0x21);
+    }));
     std::vector<std::string> typed;
     keyboard.keyTyped.subscribe([&](const std::string& key) { typed.push_back(key); });
     const Vec2 q{0.054f, 0.302f};  // the first key of the second row
@@ -159,9 +163,13 @@ TEST_F(Faults, BrowserStoppedLongerThanTheCommandTimeoutIsWaitedOutAndComesBack)
     } resume{browser};
 
     ASSERT_EQ(::kill(browser, SIGSTOP), 0);
-    // Commands to the stopped browser time out (1.5 s here); the engine goes on meanwhile.
-    view.loadUrl(site.url("/page2"));
+    // Commands to the stopped browser time out (1.5 s here) and still get their answer; the
+    // engine goes on meanwhile.
     const std::uint64_t before = chromium.engine.time().frameCount;
+    view.handleKeyboardInput("a");
+    bool answered = false;
+    view.canGoBack([&](bool) { answered = true; });
+    EXPECT_TRUE(chromium.waitFor([&] { return answered; }, 10s));
     EXPECT_TRUE(chromium.waitFor(
         [&] { return chromium.logged("Web view page is not responding") > 0; }, 10s));
     EXPECT_GT(chromium.engine.time().frameCount - before, 10u);
