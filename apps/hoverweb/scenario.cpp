@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <stdexcept>
 
 namespace hw::app {
@@ -18,6 +19,12 @@ double readSeconds(const io::JsonReader& r, bool zeroAllowed) {
                    std::to_string(static_cast<int>(kMaxScenarioSeconds)));
     }
     return t;
+}
+
+std::string describeSeconds(double t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", t);
+    return text;
 }
 
 io::Json substitute(const io::Json& v, const std::string& server) {
@@ -283,7 +290,13 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
     }
     if (auto steps = root.find("steps")) {
         for (const auto& step : steps->items()) {
-            s.steps.push_back({readSeconds(step.at("at"), true), readAction(step), step.path()});
+            const double at = readSeconds(step.at("at"), true);
+            // A step past the end would never run, and its checks would pass unseen.
+            if (s.until && at > *s.until) {
+                step.at("at").fail("the step is after \"until\" (" + describeSeconds(*s.until) +
+                                   " s), so it would never run");
+            }
+            s.steps.push_back({at, readAction(step), step.path()});
         }
     }
     std::stable_sort(s.steps.begin(), s.steps.end(),

@@ -107,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Times beyond a day would overflow the frame count.
         BadCase{"hugeTime", R"({"scene": "s", "steps": [{"at": 1e9, "scroll": 1}]})",
                 "steps[0].at: expected seconds from 0 to 86400, got 1000000000.0"},
+        BadCase{"stepAfterUntil",
+                R"({"scene": "s", "until": 2, "steps": [{"at": 3, "scroll": 1}]})",
+                "steps[0].at: the step is after \"until\" (2 s), so it would never run"},
         BadCase{"hugeUntil", R"({"scene": "s", "until": 1e300})",
                 "until: expected seconds above 0 to 86400"},
         BadCase{
