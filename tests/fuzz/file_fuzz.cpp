@@ -81,7 +81,7 @@ void asset(std::string_view input, std::string_view fileName) {
 }
 
 void material(std::string_view input) {
-    asset<Material>(input, "input.mat.json");
+    asset<render::Material>(input, "input.mat.json");
 }
 
 void controller(std::string_view input) {

@@ -18,7 +18,8 @@
 //
 // An edit still in progress when the field is switched off or destroyed ends as losing focus
 // does, and that includes tearing the engine down: onEndEdit then runs from the engine's
-// destructor, so a listener must outlive the engine (or unsubscribe before it goes).
+// destructor, so what a listener writes to must outlive the engine, or the listener's
+// Connection must go first.
 //
 // Listeners that throw are logged and the others still run. Main thread only.
 
@@ -39,8 +40,8 @@ public:
     int characterLimit = 0;
     bool readOnly = false;
 
-    Event<const std::string&> onValueChanged;
-    Event<const std::string&> onEndEdit;
+    Event<InputField, const std::string&> onValueChanged;
+    Event<InputField, const std::string&> onEndEdit;
 
     const std::string& text() const { return text_; }
     void setText(std::string text);

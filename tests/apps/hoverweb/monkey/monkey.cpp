@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <random>
 
@@ -89,11 +88,6 @@ public:
         platform.render = false;
         platform.fps = options_.fps;
         setUpPlatform(engine_, platform);
-        // Lines may come from the web backend's threads: they wait for the next check.
-        auto errors = engine_.log().addListener([this](const LogLine& line) {
-            std::lock_guard lock(errorsMutex_);
-            if (line.level == LogLevel::Error) errors_.push_back(line.text);
-        });
         io::loadScene(engine_, kAssets / "scenes/ar_browser.json");
         if (options_.record) {
             report_.scenario = {
@@ -116,10 +110,12 @@ public:
             engine_.step(dt_);
             ++report_.frames;
             check();
-            // A long run keeps only what it checks: the log is read as lines arrive.
-            if (f % 1000 == 999) engine_.log().clear();
+            // A long run keeps only the lines it has not checked yet.
+            if (f % 1000 == 999) {
+                engine_.log().clear();
+                linesChecked_ = 0;
+            }
         }
-        engine_.log().removeListener(errors);
         return report_;
     }
 
@@ -318,11 +314,11 @@ private:
     }
 
     void check() {
-        {
-            std::lock_guard lock(errorsMutex_);
-            for (const std::string& e : errors_) violation("error logged: " + e);
-            errors_.clear();
+        const std::vector<LogLine> lines = engine_.log().lines();
+        for (std::size_t i = linesChecked_; i < lines.size(); ++i) {
+            if (lines[i].level == LogLevel::Error) violation("error logged: " + lines[i].text);
         }
+        linesChecked_ = lines.size();
         int windows = 0;
         std::size_t windowObjects = 0;
         engine_.forEachObject(true, [&](const SceneObject& o) {
@@ -376,8 +372,7 @@ private:
     Vec3 euler_{0};
     int home_ = 0;  // frames until the camera goes back to its home pose
     std::optional<Drag> drag_;
-    std::mutex errorsMutex_;
-    std::vector<std::string> errors_;
+    std::size_t linesChecked_ = 0;  // log lines read so far
 };
 
 }  // namespace

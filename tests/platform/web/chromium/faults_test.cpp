@@ -67,7 +67,8 @@ TEST_F(Faults, KilledRendererShowsANoticeAndReloadsOnRequest) {
     chromium.load(b, site.url("/page2"));  // the other web view is unharmed
 
     int changes = 0;
-    a.urlChanged.subscribe([&](const UrlChangedEventArgs&) { ++changes; });
+    const Connection connection =
+        a.urlChanged.subscribe([&](const UrlChangedEventArgs&) { ++changes; });
     a.reload();
     EXPECT_TRUE(chromium.waitFor([&] { return changes == 1; }));
     EXPECT_EQ(a.url(), site.url("/page1"));
@@ -85,7 +86,8 @@ TEST_F(Faults, KilledKeyboardRendererReloadsTheKeyboardByItself) {
         return near(keys.texture().getPixel(keys.texture().width() / 2, 1), 0x1c, 0x1d, 0x21);
     }));
     std::vector<std::string> typed;
-    keyboard.keyTyped.subscribe([&](const std::string& key) { typed.push_back(key); });
+    const Connection typing =
+        keyboard.keyTyped.subscribe([&](const std::string& key) { typed.push_back(key); });
     const Vec2 q{0.054f, 0.302f};  // the first key of the second row
     keys.clickAt(q);
     ASSERT_TRUE(chromium.waitFor([&] { return typed.size() == 1; }));
@@ -121,7 +123,8 @@ TEST_F(Faults, KilledBrowserRestartsOnNextUseWithItsPagesAtTheirLastUrls) {
     chromium.load(other, site.url("/page2"));  // the other browser is unharmed
 
     int secondChanges = 0;
-    second.urlChanged.subscribe([&](const UrlChangedEventArgs&) { ++secondChanges; });
+    const Connection connection2 =
+        second.urlChanged.subscribe([&](const UrlChangedEventArgs&) { ++secondChanges; });
     chromium.load(first, site.url("/page2"));  // the next use restarts the browser
     EXPECT_EQ(chromium.logged("Web browser restarted"), 1u);
     EXPECT_TRUE(chromium.waitFor([&] { return secondChanges == 1; }));
