@@ -17,9 +17,12 @@
 #include "platform/engine/object.h"
 #include "platform/ui/canvas_group.h"
 
+namespace hw::render {
+class Material;
+}  // namespace hw::render
+
 namespace hw {
 class Camera;
-class Material;
 }  // namespace hw
 
 namespace hw::ui {
@@ -30,7 +33,7 @@ class RectTransform;
 class Graphic : public Behaviour {
 public:
     Color color = Color::white();
-    Ref<Material> material;  // null: the default UI material
+    Ref<render::Material> material;  // null: the default UI material
     bool raycastTarget = true;
 
     RectTransform& rectTransform() const;
