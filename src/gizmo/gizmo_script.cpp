@@ -46,7 +46,8 @@ const auto registration = io::registerComponent<gizmoScript>("gizmoScript")
                               .field("maskSel", &gizmoScript::maskSel)
                               .field("tagToFind", &gizmoScript::tagToFind)
                               .field("gridSnap", &gizmoScript::gridSnap)
-                              .field("type", &gizmoScript::type)
+                              // "type" names the component in a record; the mode is "mode".
+                              .field("mode", &gizmoScript::type)
                               .field("moveCode", &gizmoScript::moveCode)
                               .field("rotateCode", &gizmoScript::rotateCode)
                               .field("scaleCode", &gizmoScript::scaleCode)
@@ -148,7 +149,11 @@ void gizmoScript::updateSnapFactor() {
         gridSnapLast_ = gridSnap;
         gridSnapb_ = snapFactor(gridSnap);
     }
-    if (gridSnap == 0) gridSnapb_ = kSnapOffFactor;
+    if (gridSnap == 0) {
+        // Forget the last step, so that returning to it computes its factor again.
+        gridSnapLast_ = 0;
+        gridSnapb_ = kSnapOffFactor;
+    }
 }
 
 void gizmoScript::handleKeys() {

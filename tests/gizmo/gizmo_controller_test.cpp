@@ -66,7 +66,7 @@ TEST_F(GizmoController, TheGrabbedHandleStaysWhileTheButtonIsHeld) {
     pointAt(along(g.yArrow));
     EXPECT_EQ(g.selected, g.xArrow);
     button(false);
-    frame();
+    pointAt(along(g.yArrow));
     EXPECT_EQ(g.selected, g.yArrow);  // hover picks what is under the pointer again
     EXPECT_EQ(g.xArrow->getComponent<MeshRenderer>()->sharedMaterial().get(),
               handleMaterial.get());
@@ -92,16 +92,19 @@ TEST_F(GizmoController, LocalControlTakesTheFirstObjectsRotation) {
 
 TEST_F(GizmoController, KeepsItsApparentSize) {
     gizmoScript& g = makeGizmo();
-    SceneObject& a = cube("A", Vec3(0, 0, 5));
+    const Transform& view = camera->transform();
+    SceneObject& a = cube("A", view.position() + view.forward() * 15.0f);
+    g.gridSnap = 0;
     sel(a).selected = true;
     frame(2);
-    EXPECT_FLOAT_EQ(g.transform().localScale().x, 1);  // 15 m from the camera
-    a.transform().setPosition(Vec3(0, 0, 20));
+    EXPECT_NEAR(g.transform().localScale().x, 1, 1e-4f);  // 15 m from the camera
+    a.transform().setPosition(view.position() + view.forward() * 30.0f);
     frame(2);
-    EXPECT_FLOAT_EQ(g.transform().localScale().x, 2);  // 30 m
+    EXPECT_NEAR(g.transform().localScale().x, 2, 1e-4f);  // 30 m
 }
 
 TEST_F(GizmoController, HandlesTurnToTheCameraSideAndALevelCameraCountsAsPlus) {
+    camera->transform().setPosition(Vec3(0, 0, -10));
     gizmoScript& g = makeGizmo();
     SceneObject& a = cube("A", Vec3(0, 0, 0));
     sel(a).selected = true;

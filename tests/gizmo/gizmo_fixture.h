@@ -1,5 +1,5 @@
 #pragma once
-// A gizmo scene: a 1000 x 1000 screen, a main camera at (0, 0, -10) looking along +z, a
+// A gizmo scene: a 1000 x 1000 screen, a main camera at (4, 3, -10) looking at the origin, a
 // physics world, and a gizmo at the origin with every handle set on kHandleLayer (arrows and
 // scale handles reach along their forward axis; the layout turns that axis to the camera's
 // side), a pivot `par`, and helpers that make selectable cubes and drive the pointer.
@@ -32,7 +32,8 @@ protected:
         PhysicsWorld::setUp(engine);
         SceneObject& cam = engine.createObject("Main Camera");
         cam.setTag("MainCamera");
-        cam.transform().setPosition(Vec3(0, 0, -10));
+        cam.transform().setPosition(Vec3(4, 3, -10));
+        cam.transform().lookAt(Vec3(0));
         camera = &cam.addComponent<Camera>();
         highlightMaterial = Material::withShader("Unlit/Color");
         handleMaterial = Material::withShader("Unlit/Color");

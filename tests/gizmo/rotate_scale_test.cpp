@@ -11,21 +11,22 @@ namespace {
 
 class RotateScale : public GizmoScene {
 protected:
+    RotateScale() : g(makeGizmo()) {}
     // The gizmo in `mode` with the given cubes selected.
     gizmoScript& gizmoWith(int mode, std::initializer_list<SceneObject*> objects) {
-        gizmoScript& g = makeGizmo();
         g.type = mode;
         for (SceneObject* o : objects) sel(*o).selected = true;
-        frame();
+        frame(2);  // the gizmo moves to the selection, then lays its handles out from there
         return g;
     }
     bool finite(const Vec3& v) { return std::isfinite(v.x + v.y + v.z); }
+    gizmoScript& g;
 };
 
 TEST_F(RotateScale, ThirtyPixelsTurnThirtyDegrees) {
     SceneObject& a = cube("A", Vec3(0, 0, 0));
     SceneObject& b = cube("B", Vec3(1, 0, 0));
-    gizmoScript& g = gizmoWith(1, {&a, &b});
+    gizmoWith(1, {&a, &b});
     const Vec3 centre = g.transform().position();
     drag(worldOf(g.xRot, Vec3(0, 0.9f, 0)), Vec2(0, 30));
     EXPECT_TRUE(math::approxEqual(a.transform().rotation(), math::angleAxis(30, Vec3(1, 0, 0))));
@@ -36,7 +37,7 @@ TEST_F(RotateScale, ThirtyPixelsTurnThirtyDegrees) {
     SceneObject& c = cube("C", Vec3(3, 0, 0));
     sel(a).selected = sel(b).selected = false;
     sel(c).selected = true;
-    frame();
+    frame(2);
     drag(worldOf(g.yRot, Vec3(0.9f, 0, 0)), Vec2(30, 0));
     EXPECT_TRUE(math::approxEqual(c.transform().rotation(), math::angleAxis(-30, Vec3(0, 1, 0))));
 }
@@ -44,7 +45,7 @@ TEST_F(RotateScale, ThirtyPixelsTurnThirtyDegrees) {
 TEST_F(RotateScale, ScaleWithoutScalesOnlySpreadsPositions) {
     SceneObject& a = cube("A", Vec3(-1, 0, 0));
     SceneObject& b = cube("B", Vec3(1, 0, 0));
-    gizmoScript& g = gizmoWith(2, {&a, &b});
+    gizmoWith(2, {&a, &b});
     drag(g.middleScale->transform().position(), Vec2(20, 0));
     EXPECT_EQ(a.transform().localScale(), Vec3(1));
     EXPECT_EQ(b.transform().localScale(), Vec3(1));
@@ -55,14 +56,14 @@ TEST_F(RotateScale, ScaleWithoutScalesOnlySpreadsPositions) {
     SceneObject& c = cube("C", Vec3(5, 0, 0));
     sel(a).selected = sel(b).selected = false;
     sel(c).selected = true;
-    frame();
+    frame(2);
     drag(g.middleScale->transform().position(), Vec2(20, 0));
     EXPECT_EQ(c.transform().position(), Vec3(5, 0, 0));
 }
 
 TEST_F(RotateScale, LocalScaleAddsOnePerFiftyPixels) {
     SceneObject& a = cube("A", Vec3(0, 0, 0));
-    gizmoScript& g = gizmoWith(2, {&a});
+    gizmoWith(2, {&a});
     g.scales = true;
     g.localControl = true;
     drag(g.middleScale->transform().position(), Vec2(50, 0));
@@ -81,7 +82,7 @@ TEST_F(RotateScale, WorldAxisScaleTurnsATurnedCubeIntoARhombus) {
     const Mesh& before = *a.getComponent<MeshFilter>()->sharedMesh();
     std::vector<Vec3> world;
     for (const Vec3& v : before.vertices()) world.push_back(a.transform().transformPoint(v));
-    gizmoScript& g = gizmoWith(2, {&a});
+    gizmoWith(2, {&a});
     g.scales = true;
     // Hover the x scale handle and drag 50 px: the pivot's x scale becomes 2.
     drag(along(g.xScale, 0.8f), Vec2(50, 0));

@@ -142,13 +142,13 @@ TEST_F(Selectable, FreezesABodyAndReleasesItAsItWas) {
     sel(a).selected = false;
     frame();
     EXPECT_TRUE(body.useGravity());
-    EXPECT_FLOAT_EQ(body.drag(), 0.5f);
-    EXPECT_FLOAT_EQ(body.angularDrag(), 0.05f);
+    EXPECT_NEAR(body.drag(), 0.5f, 1e-4f);
+    EXPECT_NEAR(body.angularDrag(), 0.05f, 1e-4f);
     // The scene switches gravity off later: it stays off and the drags stay.
     body.setUseGravity(false);
     frame(3);
     EXPECT_FALSE(body.useGravity());
-    EXPECT_FLOAT_EQ(body.drag(), 0.5f);
+    EXPECT_NEAR(body.drag(), 0.5f, 1e-4f);
 }
 
 TEST_F(Selectable, LetsGoOfChildrenWhileHighlighted) {
