@@ -432,9 +432,9 @@ private:
         SceneObject* o = findInLiveScenes(engine_, e.path);
         if (!o) throw StepFailure{"no object at " + e.path};
         const Transform& t = o->transform();
-        trace["actual"] = {{"active", o->activeInHierarchy()},
-                           {"position", io::Json::array({t.position().x, t.position().y,
-                                                         t.position().z})}};
+        trace["actual"] = {
+            {"active", o->activeInHierarchy()},
+            {"position", io::Json::array({t.position().x, t.position().y, t.position().z})}};
         if (e.active && o->activeInHierarchy() != *e.active) {
             throw StepFailure{e.path + (*e.active ? " is not active" : " is active")};
         }

@@ -95,8 +95,9 @@ ExpectAction readExpect(const io::JsonReader& r) {
             if (o.near < 0) n->expected("a tolerance of 0 or more");
         }
         if (!o.active && !o.position && !o.rotation && !o.scale) {
-            r.fail("an object expectation needs \"active\", \"position\", \"rotation\" or "
-                   "\"scale\"");
+            r.fail(
+                "an object expectation needs \"active\", \"position\", \"rotation\" or "
+                "\"scale\"");
         }
         return {o};
     }

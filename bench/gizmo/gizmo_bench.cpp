@@ -127,7 +127,8 @@ void BM_SelectWithWires(benchmark::State& state) {
         s.frame();  // the wires are destroyed at the end of this frame
         state.ResumeTiming();
     }
-    state.counters["wires"] = double(o.getComponent<MeshFilter>()->sharedMesh()->triangles().size() / 3);
+    state.counters["wires"] =
+        double(o.getComponent<MeshFilter>()->sharedMesh()->triangles().size() / 3);
 }
 BENCHMARK(BM_SelectWithWires)->Unit(benchmark::kMillisecond)->Iterations(20);
 

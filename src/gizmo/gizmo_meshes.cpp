@@ -45,8 +45,8 @@ struct Parts {
 const auto bar = io::registerBuiltinAsset<Mesh>("gizmoBar", makeBar);
 const auto arrow = io::registerBuiltinAsset<Mesh>("gizmoArrow", makeArrow);
 const auto scaleHandle = io::registerBuiltinAsset<Mesh>("gizmoScaleHandle", makeScaleHandle);
-const auto facetedSphere = io::registerBuiltinAsset<Mesh>(
-    "gizmoFacetedSphere", [] { return makeFacetedSphere(36, 24); });
+const auto facetedSphere =
+    io::registerBuiltinAsset<Mesh>("gizmoFacetedSphere", [] { return makeFacetedSphere(36, 24); });
 
 }  // namespace
 
@@ -74,7 +74,8 @@ std::unique_ptr<Mesh> makeFacetedSphere(int segments, int rings) {
     auto point = [&](int s, int r) {
         const float lat = math::kPi * (float(r) / float(rings) - 0.5f);
         const float lon = 2 * math::kPi * float(s) / float(segments);
-        return 0.5f * Vec3(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
+        return 0.5f *
+               Vec3(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
     };
     Parts p;
     for (int r = 0; r < rings; ++r) {

@@ -46,11 +46,16 @@ void gizmoScript::scaleLogic(const Camera& camera) {
     if (!selected) return;
     const SceneObject* h = selected.get();
     int axis;  // 0 to 2, or 3 for all three
-    if (h == xScale.get()) axis = 0;
-    else if (h == yScale.get()) axis = 1;
-    else if (h == zScale.get()) axis = 2;
-    else if (h == middleScale.get()) axis = 3;
-    else return;
+    if (h == xScale.get())
+        axis = 0;
+    else if (h == yScale.get())
+        axis = 1;
+    else if (h == zScale.get())
+        axis = 2;
+    else if (h == middleScale.get())
+        axis = 3;
+    else
+        return;
     const Vec2 travel = engine().input().mousePosition() - mos_;
     const float d = travel.x + travel.y;
     if (d == 0) return;

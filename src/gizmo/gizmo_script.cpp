@@ -81,11 +81,14 @@ void gizmoScript::start() {
         }
     }
     const std::pair<const char*, const Ref<SceneObject>*> handles[] = {
-        {"xPlane", &xPlane}, {"yPlane", &yPlane},   {"zPlane", &zPlane},
-        {"xArrow", &xArrow}, {"yArrow", &yArrow},   {"zArrow", &zArrow},
-        {"xRot", &xRot},     {"yRot", &yRot},       {"zRot", &zRot},
-        {"looker", &looker}, {"xScale", &xScale},   {"yScale", &yScale},
-        {"zScale", &zScale}, {"middleScale", &middleScale}, {"par", &par}};
+        {"xPlane", &xPlane}, {"yPlane", &yPlane},
+        {"zPlane", &zPlane}, {"xArrow", &xArrow},
+        {"yArrow", &yArrow}, {"zArrow", &zArrow},
+        {"xRot", &xRot},     {"yRot", &yRot},
+        {"zRot", &zRot},     {"looker", &looker},
+        {"xScale", &xScale}, {"yScale", &yScale},
+        {"zScale", &zScale}, {"middleScale", &middleScale},
+        {"par", &par}};
     std::string missing;
     for (const auto& [name, ref] : handles) {
         if (!*ref) missing += (missing.empty() ? "" : ", ") + std::string(name);
@@ -121,10 +124,17 @@ void gizmoScript::update() {
     updateControl();
     layoutHandles();
     switch (type) {
-    case 0: moveLogic(*camera); break;
-    case 1: rotateLogic(*camera); break;
-    case 2: scaleLogic(*camera); break;
-    default: break;
+        case 0:
+            moveLogic(*camera);
+            break;
+        case 1:
+            rotateLogic(*camera);
+            break;
+        case 2:
+            scaleLogic(*camera);
+            break;
+        default:
+            break;
     }
     mos_ = input.mousePosition();
 }
@@ -251,9 +261,8 @@ void gizmoScript::handleHover(const Camera& camera,
                               std::initializer_list<const Ref<SceneObject>*> grab) {
     const std::optional<RaycastHit> hit = pointerRaycast(engine(), camera, maskSel);
     const SceneObject* hitObject = hit ? hit->gameObject() : nullptr;
-    const bool onHandle = hitObject && std::any_of(grab.begin(), grab.end(), [&](auto* h) {
-                              return h->get() == hitObject;
-                          });
+    const bool onHandle = hitObject && std::any_of(grab.begin(), grab.end(),
+                                                   [&](auto* h) { return h->get() == hitObject; });
     if (onHandle) {
         if (selected) reverseSelection();
         assignSelection(*hit);
@@ -306,13 +315,20 @@ void gizmoScript::moveLogic(const Camera& camera) {
         const Vec3 l = t.inverseTransformPoint(p + o);
         const Vec3 r = t.right(), u = t.up(), f = t.forward();
         Vec3 local(0), w(0);
-        if (h == xArrow.get()) local = {l.x, 0, 0}, w = r;
-        else if (h == yArrow.get()) local = {0, l.y, 0}, w = u;
-        else if (h == zArrow.get()) local = {0, 0, l.z}, w = f;
-        else if (h == xPlane.get()) local = {0, l.y, l.z}, w = math::normalize(f + u);
-        else if (h == yPlane.get()) local = {l.x, 0, l.z}, w = math::normalize(f + r);
-        else if (h == zPlane.get()) local = {l.x, l.y, 0}, w = math::normalize(r + u);
-        else return;
+        if (h == xArrow.get())
+            local = {l.x, 0, 0}, w = r;
+        else if (h == yArrow.get())
+            local = {0, l.y, 0}, w = u;
+        else if (h == zArrow.get())
+            local = {0, 0, l.z}, w = f;
+        else if (h == xPlane.get())
+            local = {0, l.y, l.z}, w = math::normalize(f + u);
+        else if (h == yPlane.get())
+            local = {l.x, 0, l.z}, w = math::normalize(f + r);
+        else if (h == zPlane.get())
+            local = {l.x, l.y, 0}, w = math::normalize(r + u);
+        else
+            return;
         const Vec3 target = t.transformPoint(local);
         const Vec3 aw = glm::abs(w);
         next = g * (Vec3(1) - aw) + aw * target;

@@ -75,8 +75,7 @@ void gizmoSelectable::clickSelection() {
     const Camera* camera = Camera::main();
     if (!camera) return;
     const bool control = engine().input().getKey(KeyCode::LeftControl);
-    const std::optional<RaycastHit> hit =
-        pointerRaycast(engine(), *camera, kDefaultRaycastLayers);
+    const std::optional<RaycastHit> hit = pointerRaycast(engine(), *camera, kDefaultRaycastLayers);
     if (hit) {
         const bool onThis = hit->gameObject() == &gameObject();
         if (!control) {

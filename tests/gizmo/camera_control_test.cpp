@@ -54,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DistanceCase{"tooCloseIsPutBack", 2, 0, 0, 3.1f},
                       DistanceCase{"exactlyThreeStays", 3, 10, 1, 3},
                       DistanceCase{"zoomStopsAtThreePointOne", 3.5f, 10, 1, 3.1f},
-                      DistanceCase{"zoomIn", 10, 10, 1, 9},
-                      DistanceCase{"zoomOut", 10, 10, -1, 11},
+                      DistanceCase{"zoomIn", 10, 10, 1, 9}, DistanceCase{"zoomOut", 10, 10, -1, 11},
                       DistanceCase{"noSensitivityNoZoom", 10, 0, 1, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -39,7 +39,7 @@ TEST_F(GizmoController, ArrowDragMovesTheSelectionKeepingItsDistanceAndSnapsOnRe
     EXPECT_EQ(pa.y, 0);  // the arrow moves along x only
     EXPECT_EQ(pa.z, 0);
     EXPECT_FLOAT_EQ(pa.x * 4, std::round(pa.x * 4));  // on the 0.25 grid
-    EXPECT_FALSE(g.selected);  // hover resumed, the pointer left the handle
+    EXPECT_FALSE(g.selected);                         // hover resumed, the pointer left the handle
 }
 
 TEST_F(GizmoController, ASelectingClickDoesNotMoveTheObject) {
@@ -68,8 +68,7 @@ TEST_F(GizmoController, TheGrabbedHandleStaysWhileTheButtonIsHeld) {
     button(false);
     pointAt(along(g.yArrow));
     EXPECT_EQ(g.selected, g.yArrow);  // hover picks what is under the pointer again
-    EXPECT_EQ(g.xArrow->getComponent<MeshRenderer>()->sharedMaterial().get(),
-              handleMaterial.get());
+    EXPECT_EQ(g.xArrow->getComponent<MeshRenderer>()->sharedMaterial().get(), handleMaterial.get());
 }
 
 TEST_F(GizmoController, LocalControlTakesTheFirstObjectsRotation) {

@@ -181,9 +181,9 @@ TEST_F(Selectable, WarnsWhenItsTagIsNotTheGizmos) {
     o.setTag("Other");
     o.addComponent<gizmoSelectable>();
     frame();
-    EXPECT_EQ(engine.log().countContaining(
-                  "its tag 'Other' is not the gizmo's tagToFind 'Selectable'"),
-              1u);
+    EXPECT_EQ(
+        engine.log().countContaining("its tag 'Other' is not the gizmo's tagToFind 'Selectable'"),
+        1u);
 }
 
 }  // namespace
