@@ -3,7 +3,8 @@
 // headless frame drawing those 2,000 wires against the same frame without them (target: at
 // most 2 ms more on llvmpipe); push and undo of a drag of 10 objects of 10,000 vertices
 // each (target 2 ms each), with the history's memory after 100 pushes that changed no
-// vertices as a counter (target under 1 MB).
+// vertices as a counter (target under 1 MB). BM_WireFrame: 0 without wires, 1 with the
+// 2,000 wires drawn, 2 with them disabled (what walking their objects costs alone).
 
 #include "gizmo/gizmo_history.h"
 #include "gizmo/gizmo_meshes.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -140,10 +142,13 @@ void BM_WireFrame(benchmark::State& state) {
     o.getComponent<gizmoSelectable>()->selected = state.range(0) != 0;
     s.frame();
     s.frame();
+    if (state.range(0) == 2) {
+        for (LineRenderer* l : s.engine.findObjectsOfType<LineRenderer>()) l->setEnabled(false);
+    }
     for (auto _ : state) s.renderer->render();
     state.counters["wires"] = double(state.range(0) ? 2000 : 0);
 }
-BENCHMARK(BM_WireFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WireFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct HistoryScene {
     HistoryScene() {
