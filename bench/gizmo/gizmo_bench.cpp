@@ -35,8 +35,8 @@ public:
     explicit Scene(bool render = false) {
         engine.log().setConsole(false);
         engine.screen().setSize(960, 540);
-        PhysicsWorld::setUp(engine);
-        if (render) renderer = &GlRenderer::setUp(engine, RendererOptions{});
+        physics::PhysicsWorld::setUp(engine);
+        if (render) renderer = &gl::GlRenderer::setUp(engine, gl::RendererOptions{});
         SceneObject& cam = engine.createObject("Main Camera");
         cam.setTag("MainCamera");
         cam.transform().setPosition(Vec3(0, 0, -10));
@@ -50,8 +50,8 @@ public:
         auto handle = [&](const char* name) {
             SceneObject& h = engine.createObject(name, &root.transform());
             h.setLayer(kHandleLayer);
-            h.addComponent<BoxCollider>().setSize(Vec3(0.2f));
-            h.addComponent<MeshRenderer>();
+            h.addComponent<physics::BoxCollider>().setSize(Vec3(0.2f));
+            h.addComponent<render::MeshRenderer>();
             return Ref<SceneObject>(&h);
         };
         g.xArrow = handle("xArrow");
@@ -63,25 +63,26 @@ public:
         g.par = Ref<SceneObject>(&engine.createObject("par"));
         return g;
     }
-    SceneObject& object(const std::string& name, const Vec3& p, std::unique_ptr<Mesh> mesh) {
+    SceneObject& object(const std::string& name, const Vec3& p,
+                        std::unique_ptr<render::Mesh> mesh) {
         SceneObject& o = engine.createObject(name);
         o.setTag("Selectable");
         o.transform().setPosition(p);
-        o.addComponent<MeshFilter>().setMesh(std::move(mesh));
-        o.addComponent<MeshRenderer>();
+        o.addComponent<render::MeshFilter>().setMesh(std::move(mesh));
+        o.addComponent<render::MeshRenderer>();
         o.addComponent<gizmoSelectable>();
         return o;
     }
     void frame() { engine.step(1.0f / 60); }
 
     Engine engine;
-    GlRenderer* renderer = nullptr;
+    gl::GlRenderer* renderer = nullptr;
     Camera* camera = nullptr;
 };
 
 // A mesh of `vertices` vertices without triangles.
-std::unique_ptr<Mesh> pointCloud(int vertices) {
-    auto mesh = std::make_unique<Mesh>();
+std::unique_ptr<render::Mesh> pointCloud(int vertices) {
+    auto mesh = std::make_unique<render::Mesh>();
     std::vector<Vec3> v(vertices);
     for (int i = 0; i < vertices; ++i) v[i] = Vec3(float(i % 100), float(i / 100), 0) * 0.01f;
     mesh->setVertices(std::move(v));
@@ -93,7 +94,7 @@ void BM_MoveDragFrame(benchmark::State& state) {
     gizmoScript& g = s.gizmo();
     for (int i = 0; i < int(state.range(0)); ++i) {
         SceneObject& o = s.object("O" + std::to_string(i), Vec3(float(i % 10), float(i / 10), 0),
-                                  Mesh::createBuiltin("cube"));
+                                  render::Mesh::createBuiltin("cube"));
         o.getComponent<gizmoSelectable>()->selected = true;
         o.getComponent<gizmoSelectable>()->showHighlight = false;
     }
@@ -130,7 +131,7 @@ void BM_SelectWithWires(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["wires"] =
-        double(o.getComponent<MeshFilter>()->sharedMesh()->triangles().size() / 3);
+        double(o.getComponent<render::MeshFilter>()->sharedMesh()->triangles().size() / 3);
 }
 BENCHMARK(BM_SelectWithWires)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -143,7 +144,8 @@ void BM_WireFrame(benchmark::State& state) {
     s.frame();
     s.frame();
     if (state.range(0) == 2) {
-        for (LineRenderer* l : s.engine.findObjectsOfType<LineRenderer>()) l->setEnabled(false);
+        for (render::LineRenderer* l : s.engine.findObjectsOfType<render::LineRenderer>())
+            l->setEnabled(false);
     }
     for (auto _ : state) s.renderer->render();
     state.counters["wires"] = double(state.range(0) ? 2000 : 0);
@@ -154,7 +156,7 @@ struct HistoryScene {
     HistoryScene() {
         for (int i = 0; i < 10; ++i) {
             SceneObject& o = s.engine.createObject("O" + std::to_string(i));
-            o.addComponent<MeshFilter>().setMesh(pointCloud(10000));
+            o.addComponent<render::MeshFilter>().setMesh(pointCloud(10000));
             objects.emplace_back(&o);
         }
     }
@@ -162,7 +164,7 @@ struct HistoryScene {
         for (const auto& o : objects) {
             o->transform().setPosition(o->transform().position() + Vec3(0.25f, 0, 0));
             if (vertices) {
-                Mesh& m = o->getComponent<MeshFilter>()->mesh();
+                render::Mesh& m = o->getComponent<render::MeshFilter>()->mesh();
                 std::vector<Vec3> v = m.vertices();
                 v[0].x += 1;
                 m.setVertices(std::move(v));

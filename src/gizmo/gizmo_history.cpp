@@ -12,8 +12,8 @@ namespace hw::gizmo {
 namespace {
 
 bool meshChanged(const GizmoHistory::ObjectState& s) {
-    const MeshFilter* filter = s.object->getComponent<MeshFilter>();
-    const Ref<Mesh> now = filter ? filter->sharedMesh() : Ref<Mesh>();
+    const render::MeshFilter* filter = s.object->getComponent<render::MeshFilter>();
+    const Ref<render::Mesh> now = filter ? filter->sharedMesh() : Ref<render::Mesh>();
     if (now != s.mesh) return true;
     return now && now->version() != s.meshVersion;
 }
@@ -36,7 +36,7 @@ GizmoHistory::ObjectState GizmoHistory::capture(SceneObject& object, bool withVe
     s.position = t.position();
     s.scale = t.localScale();
     s.rotation = t.localRotation();
-    if (MeshFilter* filter = object.getComponent<MeshFilter>()) {
+    if (render::MeshFilter* filter = object.getComponent<render::MeshFilter>()) {
         s.mesh = filter->sharedMesh();
         if (s.mesh) {
             s.meshVersion = s.mesh->version();
@@ -111,8 +111,8 @@ void GizmoHistory::restore(const Entry& entry) {
         t.setLocalRotation(s.rotation);
         for (Transform* c : children) c->setParent(&t, true);
         if (!s.hasVertices) continue;
-        if (MeshFilter* filter = obj.getComponent<MeshFilter>()) {
-            Mesh& mesh = filter->mesh();
+        if (render::MeshFilter* filter = obj.getComponent<render::MeshFilter>()) {
+            render::Mesh& mesh = filter->mesh();
             std::vector<Vec3> vertices = mesh.vertices();
             std::copy_n(s.vertices.begin(), std::min(vertices.size(), s.vertices.size()),
                         vertices.begin());

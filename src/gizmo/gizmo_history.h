@@ -24,9 +24,11 @@
 #include <vector>
 
 namespace hw {
-class Mesh;
 class SceneObject;
 }  // namespace hw
+namespace hw::render {
+class Mesh;
+}  // namespace hw::render
 
 namespace hw::gizmo {
 
@@ -38,7 +40,7 @@ public:
         Vec3 position{0};
         Vec3 scale{1};
         Quat rotation{1, 0, 0, 0};
-        Ref<Mesh> mesh;  // the mesh drawn when the state was taken
+        Ref<render::Mesh> mesh;  // the mesh drawn when the state was taken
         std::uint64_t meshVersion = 0;
         bool hasVertices = false;
         std::vector<Vec3> vertices;

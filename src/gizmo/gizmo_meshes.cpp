@@ -17,7 +17,7 @@ struct Parts {
 
     // An axis-aligned box from `lo` to `hi` (the unit cube stretched).
     void box(const Vec3& lo, const Vec3& hi) {
-        const std::unique_ptr<Mesh> cube = Mesh::createBuiltin("cube");
+        const std::unique_ptr<render::Mesh> cube = render::Mesh::createBuiltin("cube");
         const auto base = static_cast<std::int32_t>(vertices.size());
         for (const Vec3& v : cube->vertices()) vertices.push_back((lo + hi) * 0.5f + v * (hi - lo));
         normals.insert(normals.end(), cube->normals().begin(), cube->normals().end());
@@ -32,8 +32,8 @@ struct Parts {
             normals.push_back(n);
         }
     }
-    std::unique_ptr<Mesh> build(const std::string& name) {
-        auto mesh = std::make_unique<Mesh>();
+    std::unique_ptr<render::Mesh> build(const std::string& name) {
+        auto mesh = std::make_unique<render::Mesh>();
         mesh->setName(name);
         mesh->setVertices(std::move(vertices));
         mesh->setNormals(std::move(normals));
@@ -42,35 +42,36 @@ struct Parts {
     }
 };
 
-const auto bar = io::registerBuiltinAsset<Mesh>("gizmoBar", makeBar);
-const auto arrow = io::registerBuiltinAsset<Mesh>("gizmoArrow", makeArrow);
-const auto scaleHandle = io::registerBuiltinAsset<Mesh>("gizmoScaleHandle", makeScaleHandle);
-const auto facetedSphere =
-    io::registerBuiltinAsset<Mesh>("gizmoFacetedSphere", [] { return makeFacetedSphere(36, 24); });
+const auto bar = io::registerBuiltinAsset<render::Mesh>("gizmoBar", makeBar);
+const auto arrow = io::registerBuiltinAsset<render::Mesh>("gizmoArrow", makeArrow);
+const auto scaleHandle =
+    io::registerBuiltinAsset<render::Mesh>("gizmoScaleHandle", makeScaleHandle);
+const auto facetedSphere = io::registerBuiltinAsset<render::Mesh>(
+    "gizmoFacetedSphere", [] { return makeFacetedSphere(36, 24); });
 
 }  // namespace
 
-std::unique_ptr<Mesh> makeBar() {
+std::unique_ptr<render::Mesh> makeBar() {
     Parts p;
     p.box(Vec3(-0.5f, -0.5f, 0), Vec3(0.5f, 0.5f, 1));
     return p.build("gizmoBar");
 }
 
-std::unique_ptr<Mesh> makeArrow() {
+std::unique_ptr<render::Mesh> makeArrow() {
     Parts p;
     p.box(Vec3(-0.02f, -0.02f, 0), Vec3(0.02f, 0.02f, 0.8f));
     p.box(Vec3(-0.07f, -0.07f, 0.8f), Vec3(0.07f, 0.07f, 1));
     return p.build("gizmoArrow");
 }
 
-std::unique_ptr<Mesh> makeScaleHandle() {
+std::unique_ptr<render::Mesh> makeScaleHandle() {
     Parts p;
     p.box(Vec3(-0.02f, -0.02f, 0), Vec3(0.02f, 0.02f, 0.85f));
     p.box(Vec3(-0.08f, -0.08f, 0.85f), Vec3(0.08f, 0.08f, 1));
     return p.build("gizmoScaleHandle");
 }
 
-std::unique_ptr<Mesh> makeFacetedSphere(int segments, int rings) {
+std::unique_ptr<render::Mesh> makeFacetedSphere(int segments, int rings) {
     auto point = [&](int s, int r) {
         const float lat = math::kPi * (float(r) / float(rings) - 0.5f);
         const float lon = 2 * math::kPi * float(s) / float(segments);

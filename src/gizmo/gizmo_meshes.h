@@ -14,10 +14,10 @@
 
 namespace hw::gizmo {
 
-std::unique_ptr<Mesh> makeBar();
-std::unique_ptr<Mesh> makeArrow();
-std::unique_ptr<Mesh> makeScaleHandle();
+std::unique_ptr<render::Mesh> makeBar();
+std::unique_ptr<render::Mesh> makeArrow();
+std::unique_ptr<render::Mesh> makeScaleHandle();
 // A flat-shaded lat-long sphere of `segments` around and `rings` from pole to pole.
-std::unique_ptr<Mesh> makeFacetedSphere(int segments, int rings);
+std::unique_ptr<render::Mesh> makeFacetedSphere(int segments, int rings);
 
 }  // namespace hw::gizmo

@@ -259,7 +259,7 @@ void gizmoScript::dragHooks() {
 
 void gizmoScript::handleHover(const Camera& camera,
                               std::initializer_list<const Ref<SceneObject>*> grab) {
-    const std::optional<RaycastHit> hit = pointerRaycast(engine(), camera, maskSel);
+    const std::optional<physics::RaycastHit> hit = pointerRaycast(engine(), camera, maskSel);
     const SceneObject* hitObject = hit ? hit->gameObject() : nullptr;
     const bool onHandle = hitObject && std::any_of(grab.begin(), grab.end(),
                                                    [&](auto* h) { return h->get() == hitObject; });
@@ -270,9 +270,9 @@ void gizmoScript::handleHover(const Camera& camera,
     if (selected && hitObject != selected.get()) reverseSelection();
 }
 
-void gizmoScript::assignSelection(const RaycastHit& hitIs) {
+void gizmoScript::assignSelection(const physics::RaycastHit& hitIs) {
     SceneObject* handle = hitIs.gameObject();
-    if (MeshRenderer* r = handle->getComponent<MeshRenderer>()) {
+    if (render::MeshRenderer* r = handle->getComponent<render::MeshRenderer>()) {
         lastMat = r->sharedMaterial();
         if (mat) r->setSharedMaterial(mat);
     }
@@ -281,7 +281,8 @@ void gizmoScript::assignSelection(const RaycastHit& hitIs) {
 
 void gizmoScript::reverseSelection() {
     if (selected) {
-        if (MeshRenderer* r = selected->getComponent<MeshRenderer>()) r->setSharedMaterial(lastMat);
+        if (render::MeshRenderer* r = selected->getComponent<render::MeshRenderer>())
+            r->setSharedMaterial(lastMat);
     }
     selected = nullptr;
     thisOffset_ = Vec3(0);

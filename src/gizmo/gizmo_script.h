@@ -32,10 +32,14 @@
 
 namespace hw {
 class Camera;
-class Material;
 class SceneObject;
-struct RaycastHit;
 }  // namespace hw
+namespace hw::physics {
+struct RaycastHit;
+}  // namespace hw::physics
+namespace hw::render {
+class Material;
+}  // namespace hw::render
 
 namespace hw::gizmo {
 
@@ -57,8 +61,8 @@ public:
     Ref<SceneObject> par;
     // The active handle: hovered while the button is up, grabbed while it is held.
     Ref<SceneObject> selected;
-    Ref<Material> mat;
-    Ref<Material> lastMat;
+    Ref<render::Material> mat;
+    Ref<render::Material> lastMat;
     LayerMask maskSel;
     static inline Ref<gizmoScript> GS;
     std::string tagToFind;
@@ -103,7 +107,7 @@ private:
     void dragHooks();
     // Hover over the grab handles of the current mode, while the button is up.
     void handleHover(const Camera& camera, std::initializer_list<const Ref<SceneObject>*> grab);
-    void assignSelection(const RaycastHit& hitIs);
+    void assignSelection(const physics::RaycastHit& hitIs);
     void reverseSelection();
     // Objects at gizmo position - offset, for the objects the offsets were taken from.
     void placeControl();

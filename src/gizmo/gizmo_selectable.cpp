@@ -30,7 +30,8 @@ const auto registration =
 constexpr float kFrozenDrag = 100;
 
 // World positions of a mesh's vertices through a transform.
-std::shared_ptr<const std::vector<Vec3>> worldVertices(const Mesh& mesh, const Transform& t) {
+std::shared_ptr<const std::vector<Vec3>> worldVertices(const render::Mesh& mesh,
+                                                       const Transform& t) {
     const Mat4& m = t.localToWorldMatrix();
     auto out = std::make_shared<std::vector<Vec3>>();
     out->reserve(mesh.vertexCount());
@@ -75,7 +76,8 @@ void gizmoSelectable::clickSelection() {
     const Camera* camera = Camera::main();
     if (!camera) return;
     const bool control = engine().input().getKey(KeyCode::LeftControl);
-    const std::optional<RaycastHit> hit = pointerRaycast(engine(), *camera, kDefaultRaycastLayers);
+    const std::optional<physics::RaycastHit> hit =
+        pointerRaycast(engine(), *camera, kDefaultRaycastLayers);
     if (hit) {
         const bool onThis = hit->gameObject() == &gameObject();
         if (!control) {
@@ -98,16 +100,16 @@ void gizmoSelectable::drawWireframe() {
             c->setParent(nullptr, true);
         }
     }
-    const MeshFilter* filter = getComponent<MeshFilter>();
-    const Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
+    const render::MeshFilter* filter = getComponent<render::MeshFilter>();
+    const render::Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
     if (mesh && mesh->triangles().size() >= 3) {
         const auto world = worldVertices(*mesh, self);
         const std::vector<std::int32_t>& tris = mesh->triangles();
         for (std::size_t t = 0; t < tris.size() / 3; ++t) {
             SceneObject& wire = engine().createObject(kWireTag, &self);
             wire.setTag(kWireTag);
-            auto& line = wire.addComponent<LineRenderer>();
-            line.setMaterial(Material::withShader(kWireShader));
+            auto& line = wire.addComponent<render::LineRenderer>();
+            line.setMaterial(render::Material::withShader(kWireShader));
             line.startColor = line.endColor = highlightColor;
             line.startWidth = line.endWidth = wireframeSize;
             auto& h = wire.addComponent<highlight>();
@@ -124,8 +126,8 @@ void gizmoSelectable::drawWireframe() {
 void gizmoSelectable::lateUpdate() {
     Transform& self = transform();
     if (!self.hasChanged || !highlighted) return;
-    const MeshFilter* filter = getComponent<MeshFilter>();
-    const Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
+    const render::MeshFilter* filter = getComponent<render::MeshFilter>();
+    const render::Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
     if (mesh) {
         const auto world = worldVertices(*mesh, self);
         for (Transform* c : self.children()) {
@@ -155,7 +157,7 @@ void gizmoSelectable::restoreChildren() {
 }
 
 void gizmoSelectable::freezeBody() {
-    Rigidbody* body = getComponent<Rigidbody>();
+    physics::Rigidbody* body = getComponent<physics::Rigidbody>();
     if (!body || !body->useGravity()) return;
     gravity_ = true;
     body->setUseGravity(false);
@@ -164,7 +166,7 @@ void gizmoSelectable::freezeBody() {
 }
 
 void gizmoSelectable::releaseBody() {
-    Rigidbody* body = getComponent<Rigidbody>();
+    physics::Rigidbody* body = getComponent<physics::Rigidbody>();
     if (!body || !gravity_) return;
     if (!body->useGravity()) {
         body->setUseGravity(true);

@@ -73,14 +73,15 @@ void globalGrid2D::drawOutterLines(int i, int cells) {
 }
 
 void globalGrid2D::drawBars(int i, int cells, float cell, float width,
-                            const Ref<Material>& barMaterial) {
+                            const Ref<render::Material>& barMaterial) {
     const float h = cell * static_cast<float>(cells) * 0.5f;
     const float zi = cell * static_cast<float>(i) - h;
     const Vec3 ends[2][2] = {{{-h, 0, zi}, {h, 0, zi}}, {{zi, 0, -h}, {zi, 0, h}}};
     for (const auto& [from, to] : ends) {
         SceneObject& bar = io::instantiate(*lineObj, from, math::identity(), nullptr);
         bar.transform().setParent(&transform(), true);
-        if (MeshRenderer* r = bar.getComponent<MeshRenderer>()) r->setSharedMaterial(barMaterial);
+        if (render::MeshRenderer* r = bar.getComponent<render::MeshRenderer>())
+            r->setSharedMaterial(barMaterial);
         bar.transform().setPosition(from);
         bar.transform().lookAt(to);
         bar.transform().setLocalScale(Vec3(width, width, glm::distance(from, to)));

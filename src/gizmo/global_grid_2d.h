@@ -11,9 +11,11 @@
 #include "platform/engine/object.h"
 
 namespace hw {
-class Material;
 class SceneObject;
 }  // namespace hw
+namespace hw::render {
+class Material;
+}  // namespace hw::render
 
 namespace hw::gizmo {
 
@@ -21,10 +23,10 @@ class globalGrid2D : public Behaviour {
 public:
     float cellSize = 1;
     float wireSize = 0.06f;
-    Ref<Material> material;
+    Ref<render::Material> material;
     float outterCellSize = 10;
     float outterWireSize = 0.2f;
-    Ref<Material> outterMaterial;
+    Ref<render::Material> outterMaterial;
     bool outterCell = true;
     float gridSize = 12;
     bool endLine = true;
@@ -43,7 +45,8 @@ private:
     void drawOutterLines(int i, int cells);
     // Draws the bars of one grid (fine or coarse) by drawing the bar pairs at every index.
     void drawGrid(float cell, void (globalGrid2D::*draw)(int, int));
-    void drawBars(int i, int cells, float cell, float width, const Ref<Material>& barMaterial);
+    void drawBars(int i, int cells, float cell, float width,
+                  const Ref<render::Material>& barMaterial);
 };
 
 }  // namespace hw::gizmo

@@ -16,7 +16,7 @@ const auto registration = io::registerComponent<highlight>("highlight")
 }  // namespace
 
 void highlight::updateWires() {
-    LineRenderer* line = getComponent<LineRenderer>();
+    render::LineRenderer* line = getComponent<render::LineRenderer>();
     if (!line || !obj) return;
     const auto n = static_cast<int>(obj->size());
     for (int p : {p1, p2, p3}) {

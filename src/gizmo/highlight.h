@@ -1,6 +1,6 @@
 #pragma once
 // highlight: one wire of a selected object's wireframe, drawn over one triangle of the
-// object's mesh as the open polyline A -> B -> C by the LineRenderer on the same object.
+// object's mesh as the open polyline A -> B -> C by the render::LineRenderer on the same object.
 //
 // The wire object is a child of the selectable object, tagged "Wire"; gizmoSelectable
 // creates it (drawWireframe) and destroys it. When the selectable object's transform

@@ -8,8 +8,9 @@
 
 namespace hw::gizmo {
 
-std::optional<RaycastHit> pointerRaycast(Engine& engine, const Camera& camera, LayerMask mask) {
-    PhysicsWorld* world = engine.findService<PhysicsWorld>();
+std::optional<physics::RaycastHit> pointerRaycast(Engine& engine, const Camera& camera,
+                                                  LayerMask mask) {
+    physics::PhysicsWorld* world = engine.findService<physics::PhysicsWorld>();
     if (!world) return std::nullopt;
     const Vec2 p = engine.input().mousePosition();
     return world->raycast(camera.screenPointToRay(Vec3(p, 0)),

@@ -16,6 +16,7 @@ class Engine;
 namespace hw::gizmo {
 
 // The nearest hit, or nullopt when nothing is hit or the engine has no physics world.
-std::optional<RaycastHit> pointerRaycast(Engine& engine, const Camera& camera, LayerMask mask);
+std::optional<physics::RaycastHit> pointerRaycast(Engine& engine, const Camera& camera,
+                                                  LayerMask mask);
 
 }  // namespace hw::gizmo

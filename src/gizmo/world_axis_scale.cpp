@@ -18,7 +18,7 @@ Vec3 addScale(const Vec3& scale, const Vec3& increment) {
 }
 
 void scaleAlongWorldAxes(Transform& object, Transform& pivot, const Vec3& increment) {
-    MeshFilter* filter = object.gameObject().getComponent<MeshFilter>();
+    render::MeshFilter* filter = object.gameObject().getComponent<render::MeshFilter>();
     if (!filter || !filter->sharedMesh() || pivot.isChildOf(object)) return;
     Transform* formerParent = object.parent();
     pivot.setPosition(object.position());
@@ -31,7 +31,7 @@ void scaleAlongWorldAxes(Transform& object, Transform& pivot, const Vec3& increm
     const Mat4 m = object.worldToLocalMatrix() * stretched;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
 
-    Mesh& mesh = filter->mesh();
+    render::Mesh& mesh = filter->mesh();
     std::vector<Vec3> vertices = mesh.vertices();
     for (Vec3& v : vertices) v = Vec3(m * Vec4(v, 1));
     std::vector<Vec3> normals = mesh.normals();

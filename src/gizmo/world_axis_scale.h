@@ -7,7 +7,7 @@
 // when the object is rotated: the object is put under the unrotated pivot, the pivot's scale
 // grows by the increment, and what the object's own position, rotation and scale cannot hold
 // once it is back under its former parent (a shear) is baked into its mesh vertices. The
-// object gets its own copy of its mesh (MeshFilter::mesh); objects without a mesh are left
+// object gets its own copy of its mesh (render::MeshFilter::mesh); objects without a mesh are left
 // as they are.
 
 #include "platform/engine/math.h"

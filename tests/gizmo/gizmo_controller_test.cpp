@@ -59,7 +59,7 @@ TEST_F(GizmoController, TheGrabbedHandleStaysWhileTheButtonIsHeld) {
     pointAt(along(g.xArrow));
     pointAt(along(g.xArrow));
     ASSERT_EQ(g.selected, g.xArrow);
-    EXPECT_EQ(g.xArrow->getComponent<MeshRenderer>()->sharedMaterial().get(),
+    EXPECT_EQ(g.xArrow->getComponent<render::MeshRenderer>()->sharedMaterial().get(),
               highlightMaterial.get());
     button(true);
     pointAt(along(g.yArrow));
@@ -68,7 +68,8 @@ TEST_F(GizmoController, TheGrabbedHandleStaysWhileTheButtonIsHeld) {
     button(false);
     pointAt(along(g.yArrow));
     EXPECT_EQ(g.selected, g.yArrow);  // hover picks what is under the pointer again
-    EXPECT_EQ(g.xArrow->getComponent<MeshRenderer>()->sharedMaterial().get(), handleMaterial.get());
+    EXPECT_EQ(g.xArrow->getComponent<render::MeshRenderer>()->sharedMaterial().get(),
+              handleMaterial.get());
 }
 
 TEST_F(GizmoController, LocalControlTakesTheFirstObjectsRotation) {

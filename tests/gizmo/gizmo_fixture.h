@@ -29,14 +29,14 @@ protected:
     GizmoScene() {
         engine.log().setConsole(false);
         engine.screen().setSize(1000, 1000);
-        PhysicsWorld::setUp(engine);
+        physics::PhysicsWorld::setUp(engine);
         SceneObject& cam = engine.createObject("Main Camera");
         cam.setTag("MainCamera");
         cam.transform().setPosition(Vec3(4, 3, -10));
         cam.transform().lookAt(Vec3(0));
         camera = &cam.addComponent<Camera>();
-        highlightMaterial = Material::withShader("Unlit/Color");
-        handleMaterial = Material::withShader("Unlit/Color");
+        highlightMaterial = render::Material::withShader("Unlit/Color");
+        handleMaterial = render::Material::withShader("Unlit/Color");
     }
 
     // The gizmo, started (one frame has run).
@@ -45,14 +45,15 @@ protected:
         gizmoScript& g = root.addComponent<gizmoScript>();
         g.tagToFind = kTag;
         g.maskSel = LayerMask::layer(kHandleLayer);
-        g.mat = Ref<Material>(highlightMaterial.get());
+        g.mat = Ref<render::Material>(highlightMaterial.get());
         auto handle = [&](const char* name, const Vec3& centre, const Vec3& size) {
             SceneObject& h = engine.createObject(name, &root.transform());
             h.setLayer(kHandleLayer);
-            auto& box = h.addComponent<BoxCollider>();
+            auto& box = h.addComponent<physics::BoxCollider>();
             box.setCenter(centre);
             box.setSize(size);
-            h.addComponent<MeshRenderer>().setSharedMaterial(Ref<Material>(handleMaterial.get()));
+            h.addComponent<render::MeshRenderer>().setSharedMaterial(
+                Ref<render::Material>(handleMaterial.get()));
             return Ref<SceneObject>(&h);
         };
         const Vec3 arrow(0.1f, 0.1f, 0.8f), plane(0.2f, 0.2f, 0.2f), knob(0.2f);
@@ -79,9 +80,9 @@ protected:
     SceneObject& cube(const std::string& name, const Vec3& position) {
         SceneObject& o = engine.createObject(name);
         o.transform().setPosition(position);
-        o.addComponent<MeshFilter>().setMesh(Mesh::createBuiltin("cube"));
-        o.addComponent<MeshRenderer>();
-        o.addComponent<BoxCollider>();
+        o.addComponent<render::MeshFilter>().setMesh(render::Mesh::createBuiltin("cube"));
+        o.addComponent<render::MeshRenderer>();
+        o.addComponent<physics::BoxCollider>();
         o.addComponent<gizmoSelectable>();
         frame();
         return o;
@@ -136,8 +137,8 @@ protected:
 
     Engine engine;
     Camera* camera = nullptr;
-    std::unique_ptr<Material> highlightMaterial;
-    std::unique_ptr<Material> handleMaterial;
+    std::unique_ptr<render::Material> highlightMaterial;
+    std::unique_ptr<render::Material> handleMaterial;
 };
 
 }  // namespace hw::gizmo::test

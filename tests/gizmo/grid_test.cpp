@@ -17,7 +17,7 @@ protected:
     Grid() {
         engine.log().setConsole(false);
         bar = &engine.createObject("Bar");
-        bar->addComponent<MeshRenderer>();
+        bar->addComponent<render::MeshRenderer>();
     }
     globalGrid2D& make(float gridSize, float cellSize, bool endLine, bool outter) {
         SceneObject& o = engine.createObject("Grid");

@@ -15,11 +15,11 @@ protected:
             SceneObject& o = engine.createObject("O" + std::to_string(i));
             o.transform().setPosition(Vec3(float(i), 0, 0));
             if (vertices > 0) {
-                auto mesh = std::make_unique<Mesh>();
+                auto mesh = std::make_unique<render::Mesh>();
                 std::vector<Vec3> v(vertices);
                 for (int j = 0; j < vertices; ++j) v[j] = Vec3(float(j), float(i), 0.5f);
                 mesh->setVertices(std::move(v));
-                o.addComponent<MeshFilter>().setMesh(std::move(mesh));
+                o.addComponent<render::MeshFilter>().setMesh(std::move(mesh));
             }
             out.emplace_back(&o);
         }
@@ -41,12 +41,12 @@ TEST_F(History, UndoRestoresPoseAndRedoReappliesIt) {
     SceneObject& o = *objs[0];
     o.transform().setLocalScale(Vec3(2));
     o.transform().setLocalRotation(math::euler(0, 30, 0));
-    const std::vector<Vec3> before = o.getComponent<MeshFilter>()->sharedMesh()->vertices();
+    const std::vector<Vec3> before = o.getComponent<render::MeshFilter>()->sharedMesh()->vertices();
     h.saveSelectedState(objs);
     o.transform().setPosition(Vec3(2, 0, 0));
     o.transform().setLocalScale(Vec3(3));
     o.transform().setLocalRotation(math::identity());
-    Mesh& mesh = o.getComponent<MeshFilter>()->mesh();
+    render::Mesh& mesh = o.getComponent<render::MeshFilter>()->mesh();
     mesh.setVertices(std::vector<Vec3>(24, Vec3(9)));
     ASSERT_TRUE(h.addToHistory());
     EXPECT_FALSE(h.hasRecord());
@@ -102,7 +102,7 @@ TEST_F(History, SkipsADestroyedObjectAndRestoresEveryOtherOne) {
 TEST_F(History, RestoresALargeMeshExactly) {
     GizmoHistory h(10);
     auto objs = objects(1, 20000);
-    Mesh& mesh = objs[0]->getComponent<MeshFilter>()->mesh();
+    render::Mesh& mesh = objs[0]->getComponent<render::MeshFilter>()->mesh();
     const std::vector<Vec3> before = mesh.vertices();
     h.saveSelectedState(objs);
     std::vector<Vec3> changed = before;

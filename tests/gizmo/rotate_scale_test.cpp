@@ -79,14 +79,14 @@ TEST_F(RotateScale, LocalScaleAddsOnePerFiftyPixels) {
 TEST_F(RotateScale, WorldAxisScaleTurnsATurnedCubeIntoARhombus) {
     SceneObject& a = cube("A", Vec3(0, 0, 0));
     a.transform().setLocalEulerAngles(Vec3(0, 45, 0));
-    const Mesh& before = *a.getComponent<MeshFilter>()->sharedMesh();
+    const render::Mesh& before = *a.getComponent<render::MeshFilter>()->sharedMesh();
     std::vector<Vec3> world;
     for (const Vec3& v : before.vertices()) world.push_back(a.transform().transformPoint(v));
     gizmoWith(2, {&a});
     g.scales = true;
     // Hover the x scale handle and drag 50 px: the pivot's x scale becomes 2.
     drag(along(g.xScale, 0.8f), Vec2(50, 0));
-    const Mesh& after = *a.getComponent<MeshFilter>()->sharedMesh();
+    const render::Mesh& after = *a.getComponent<render::MeshFilter>()->sharedMesh();
     ASSERT_EQ(after.vertexCount(), world.size());
     for (std::size_t i = 0; i < world.size(); ++i) {
         const Vec3 now = a.transform().transformPoint(after.vertices()[i]);
@@ -101,7 +101,7 @@ TEST_F(RotateScale, WorldAxisScaleNeverBakesNaN) {
     SceneObject& a = cube("A", Vec3(0, 0, 0));
     SceneObject& pivot = engine.createObject("pivot");
     scaleAlongWorldAxes(a.transform(), pivot.transform(), Vec3(-5, 0, 0));
-    for (const Vec3& v : a.getComponent<MeshFilter>()->sharedMesh()->vertices()) {
+    for (const Vec3& v : a.getComponent<render::MeshFilter>()->sharedMesh()->vertices()) {
         EXPECT_TRUE(finite(a.transform().transformPoint(v)));
     }
     EXPECT_TRUE(finite(a.transform().localScale()));

@@ -23,10 +23,10 @@ protected:
     SceneObject& meshObject(const std::string& name, std::vector<Vec3> vertices,
                             std::vector<std::int32_t> triangles) {
         SceneObject& o = engine.createObject(name);
-        auto mesh = std::make_unique<Mesh>();
+        auto mesh = std::make_unique<render::Mesh>();
         mesh->setVertices(std::move(vertices));
         mesh->setTriangles(std::move(triangles));
-        o.addComponent<MeshFilter>().setMesh(std::move(mesh));
+        o.addComponent<render::MeshFilter>().setMesh(std::move(mesh));
         auto& s = o.addComponent<gizmoSelectable>();
         s.selected = true;
         frame(2);
@@ -76,7 +76,7 @@ TEST_F(Selectable, AWirePerTriangleThatFollowsTheObject) {
     std::vector<SceneObject*> w = wires(a);
     ASSERT_EQ(w.size(), 12u);
     EXPECT_TRUE(sel(a).highlighted);
-    const LineRenderer& line = *w[0]->getComponent<LineRenderer>();
+    const render::LineRenderer& line = *w[0]->getComponent<render::LineRenderer>();
     EXPECT_EQ(line.positionCount(), 3);
     EXPECT_EQ(line.sharedMaterial()->shader().name(), kWireShader);
     EXPECT_EQ(line.startColor, sel(a).highlightColor);
@@ -85,7 +85,7 @@ TEST_F(Selectable, AWirePerTriangleThatFollowsTheObject) {
     a.transform().setPosition(Vec3(1, 2, 3));
     frame();
     const highlight& h = *w[0]->getComponent<highlight>();
-    const Mesh& mesh = *a.getComponent<MeshFilter>()->sharedMesh();
+    const render::Mesh& mesh = *a.getComponent<render::MeshFilter>()->sharedMesh();
     EXPECT_TRUE(math::approxEqual(line.getPosition(0),
                                   a.transform().transformPoint(mesh.vertices()[h.p1])));
     EXPECT_TRUE(math::approxEqual(line.getPosition(2),
@@ -105,7 +105,7 @@ TEST_F(Selectable, WireCountFollowsTheIndexList) {
     EXPECT_TRUE(wires(none).empty());
     EXPECT_TRUE(sel(none).highlighted);  // marked drawn all the same
     // Index lists that are not whole triangles (4 or 2 indices) cannot reach a mesh.
-    Mesh m;
+    render::Mesh m;
     m.setVertices(v);
     EXPECT_THROW(m.setTriangles({0, 1, 2, 0}), std::invalid_argument);
     EXPECT_THROW(m.setTriangles({0, 1}), std::invalid_argument);
@@ -115,9 +115,9 @@ TEST_F(Selectable, AWireOfAMeshThatLostVerticesKeepsItsPlace) {
     makeGizmo();
     SceneObject& o = meshObject("Tri", {Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0)}, {0, 1, 2});
     ASSERT_EQ(wires(o).size(), 1u);
-    const LineRenderer& line = *wires(o)[0]->getComponent<LineRenderer>();
+    const render::LineRenderer& line = *wires(o)[0]->getComponent<render::LineRenderer>();
     const Vec3 kept = line.getPosition(1);
-    Mesh& mesh = o.getComponent<MeshFilter>()->mesh();
+    render::Mesh& mesh = o.getComponent<render::MeshFilter>()->mesh();
     mesh.clear();
     mesh.setVertices({Vec3(5)});
     o.transform().setPosition(Vec3(0, 1, 0));
@@ -129,7 +129,7 @@ TEST_F(Selectable, AWireOfAMeshThatLostVerticesKeepsItsPlace) {
 TEST_F(Selectable, FreezesABodyAndReleasesItAsItWas) {
     makeGizmo();
     SceneObject& a = cube("A", Vec3(0, 5, 0));
-    auto& body = a.addComponent<Rigidbody>();
+    auto& body = a.addComponent<physics::Rigidbody>();
     body.setDrag(0.5f);
     frame(10);
     const float fallen = a.transform().position().y;

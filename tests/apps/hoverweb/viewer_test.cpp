@@ -121,7 +121,8 @@ TEST_F(ViewerControlsTest, ACameraWithItsOwnOrbitControlIsNotFlown) {
 TEST_F(ViewerControlsTest, TextTypedWhileFlyingDoesNotReachTheKeyboard) {
     auto& keyboard = web::HardwareKeyboardListener::instantiate(engine);
     std::string typed;
-    keyboard.keyTyped.subscribe([&](const std::string& key) { typed += key; });
+    const Connection connection =
+        keyboard.keyTyped.subscribe([&](const std::string& key) { typed += key; });
     rightButton(true);
     engine.input().queueKey(KeyCode::W, true);
     engine.input().queueText("w");
