@@ -1,5 +1,6 @@
 #include "apps/hoverweb/viewer_controls.h"
 
+#include "gizmo/camera_control.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -48,7 +49,9 @@ const char* ViewerControls::help() {
 
 void ViewerControls::frameStep() {
     const Input& in = engine_.input();
-    if (Camera* camera = arCamera()) fly(*camera);
+    // A camera with a control of its own (the gizmo scenes' orbit camera) keeps its keys.
+    Camera* camera = arCamera();
+    if (camera && !camera->getComponent<gizmo::cameraControl>()) fly(*camera);
     if (in.getKeyDown(KeyCode::F1)) engine_.log().info(help());
     if (in.getKeyDown(KeyCode::F2)) switchInputModule();
     if (in.getKeyDown(KeyCode::F3)) toggleDebugLines();

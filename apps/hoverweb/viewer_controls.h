@@ -17,7 +17,8 @@
 // It runs after the event system, so a touch lands on the picture that the user saw.
 //
 // The AR camera is the AR tracker's camera when there is a tracker, else the main camera,
-// else the first enabled camera; without one only the keys work.
+// else the first enabled camera; without one only the keys work. A camera that carries its own
+// orbit control (cameraControl) is left to it: the right button does not fly it.
 //
 // Ownership: the engine owns the service. Main thread only.
 
