@@ -79,8 +79,6 @@ public:
 
 private:
     void run(EventKind kind, BaseEventData& e);
-    // Runs one scene call; an error text, or "" when it ran.
-    std::string runCall(const SceneCall& call, BaseEventData& e);
 };
 
 }  // namespace hw::ui
