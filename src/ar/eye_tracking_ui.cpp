@@ -7,8 +7,8 @@
 
 namespace hw::placement {
 namespace {
-const auto registration =
-    io::registerComponent<EyeTrackingUI>("EyeTrackingUI").field("m_Manager", &EyeTrackingUI::m_Manager);
+const auto registration = io::registerComponent<EyeTrackingUI>("EyeTrackingUI")
+                              .field("m_Manager", &EyeTrackingUI::m_Manager);
 
 bool tracksEyes(const ar::ARFaceManager* manager) {
     const ar::XRFaceSubsystem* subsystem = manager ? manager->subsystem() : nullptr;
@@ -17,7 +17,8 @@ bool tracksEyes(const ar::ARFaceManager* manager) {
 }  // namespace
 
 void EyeTrackingUI::onEnable() {
-    if (!m_Manager) m_Manager = Ref<ar::ARFaceManager>(engine().findObjectOfType<ar::ARFaceManager>());
+    if (!m_Manager)
+        m_Manager = Ref<ar::ARFaceManager>(engine().findObjectOfType<ar::ARFaceManager>());
     const char* message = tracksEyes(m_Manager.get()) ? kSupported : kNotSupported;
     if (auto* label = getComponent<ui::Text>()) {
         label->text = message;

@@ -28,7 +28,8 @@ void MessageLogDisplay::update() {
     if (!label) return;
     shownVersion_ = log.version();
     const std::vector<std::string> lines = log.lines();
-    const std::size_t shown = std::min(lines.size(), static_cast<std::size_t>(std::max(0, maxLines)));
+    const std::size_t shown =
+        std::min(lines.size(), static_cast<std::size_t>(std::max(0, maxLines)));
     std::string text;
     for (std::size_t i = lines.size() - shown; i < lines.size(); ++i) {
         if (!text.empty()) text += '\n';

@@ -40,7 +40,8 @@ void ProjectileLauncher::update() {
     const Ray ray = camera->screenPointToRay(Vec3(touch.position, 0));
     SceneObject& copy =
         io::instantiate(m_ProjectileTemplate->gameObject(), ray.origin, math::identity());
-    if (auto* body = copy.getComponent<Rigidbody>()) body->setVelocity(ray.direction * m_InitialSpeed);
+    if (auto* body = copy.getComponent<Rigidbody>())
+        body->setVelocity(ray.direction * m_InitialSpeed);
 }
 
 }  // namespace hw::placement

@@ -18,7 +18,8 @@ Box::Box(const Vec3& origin, const Vec3& halfExtents, const Quat& orientation)
 
 void Box::Rotate(const Quat& orientation) {
     const Vec3 pivot(0);
-    localFrontTopLeft = ExtensionDebug::RotatePointAroundPivot(localFrontTopLeft, pivot, orientation);
+    localFrontTopLeft =
+        ExtensionDebug::RotatePointAroundPivot(localFrontTopLeft, pivot, orientation);
     localFrontTopRight =
         ExtensionDebug::RotatePointAroundPivot(localFrontTopRight, pivot, orientation);
     localFrontBottomLeft =

@@ -28,8 +28,8 @@ void ExtensionDebug::DrawBox(const Box& box, const Color& color) {
     line(box.frontBottomLeft(), box.backBottomLeft(), color);
 }
 
-void ExtensionDebug::DrawBox(const Vec3& origin, const Vec3& halfExtents,
-                             const Quat& orientation, const Color& color) {
+void ExtensionDebug::DrawBox(const Vec3& origin, const Vec3& halfExtents, const Quat& orientation,
+                             const Color& color) {
     DrawBox(Box(origin, halfExtents, orientation), color);
 }
 
@@ -46,8 +46,8 @@ void ExtensionDebug::DrawBoxCastOnHit(const Vec3& origin, const Vec3& halfExtent
 }
 
 void ExtensionDebug::DrawBoxCastBox(const Vec3& origin, const Vec3& halfExtents,
-                                    const Quat& orientation, const Vec3& direction,
-                                    float distance, const Color& color) {
+                                    const Quat& orientation, const Vec3& direction, float distance,
+                                    const Color& color) {
     const Vec3 step = math::normalize(direction) * distance;
     const Box start(origin, halfExtents, orientation);
     const Box end(origin + step, halfExtents, orientation);

@@ -38,9 +38,8 @@ public:
     // The sweep: 8 lines from each start corner to the same end corner, then the start box
     // and the end box (origin + normalised direction × distance). A direction of length
     // 0.00001 or less counts as none, so both boxes coincide.
-    static void DrawBoxCastBox(const Vec3& origin, const Vec3& halfExtents,
-                               const Quat& orientation, const Vec3& direction, float distance,
-                               const Color& color);
+    static void DrawBoxCastBox(const Vec3& origin, const Vec3& halfExtents, const Quat& orientation,
+                               const Vec3& direction, float distance, const Color& color);
 
     // pivot + rotation × (point − pivot).
     static Vec3 RotatePointAroundPivot(const Vec3& point, const Vec3& pivot, const Quat& rotation);

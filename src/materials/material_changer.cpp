@@ -1,5 +1,6 @@
 #include "materials/material_changer.h"
 
+#include "materials/first_child.h"
 #include "materials/material_changer_menu.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
@@ -38,7 +39,7 @@ void MaterialChanger::awake() {
 }
 
 void MaterialChanger::start() {
-    childCollider = Ref<Transform>(transform().child(0));
+    childCollider = Ref<Transform>(firstChild(transform()));
     if (!childCollider) {
         engine().log().warning("MaterialChanger on '" + gameObject().path() +
                                "': no hover area (child 0); the menu cannot be pointed at");
@@ -57,8 +58,8 @@ void MaterialChanger::OnPointerEnter() {
                                "': no menuTemplate; no menu opens");
         return;
     }
-    SceneObject& menu = io::instantiate(menuTemplate->gameObject(), transform().position(),
-                                        transform().rotation());
+    SceneObject& menu =
+        io::instantiate(menuTemplate->gameObject(), transform().position(), transform().rotation());
     currentMenu = Ref<MaterialChangerMenu>(menu.getComponent<MaterialChangerMenu>());
     setHoverScale(kOpenHoverScale);
     if (currentMenu) currentMenu->SpawnButtons(*this);

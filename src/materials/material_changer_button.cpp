@@ -1,5 +1,6 @@
 #include "materials/material_changer_button.h"
 
+#include "materials/first_child.h"
 #include "materials/material_changer.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
@@ -17,8 +18,8 @@ const auto registration = io::registerComponent<Button>("MaterialChangerButton")
                               .field("obj", &Button::obj)
                               .field("childRenderer", &Button::childRenderer)
                               .field("buttonEnabled", &Button::buttonEnabled);
-const auto enter =
-    ui::registerOperation<Button>("MaterialChangerButton", "OnPointerEnter", &Button::OnPointerEnter);
+const auto enter = ui::registerOperation<Button>("MaterialChangerButton", "OnPointerEnter",
+                                                 &Button::OnPointerEnter);
 const auto exit =
     ui::registerOperation<Button>("MaterialChangerButton", "OnPointerExit", &Button::OnPointerExit);
 const auto down =
@@ -26,9 +27,9 @@ const auto down =
 }  // namespace
 
 void MaterialChangerButton::start() {
-    Transform* swatch = transform().child(0);
-    childRenderer = Ref<MeshRenderer>(swatch ? swatch->gameObject().getComponent<MeshRenderer>()
-                                             : nullptr);
+    Transform* swatch = firstChild(transform());
+    childRenderer =
+        Ref<MeshRenderer>(swatch ? swatch->gameObject().getComponent<MeshRenderer>() : nullptr);
     if (childRenderer && material) childRenderer->setSharedMaterial(material);
     if (auto* label = gameObject().getComponentInChildren<ui::Text>()) label->text = title;
     startRoutine(EnableButton());

@@ -1,5 +1,6 @@
 #include "materials/material_changer_menu.h"
 
+#include "materials/first_child.h"
 #include "materials/material_changer.h"
 #include "materials/material_changer_button.h"
 #include "platform/engine/engine.h"
@@ -30,7 +31,7 @@ std::string number(float v) {
 }  // namespace
 
 Transform* MaterialChangerMenu::container() const {
-    return transform().child(0);
+    return firstChild(transform());
 }
 
 void MaterialChangerMenu::start() {

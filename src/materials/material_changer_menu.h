@@ -14,7 +14,10 @@
 // buttons and log one line naming the menu and the value. Main thread only.
 
 #include "platform/engine/component.h"
+#include "platform/engine/math.h"
 #include "platform/engine/object.h"
+
+#include <string>
 
 namespace hw {
 class Transform;

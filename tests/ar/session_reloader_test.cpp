@@ -3,12 +3,21 @@
 #include "ar/session_reloader.h"
 
 #include "ar/session_utilities_fixture.h"
-#include "platform/io/scene_file.h"
 
-#include <set>
+#include <functional>
+#include <utility>
 
 namespace hw::placement::test {
 namespace {
+
+// Runs a call once in its next update, as a control does within a frame.
+class Caller : public Behaviour {
+public:
+    std::function<void()> call;
+    void update() override {
+        if (call) std::exchange(call, nullptr)();
+    }
+};
 
 class SessionReloaderTest : public SessionUtilitiesTest {
 protected:
@@ -28,6 +37,11 @@ protected:
         EXPECT_EQ(resume.onClick.size(), 1u);
         EXPECT_EQ(reset.onClick.size(), 1u);
     }
+    // Asks for a reload within the next frame, as the reload button does.
+    void reloadInAFrame() {
+        caller.call = [this] { reloader->ReloadSession(); };
+        frames();
+    }
     std::size_t liveSessions() const { return engine.findObjectsOfType<ar::ARSession>().size(); }
 
     ar::ARSession* sessionTemplate = nullptr;
@@ -35,6 +49,7 @@ protected:
     ui::Button& pause = makeButton("Pause");
     ui::Button& resume = makeButton("Resume");
     ui::Button& reset = makeButton("Reset");
+    Caller& caller = engine.createObject("Caller").addComponent<Caller>();
 };
 
 TEST_F(SessionReloaderTest, ButtonsWorkBeforeAnyReload) {
@@ -50,15 +65,13 @@ TEST_F(SessionReloaderTest, ButtonsWorkBeforeAnyReload) {
 }
 
 TEST_F(SessionReloaderTest, EveryReloadLeavesOneListenerPerButtonOnTheCurrentSession) {
-    std::set<const ar::ARSession*> seen{session};
     for (int k = 1; k <= 3; ++k) {
         SCOPED_TRACE("reload " + std::to_string(k));
         const Ref<ar::ARSession> old = reloader->session;
-        reloader->ReloadSession();
-        frames(2);
-        EXPECT_FALSE(old);
+        reloadInAFrame();
+        frames();
+        EXPECT_FALSE(old);  // the earlier session is gone, a copy of the template took over
         ASSERT_TRUE(reloader->session);
-        EXPECT_TRUE(seen.insert(reloader->session.get()).second);  // a new session each time
         EXPECT_EQ(liveSessions(), 1u);
         expectOneListenerEach();
     }

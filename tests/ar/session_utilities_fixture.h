@@ -46,11 +46,12 @@ protected:
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i) engine.step(1.0f / 30);
     }
+    // Steps until the device tracks (with whichever session runs it).
     void track() {
-        for (int i = 0; i < 30 && session->state() != ar::ARSessionState::SessionTracking; ++i) {
+        for (int i = 0; i < 30 && tracker->state() != ar::ARSessionState::SessionTracking; ++i) {
             frames();
         }
-        ASSERT_EQ(session->state(), ar::ARSessionState::SessionTracking);
+        ASSERT_EQ(tracker->state(), ar::ARSessionState::SessionTracking);
     }
     // A button that clicks through its click component, as the pointer-event system does.
     ui::Button& makeButton(const std::string& name) {

@@ -68,7 +68,8 @@ TEST_F(ProjectileLauncherTest, WithoutTemplateOrCameraNothingIsLaunched) {
 
     SceneObject& bare = engine.createObject("Bare");
     auto& lone = bare.addComponent<ProjectileLauncher>();
-    lone.setProjectileTemplate(Ref<Rigidbody>(engine.templates().roots()[0]->getComponent<Rigidbody>()));
+    lone.setProjectileTemplate(
+        Ref<Rigidbody>(engine.templates().roots()[0]->getComponent<Rigidbody>()));
     frames();
     EXPECT_EQ(engine.log().countContaining("ProjectileLauncher on 'Bare': no Camera on its object"),
               1u);
@@ -121,13 +122,14 @@ TEST_P(FlipTest, EachTapFlipsOnceAndHeldTouchesDoNot) {
     EXPECT_EQ(cameraManager->requestedFacingDirection(), GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Directions, FlipTest,
-    ::testing::Values(
-        FlipCase{"userToWorld", ar::CameraFacingDirection::User, ar::CameraFacingDirection::World},
-        FlipCase{"worldToUser", ar::CameraFacingDirection::World, ar::CameraFacingDirection::User},
-        FlipCase{"noneToUser", ar::CameraFacingDirection::None, ar::CameraFacingDirection::User}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Directions, FlipTest,
+                         ::testing::Values(FlipCase{"userToWorld", ar::CameraFacingDirection::User,
+                                                    ar::CameraFacingDirection::World},
+                                           FlipCase{"worldToUser", ar::CameraFacingDirection::World,
+                                                    ar::CameraFacingDirection::User},
+                                           FlipCase{"noneToUser", ar::CameraFacingDirection::None,
+                                                    ar::CameraFacingDirection::User}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FlipTest, WithoutSessionTapsFlipNothing) {
     toggle->setSession(nullptr);
@@ -191,7 +193,8 @@ struct EyeCase {
 class EyeTrackingTest : public SessionUtilitiesTest, public ::testing::WithParamInterface<EyeCase> {
 protected:
     EyeTrackingTest()
-        : SessionUtilitiesTest(deviceEnvironment(GetParam().faceTracking, GetParam().eyeTracking)) {}
+        : SessionUtilitiesTest(deviceEnvironment(GetParam().faceTracking, GetParam().eyeTracking)) {
+    }
 };
 
 TEST_P(EyeTrackingTest, TellsWhetherTheDeviceTracksEyes) {
@@ -233,8 +236,9 @@ TEST_F(SessionUtilitiesTest, CollaborativeSessionSwitchesOffAndTellsTheLog) {
     EXPECT_FALSE(collaboration.enabled());
     const std::vector<std::string> lines = MessageLog::of(engine).lines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1],
-              "Collaborative sessions are an ARKit 3 feature; This platform does not support them.");
+    EXPECT_EQ(
+        lines[1],
+        "Collaborative sessions are an ARKit 3 feature; This platform does not support them.");
     frames();
     EXPECT_EQ(shown.text, "first\n" + lines[1]);
     MessageLog::of(engine).append("third");

@@ -7,17 +7,34 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace hw::diagnostics {
 namespace {
 
+// Draws in its update, as game code does, so the lines belong to that frame.
+class Drawer : public Behaviour {
+public:
+    std::function<void()> draw;
+    void update() override {
+        if (draw) draw();
+        draw = nullptr;
+    }
+};
+
 struct ExtensionDebugTest : ::testing::Test {
     ExtensionDebugTest() { engine.log().setConsole(false); }
     Engine engine;
     DebugLines& lines = DebugLines::setUp(engine);
+    Drawer& drawer = engine.createObject("Drawer").addComponent<Drawer>();
 
-    std::vector<DebugLine> drawn() const { return lines.visible(); }
+    // The lines `draw` makes in one frame.
+    std::vector<DebugLine> drawnBy(std::function<void()> draw) {
+        drawer.draw = std::move(draw);
+        engine.step(0.02f);
+        return lines.visible();
+    }
 };
 
 void expectNear(const Vec3& actual, const Vec3& expected) {
@@ -28,11 +45,11 @@ void expectNear(const Vec3& actual, const Vec3& expected) {
 
 // The 12 edges of `box`, in drawing order.
 std::vector<std::pair<Vec3, Vec3>> edges(const Box& b) {
-    return {{b.frontTopLeft(), b.frontTopRight()},     {b.frontTopRight(), b.frontBottomRight()},
+    return {{b.frontTopLeft(), b.frontTopRight()},       {b.frontTopRight(), b.frontBottomRight()},
             {b.frontBottomRight(), b.frontBottomLeft()}, {b.frontBottomLeft(), b.frontTopLeft()},
-            {b.backTopLeft(), b.backTopRight()},       {b.backTopRight(), b.backBottomRight()},
-            {b.backBottomRight(), b.backBottomLeft()}, {b.backBottomLeft(), b.backTopLeft()},
-            {b.frontTopLeft(), b.backTopLeft()},       {b.frontTopRight(), b.backTopRight()},
+            {b.backTopLeft(), b.backTopRight()},         {b.backTopRight(), b.backBottomRight()},
+            {b.backBottomRight(), b.backBottomLeft()},   {b.backBottomLeft(), b.backTopLeft()},
+            {b.frontTopLeft(), b.backTopLeft()},         {b.frontTopRight(), b.backTopRight()},
             {b.frontBottomRight(), b.backBottomRight()}, {b.frontBottomLeft(), b.backBottomLeft()}};
 }
 
@@ -49,8 +66,8 @@ void expectLines(const std::vector<DebugLine>& drawn, std::size_t first,
 TEST_F(ExtensionDebugTest, DrawBoxDrawsTwelveEdgesInOrderInOneColour) {
     const Quat rotation = math::euler(10, 20, 30);
     const Color color(0.2f, 0.4f, 0.6f, 1);
-    ExtensionDebug::DrawBox(Vec3(1, 0, 2), Vec3(0.5f, 1, 1.5f), rotation, color);
-    const auto d = drawn();
+    const auto d = drawnBy(
+        [&] { ExtensionDebug::DrawBox(Vec3(1, 0, 2), Vec3(0.5f, 1, 1.5f), rotation, color); });
     ASSERT_EQ(d.size(), 12u);
     expectLines(d, 0, edges(Box(Vec3(1, 0, 2), Vec3(0.5f, 1, 1.5f), rotation)));
     for (const DebugLine& l : d) {
@@ -63,8 +80,9 @@ TEST_F(ExtensionDebugTest, BoxCastDrawsTheSweepThenStartAndEndBoxes) {
     const Vec3 origin(0, 1, 0);
     const Vec3 half(0.5f, 0.25f, 0.1f);
     const Quat rotation = math::euler(0, 90, 0);
-    ExtensionDebug::DrawBoxCastBox(origin, half, rotation, Vec3(0, 0, 4), 2, Color::red());
-    const auto d = drawn();
+    const auto d = drawnBy([&] {
+        ExtensionDebug::DrawBoxCastBox(origin, half, rotation, Vec3(0, 0, 4), 2, Color::red());
+    });
     ASSERT_EQ(d.size(), 32u);
 
     const Box start(origin, half, rotation);
@@ -85,31 +103,32 @@ TEST_F(ExtensionDebugTest, BoxCastDrawsTheSweepThenStartAndEndBoxes) {
 TEST_F(ExtensionDebugTest, NoDirectionDrawsTheStartBoxTwiceWithZeroLengthSweep) {
     const Vec3 origin(3, 0, 0);
     for (const Vec3 direction : {Vec3(0), Vec3(0, 0, 0.000005f)}) {
-        ExtensionDebug::DrawBoxCastBox(origin, Vec3(1), math::identity(), direction, 5,
-                                       Color::white());
-        const auto d = drawn();
+        const auto d = drawnBy([&] {
+            ExtensionDebug::DrawBoxCastBox(origin, Vec3(1), math::identity(), direction, 5,
+                                           Color::white());
+        });
         ASSERT_EQ(d.size(), 32u);
         for (std::size_t i = 0; i < 8; ++i) expectNear(d[i].start, d[i].end);
         expectLines(d, 8, edges(Box(origin, Vec3(1))));
         expectLines(d, 20, edges(Box(origin, Vec3(1))));
         expectNear(ExtensionDebug::CastCenterOnCollision(origin, direction, 5), origin);
-        engine.step(0.02f);  // the next frame starts without these lines
     }
 }
 
 TEST_F(ExtensionDebugTest, HitBoxSitsAtTheCastCentre) {
     const Vec3 centre = ExtensionDebug::CastCenterOnCollision(Vec3(1, 0, 0), Vec3(0, 3, 4), 10);
     expectNear(centre, {1, 6, 8});
-    ExtensionDebug::DrawBoxCastOnHit(Vec3(1, 0, 0), Vec3(-0.5f), math::identity(), Vec3(0, 3, 4),
-                                     10, Color::green());
-    const auto d = drawn();
+    const auto d = drawnBy([] {
+        ExtensionDebug::DrawBoxCastOnHit(Vec3(1, 0, 0), Vec3(-0.5f), math::identity(),
+                                         Vec3(0, 3, 4), 10, Color::green());
+    });
     ASSERT_EQ(d.size(), 12u);
     expectLines(d, 0, edges(Box(centre, Vec3(-0.5f))));
 }
 
 TEST_F(ExtensionDebugTest, RotatesAPointAboutAPivot) {
-    const Vec3 p = ExtensionDebug::RotatePointAroundPivot(Vec3(2, 0, 1), Vec3(1, 0, 1),
-                                                          math::euler(0, 90, 0));
+    const Vec3 p =
+        ExtensionDebug::RotatePointAroundPivot(Vec3(2, 0, 1), Vec3(1, 0, 1), math::euler(0, 90, 0));
     expectNear(p, {1, 0, 0});
 }
 

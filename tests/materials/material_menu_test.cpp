@@ -27,8 +27,8 @@ class MaterialMenuTest : public ::testing::Test {
 protected:
     MaterialMenuTest() {
         engine.log().setConsole(false);
-        for (const char* name : {"Ruby", "Jade", "Sapphire", "Gold", "Chalk", "Slate", "Rose",
-                                 "Mint"}) {
+        for (const char* name :
+             {"Ruby", "Jade", "Sapphire", "Gold", "Chalk", "Slate", "Rose", "Mint"}) {
             palette.push_back(Material::withShader("Unlit/Color"));
             palette.back()->setName(name);
         }
@@ -68,7 +68,8 @@ protected:
         changer->materials.clear();
         for (int i = 0; i < count; ++i) {
             const Material& m = *palette[static_cast<std::size_t>(i)];
-            changer->materials.push_back({m.name(), Ref<Material>(palette[static_cast<std::size_t>(i)].get())});
+            changer->materials.push_back(
+                {m.name(), Ref<Material>(palette[static_cast<std::size_t>(i)].get())});
         }
     }
     void frames(int n = 1) {
@@ -135,17 +136,39 @@ TEST_P(RingTest, ButtonsSitOnTheirSlotsClockwiseFromTheTop) {
 INSTANTIATE_TEST_SUITE_P(
     Slots, RingTest,
     ::testing::Values(
-        RingCase{"sixDefaultSlots", false, 6, 6,
-                 {{0, 50, 0}, {43.3f, 25, 0}, {43.3f, -25, 0}, {0, -50, 0}, {-43.3f, -25, 0},
+        RingCase{"sixDefaultSlots",
+                 false,
+                 6,
+                 6,
+                 {{0, 50, 0},
+                  {43.3f, 25, 0},
+                  {43.3f, -25, 0},
+                  {0, -50, 0},
+                  {-43.3f, -25, 0},
                   {-43.3f, 25, 0}}},
         // Past numberOfButtons the ring starts again at the top.
-        RingCase{"wrapPastTheSlots", false, 6, 8,
-                 {{0, 50, 0}, {43.3f, 25, 0}, {43.3f, -25, 0}, {0, -50, 0}, {-43.3f, -25, 0},
-                  {-43.3f, 25, 0}, {0, 50, 0}, {43.3f, 25, 0}}},
+        RingCase{"wrapPastTheSlots",
+                 false,
+                 6,
+                 8,
+                 {{0, 50, 0},
+                  {43.3f, 25, 0},
+                  {43.3f, -25, 0},
+                  {0, -50, 0},
+                  {-43.3f, -25, 0},
+                  {-43.3f, 25, 0},
+                  {0, 50, 0},
+                  {43.3f, 25, 0}}},
         RingCase{"fewerMaterialsThanSlots", false, 6, 2, {{0, 50, 0}, {43.3f, 25, 0}}},
         RingCase{"autoSpaceFour", true, 6, 4, {{0, 50, 0}, {50, 0, 0}, {0, -50, 0}, {-50, 0, 0}}},
-        RingCase{"autoSpaceFive", true, 6, 5,
-                 {{0, 50, 0}, {47.55f, 15.45f, 0}, {29.39f, -40.45f, 0}, {-29.39f, -40.45f, 0},
+        RingCase{"autoSpaceFive",
+                 true,
+                 6,
+                 5,
+                 {{0, 50, 0},
+                  {47.55f, 15.45f, 0},
+                  {29.39f, -40.45f, 0},
+                  {-29.39f, -40.45f, 0},
                   {-47.55f, 15.45f, 0}}},
         RingCase{"autoSpaceEmpty", true, 6, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -319,8 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                         m.engine().destroyImmediate(m.transform().child(0)->gameObject());
                     },
                     "no button container (child 0)"},
-        BadMenuCase{"noButtonTemplate",
-                    [](MaterialChangerMenu& m) { m.buttonTemplate = nullptr; },
+        BadMenuCase{"noButtonTemplate", [](MaterialChangerMenu& m) { m.buttonTemplate = nullptr; },
                     "no buttonTemplate"},
         BadMenuCase{"zeroButtonSize", [](MaterialChangerMenu& m) { m.buttonSize = 0; },
                     "buttonSize must be above 0, not 0"},

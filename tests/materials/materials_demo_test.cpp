@@ -10,6 +10,7 @@
 #include "platform/engine/transform.h"
 #include "platform/io/asset_store.h"
 #include "platform/io/scene_file.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -25,6 +26,7 @@ protected:
     MaterialsDemoTest() {
         engine.log().setConsole(false);
         engine.screen().setSize(1280, 720);
+        PhysicsWorld::setUp(engine);
         io::loadScene(engine, io::AssetStore::of(engine).root() / "scenes/materials_demo.json");
         camera = engine.find("Main Camera")->getComponent<Camera>();
         changer = engine.find("Gem")->getComponent<MaterialChanger>();
@@ -47,8 +49,11 @@ protected:
         return screenOf(t->position());
     }
     std::string title(int i) const {
-        return changer->currentMenu->container()->child(i)->gameObject()
-            .getComponent<MaterialChangerButton>()->title;
+        return changer->currentMenu->container()
+            ->child(i)
+            ->gameObject()
+            .getComponent<MaterialChangerButton>()
+            ->title;
     }
     std::string shown() const { return model->sharedMaterial()->name(); }
     void mouseTo(Vec2 p) {
@@ -67,7 +72,7 @@ TEST_F(MaterialsDemoTest, MouseOpensPreviewsAppliesAndTheMenuClosesByItself) {
     const std::string start = shown();
     mouseTo(gem());
     ASSERT_TRUE(changer->currentMenu);
-    EXPECT_EQ(changer->currentMenu->container()->childCount(), 5);
+    EXPECT_EQ(changer->currentMenu->container()->childCount(), 6);
     frames(15);  // the buttons are enabled and the ring has grown
 
     mouseTo(button(1));  // straight from the object onto a swatch
