@@ -114,8 +114,12 @@ struct RingCase {
     bool autoSpace;
     int numberOfButtons;
     int materials;
-    std::vector<Vec3> positions;  // local positions of the buttons, in order
+    std::vector<Vec3> slots;  // button i sits on slots[i % slots.size()]
 };
+
+// The table of the default ring: six slots of radius 50, clockwise from the top.
+const std::vector<Vec3> kSixSlots = {{0, 50, 0},  {43.3f, 25, 0},   {43.3f, -25, 0},
+                                     {0, -50, 0}, {-43.3f, -25, 0}, {-43.3f, 25, 0}};
 
 class RingTest : public MaterialMenuTest, public ::testing::WithParamInterface<RingCase> {};
 
@@ -126,40 +130,20 @@ TEST_P(RingTest, ButtonsSitOnTheirSlotsClockwiseFromTheTop) {
     useMaterials(c.materials);
     changer->OnPointerEnter();
     const auto made = buttons();
-    ASSERT_EQ(made.size(), c.positions.size());
+    ASSERT_EQ(made.size(), static_cast<std::size_t>(c.materials));
     for (std::size_t i = 0; i < made.size(); ++i) {
         SCOPED_TRACE("button " + std::to_string(i));
-        expectNear(made[i]->transform().localPosition(), c.positions[i]);
+        expectNear(made[i]->transform().localPosition(), c.slots[i % c.slots.size()]);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, RingTest,
     ::testing::Values(
-        RingCase{"sixDefaultSlots",
-                 false,
-                 6,
-                 6,
-                 {{0, 50, 0},
-                  {43.3f, 25, 0},
-                  {43.3f, -25, 0},
-                  {0, -50, 0},
-                  {-43.3f, -25, 0},
-                  {-43.3f, 25, 0}}},
+        RingCase{"sixDefaultSlots", false, 6, 6, kSixSlots},
         // Past numberOfButtons the ring starts again at the top.
-        RingCase{"wrapPastTheSlots",
-                 false,
-                 6,
-                 8,
-                 {{0, 50, 0},
-                  {43.3f, 25, 0},
-                  {43.3f, -25, 0},
-                  {0, -50, 0},
-                  {-43.3f, -25, 0},
-                  {-43.3f, 25, 0},
-                  {0, 50, 0},
-                  {43.3f, 25, 0}}},
-        RingCase{"fewerMaterialsThanSlots", false, 6, 2, {{0, 50, 0}, {43.3f, 25, 0}}},
+        RingCase{"wrapPastTheSlots", false, 6, 8, kSixSlots},
+        RingCase{"fewerMaterialsThanSlots", false, 6, 2, kSixSlots},
         RingCase{"autoSpaceFour", true, 6, 4, {{0, 50, 0}, {50, 0, 0}, {0, -50, 0}, {-50, 0, 0}}},
         RingCase{"autoSpaceFive",
                  true,
