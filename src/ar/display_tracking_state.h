@@ -8,7 +8,8 @@
 //
 // The session is the ARSession on its own object, taken at start-up. The label stays as it
 // is while no label is set, while the object carries no session, or on a platform without an
-// AR tracking service. Main thread only.
+// AR tracking service. Main thread only; runs in update (frame step 6), after the tracker's
+// tick.
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"

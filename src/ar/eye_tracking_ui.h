@@ -4,7 +4,8 @@
 // When enabled it takes the face manager (m_Manager, else the first active ARFaceManager of
 // the scene) and writes "This device supports eye tracking." when the manager's face-tracking
 // subsystem reports eye-tracking support in its descriptor, else "This device does not
-// support eye tracking.". Without a Text on its object it logs one warning. Main thread only.
+// support eye tracking.". Without a Text on its object it logs one warning. Main thread only;
+// runs when enabled.
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"

@@ -6,7 +6,8 @@
 // object and hooks the engine's before-render step; each frame just before rendering (after
 // every update) it puts the object at the AR camera's position + forward, leaving its
 // rotation alone. The AR camera is the camera of the ARSessionOrigin on its own object.
-// Disabled, it switches the face manager off and unhooks. Main thread only.
+// Disabled, it switches the face manager off and unhooks. Main thread only; the placement
+// runs in frame step 9, before rendering.
 
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"

@@ -6,7 +6,8 @@
 // sets the copy's velocity to the ray direction × initialSpeed (metres per second). Touches
 // that continue (moved, held) launch nothing. The template is a Rigidbody reference, so a
 // template without a rigid body is refused when the scene loads. Without a camera on its
-// object it logs one warning and launches nothing. Main thread only.
+// object it logs one warning and launches nothing. Main thread only; runs in update (frame
+// step 6), after the frame's touches were read.
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"

@@ -12,7 +12,8 @@
 // made. A reload asked for while one is under way does nothing.
 //
 // Ownership: the session objects belong to the scene; the listeners are this component's and
-// end with it. Main thread only.
+// end with it. Main thread only; the reload resumes with the routines waiting for a frame
+// (frame step 7 of the next frame).
 
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"

@@ -5,7 +5,8 @@
 // In the frame in which the first touch begins, while both the camera manager and the session
 // are set, the requested facing direction becomes World when it is User, and User otherwise
 // (World or None). Touches that continue flip nothing. The tracker switches at its next
-// tracked frame, to the user-facing camera only where the device has one. Main thread only.
+// tracked frame, to the user-facing camera only where the device has one. Main thread only;
+// runs in update (frame step 6).
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"

@@ -9,7 +9,8 @@
 // Every line is a Debug::drawLine shown for one frame with depth testing, in the call's
 // colour; without the engine's DebugLines service nothing is drawn. DrawBox draws 12 lines,
 // DrawBoxCastBox 32. Boxes are stack values: the calls allocate nothing of their own.
-// Stateless; main thread (the debug lines belong to the current engine).
+// Stateless; main thread (the debug lines belong to the current engine). Lines drawn before
+// the frame renders (frame step 9) show in that frame, later ones in the next.
 
 #include "diagnostics/box.h"
 #include "platform/engine/math.h"

@@ -18,7 +18,9 @@
 // Left (hover area inactive, menu still open) -> DestroyMenu -> Closed.
 //
 // Ownership: the open menu is a root object of the scene made from menuTemplate; this
-// component refers to it (currentMenu) and destroys it in DestroyMenu. Main thread only.
+// component refers to it (currentMenu) and destroys it in DestroyMenu. Main thread only; the
+// pointer operations run in the event system's step (frame step 5), TryDestroyMenu resumes at
+// the end of the frame (step 10).
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"

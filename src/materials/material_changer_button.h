@@ -11,7 +11,8 @@
 //
 // The pointer operations take no arguments; the button template binds them to its pointer
 // events (EventTrigger: PointerEnter, PointerExit, PointerDown). The menu sets title, material
-// and obj when it makes the button. Main thread only.
+// and obj when it makes the button. Main thread only; EnableButton resumes with the routines
+// waiting for seconds (frame step 7).
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"

@@ -12,7 +12,8 @@
 // the next frame's update. The trigger belongs on an object that stays active (not on the
 // watched one: an inactive object runs no updates). Scene calls are as for EventTrigger
 // (scene_operation.h); a call that names something missing logs one error naming the
-// trigger's object, the list and what is missing. Main thread only.
+// trigger's object, the list and what is missing. Main thread only; runs in update (frame
+// step 6).
 
 #include "platform/engine/component.h"
 #include "platform/ui/scene_operation.h"
