@@ -244,6 +244,13 @@ TEST_F(SessionUtilitiesTest, CollaborativeSessionSwitchesOffAndTellsTheLog) {
     MessageLog::of(engine).append("third");
     frames();
     EXPECT_EQ(shown.text, lines[1] + "\nthird");  // the newest two
+
+    // A display without a label says so once and shows nothing.
+    engine.createObject("Bare Log").addComponent<MessageLogDisplay>();
+    frames(2);
+    EXPECT_EQ(engine.log().countContaining(
+                  "MessageLogDisplay on 'Bare Log': no Text on its object; messages are not shown"),
+              1u);
 }
 
 // --- PlatformSelector ---
