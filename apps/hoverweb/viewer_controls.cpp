@@ -127,16 +127,16 @@ void ViewerControls::switchInputModule() {
 }
 
 void ViewerControls::toggleDebugLines() {
-    GlRenderer* renderer = engine_.findService<GlRenderer>();
+    gl::GlRenderer* renderer = engine_.findService<gl::GlRenderer>();
     if (!renderer) return;
     renderer->drawDebugLines = !renderer->drawDebugLines;
     // Code draws debug lines only into an engine that keeps them.
-    if (renderer->drawDebugLines) DebugLines::setUp(engine_);
+    if (renderer->drawDebugLines) render::DebugLines::setUp(engine_);
     engine_.log().info(renderer->drawDebugLines ? "Debug lines on" : "Debug lines off");
 }
 
 void ViewerControls::saveScreenshot() {
-    GlRenderer* renderer = engine_.findService<GlRenderer>();
+    gl::GlRenderer* renderer = engine_.findService<gl::GlRenderer>();
     if (!renderer) return;
     const std::filesystem::path file = freeScreenshotPath(screenshotFolder);
     try {

@@ -34,7 +34,7 @@ namespace {
 void BM_DrawBoxCastBox(benchmark::State& state) {
     Engine engine;
     engine.log().setConsole(false);
-    DebugLines& lines = DebugLines::setUp(engine);
+    render::DebugLines& lines = render::DebugLines::setUp(engine);
     const Quat rotation = math::euler(10, 20, 30);
     // One frame's worth of casts grows the list once; later frames reuse it.
     constexpr int kCastsPerFrame = 64;

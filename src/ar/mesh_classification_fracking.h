@@ -7,7 +7,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 
-namespace hw {
+namespace hw::render {
 class MeshFilter;
 }
 namespace hw::ar {
@@ -22,14 +22,14 @@ public:
     static constexpr int k_NumClassifications = 8;
 
     Ref<ar::ARMeshManager> m_MeshManager;
-    Ref<MeshFilter> m_NoneMeshPrefab;
-    Ref<MeshFilter> m_WallMeshPrefab;
-    Ref<MeshFilter> m_FloorMeshPrefab;
-    Ref<MeshFilter> m_CeilingMeshPrefab;
-    Ref<MeshFilter> m_TableMeshPrefab;
-    Ref<MeshFilter> m_SeatMeshPrefab;
-    Ref<MeshFilter> m_WindowMeshPrefab;
-    Ref<MeshFilter> m_DoorMeshPrefab;
+    Ref<render::MeshFilter> m_NoneMeshPrefab;
+    Ref<render::MeshFilter> m_WallMeshPrefab;
+    Ref<render::MeshFilter> m_FloorMeshPrefab;
+    Ref<render::MeshFilter> m_CeilingMeshPrefab;
+    Ref<render::MeshFilter> m_TableMeshPrefab;
+    Ref<render::MeshFilter> m_SeatMeshPrefab;
+    Ref<render::MeshFilter> m_WindowMeshPrefab;
+    Ref<render::MeshFilter> m_DoorMeshPrefab;
 };
 
 }  // namespace hw::placement

@@ -4,6 +4,7 @@
 #include "ar/place_object_front_camera.h"
 
 #include "core/game_manager.h"
+#include "diagnostics/extension_debug.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
 #include "platform/io/instantiate.h"
@@ -12,7 +13,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/event_system.h"
 
-namespace hw::ar {
+namespace hw::placement {
 
 using core::GameManager;
 
@@ -30,6 +31,7 @@ struct PlaceObjectFrontCameraFields {
             .field("previewTemplate", &P::previewTemplate)
             .field("availableSpawnColor", &P::availableSpawnColor)
             .field("cantSpawnColor", &P::cantSpawnColor)
+            .field("debugBoxCast", &P::debugBoxCast)
             .field("canSpawn", &P::canSpawn);
         return {};
     }
@@ -91,17 +93,23 @@ void PlaceObjectFrontCamera::updatePreview(const Transform& camera) {
     // verdict is about the spot the preview covers.
     const Vec3 scale = preview.localScale();
     const Vec3 halfExtents(0.5f * scale.x, 0.5f * scale.y, kCastHalfDepth);
-    const std::optional<RaycastHit> cast = PhysicsWorld::setUp(engine()).boxCast(
-        camera.position(), halfExtents, camera.forward(), preview.rotation(), kInfinity,
-        kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal);
-    hit = cast.value_or(RaycastHit{});
+    const std::optional<physics::RaycastHit> cast = physics::PhysicsWorld::setUp(engine()).boxCast(
+        camera.position(), halfExtents, camera.forward(), preview.rotation(), physics::kInfinity,
+        kDefaultRaycastLayers, physics::QueryTriggerInteraction::UseGlobal);
+    hit = cast.value_or(physics::RaycastHit{});
 
     const SceneObject* first = cast ? cast->gameObject() : nullptr;
     canSpawn = !(first && first->compareTag("Plane"));
-    if (MeshRenderer* renderer = spawnedPreview->getComponent<MeshRenderer>()) {
-        if (Ref<Material> material = renderer->material()) {
+    if (render::MeshRenderer* renderer = spawnedPreview->getComponent<render::MeshRenderer>()) {
+        if (Ref<render::Material> material = renderer->material()) {
             material->setColor(canSpawn ? availableSpawnColor : cantSpawnColor);
         }
+    }
+    if (debugBoxCast) {
+        const Color verdict = canSpawn ? availableSpawnColor : cantSpawnColor;
+        diagnostics::ExtensionDebug::DrawBoxCastBox(
+            camera.position(), halfExtents, preview.rotation(), camera.forward(),
+            cast ? cast->distance : kDebugMissLength, Color(verdict.r, verdict.g, verdict.b, 1));
     }
 }
 
@@ -120,4 +128,4 @@ void PlaceObjectFrontCamera::OnPositionContent() {
     currentState = State::Disabled;
 }
 
-}  // namespace hw::ar
+}  // namespace hw::placement

@@ -12,12 +12,12 @@
 // Disabled). The component never decides by itself to show the preview: the onboarding
 // prompts, the window-count watcher and a window's add button call EnablePreview().
 //
-//   PlaceObjectFrontCamera::onPlacedObject.subscribe([] { ... });   // before each placement
+//   Connection c = PlaceObjectFrontCamera::onPlacedObject.subscribe([] { ... });  // each placement
 //   if (auto* place = PlaceObjectFrontCamera::Instance()) place->EnablePreview();
 //
 // Ownership: the preview is a copy of previewTemplate made once at start-up and owned by the
 // scene; it is never destroyed by this component. Placed windows belong to the scene.
-// Threads: main thread, except onPlacedObject's subscribe/unsubscribe, which are safe from
+// Threads: main thread, except subscribing to onPlacedObject and disconnecting, which are safe from
 // any thread.
 
 #include "core/to_singleton.h"
@@ -33,7 +33,7 @@ class SceneObject;
 class Transform;
 }  // namespace hw
 
-namespace hw::ar {
+namespace hw::placement {
 
 class PlaceObjectFrontCamera : public core::ToSingleton<PlaceObjectFrontCamera> {
 public:
@@ -54,10 +54,16 @@ public:
     Ref<SceneObject> previewTemplate;
     Color availableSpawnColor{0.25f, 0.85f, 1.0f, 0.45f};
     Color cantSpawnColor{1.0f, 0.3f, 0.25f, 0.45f};
+    // Draws the box cast each frame with the engine's debug lines, in the verdict's colour:
+    // the start box, the sweep, and the box at the hit (kDebugMissLength ahead without one).
+    // They show where a renderer draws debug lines (F3 in the viewer); an engine without
+    // debug lines draws nothing.
+    bool debugBoxCast = true;
+    static constexpr float kDebugMissLength = 3.0f;
 
     // Raised once per placement, before the content is created. Handlers run in the order
     // they were added.
-    static inline StaticEvent<> onPlacedObject;
+    static inline StaticEvent<PlaceObjectFrontCamera> onPlacedObject;
 
     // Shows the preview; harmless while it already shows.
     void EnablePreview();
@@ -80,7 +86,7 @@ private:
 
     Ref<SceneObject> spawnedObject;
     bool canSpawn = false;
-    RaycastHit hit;
+    physics::RaycastHit hit;
 };
 
-}  // namespace hw::ar
+}  // namespace hw::placement

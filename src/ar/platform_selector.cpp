@@ -28,19 +28,12 @@ void PlatformSelector::switchFaceManagerOff() {
 void PlatformSelector::onEnable() {
     switchFaceManagerOff();
     if (SceneObject* object = m_WorldSpaceObject.get()) object->setActive(true);
-    unhook();
     beforeRender_ = engine().application().onBeforeRender.subscribe([this] { beforeRender(); });
 }
 
 void PlatformSelector::onDisable() {
     switchFaceManagerOff();
-    unhook();
-}
-
-void PlatformSelector::unhook() {
-    if (beforeRender_ == kNoSubscription) return;
-    engine().application().onBeforeRender.unsubscribe(beforeRender_);
-    beforeRender_ = kNoSubscription;
+    beforeRender_.disconnect();
 }
 
 void PlatformSelector::beforeRender() {

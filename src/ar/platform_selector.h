@@ -30,10 +30,9 @@ private:
     friend struct PlatformSelectorFields;
     void switchFaceManagerOff();
     void beforeRender();
-    void unhook();
 
     Ref<SceneObject> m_WorldSpaceObject;
-    Subscription beforeRender_ = kNoSubscription;
+    Connection beforeRender_;
 };
 
 }  // namespace hw::placement

@@ -40,7 +40,7 @@ void ProjectileLauncher::update() {
     const Ray ray = camera->screenPointToRay(Vec3(touch.position, 0));
     SceneObject& copy =
         io::instantiate(m_ProjectileTemplate->gameObject(), ray.origin, math::identity());
-    if (auto* body = copy.getComponent<Rigidbody>())
+    if (auto* body = copy.getComponent<physics::Rigidbody>())
         body->setVelocity(ray.direction * m_InitialSpeed);
 }
 

@@ -12,7 +12,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 
-namespace hw {
+namespace hw::physics {
 class Rigidbody;
 }
 
@@ -20,8 +20,10 @@ namespace hw::placement {
 
 class ProjectileLauncher : public Behaviour {
 public:
-    Ref<Rigidbody> projectileTemplate() const { return m_ProjectileTemplate; }
-    void setProjectileTemplate(Ref<Rigidbody> value) { m_ProjectileTemplate = std::move(value); }
+    Ref<physics::Rigidbody> projectileTemplate() const { return m_ProjectileTemplate; }
+    void setProjectileTemplate(Ref<physics::Rigidbody> value) {
+        m_ProjectileTemplate = std::move(value);
+    }
     float initialSpeed() const { return m_InitialSpeed; }
     void setInitialSpeed(float value) { m_InitialSpeed = value; }
 
@@ -30,7 +32,7 @@ public:
 
 private:
     friend struct ProjectileLauncherFields;
-    Ref<Rigidbody> m_ProjectileTemplate;
+    Ref<physics::Rigidbody> m_ProjectileTemplate;
     float m_InitialSpeed = 25;
 };
 

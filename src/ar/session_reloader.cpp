@@ -7,6 +7,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/scene_operation.h"
 
+#include <functional>
+
 namespace hw::placement {
 namespace {
 using R = SessionReloader;
@@ -26,10 +28,6 @@ void SessionReloader::start() {
 void SessionReloader::onDisable() {
     // Switching off stops a reload under way; the next one may start afresh.
     reloading_ = false;
-}
-
-void SessionReloader::onDestroy() {
-    unwireButtons();
 }
 
 void SessionReloader::ReloadSession() {
@@ -54,26 +52,16 @@ void SessionReloader::setSessionEnabled(bool enabled) {
 }
 
 void SessionReloader::wireButtons() {
-    unwireButtons();
-    listen(pause_, pauseButton, [this] { setSessionEnabled(false); });
-    listen(resume_, resumeButton, [this] { setSessionEnabled(true); });
-    listen(reset_, resetButton, [target = session] {
+    // A button's listener: a Connection that is empty without the button. Assigning drops the
+    // earlier listener.
+    auto listen = [](const Ref<ui::Button>& button, std::function<void()> handler) {
+        return button ? button->onClick.subscribe(std::move(handler)) : Connection();
+    };
+    pause_ = listen(pauseButton, [this] { setSessionEnabled(false); });
+    resume_ = listen(resumeButton, [this] { setSessionEnabled(true); });
+    reset_ = listen(resetButton, [target = session] {
         if (ar::ARSession* bound = target.get()) bound->reset();
     });
-}
-
-void SessionReloader::listen(Listener& listener, const Ref<ui::Button>& button,
-                             std::function<void()> handler) {
-    if (!button) return;
-    listener.button = button;
-    listener.id = button->onClick.subscribe(std::move(handler));
-}
-
-void SessionReloader::unwireButtons() {
-    for (Listener* listener : {&pause_, &resume_, &reset_}) {
-        if (ui::Button* button = listener->button.get()) button->onClick.unsubscribe(listener->id);
-        *listener = {};
-    }
 }
 
 }  // namespace hw::placement

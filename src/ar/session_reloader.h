@@ -41,25 +41,16 @@ public:
 
     void start() override;
     void onDisable() override;
-    void onDestroy() override;
 
 private:
-    // A listener this component added to a button's onClick.
-    struct Listener {
-        Ref<ui::Button> button;
-        Subscription id = kNoSubscription;
-    };
-
     Routine DoReload();
-    // Removes the earlier listeners and adds one per button for the current session.
+    // Replaces the earlier listeners with one per button for the current session.
     void wireButtons();
-    void unwireButtons();
-    void listen(Listener& listener, const Ref<ui::Button>& button, std::function<void()> handler);
     void setSessionEnabled(bool enabled);
 
-    Listener pause_;
-    Listener resume_;
-    Listener reset_;
+    Connection pause_;
+    Connection resume_;
+    Connection reset_;
     bool reloading_ = false;
 };
 

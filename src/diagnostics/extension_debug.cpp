@@ -6,7 +6,7 @@ namespace hw::diagnostics {
 namespace {
 
 void line(const Vec3& from, const Vec3& to, const Color& color) {
-    Debug::drawLine(from, to, color, 0, true);
+    render::Debug::drawLine(from, to, color, 0, true);
 }
 
 }  // namespace

@@ -30,10 +30,12 @@
 #include <vector>
 
 namespace hw {
+class Transform;
+}
+namespace hw::render {
 class Material;
 class Renderer;
-class Transform;
-}  // namespace hw
+}  // namespace hw::render
 
 namespace hw::materials {
 
@@ -44,7 +46,7 @@ public:
     // One choice of the menu, in button order.
     struct MaterialInfo {
         std::string title;
-        Ref<Material> material;
+        Ref<render::Material> material;
     };
 
     // Local scale of the hover area while a menu is open, and after DestroyMenu.
@@ -52,7 +54,7 @@ public:
     static constexpr float kClosedHoverScale = 0.25f;
 
     Ref<MaterialChangerMenu> menuTemplate;
-    Ref<Renderer> objectToChange;
+    Ref<render::Renderer> objectToChange;
     std::vector<MaterialInfo> materials;
 
     Ref<Transform> childCollider;  // the hover area: child 0, taken at start-up

@@ -28,8 +28,8 @@ const auto down =
 
 void MaterialChangerButton::start() {
     Transform* swatch = firstChild(transform());
-    childRenderer =
-        Ref<MeshRenderer>(swatch ? swatch->gameObject().getComponent<MeshRenderer>() : nullptr);
+    childRenderer = Ref<render::MeshRenderer>(
+        swatch ? swatch->gameObject().getComponent<render::MeshRenderer>() : nullptr);
     if (childRenderer && material) childRenderer->setSharedMaterial(material);
     if (auto* label = gameObject().getComponentInChildren<ui::Text>()) label->text = title;
     startRoutine(EnableButton());
@@ -43,7 +43,8 @@ Routine MaterialChangerButton::EnableButton() {
 void MaterialChangerButton::apply() {
     MaterialChanger* changer = obj.get();
     if (!changer || !material) return;
-    if (Renderer* target = changer->objectToChange.get()) target->setSharedMaterial(material);
+    if (render::Renderer* target = changer->objectToChange.get())
+        target->setSharedMaterial(material);
 }
 
 void MaterialChangerButton::OnPointerEnter() {

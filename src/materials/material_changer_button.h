@@ -20,10 +20,10 @@
 
 #include <string>
 
-namespace hw {
+namespace hw::render {
 class Material;
 class MeshRenderer;
-}  // namespace hw
+}  // namespace hw::render
 
 namespace hw::materials {
 
@@ -35,9 +35,9 @@ public:
     static constexpr float kEnableDelay = 0.3f;
 
     std::string title;
-    Ref<Material> material;
+    Ref<render::Material> material;
     Ref<MaterialChanger> obj;
-    Ref<MeshRenderer> childRenderer;  // the swatch, taken at start-up
+    Ref<render::MeshRenderer> childRenderer;  // the swatch, taken at start-up
     bool buttonEnabled = false;
 
     void OnPointerEnter();

@@ -8,6 +8,7 @@
 #include "platform/io/scene_file.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
+#include "platform/render/debug_lines.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -20,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace hw::ar::test {
+namespace hw::placement::test {
 
 // Stands in for the window: records what had happened when it woke and started.
 class PlacedProbe : public Behaviour {
@@ -39,7 +40,7 @@ const auto probeRegistration = io::registerComponent<PlacedProbe>("PlacedProbe")
 class PlacementTest : public windows::test::BrowserTest {
 protected:
     PlacementTest() {
-        PhysicsWorld::setUp(engine);
+        physics::PhysicsWorld::setUp(engine);
         SceneObject& content = engine.createObjectIn(engine.templates(), "Content");
         content.addComponent<PlacedProbe>();
         SceneObject& holder = engine.createObject("Placement");
@@ -48,11 +49,10 @@ protected:
         place->previewTemplate =
             Ref<SceneObject>(&io::loadTemplate(engine, "templates/preview.json"));
         PlacedProbe::placedEvents = 0;
-        subscription =
+        placedConnection =
             PlaceObjectFrontCamera::onPlacedObject.subscribe([] { ++PlacedProbe::placedEvents; });
         frames();  // start: the preview is made, hidden
     }
-    ~PlacementTest() override { PlaceObjectFrontCamera::onPlacedObject.unsubscribe(subscription); }
 
     void tap(Vec2 at = Vec2(540, 1170), int finger = 0) {
         engine.input().queueTouch(finger, TouchPhase::Began, at);
@@ -62,13 +62,15 @@ protected:
     }
     std::vector<PlacedProbe*> placed() const { return engine.findObjectsOfType<PlacedProbe>(); }
     SceneObject& preview() const { return *place->spawnedPreview; }
-    Color tint() const { return preview().getComponent<MeshRenderer>()->material()->color(); }
+    Color tint() const {
+        return preview().getComponent<render::MeshRenderer>()->material()->color();
+    }
     SceneObject& box(const std::string& name, const Vec3& at, const std::string& tag) {
         SceneObject& o = engine.createObject(name);
         o.setTag(tag);
         o.transform().setPosition(at);
         o.transform().setLocalScale(Vec3(2, 2, 0.1f));
-        o.addComponent<BoxCollider>();
+        o.addComponent<physics::BoxCollider>();
         return o;
     }
     void turnCamera(float yawDegrees) { camera->setRotation(math::euler(0, yawDegrees, 0)); }
@@ -79,7 +81,7 @@ protected:
     }
 
     PlaceObjectFrontCamera* place = nullptr;
-    Subscription subscription = kNoSubscription;
+    Connection placedConnection;
 };
 
 TEST_F(PlacementTest, StartsDisabledWithTheHiddenPreviewAndTheWatcher) {
@@ -174,6 +176,32 @@ TEST_F(PlacementTest, APlaneStraightAheadBlocksAtAnyDistance) {
     EXPECT_EQ(placed().size(), 1u);
 }
 
+TEST_F(PlacementTest, DebugBoxCastDrawsTheSweepToTheHitInTheVerdictsColour) {
+    render::DebugLines& lines = render::DebugLines::setUp(engine);
+    box("Table edge", Vec3(0, 0, 2), "Plane");  // front face at 1.95 m
+    showPreview();
+    auto drawn = lines.visible();
+    ASSERT_EQ(drawn.size(), 32u);
+    // The sweep runs from the camera to where the box touched the plane (its front at 1.95 m).
+    const float swept = glm::length(drawn[0].end - drawn[0].start);
+    EXPECT_NEAR(swept, 1.95f - PlaceObjectFrontCamera::kCastHalfDepth, 0.01f);
+    const Color blocked = place->cantSpawnColor;
+    EXPECT_EQ(drawn[0].color, Color(blocked.r, blocked.g, blocked.b, 1));
+
+    // Nothing ahead: the sweep has the fixed length, in the free colour.
+    turnCamera(180);
+    frames();
+    drawn = lines.visible();
+    ASSERT_EQ(drawn.size(), 32u);
+    EXPECT_NEAR(glm::length(drawn[0].end - drawn[0].start),
+                PlaceObjectFrontCamera::kDebugMissLength, 1e-4f);
+    EXPECT_EQ(drawn[0].color.g, place->availableSpawnColor.g);
+
+    place->debugBoxCast = false;
+    frames();
+    EXPECT_TRUE(lines.visible().empty());
+}
+
 TEST_F(PlacementTest, IgnoreRaycastLayerIsNotCast) {
     box("Hidden plane", Vec3(0, 0, 2), "Plane").setLayer(Layers::kIgnoreRaycast);
     showPreview();
@@ -235,4 +263,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace hw::ar::test
+}  // namespace hw::placement::test

@@ -30,23 +30,26 @@ namespace {
 class ProjectileLauncherTest : public SessionUtilitiesTest {
 protected:
     ProjectileLauncherTest() {
-        PhysicsWorld::setUp(engine);
+        physics::PhysicsWorld::setUp(engine);
         SceneObject& ball = engine.createObjectIn(engine.templates(), "Ball");
-        ball.addComponent<Rigidbody>().setUseGravity(false);
+        ball.addComponent<physics::Rigidbody>().setUseGravity(false);
         launcher = &camera->gameObject().addComponent<ProjectileLauncher>();
-        launcher->setProjectileTemplate(Ref<Rigidbody>(ball.getComponent<Rigidbody>()));
+        launcher->setProjectileTemplate(
+            Ref<physics::Rigidbody>(ball.getComponent<physics::Rigidbody>()));
         launcher->setInitialSpeed(4);
         camera->transform().setPositionAndRotation(Vec3(0, 1, 0), math::euler(0, 90, 0));
         frames();
     }
-    std::vector<Rigidbody*> balls() const { return engine.findObjectsOfType<Rigidbody>(); }
+    std::vector<physics::Rigidbody*> balls() const {
+        return engine.findObjectsOfType<physics::Rigidbody>();
+    }
     ProjectileLauncher* launcher = nullptr;
 };
 
 TEST_F(ProjectileLauncherTest, OnlyTheFrameATouchBeginsLaunches) {
     touch(TouchPhase::Began);  // the screen centre: straight ahead
     ASSERT_EQ(balls().size(), 1u);
-    Rigidbody& ball = *balls()[0];
+    physics::Rigidbody& ball = *balls()[0];
     EXPECT_TRUE(math::approxEqual(ball.transform().rotation(), math::identity()));
     const Ray ray = camera->screenPointToRay(Vec3(400, 300, 0));
     EXPECT_NEAR(glm::length(ball.velocity() - ray.direction * 4.0f), 0, 1e-3f);
@@ -69,7 +72,7 @@ TEST_F(ProjectileLauncherTest, WithoutTemplateOrCameraNothingIsLaunched) {
     SceneObject& bare = engine.createObject("Bare");
     auto& lone = bare.addComponent<ProjectileLauncher>();
     lone.setProjectileTemplate(
-        Ref<Rigidbody>(engine.templates().roots()[0]->getComponent<Rigidbody>()));
+        Ref<physics::Rigidbody>(engine.templates().roots()[0]->getComponent<physics::Rigidbody>()));
     frames();
     EXPECT_EQ(engine.log().countContaining("ProjectileLauncher on 'Bare': no Camera on its object"),
               1u);

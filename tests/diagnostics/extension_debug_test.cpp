@@ -26,11 +26,11 @@ public:
 struct ExtensionDebugTest : ::testing::Test {
     ExtensionDebugTest() { engine.log().setConsole(false); }
     Engine engine;
-    DebugLines& lines = DebugLines::setUp(engine);
+    render::DebugLines& lines = render::DebugLines::setUp(engine);
     Drawer& drawer = engine.createObject("Drawer").addComponent<Drawer>();
 
     // The lines `draw` makes in one frame.
-    std::vector<DebugLine> drawnBy(std::function<void()> draw) {
+    std::vector<render::DebugLine> drawnBy(std::function<void()> draw) {
         drawer.draw = std::move(draw);
         engine.step(0.02f);
         return lines.visible();
@@ -53,7 +53,7 @@ std::vector<std::pair<Vec3, Vec3>> edges(const Box& b) {
             {b.frontBottomRight(), b.backBottomRight()}, {b.frontBottomLeft(), b.backBottomLeft()}};
 }
 
-void expectLines(const std::vector<DebugLine>& drawn, std::size_t first,
+void expectLines(const std::vector<render::DebugLine>& drawn, std::size_t first,
                  const std::vector<std::pair<Vec3, Vec3>>& expected) {
     ASSERT_GE(drawn.size(), first + expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -70,7 +70,7 @@ TEST_F(ExtensionDebugTest, DrawBoxDrawsTwelveEdgesInOrderInOneColour) {
         [&] { ExtensionDebug::DrawBox(Vec3(1, 0, 2), Vec3(0.5f, 1, 1.5f), rotation, color); });
     ASSERT_EQ(d.size(), 12u);
     expectLines(d, 0, edges(Box(Vec3(1, 0, 2), Vec3(0.5f, 1, 1.5f), rotation)));
-    for (const DebugLine& l : d) {
+    for (const render::DebugLine& l : d) {
         EXPECT_EQ(l.color, color);
         EXPECT_TRUE(l.depthTest);
     }

@@ -29,17 +29,18 @@ protected:
         engine.log().setConsole(false);
         for (const char* name :
              {"Ruby", "Jade", "Sapphire", "Gold", "Chalk", "Slate", "Rose", "Mint"}) {
-            palette.push_back(Material::withShader("Unlit/Color"));
+            palette.push_back(render::Material::withShader("Unlit/Color"));
             palette.back()->setName(name);
         }
-        swatchDefault = Material::withShader("Unlit/Color");
+        swatchDefault = render::Material::withShader("Unlit/Color");
 
         SceneObject& button = engine.createObjectIn(engine.templates(), "Button");
         button.addComponent<ui::RectTransform>();
         buttonTemplate = &button.addComponent<MaterialChangerButton>();
         SceneObject& swatch = engine.createObject("Swatch", &button.transform());
-        swatch.addComponent<MeshFilter>();
-        swatch.addComponent<MeshRenderer>().setSharedMaterial(Ref<Material>(swatchDefault.get()));
+        swatch.addComponent<render::MeshFilter>();
+        swatch.addComponent<render::MeshRenderer>().setSharedMaterial(
+            Ref<render::Material>(swatchDefault.get()));
         SceneObject& title = engine.createObject("Title", &button.transform());
         title.addComponent<ui::RectTransform>();
         title.addComponent<ui::Text>();
@@ -54,12 +55,12 @@ protected:
         hover = &engine.createObject("Hover", &gem->transform());
         hover->transform().setLocalScale(Vec3(0.25f));
         SceneObject& model = engine.createObject("Model", &gem->transform());
-        model.addComponent<MeshFilter>();
-        target = &model.addComponent<MeshRenderer>();
-        target->setSharedMaterial(Ref<Material>(palette[0].get()));
+        model.addComponent<render::MeshFilter>();
+        target = &model.addComponent<render::MeshRenderer>();
+        target->setSharedMaterial(Ref<render::Material>(palette[0].get()));
         changer = &gem->addComponent<MaterialChanger>();
         changer->menuTemplate = Ref<MaterialChangerMenu>(menuTemplate);
-        changer->objectToChange = Ref<Renderer>(target);
+        changer->objectToChange = Ref<render::Renderer>(target);
         useMaterials(5);
         engine.step(kDt);  // start: the hover area is taken
     }
@@ -67,9 +68,9 @@ protected:
     void useMaterials(int count) {
         changer->materials.clear();
         for (int i = 0; i < count; ++i) {
-            const Material& m = *palette[static_cast<std::size_t>(i)];
+            const render::Material& m = *palette[static_cast<std::size_t>(i)];
             changer->materials.push_back(
-                {m.name(), Ref<Material>(palette[static_cast<std::size_t>(i)].get())});
+                {m.name(), Ref<render::Material>(palette[static_cast<std::size_t>(i)].get())});
         }
     }
     void frames(int n = 1) {
@@ -84,7 +85,7 @@ protected:
         }
         return out;
     }
-    Material* shown() const { return target->sharedMaterial().get(); }
+    render::Material* shown() const { return target->sharedMaterial().get(); }
     // Opens the menu and waits until its buttons are enabled.
     void openEnabled() {
         changer->OnPointerEnter();
@@ -93,13 +94,13 @@ protected:
     }
 
     Engine engine;
-    std::vector<std::unique_ptr<Material>> palette;
-    std::unique_ptr<Material> swatchDefault;
+    std::vector<std::unique_ptr<render::Material>> palette;
+    std::unique_ptr<render::Material> swatchDefault;
     MaterialChangerButton* buttonTemplate = nullptr;
     MaterialChangerMenu* menuTemplate = nullptr;
     SceneObject* gem = nullptr;
     SceneObject* hover = nullptr;
-    MeshRenderer* target = nullptr;
+    render::MeshRenderer* target = nullptr;
     MaterialChanger* changer = nullptr;
 };
 

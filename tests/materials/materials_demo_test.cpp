@@ -26,12 +26,12 @@ protected:
     MaterialsDemoTest() {
         engine.log().setConsole(false);
         engine.screen().setSize(1280, 720);
-        PhysicsWorld::setUp(engine);
+        physics::PhysicsWorld::setUp(engine);
         io::loadScene(engine, io::AssetStore::of(engine).root() / "scenes/materials_demo.json");
         camera = engine.find("Main Camera")->getComponent<Camera>();
         changer = engine.find("Gem")->getComponent<MaterialChanger>();
         hover = engine.find("Gem/Hover Area");
-        model = engine.find("Gem/Model")->getComponent<MeshRenderer>();
+        model = engine.find("Gem/Model")->getComponent<render::MeshRenderer>();
         frames(2);
     }
 
@@ -65,7 +65,7 @@ protected:
     Camera* camera = nullptr;
     MaterialChanger* changer = nullptr;
     SceneObject* hover = nullptr;
-    MeshRenderer* model = nullptr;
+    render::MeshRenderer* model = nullptr;
 };
 
 TEST_F(MaterialsDemoTest, MouseOpensPreviewsAppliesAndTheMenuClosesByItself) {

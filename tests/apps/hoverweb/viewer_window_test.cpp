@@ -114,7 +114,7 @@ TEST(ViewerWindowTest, F3TogglesDebugLinesAndF12SavesTheLastFrame) {
     hw::Engine engine;
     engine.log().setConsole(false);
     engine.screen().setSize(64, 48);
-    hw::GlRenderer& renderer = hw::GlRenderer::setUp(engine);
+    hw::gl::GlRenderer& renderer = hw::gl::GlRenderer::setUp(engine);
     auto& controls = engine.addService<hw::app::ViewerControls>(engine);
     controls.screenshotFolder = std::filesystem::temp_directory_path() / "hoverweb-viewer-shots";
     std::filesystem::remove_all(controls.screenshotFolder);
@@ -127,7 +127,7 @@ TEST(ViewerWindowTest, F3TogglesDebugLinesAndF12SavesTheLastFrame) {
     };
     press(hw::KeyCode::F3);
     EXPECT_TRUE(renderer.drawDebugLines);
-    EXPECT_NE(engine.findService<hw::DebugLines>(), nullptr);  // so Debug::drawLine draws
+    EXPECT_NE(engine.findService<hw::render::DebugLines>(), nullptr);  // so Debug::drawLine draws
     press(hw::KeyCode::F12);
     press(hw::KeyCode::F12);  // the same second: a second file, not an overwrite
     std::vector<std::filesystem::path> shots;
