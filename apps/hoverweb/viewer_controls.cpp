@@ -4,6 +4,7 @@
 #include "platform/ar/ar_tracker.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/render/debug_lines.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/touch_input_module.h"
@@ -132,6 +133,8 @@ void ViewerControls::toggleDebugLines() {
     gl::GlRenderer* renderer = engine_.findService<gl::GlRenderer>();
     if (!renderer) return;
     renderer->drawDebugLines = !renderer->drawDebugLines;
+    // Code draws debug lines only into an engine that keeps them.
+    if (renderer->drawDebugLines) render::DebugLines::setUp(engine_);
     engine_.log().info(renderer->drawDebugLines ? "Debug lines on" : "Debug lines off");
 }
 
