@@ -1,5 +1,6 @@
 #include "apps/hoverweb/runner.h"
 
+#include "apps/hoverweb/input_modules.h"
 #include "apps/hoverweb/platform_setup.h"
 #include "apps/hoverweb/set_list.h"
 #include "apps/hoverweb/site_server.h"
@@ -97,26 +98,30 @@ SceneObject& referencedObject(Engine& engine, const FieldTarget& t) {
     throw StepFailure{t.component + "." + t.field + " refers to " + path + ", which is gone"};
 }
 
-// Where an object is drawn on the screen, in pixels; on a web view, where its page point
-// `point` (0..1 from the top-left corner, the centre by default) is drawn.
-Vec2 screenPointOf(const SceneObject& o, const Camera& camera, std::optional<Vec2> point) {
+// Where an object is drawn, in world space (on a screen-space overlay: in screen pixels,
+// `overlay` set); on a web view, where its page point `point` (0..1 from the top-left corner,
+// the centre by default) is drawn.
+Vec3 drawnPointOf(const SceneObject& o, std::optional<Vec2> point, bool& overlay) {
+    overlay = false;
     if (const auto* view = o.getComponent<web::WebView>()) {
-        const Vec3 world =
-            o.transform().transformPoint(view->localFromSurfacePoint(point.value_or(Vec2(0.5f))));
-        const Vec3 s = camera.worldToScreenPoint(world);
-        return {s.x, s.y};
+        return o.transform().transformPoint(
+            view->localFromSurfacePoint(point.value_or(Vec2(0.5f))));
     }
     if (const auto* rect = o.getComponent<ui::RectTransform>()) {
         const auto corners = rect->worldCorners();
-        const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
         const auto* canvas = o.getComponentInParent<ui::Canvas>();
-        if (canvas && canvas->rootCanvas()->renderMode == ui::RenderMode::ScreenSpaceOverlay) {
-            return {centre.x, centre.y};
-        }
-        const Vec3 s = camera.worldToScreenPoint(centre);
-        return {s.x, s.y};
+        overlay = canvas && canvas->rootCanvas()->renderMode == ui::RenderMode::ScreenSpaceOverlay;
+        return (corners[0] + corners[2]) * 0.5f;
     }
-    const Vec3 s = camera.worldToScreenPoint(o.transform().position());
+    return o.transform().position();
+}
+
+// Where an object (or its page point) is drawn on the screen, in pixels.
+Vec2 screenPointOf(const SceneObject& o, const Camera& camera, std::optional<Vec2> point) {
+    bool overlay = false;
+    const Vec3 p = drawnPointOf(o, point, overlay);
+    if (overlay) return {p.x, p.y};
+    const Vec3 s = camera.worldToScreenPoint(p);
     return {s.x, s.y};
 }
 
@@ -280,7 +285,19 @@ private:
         Transform& t = camera().transform();
         Quat rot = t.rotation();
         if (a.euler) rot = math::euler(*a.euler);
-        if (a.lookAt) rot = math::lookRotation(*a.lookAt - a.position);
+        if (a.lookAt) {
+            Vec3 target;
+            if (const auto* point = std::get_if<Vec3>(&*a.lookAt)) {
+                target = *point;
+            } else {
+                const SceneObject& o = targetObject(std::get<FieldTarget>(*a.lookAt), trace);
+                bool overlay = false;
+                target = drawnPointOf(o, std::get<FieldTarget>(*a.lookAt).point, overlay);
+                if (overlay) throw StepFailure{o.path() + " is on the screen, not in the room"};
+            }
+            if (!math::approxEqual(target, a.position))
+                rot = math::lookRotation(target - a.position);
+        }
         move_ = CameraMove{t.position(), t.rotation(), a.position, rot, end - 1.0 / scenario_.fps,
                            a.over};
         if (a.over <= 0) {
@@ -290,9 +307,8 @@ private:
         }
     }
 
-    Vec2 screenPoint(const std::variant<Vec2, FieldTarget>& where, io::Json& trace) {
-        if (const auto* point = std::get_if<Vec2>(&where)) return *point;
-        const auto& target = std::get<FieldTarget>(where);
+    // The object a field target names (or its child), noted in the trace.
+    SceneObject& targetObject(const FieldTarget& target, io::Json& trace) {
         SceneObject* o = &referencedObject(engine_, target);
         if (!target.child.empty()) {
             Transform* child = o->transform().find(target.child);
@@ -300,7 +316,13 @@ private:
             o = &child->gameObject();
         }
         trace["object"] = o->path();
-        return screenPointOf(*o, camera(), target.point);
+        return *o;
+    }
+
+    Vec2 screenPoint(const std::variant<Vec2, FieldTarget>& where, io::Json& trace) {
+        if (const auto* point = std::get_if<Vec2>(&where)) return *point;
+        const auto& target = std::get<FieldTarget>(where);
+        return screenPointOf(targetObject(target, trace), camera(), target.point);
     }
 
     void perform(const TapAction& a, io::Json& trace, double) {
@@ -357,6 +379,25 @@ private:
         trace["code"] = keyCodeName(a.code);
         trace["down"] = a.down;
         engine_.input().queueKey(a.code, a.down);
+    }
+
+    void perform(const ButtonAction& a, io::Json& trace, double) {
+        trace["kind"] = "button";
+        const bool down = a.kind != ButtonAction::Kind::Up;
+        trace["button"] = a.kind == ButtonAction::Kind::Press ? "press" : down ? "down" : "up";
+        engine_.input().queueMouseButton(0, down);
+        // Down and up queued together arrive in two frames.
+        if (a.kind == ButtonAction::Kind::Press) engine_.input().queueMouseButton(0, false);
+    }
+
+    void perform(const InputModuleAction& a, io::Json& trace, double) {
+        trace["kind"] = "inputModule";
+        try {
+            trace["result"] =
+                switchInputModule(engine_, a.gaze ? InputMode::Gaze : InputMode::Touch);
+        } catch (const InputModuleError& e) {
+            throw StepFailure{e.what()};
+        }
     }
 
     void perform(const SnapshotAction& a, io::Json& trace, double) {
@@ -417,9 +458,18 @@ private:
     void expect(const ObjectExpectation& e, io::Json& trace) {
         SceneObject* o = findInLiveScenes(engine_, e.path);
         if (!o) throw StepFailure{"no object at " + e.path};
-        trace["actual"] = o->activeInHierarchy();
-        if (o->activeInHierarchy() != e.active) {
-            throw StepFailure{e.path + (e.active ? " is not active" : " is active")};
+        if (e.active) {
+            trace["actual"] = o->activeInHierarchy();
+            if (o->activeInHierarchy() != *e.active) {
+                throw StepFailure{e.path + (*e.active ? " is not active" : " is active")};
+            }
+            return;
+        }
+        const Vec3 at = o->transform().position();
+        trace["actual"] = {at.x, at.y, at.z};
+        if (!(glm::distance(at, *e.position) <= e.near)) {
+            throw StepFailure{e.path + " is at " + math::toString(at) + ", not within " +
+                              std::to_string(e.near) + " m of " + math::toString(*e.position)};
         }
     }
 

@@ -30,7 +30,8 @@ struct FieldTarget {
 
 struct CameraAction {
     Vec3 position{0};
-    std::optional<Vec3> lookAt;
+    // A world point, or where a control or object referenced by a field is drawn.
+    std::optional<std::variant<Vec3, FieldTarget>> lookAt;
     std::optional<Vec3> euler;
     float over = 0;  // seconds to move there from the previous pose
 };
@@ -63,6 +64,15 @@ struct KeyAction {
     KeyCode code = KeyCode::None;
     bool down = true;
 };
+// The primary button (mouse button 0, as a touch or a head-mounted viewer's button drives it)
+// without a screen position: pressed, released, or pressed and released one frame later.
+struct ButtonAction {
+    enum class Kind { Down, Up, Press } kind = Kind::Press;
+};
+// Runs the event system's touch or gaze input module from the next frame on.
+struct InputModuleAction {
+    bool gaze = true;
+};
 struct SnapshotAction {
     std::string file;
 };
@@ -81,16 +91,20 @@ struct LogExpectation {
     std::optional<int> count;
     std::optional<int> atLeast;
 };
+// An object's active state, or its world position within `near` metres.
 struct ObjectExpectation {
     std::string path;
-    bool active = true;
+    std::optional<bool> active;
+    std::optional<Vec3> position;
+    double near = 0;
 };
 struct ExpectAction {
     std::variant<FieldExpectation, CountExpectation, LogExpectation, ObjectExpectation> check;
 };
 
 using Action = std::variant<CameraAction, TapAction, DragAction, TouchAction, MouseAction,
-                            ScrollAction, KeysAction, KeyAction, SnapshotAction, ExpectAction>;
+                            ScrollAction, KeysAction, KeyAction, ButtonAction, InputModuleAction,
+                            SnapshotAction, ExpectAction>;
 
 struct Step {
     double at = 0;
