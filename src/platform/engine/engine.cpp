@@ -251,6 +251,7 @@ void Engine::componentAdded(Component& c) {
 void Engine::enableComponent(Component& c) {
     if (c.enabledActive_ || c.destroyed_) return;
     c.enabledActive_ = true;
+    ++structureVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startQueued_) {
         b->startQueued_ = true;
         startQueue_.push_back(b);
@@ -261,6 +262,7 @@ void Engine::enableComponent(Component& c) {
 void Engine::disableComponent(Component& c) {
     if (!c.enabledActive_) return;
     c.enabledActive_ = false;
+    ++structureVersion_;
     invoke(c, "onDisable", [&] { c.onDisable(); });
 }
 
@@ -387,6 +389,7 @@ void Engine::moveToScene(const std::vector<SceneObject*>& roots, Scene& scene) {
 }
 
 void Engine::parentChanged(SceneObject& object, Scene* newScene) {
+    ++structureVersion_;
     if (newScene && newScene != object.scene_) setSceneRecursive(object, *newScene);
     updateActivation(object);
 }

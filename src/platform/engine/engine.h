@@ -126,6 +126,11 @@ public:
 
     std::size_t objectCount() const { return objects_.size(); }
 
+    // Grows whenever a component starts or stops being active and enabled, or an object
+    // changes parent or sibling order; a cache of what a hierarchy holds (a canvas's graphics)
+    // stays valid while it is unchanged.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -195,6 +200,7 @@ private:
     std::unordered_map<std::type_index, EngineService*> serviceIndex_;
     std::vector<Camera*> cameras_;
     std::uint64_t nextSequence_ = 0;
+    std::uint64_t structureVersion_ = 1;
     double fixedAccumulator_ = 0;
     bool shuttingDown_ = false;
 };

@@ -164,6 +164,7 @@ int Transform::siblingIndex() const {
 }
 
 void Transform::setSiblingIndex(int index) {
+    ++engine().structureVersion_;
     if (parent_) {
         auto& list = parent_->children_;
         std::erase(list, this);
