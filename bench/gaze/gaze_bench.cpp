@@ -42,7 +42,7 @@ void BM_GazeStepArBrowser(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) {
         SceneObject& o = engine.createObject("Extra " + std::to_string(i));
         o.transform().setPosition({across(random), height(random), depth(random)});
-        o.addComponent<BoxCollider>().setSize(Vec3(0.2f));
+        o.addComponent<physics::BoxCollider>().setSize(Vec3(0.2f));
     }
     switchInputModule(engine, InputMode::Gaze);
     for (int i = 0; i < 120; ++i) engine.step(1.0f / 60.0f);  // pages initialised and loaded

@@ -25,7 +25,7 @@ const auto allow =
 
 void DemoInteractiveAutowalk::start() {
     gazeInputModule = engine().findObjectOfType<NvrGazeInputModule>();
-    myCC = getComponent<CharacterController>();
+    myCC = getComponent<physics::CharacterController>();
 }
 
 void DemoInteractiveAutowalk::update() {
@@ -37,7 +37,7 @@ void DemoInteractiveAutowalk::update() {
     }
     if (engine().input().getButtonDown("Fire1")) moveForward = !moveForward;
     const Camera* head = Camera::main();
-    CharacterController* controller = myCC.get();
+    physics::CharacterController* controller = myCC.get();
     if (!moveForward || !head || !controller) return;
     const Vec3 velocity = head->transform().forward() * moveSpeed;
     if (std::isfinite(velocity.x) && std::isfinite(velocity.y) && std::isfinite(velocity.z)) {

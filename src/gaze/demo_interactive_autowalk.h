@@ -11,7 +11,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 
-namespace hw {
+namespace hw::physics {
 class CharacterController;
 }
 
@@ -23,7 +23,7 @@ class DemoInteractiveAutowalk : public Behaviour {
 public:
     float moveSpeed = 3;  // metres per second
     bool allowMovement = true;
-    Ref<CharacterController> myCC;
+    Ref<physics::CharacterController> myCC;
     bool moveForward = false;
     Ref<NvrGazeInputModule> gazeInputModule;
 

@@ -15,11 +15,11 @@ const auto push = ui::registerOperation<D>("DemoMoveRigidbody", "PushBall", &D::
 }  // namespace
 
 void DemoMoveRigidbody::start() {
-    myRB = getComponent<Rigidbody>();
+    myRB = getComponent<physics::Rigidbody>();
 }
 
 void DemoMoveRigidbody::PushBall() {
-    Rigidbody* body = myRB.get();
+    physics::Rigidbody* body = myRB.get();
     const Camera* head = Camera::main();
     if (body && head) body->addForce(head->transform().forward() * kPushForce);
 }

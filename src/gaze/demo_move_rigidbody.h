@@ -7,7 +7,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 
-namespace hw {
+namespace hw::physics {
 class Rigidbody;
 }
 
@@ -17,7 +17,7 @@ class DemoMoveRigidbody : public Behaviour {
 public:
     static constexpr float kPushForce = 1000;
 
-    Ref<Rigidbody> myRB;
+    Ref<physics::Rigidbody> myRB;
 
     void PushBall();
 

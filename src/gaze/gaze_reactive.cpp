@@ -44,30 +44,17 @@ void GazeReactive::wireTrigger() {
     myTrigger = &trigger;
     std::array<bool*, 5> flags = {&hasPointerEnter, &hasPointerExit, &hasPointerDown, &hasPointerUp,
                                   &hasPointerClick};
-    const Ref<GazeReactive> self(this);
     auto listen = [&](std::size_t index, std::size_t kind) {
-        auto body = [self, kind](ui::BaseEventData&) {
-            GazeReactive* me = self.get();
-            if (!me) return;
+        auto body = [this, kind](ui::BaseEventData&) {
             switch (kKinds[kind]) {
-                case ui::EventKind::PointerEnter:
-                    me->OnPointerEnter();
-                    break;
-                case ui::EventKind::PointerExit:
-                    me->OnPointerExit();
-                    break;
-                case ui::EventKind::PointerDown:
-                    me->OnPointerDown();
-                    break;
-                case ui::EventKind::PointerUp:
-                    me->OnPointerUp();
-                    break;
-                default:
-                    me->OnPointerClick();
-                    break;
+                case ui::EventKind::PointerEnter: OnPointerEnter(); break;
+                case ui::EventKind::PointerExit: OnPointerExit(); break;
+                case ui::EventKind::PointerDown: OnPointerDown(); break;
+                case ui::EventKind::PointerUp: OnPointerUp(); break;
+                default: OnPointerClick(); break;
             }
         };
-        listeners_.push_back({index, trigger.triggers[index].callback.subscribe(body)});
+        listeners_.push_back(trigger.triggers[index].callback.subscribe(body));
     };
     for (std::size_t i = 0; i < trigger.triggers.size(); ++i) {
         const auto it = std::find(kKinds.begin(), kKinds.end(), trigger.triggers[i].eventID);
@@ -111,17 +98,6 @@ void GazeReactive::checkSettings(std::string_view type) {
         engine().log().warning(where + "gazeClickTime " + io::floatJson(gazeClickTime).dump() +
                                " is not positive; the dwell click is off");
     }
-}
-
-void GazeReactive::onDestroy() {
-    if (ui::EventTrigger* trigger = myTrigger.get()) {
-        for (const Listener& l : listeners_) {
-            if (l.entry < trigger->triggers.size()) {
-                trigger->triggers[l.entry].callback.unsubscribe(l.id);
-            }
-        }
-    }
-    listeners_.clear();
 }
 
 }  // namespace hw::gaze

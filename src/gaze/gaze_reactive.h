@@ -16,15 +16,15 @@
 // 0. Every pointer-down, a real press too, resets it. A gazeClickTime that is not positive
 // switches the dwell click off (logged once at start-up).
 //
-// The listeners hold a Ref to this component and do nothing once it is gone; onDestroy takes
-// them out of the trigger. Main thread only.
+// The component holds the connections of its listeners, so they leave the trigger with it.
+// Main thread only.
 
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/object.h"
 
-#include <array>
 #include <string_view>
+#include <vector>
 
 namespace hw::ui {
 class EventTrigger;
@@ -56,8 +56,6 @@ public:
     void OnPointerUp() {}
     void OnPointerClick() {}
 
-    void onDestroy() override;
-
 protected:
     void wireTrigger();
     void updateDwell(float deltaTime);
@@ -65,11 +63,7 @@ protected:
     void checkSettings(std::string_view type);
 
 private:
-    struct Listener {
-        std::size_t entry = 0;
-        Subscription id = kNoSubscription;
-    };
-    std::vector<Listener> listeners_;
+    std::vector<Connection> listeners_;
     bool dwellUsable_ = true;
 };
 

@@ -38,7 +38,7 @@ void MouseLook::awake() {
 }
 
 void MouseLook::start() {
-    if (Rigidbody* body = getComponent<Rigidbody>()) body->setFreezeRotation(true);
+    if (physics::Rigidbody* body = getComponent<physics::Rigidbody>()) body->setFreezeRotation(true);
     originalRotation = transform().localRotation();
 }
 

@@ -21,13 +21,13 @@ const auto gazedAt =
 }  // namespace
 
 void NvrButtonRadialCutout::setCutoff(float value) {
-    if (Renderer* r = myRenderer.get()) {
-        if (Material* m = r->material().get()) m->setFloat(kCutoff, value);
+    if (render::Renderer* r = myRenderer.get()) {
+        if (render::Material* m = r->material().get()) m->setFloat(kCutoff, value);
     }
 }
 
 void NvrButtonRadialCutout::start() {
-    myRenderer = getComponent<Renderer>();
+    myRenderer = getComponent<render::Renderer>();
     setCutoff(0);
     usable_ = timerDuration > 0;
     if (!usable_) {

@@ -10,7 +10,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 
-namespace hw {
+namespace hw::render {
 class Renderer;
 }
 
@@ -23,7 +23,7 @@ public:
 
     float timerDuration = 2;  // seconds, scene setting
     float lookTimer = 0;
-    Ref<Renderer> myRenderer;
+    Ref<render::Renderer> myRenderer;
     bool isLookedAt = false;
 
     void SetGazedAt(bool gazedAt) { isLookedAt = gazedAt; }

@@ -31,15 +31,15 @@ const auto registration = io::registerComponent<O>("NvrInteractiveObject")
 const auto interactionEnabled =
     ui::registerOperation<O>("NvrInteractiveObject", "InteractionEnabled", &O::InteractionEnabled);
 // The outline material of every interactive object, a resource of this module.
-const auto outlineResource = io::registerBuiltinAsset<Material>(
+const auto outlineResource = io::registerBuiltinAsset<render::Material>(
     NvrInteractiveObject::kOutlineResource,
-    [] { return Material::withShader("hoverweb/Outline Only"); });
+    [] { return render::Material::withShader("hoverweb/Outline Only"); });
 const auto spawnOutline =
     ui::registerOperation<O>("NvrInteractiveObject", "SpawnOutlineChild", &O::SpawnOutlineChild);
 }  // namespace
 
 void NvrInteractiveObject::start() {
-    outlineMaterial = io::AssetStore::of(engine()).load<Material>(kOutlineResource);
+    outlineMaterial = io::AssetStore::of(engine()).load<render::Material>(kOutlineResource);
     wireTrigger();
     checkSettings("NvrInteractiveObject");
 }
@@ -68,13 +68,13 @@ void NvrInteractiveObject::SpawnOutlineChild() {
     child.setLayer(gameObject().layer());
     outlineObject = &child;
     outlineLerp = 0;
-    outlineRenderer = &child.addComponent<MeshRenderer>();
-    MeshFilter& filter = child.addComponent<MeshFilter>();
-    const MeshFilter* own = getComponent<MeshFilter>();
+    outlineRenderer = &child.addComponent<render::MeshRenderer>();
+    render::MeshFilter& filter = child.addComponent<render::MeshFilter>();
+    const render::MeshFilter* own = getComponent<render::MeshFilter>();
     if (!own) return;  // nothing to outline: the child stays without mesh and material
     filter.setSharedMesh(own->sharedMesh());
     outlineRenderer->setSharedMaterial(outlineMaterial);
-    if (Material* m = outlineRenderer->material().get()) {
+    if (render::Material* m = outlineRenderer->material().get()) {
         m->setFloat("_Outline", 0);
         m->setFloat("_zDepthOffset", outlineDepthOffset);
         m->setColor("_OutlineColor", outlineColor);
@@ -83,8 +83,8 @@ void NvrInteractiveObject::SpawnOutlineChild() {
 
 void NvrInteractiveObject::applyOutline() {
     currentOutlineWidth = outlineWidth * math::clamp(outlineLerp, 0, 1);
-    if (MeshRenderer* r = outlineRenderer.get()) {
-        if (Material* m = r->material().get()) m->setFloat("_Outline", currentOutlineWidth);
+    if (render::MeshRenderer* r = outlineRenderer.get()) {
+        if (render::Material* m = r->material().get()) m->setFloat("_Outline", currentOutlineWidth);
     }
 }
 

@@ -19,10 +19,12 @@
 #include "platform/engine/math.h"
 
 namespace hw {
+class SceneObject;
+}
+namespace hw::render {
 class Material;
 class MeshRenderer;
-class SceneObject;
-}  // namespace hw
+}  // namespace hw::render
 
 namespace hw::gaze {
 
@@ -40,8 +42,8 @@ public:
 
     // State.
     Ref<SceneObject> outlineObject;
-    Ref<MeshRenderer> outlineRenderer;
-    Ref<Material> outlineMaterial;
+    Ref<render::MeshRenderer> outlineRenderer;
+    Ref<render::Material> outlineMaterial;
     int outlineStatus = 0;  // 0 none, 1 fading in, 2 fading out
     float outlineLerp = 0;
     float currentOutlineWidth = 0;

@@ -28,15 +28,15 @@ void NvrReticleDot::start() {
 }
 
 Color NvrReticleDot::ReticleColor() const {
-    const Material* m = materialComp.get();
+    const render::Material* m = materialComp.get();
     return m ? m->color() : Color::white();
 }
 
 void NvrReticleDot::setReticleColor(const Color& color) {
-    if (Material* m = materialComp.get()) m->setColor(color);
+    if (render::Material* m = materialComp.get()) m->setColor(color);
 }
 
-std::unique_ptr<Mesh> NvrReticleDot::buildMesh(int segments) const {
+std::unique_ptr<render::Mesh> NvrReticleDot::buildMesh(int segments) const {
     return makeDotMesh(segments);
 }
 
@@ -66,7 +66,7 @@ void NvrReticleDot::UpdateDiameters() {
         target = 2 * std::tan(reticleAngle * math::kDeg2Rad * 0.5f);
     }
     reticleDiameter = approach(reticleDiameter, target);
-    if (Material* m = materialComp.get()) {
+    if (render::Material* m = materialComp.get()) {
         m->setFloat("_Diameter", reticleDiameter);
         m->setFloat("_DistanceInMeters", reticleDistanceInMeters);
     }

@@ -23,7 +23,7 @@ float diameterFactor(float degrees) {
 }
 }  // namespace
 
-std::unique_ptr<Mesh> NvrReticleRing::buildMesh(int segments) const {
+std::unique_ptr<render::Mesh> NvrReticleRing::buildMesh(int segments) const {
     return makeRingMesh(segments);
 }
 
@@ -54,7 +54,7 @@ void NvrReticleRing::UpdateDiameters() {
     if (reticleOuterAngle < kReticleMinOuterAngle) reticleOuterAngle = kReticleMinOuterAngle;
     reticleInnerDiameter = approach(reticleInnerDiameter, diameterFactor(reticleInnerAngle));
     reticleOuterDiameter = approach(reticleOuterDiameter, diameterFactor(reticleOuterAngle));
-    if (Material* m = materialComp.get()) {
+    if (render::Material* m = materialComp.get()) {
         m->setFloat("_InnerDiameter", reticleDistanceInMeters * reticleInnerDiameter);
         m->setFloat("_OuterDiameter", reticleDistanceInMeters * reticleOuterDiameter);
         m->setFloat("_DistanceInMeters", reticleDistanceInMeters);

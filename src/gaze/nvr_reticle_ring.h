@@ -41,7 +41,7 @@ public:
     void SetGazeTarget(const Vec3& target, bool interactive);
 
 protected:
-    std::unique_ptr<Mesh> buildMesh(int segments) const override;
+    std::unique_ptr<render::Mesh> buildMesh(int segments) const override;
     std::string_view typeLabel() const override { return "NvrReticleRing"; }
 };
 

@@ -33,7 +33,7 @@ void Reticle::onDisable() {
 
 void Reticle::start() {
     CreateReticleVertices();
-    Renderer* renderer = getComponent<Renderer>();
+    render::Renderer* renderer = getComponent<render::Renderer>();
     if (!renderer) {
         engine().log().warning(std::string(typeLabel()) + " on '" + gameObject().path() +
                                "' has no renderer; the reticle is not drawn");
@@ -41,7 +41,7 @@ void Reticle::start() {
     }
     materialComp = renderer->material();
     renderer->setSortingLayerName(kSortingLayer);
-    if (Material* m = materialComp.get()) m->setRenderQueue(-1);
+    if (render::Material* m = materialComp.get()) m->setRenderQueue(-1);
 }
 
 void Reticle::CreateReticleVertices() {
@@ -51,8 +51,8 @@ void Reticle::CreateReticleVertices() {
                                "': reticleSegments " + std::to_string(reticleSegments) +
                                " is outside 3 to 4096; using " + std::to_string(segments));
     }
-    MeshFilter* filter = getComponent<MeshFilter>();
-    if (!filter) filter = &gameObject().addComponent<MeshFilter>();
+    render::MeshFilter* filter = getComponent<render::MeshFilter>();
+    if (!filter) filter = &gameObject().addComponent<render::MeshFilter>();
     filter->setMesh(buildMesh(segments));
 }
 

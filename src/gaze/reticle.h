@@ -21,10 +21,10 @@
 #include <memory>
 #include <string_view>
 
-namespace hw {
+namespace hw::render {
 class Material;
 class Mesh;
-}  // namespace hw
+}  // namespace hw::render
 
 namespace hw::gaze {
 
@@ -37,7 +37,7 @@ public:
     float reticleGrowthSpeed = 8;
 
     // The renderer's own material instance, set at start-up.
-    Ref<Material> materialComp;
+    Ref<render::Material> materialComp;
 
     void OnGazeEnabled() override {}
     void OnGazeDisabled() override {}
@@ -54,7 +54,7 @@ public:
 
 protected:
     // The reticle's unit mesh for this many segments.
-    virtual std::unique_ptr<Mesh> buildMesh(int segments) const = 0;
+    virtual std::unique_ptr<render::Mesh> buildMesh(int segments) const = 0;
     virtual std::string_view typeLabel() const = 0;
     // current moved towards target by frame time × reticleGrowthSpeed of the way (at most all).
     float approach(float current, float target) const;

@@ -13,7 +13,7 @@ int usableSegments(int requested) {
     return std::clamp(requested, kMinSegments, kMaxSegments);
 }
 
-std::unique_ptr<Mesh> makeDotMesh(int n) {
+std::unique_ptr<render::Mesh> makeDotMesh(int n) {
     std::vector<Vec3> vertices(n + 1);
     std::vector<std::int32_t> indices(3 * (n + 1), 0);
     vertices[0] = {0, 0, 1};
@@ -24,14 +24,14 @@ std::unique_ptr<Mesh> makeDotMesh(int n) {
         indices[t + 1] = i;
         indices[t + 2] = i == n ? 1 : i + 1;
     }
-    auto mesh = std::make_unique<Mesh>();
+    auto mesh = std::make_unique<render::Mesh>();
     mesh->setVertices(std::move(vertices));
     mesh->setTriangles(std::move(indices));
     mesh->recalculateBounds();
     return mesh;
 }
 
-std::unique_ptr<Mesh> makeRingMesh(int n) {
+std::unique_ptr<render::Mesh> makeRingMesh(int n) {
     std::vector<Vec3> vertices(2 * (n + 1));
     std::vector<std::int32_t> indices(6 * (n + 1), 0);
     for (int j = 0; j <= n; ++j) {
@@ -49,7 +49,7 @@ std::unique_ptr<Mesh> makeRingMesh(int n) {
         indices[t + 4] = b + 2;
         indices[t + 5] = b + 3;
     }
-    auto mesh = std::make_unique<Mesh>();
+    auto mesh = std::make_unique<render::Mesh>();
     mesh->setVertices(std::move(vertices));
     mesh->setTriangles(std::move(indices));
     mesh->recalculateBounds();

@@ -24,7 +24,7 @@ inline constexpr int kMaxSegments = 4096;
 // The count to build with, and whether `requested` had to be changed.
 int usableSegments(int requested);
 
-std::unique_ptr<Mesh> makeDotMesh(int segments);
-std::unique_ptr<Mesh> makeRingMesh(int segments);
+std::unique_ptr<render::Mesh> makeDotMesh(int segments);
+std::unique_ptr<render::Mesh> makeRingMesh(int segments);
 
 }  // namespace hw::gaze

@@ -212,10 +212,10 @@ Routine WindowController::Rotate() {
         } else {
             // Handle picking while the pointer is up (hovering, or where a finger last was).
             const Camera* view = camera ? camera->getComponent<Camera>() : nullptr;
-            std::optional<RaycastHit> hit;
+            std::optional<physics::RaycastHit> hit;
             if (view) {
-                hit = PhysicsWorld::setUp(engine()).raycast(
-                    view->screenPointToRay(pointerPosition(input)), kInfinity, maskSelf);
+                hit = physics::PhysicsWorld::setUp(engine()).raycast(
+                    view->screenPointToRay(pointerPosition(input)), physics::kInfinity, maskSelf);
             }
             SceneObject* hitObject = hit ? hit->gameObject() : nullptr;
             const bool onHandle =

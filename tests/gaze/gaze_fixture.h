@@ -62,7 +62,7 @@ protected:
     GazeTest() {
         engine.log().setConsole(false);
         engine.screen().setSize(1000, 1000);
-        PhysicsWorld::setUp(engine);
+        physics::PhysicsWorld::setUp(engine);
         SceneObject& cam = engine.createObject("Main Camera");
         cam.setTag("MainCamera");
         camera = &cam.addComponent<Camera>();
@@ -83,7 +83,7 @@ protected:
     SceneObject& box(const std::string& name, const Vec3& position, Transform* parent = nullptr) {
         SceneObject& o = engine.createObject(name, parent);
         o.transform().setPosition(position);
-        o.addComponent<BoxCollider>().setSize(Vec3(0.5f));
+        o.addComponent<physics::BoxCollider>().setSize(Vec3(0.5f));
         return o;
     }
     ui::test::Recorder& recorder(SceneObject& o) {
@@ -122,7 +122,7 @@ protected:
 namespace hw::gaze::test {
 
 // A recorder that takes only the kinds it is given (others go on to its parents).
-class PickyRecorder : public ui::test::Recorder, public ui::KindFilter {
+class PickyRecorder : public ui::test::Recorder {
 public:
     std::vector<ui::EventKind> kinds;
     bool handlesKind(ui::EventKind kind) const override {

@@ -22,21 +22,21 @@ class GazeRender : public gl_test::GlSceneTest {
 protected:
     void SetUp() override {
         GlSceneTest::SetUp();
-        PhysicsWorld::setUp(engine);
+        physics::PhysicsWorld::setUp(engine);
         camera->gameObject().addComponent<ui::PhysicsRaycaster>();
         SceneObject& es = engine.createObject("EventSystem");
         es.addComponent<ui::EventSystem>();
         es.addComponent<NvrGazeInputModule>();
         SceneObject& r = engine.createObject("Reticle", &camera->transform());
-        r.addComponent<MeshRenderer>()
-            .setMaterial(Material::withShader("hoverweb/Reticle Dot"))
+        r.addComponent<render::MeshRenderer>()
+            .setMaterial(render::Material::withShader("hoverweb/Reticle Dot"))
             .setColor(Color::white());
         reticle = &r.addComponent<NvrReticleDot>();
     }
     // A clickable cube the gaze rests on.
     NvrInteractiveObject& cube(const Vec3& position, const Color& color) {
-        MeshRenderer& r = shape("Cube", "cube", position, "Unlit/Color", color);
-        r.gameObject().addComponent<BoxCollider>();
+        render::MeshRenderer& r = shape("Cube", "cube", position, "Unlit/Color", color);
+        r.gameObject().addComponent<physics::BoxCollider>();
         return r.gameObject().addComponent<NvrInteractiveObject>();
     }
     void run(int frames) {

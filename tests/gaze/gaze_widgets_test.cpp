@@ -102,10 +102,10 @@ TEST_F(GazeSlider, WithoutASliderItSaysSo) {
 
 TEST_F(GazeTest, RadialButtonSelectsEveryDurationWhileLookedAt) {
     SceneObject& o = engine.createObject("Radial");
-    o.addComponent<MeshRenderer>().setMaterial(Material::withShader("hoverweb/Radial Cutout"));
+    o.addComponent<render::MeshRenderer>().setMaterial(render::Material::withShader("hoverweb/Radial Cutout"));
     auto& button = o.addComponent<NvrButtonRadialCutout>();
     step();
-    Material& m = *o.getComponent<MeshRenderer>()->material();
+    render::Material& m = *o.getComponent<render::MeshRenderer>()->material();
     button.SetGazedAt(true);
     float highest = 0;
     std::vector<double> selections;
@@ -129,10 +129,10 @@ TEST_F(GazeTest, RadialButtonSelectsEveryDurationWhileLookedAt) {
 
 TEST_F(GazeTest, AutowalkTogglesOnlyWhileNothingInteractiveIsInReach) {
     SceneObject& floor = box("Floor", {0, -1.2f, 0});
-    floor.getComponent<BoxCollider>()->setSize({40, 0.2f, 40});
+    floor.getComponent<physics::BoxCollider>()->setSize({40, 0.2f, 40});
     SceneObject& player = engine.createObject("Player");  // beside the camera's view
     player.transform().setPosition({3, 0, 0});
-    player.addComponent<CharacterController>();
+    player.addComponent<physics::CharacterController>();
     auto& walk = player.addComponent<DemoInteractiveAutowalk>();
     lookAt({5, -1.2f, 20});  // past the floor's edge, at nothing
     step();
@@ -165,8 +165,8 @@ TEST_F(GazeTest, AutowalkTogglesOnlyWhileNothingInteractiveIsInReach) {
 TEST_F(GazeTest, PushBallPushesAlongTheView) {
     SceneObject& ball = engine.createObject("Ball");
     ball.transform().setPosition({0, 0, 3});
-    ball.addComponent<SphereCollider>();
-    auto& body = ball.addComponent<Rigidbody>();
+    ball.addComponent<physics::SphereCollider>();
+    auto& body = ball.addComponent<physics::Rigidbody>();
     body.setUseGravity(false);
     auto& push = ball.addComponent<DemoMoveRigidbody>();
     step();

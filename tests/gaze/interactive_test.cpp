@@ -20,8 +20,8 @@ protected:
     // An interactive cube 3 m ahead (the gaze rests on it), with a recorder of its events.
     NvrInteractiveObject& cube(bool clickWithGaze = true) {
         SceneObject& o = box("Cube", {0, 0, 3});
-        o.addComponent<MeshFilter>().setSharedMesh(io::AssetStore::of(engine).load<Mesh>("cube"));
-        o.addComponent<MeshRenderer>();
+        o.addComponent<render::MeshFilter>().setSharedMesh(io::AssetStore::of(engine).load<render::Mesh>("cube"));
+        o.addComponent<render::MeshRenderer>();
         recorder(o);
         auto& c = o.addComponent<NvrInteractiveObject>();
         c.clickWithGaze = clickWithGaze;
@@ -89,7 +89,7 @@ TEST_F(Interactive, ASceneClickActionRunsOnTheDwellInItsOwnEntry) {
     auto& trigger = o.addComponent<ui::EventTrigger>();
     int actions = 0;
     ui::TriggerEntry& click = trigger.addEntry(EventKind::PointerClick);
-    const Subscription id = click.callback.subscribe([&](ui::BaseEventData&) { ++actions; });
+    const Connection counting = click.callback.subscribe([&](ui::BaseEventData&) { ++actions; });
     auto& c = o.addComponent<NvrInteractiveObject>();
     c.clickWithGaze = true;
     c.gazeClickTime = 1;
@@ -102,7 +102,6 @@ TEST_F(Interactive, ASceneClickActionRunsOnTheDwellInItsOwnEntry) {
     EXPECT_EQ(kinds, (std::vector<EventKind>{EventKind::PointerClick, EventKind::PointerEnter,
                                              EventKind::PointerExit, EventKind::PointerDown,
                                              EventKind::PointerUp}));
-    trigger.triggers[0].callback.unsubscribe(id);
 }
 
 TEST_F(Interactive, AnEmptyTriggerGetsFiveEntriesInOrder) {
@@ -146,11 +145,11 @@ TEST_F(Interactive, TheOutlineFadesInOutAndRestartsFromNothing) {
     EXPECT_EQ(child.name(), "Cube_Outline");
     EXPECT_EQ(&child.transform().parent()->gameObject(), &c.gameObject());
     EXPECT_EQ(c.outlineStatus, 1);
-    Material& m = *c.outlineRenderer->material();
+    render::Material& m = *c.outlineRenderer->material();
     EXPECT_EQ(m.shader().name(), "hoverweb/Outline Only");
     EXPECT_EQ(m.getColor("_OutlineColor"), Color::red());
     EXPECT_FLOAT_EQ(m.getFloat("_zDepthOffset"), -0.01f);
-    EXPECT_NE(child.getComponent<MeshFilter>()->sharedMesh(), nullptr);
+    EXPECT_NE(child.getComponent<render::MeshFilter>()->sharedMesh(), nullptr);
 
     step(10);  // 0.2 s at 3 per second
     EXPECT_NEAR(c.outlineLerp, 0.6f + 3 * kDt, 1e-4f);

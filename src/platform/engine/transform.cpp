@@ -164,7 +164,7 @@ int Transform::siblingIndex() const {
 }
 
 void Transform::setSiblingIndex(int index) {
-    ++engine().structureVersion_;
+    engine().siblingOrderChanged({});
     if (parent_) {
         auto& list = parent_->children_;
         std::erase(list, this);
@@ -265,7 +265,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         }
     }
     markDirty();
-    self.engine().parentChanged(self, parent ? &parent->gameObject().scene() : nullptr);
+    self.engine().parentChanged(self, parent ? &parent->gameObject().scene() : nullptr, {});
 }
 
 }  // namespace hw

@@ -27,12 +27,11 @@ void XRSettings::apply() {
 
 void XRSettings::onEnable() {
     apply();
-    sizeSubscription_ = engine().screen().sizeChanged.subscribe([this] { apply(); });
+    sizeConnection_ = engine().screen().sizeChanged.subscribe([this] { apply(); });
 }
 
 void XRSettings::onDisable() {
-    engine().screen().sizeChanged.unsubscribe(sizeSubscription_);
-    sizeSubscription_ = kNoSubscription;
+    sizeConnection_.disconnect();
     engine().screen().xr.enabled = false;
 }
 

@@ -28,7 +28,7 @@ private:
 
     int eyeTextureWidth_ = 0;
     int eyeTextureHeight_ = 0;
-    Subscription sizeSubscription_ = kNoSubscription;
+    Connection sizeConnection_;
 };
 
 }  // namespace hw

@@ -35,8 +35,8 @@ public:
     int characterLimit = 0;
     bool readOnly = false;
 
-    Event<const std::string&> onValueChanged;
-    Event<const std::string&> onEndEdit;
+    Event<InputField, const std::string&> onValueChanged;
+    Event<InputField, const std::string&> onEndEdit;
 
     const std::string& text() const { return text_; }
     void setText(std::string text);

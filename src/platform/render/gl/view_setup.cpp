@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace hw {
+namespace hw::gl {
 
 namespace {
 Mat4 projectionFor(const Camera& camera, int width, int height) {
@@ -69,4 +69,4 @@ void setDrawUniforms(const GlProgram& program, const ViewSetup& view, const Mat4
     vec3("u_AmbientColor", Vec3(view.light.ambient.r, view.light.ambient.g, view.light.ambient.b));
 }
 
-}  // namespace hw
+}  // namespace hw::gl

@@ -7,8 +7,11 @@
 #include <vector>
 
 namespace hw {
-
 class Camera;
+}
+
+namespace hw::gl {
+
 class GlProgram;
 
 struct SceneLight {
@@ -34,4 +37,4 @@ std::vector<ViewSetup> viewsOf(const Camera& camera, int width, int height,
 // Sets the matrices, camera and light uniforms of common.glsl for one draw.
 void setDrawUniforms(const GlProgram& program, const ViewSetup& view, const Mat4& model);
 
-}  // namespace hw
+}  // namespace hw::gl
