@@ -14,11 +14,11 @@
 namespace hw::gaze::test {
 namespace {
 
-using gl_test::near;
-using gl_test::pixelAt;
-using gl_test::Rgba;
+using gl::test::near;
+using gl::test::pixelAt;
+using gl::test::Rgba;
 
-class GazeRender : public gl_test::GlSceneTest {
+class GazeRender : public gl::test::GlSceneTest {
 protected:
     void SetUp() override {
         GlSceneTest::SetUp();
@@ -54,7 +54,7 @@ TEST_F(GazeRender, TheDotShowsAtTheViewCentreOverAClickableObject) {
     const Rgba white{255, 255, 255, 255};
     EXPECT_TRUE(near(pixelAt(*image, kWidth / 2, kHeight / 2), white, 40));
     EXPECT_TRUE(
-        near(pixelAt(*image, kWidth / 2 + 20, kHeight / 2), gl_test::bytes(Color::blue()), 10));
+        near(pixelAt(*image, kWidth / 2 + 20, kHeight / 2), gl::test::bytes(Color::blue()), 10));
 }
 
 TEST_F(GazeRender, AnOutlineRimsTheGazedObject) {
@@ -68,9 +68,9 @@ TEST_F(GazeRender, AnOutlineRimsTheGazedObject) {
     const auto image = frame();
     // Just outside the cube's right face (x = 0.5 at 2.5 m depth): the rim.
     const Rgba rim = probe(*image, {0.53f, 0, 2.5f});
-    EXPECT_TRUE(near(rim, gl_test::bytes(Color::red()), 30)) << gl_test::toString(rim);
-    EXPECT_TRUE(near(probe(*image, {0, 0, 2.5f}), gl_test::bytes(Color::blue()), 10));
-    EXPECT_TRUE(near(probe(*image, {0.9f, 0, 2.5f}), gl_test::bytes(kBackground), 10));
+    EXPECT_TRUE(near(rim, gl::test::bytes(Color::red()), 30)) << gl::test::toString(rim);
+    EXPECT_TRUE(near(probe(*image, {0, 0, 2.5f}), gl::test::bytes(Color::blue()), 10));
+    EXPECT_TRUE(near(probe(*image, {0.9f, 0, 2.5f}), gl::test::bytes(kBackground), 10));
 }
 
 TEST_F(GazeRender, AHeadMountedViewDrawsTwoEyesWithTheReticleInBoth) {
@@ -87,7 +87,7 @@ TEST_F(GazeRender, AHeadMountedViewDrawsTwoEyesWithTheReticleInBoth) {
     // The cube's left edge seen by each eye: the left eye sees it further right.
     auto leftEdge = [&](int from) {
         for (int x = from; x < from + half; ++x) {
-            if (near(pixelAt(*image, x, kHeight / 2 + 12), gl_test::bytes(Color::blue()), 10)) {
+            if (near(pixelAt(*image, x, kHeight / 2 + 12), gl::test::bytes(Color::blue()), 10)) {
                 return x - from;
             }
         }
