@@ -47,11 +47,21 @@ void GazeReactive::wireTrigger() {
     auto listen = [&](std::size_t index, std::size_t kind) {
         auto body = [this, kind](ui::BaseEventData&) {
             switch (kKinds[kind]) {
-                case ui::EventKind::PointerEnter: OnPointerEnter(); break;
-                case ui::EventKind::PointerExit: OnPointerExit(); break;
-                case ui::EventKind::PointerDown: OnPointerDown(); break;
-                case ui::EventKind::PointerUp: OnPointerUp(); break;
-                default: OnPointerClick(); break;
+                case ui::EventKind::PointerEnter:
+                    OnPointerEnter();
+                    break;
+                case ui::EventKind::PointerExit:
+                    OnPointerExit();
+                    break;
+                case ui::EventKind::PointerDown:
+                    OnPointerDown();
+                    break;
+                case ui::EventKind::PointerUp:
+                    OnPointerUp();
+                    break;
+                default:
+                    OnPointerClick();
+                    break;
             }
         };
         listeners_.push_back(trigger.triggers[index].callback.subscribe(body));

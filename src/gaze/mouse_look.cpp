@@ -38,7 +38,8 @@ void MouseLook::awake() {
 }
 
 void MouseLook::start() {
-    if (physics::Rigidbody* body = getComponent<physics::Rigidbody>()) body->setFreezeRotation(true);
+    if (physics::Rigidbody* body = getComponent<physics::Rigidbody>())
+        body->setFreezeRotation(true);
     originalRotation = transform().localRotation();
 }
 

@@ -102,7 +102,8 @@ TEST_F(GazeSlider, WithoutASliderItSaysSo) {
 
 TEST_F(GazeTest, RadialButtonSelectsEveryDurationWhileLookedAt) {
     SceneObject& o = engine.createObject("Radial");
-    o.addComponent<render::MeshRenderer>().setMaterial(render::Material::withShader("hoverweb/Radial Cutout"));
+    o.addComponent<render::MeshRenderer>().setMaterial(
+        render::Material::withShader("hoverweb/Radial Cutout"));
     auto& button = o.addComponent<NvrButtonRadialCutout>();
     step();
     render::Material& m = *o.getComponent<render::MeshRenderer>()->material();

@@ -20,7 +20,8 @@ protected:
     // An interactive cube 3 m ahead (the gaze rests on it), with a recorder of its events.
     NvrInteractiveObject& cube(bool clickWithGaze = true) {
         SceneObject& o = box("Cube", {0, 0, 3});
-        o.addComponent<render::MeshFilter>().setSharedMesh(io::AssetStore::of(engine).load<render::Mesh>("cube"));
+        o.addComponent<render::MeshFilter>().setSharedMesh(
+            io::AssetStore::of(engine).load<render::Mesh>("cube"));
         o.addComponent<render::MeshRenderer>();
         recorder(o);
         auto& c = o.addComponent<NvrInteractiveObject>();

@@ -45,7 +45,8 @@ protected:
     R& reticle(const char* shader, bool withRenderer = true) {
         SceneObject& o = engine.createObject(shader, &camera->transform());
         if (withRenderer) {
-            o.addComponent<render::MeshRenderer>().setMaterial(render::Material::withShader(shader));
+            o.addComponent<render::MeshRenderer>().setMaterial(
+                render::Material::withShader(shader));
         }
         R& r = o.addComponent<R>();
         step();
@@ -182,11 +183,13 @@ class BadSegments : public Reticles, public ::testing::WithParamInterface<Segmen
 
 TEST_P(BadSegments, AreClampedAndLogged) {
     SceneObject& o = engine.createObject("Reticle", &camera->transform());
-    o.addComponent<render::MeshRenderer>().setMaterial(render::Material::withShader("hoverweb/Reticle Ring"));
+    o.addComponent<render::MeshRenderer>().setMaterial(
+        render::Material::withShader("hoverweb/Reticle Ring"));
     auto& r = o.addComponent<NvrReticleRing>();
     r.reticleSegments = GetParam().segments;
     step(2);
-    EXPECT_EQ(o.getComponent<render::MeshFilter>()->sharedMesh()->vertexCount(), GetParam().vertices);
+    EXPECT_EQ(o.getComponent<render::MeshFilter>()->sharedMesh()->vertexCount(),
+              GetParam().vertices);
     EXPECT_EQ(engine.log().countContaining("is outside 3 to 4096"), 1u);
     for (const Vec3& v : o.getComponent<render::MeshFilter>()->sharedMesh()->vertices()) {
         EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
