@@ -60,6 +60,7 @@ void GraphicRaycaster::raycast(const PointerEventData& pointer, std::vector<Rayc
     }
     const Vec3 cameraForward = camera ? camera->transform().forward() : Vec3(0, 0, 1);
 
+    const Ray ray = RectTransform::pointerRay(screen, camera);
     const std::vector<Graphic*>& graphics = c->graphicsInDrawOrder();
     // Drawn last first, so equal keys keep that order in the event system's sort.
     for (int depth = static_cast<int>(graphics.size()) - 1; depth >= 0; --depth) {
@@ -72,7 +73,7 @@ void GraphicRaycaster::raycast(const PointerEventData& pointer, std::vector<Rayc
         if (ignoreReversedGraphics && glm::dot(cameraForward, graphicForward) <= 0) continue;
         Vec2 local;
         float distance = 0;
-        if (!g.rectTransform().screenPointToLocalPoint(screen, camera, local, &distance)) continue;
+        if (!g.rectTransform().rayToLocalPoint(ray, camera, local, &distance)) continue;
         if (!g.rectTransform().rect().contains(local)) continue;
         if (!g.acceptsRaycasts()) continue;
         RaycastResult hit;
