@@ -1,5 +1,6 @@
 #include "apps/hoverweb/runner.h"
 
+#include "apps/hoverweb/input_modules.h"
 #include "apps/hoverweb/platform_setup.h"
 #include "apps/hoverweb/screen_point.h"
 #include "apps/hoverweb/set_list.h"
@@ -262,7 +263,19 @@ private:
         Transform& t = camera().transform();
         Quat rot = t.rotation();
         if (a.euler) rot = math::euler(*a.euler);
-        if (a.lookAt) rot = math::lookRotation(*a.lookAt - a.position);
+        if (a.lookAt) {
+            Vec3 target;
+            if (const auto* point = std::get_if<Vec3>(&*a.lookAt)) {
+                target = *point;
+            } else {
+                const SceneObject& o = targetObject(std::get<FieldTarget>(*a.lookAt), trace);
+                bool overlay = false;
+                target = drawnPointOf(o, std::get<FieldTarget>(*a.lookAt).point, overlay);
+                if (overlay) throw StepFailure{o.path() + " is on the screen, not in the room"};
+            }
+            if (!math::approxEqual(target, a.position))
+                rot = math::lookRotation(target - a.position);
+        }
         move_ = CameraMove{t.position(), t.rotation(), a.position, rot, end - 1.0 / scenario_.fps,
                            a.over};
         if (a.over <= 0) {
@@ -272,9 +285,8 @@ private:
         }
     }
 
-    Vec2 screenPoint(const std::variant<Vec2, FieldTarget>& where, io::Json& trace) {
-        if (const auto* point = std::get_if<Vec2>(&where)) return *point;
-        const auto& target = std::get<FieldTarget>(where);
+    // The object a field target names (or its child), noted in the trace.
+    SceneObject& targetObject(const FieldTarget& target, io::Json& trace) {
         SceneObject* o = &referencedObject(engine_, target);
         if (!target.child.empty()) {
             Transform* child = o->transform().find(target.child);
@@ -282,7 +294,13 @@ private:
             o = &child->gameObject();
         }
         trace["object"] = o->path();
-        return screenPointOf(*o, camera(), target.point);
+        return *o;
+    }
+
+    Vec2 screenPoint(const std::variant<Vec2, FieldTarget>& where, io::Json& trace) {
+        if (const auto* point = std::get_if<Vec2>(&where)) return *point;
+        const auto& target = std::get<FieldTarget>(where);
+        return screenPointOf(targetObject(target, trace), camera(), target.point);
     }
 
     void perform(const TapAction& a, io::Json& trace, double) {
@@ -353,6 +371,25 @@ private:
         trace["code"] = keyCodeName(a.code);
         trace["down"] = a.down;
         engine_.input().queueKey(a.code, a.down);
+    }
+
+    void perform(const ButtonAction& a, io::Json& trace, double) {
+        trace["kind"] = "button";
+        const bool down = a.kind != ButtonAction::Kind::Up;
+        trace["button"] = a.kind == ButtonAction::Kind::Press ? "press" : down ? "down" : "up";
+        engine_.input().queueMouseButton(0, down);
+        // Down and up queued together arrive in two frames.
+        if (a.kind == ButtonAction::Kind::Press) engine_.input().queueMouseButton(0, false);
+    }
+
+    void perform(const InputModuleAction& a, io::Json& trace, double) {
+        trace["kind"] = "inputModule";
+        try {
+            trace["result"] =
+                switchInputModule(engine_, a.gaze ? InputMode::Gaze : InputMode::Touch);
+        } catch (const InputModuleError& e) {
+            throw StepFailure{e.what()};
+        }
     }
 
     void perform(const SnapshotAction& a, io::Json& trace, double) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -68,6 +69,17 @@ FieldTarget readTarget(const io::JsonReader& r) {
     return t;
 }
 
+// A position or angles of a camera step: three numbers within a million (metres or degrees),
+// so that no move can put an infinite or meaningless pose into the scene.
+Vec3 readCoordinates(const io::JsonReader& r) {
+    constexpr float kLimit = 1e6f;
+    const Vec3 v = r.asVec3();
+    for (int i = 0; i < 3; ++i) {
+        if (!(std::abs(v[i]) <= kLimit)) r.expected("[x, y, z] with each value within ±1000000");
+    }
+    return v;
+}
+
 TouchPhase readPhase(const io::JsonReader& r) {
     const std::string p = r.asString();
     if (p == "began") return TouchPhase::Began;
@@ -104,7 +116,7 @@ ExpectAction readExpect(const io::JsonReader& r) {
         r.expectOnly({"object", "active", "position", "rotation", "scale", "near"});
         ObjectExpectation o{r.at("object").asString()};
         if (auto a = r.find("active")) o.active = a->asBool();
-        if (auto p = r.find("position")) o.position = p->asVec3();
+        if (auto p = r.find("position")) o.position = readCoordinates(*p);
         if (auto q = r.find("rotation")) o.rotation = q->asVec3();
         if (auto v = r.find("scale")) o.scale = v->asVec3();
         if (auto n = r.find("near")) {
@@ -122,15 +134,16 @@ ExpectAction readExpect(const io::JsonReader& r) {
 }
 
 Action readAction(const io::JsonReader& step) {
-    static const std::array<std::string_view, 10> kActions = {
-        "camera", "tap", "drag", "touch", "mouse", "scroll", "keys", "key", "snapshot", "expect"};
+    static const std::array<std::string_view, 12> kActions = {
+        "camera", "tap", "drag",   "touch",       "mouse",    "scroll",
+        "keys",   "key", "button", "inputModule", "snapshot", "expect"};
     std::optional<std::string> name;
     for (const auto& [key, value] : step.members()) {
         if (key == "at") continue;
         if (std::find(kActions.begin(), kActions.end(), key) == kActions.end()) {
             value.fail("unknown action \"" + key +
                        "\" (expected camera, tap, drag, touch, mouse, scroll, keys, key, "
-                       "snapshot or expect)");
+                       "button, inputModule, snapshot or expect)");
         }
         if (name) value.fail("a step has one action; it already has \"" + *name + "\"");
         name = key;
@@ -140,9 +153,16 @@ Action readAction(const io::JsonReader& step) {
     if (*name == "camera") {
         r.expectOnly({"position", "lookAt", "euler", "over"});
         CameraAction c;
-        c.position = r.at("position").asVec3();
-        if (auto l = r.find("lookAt")) c.lookAt = l->asVec3();
-        if (auto e = r.find("euler")) c.euler = e->asVec3();
+        c.position = readCoordinates(r.at("position"));
+        if (auto l = r.find("lookAt")) {
+            if (l->isObject()) {
+                l->expectOnly({"component", "index", "field", "child", "point"});
+                c.lookAt = readTarget(*l);
+            } else {
+                c.lookAt = readCoordinates(*l);
+            }
+        }
+        if (auto e = r.find("euler")) c.euler = readCoordinates(*e);
         if (c.lookAt && c.euler) r.fail("give \"lookAt\" or \"euler\", not both");
         if (auto over = r.find("over")) c.over = static_cast<float>(readSeconds(*over, true));
         return c;
@@ -207,6 +227,18 @@ Action readAction(const io::JsonReader& step) {
                                                    : keyCodeFromName(code.asString());
         if (!k) code.expected("a key name such as \"W\" or \"LeftControl\", or a key number");
         return KeyAction{*k, r.get("down", true)};
+    }
+    if (*name == "button") {
+        const std::string kind = r.asString();
+        if (kind == "down") return ButtonAction{ButtonAction::Kind::Down};
+        if (kind == "up") return ButtonAction{ButtonAction::Kind::Up};
+        if (kind == "press") return ButtonAction{ButtonAction::Kind::Press};
+        r.expected("\"down\", \"up\" or \"press\"");
+    }
+    if (*name == "inputModule") {
+        const std::string module = r.asString();
+        if (module != "gaze" && module != "touch") r.expected("\"gaze\" or \"touch\"");
+        return InputModuleAction{module == "gaze"};
     }
     if (*name == "snapshot") {
         std::string file = r.asString();

@@ -32,7 +32,8 @@ struct FieldTarget {
 
 struct CameraAction {
     Vec3 position{0};
-    std::optional<Vec3> lookAt;
+    // A world point, or where a control or object referenced by a field is drawn.
+    std::optional<std::variant<Vec3, FieldTarget>> lookAt;
     std::optional<Vec3> euler;
     float over = 0;  // seconds to move there from the previous pose
 };
@@ -72,6 +73,15 @@ struct KeyAction {
     KeyCode code = KeyCode::None;
     bool down = true;
 };
+// The primary button (mouse button 0, as a touch or a head-mounted viewer's button drives it)
+// without a screen position: pressed, released, or pressed and released one frame later.
+struct ButtonAction {
+    enum class Kind { Down, Up, Press } kind = Kind::Press;
+};
+// Runs the event system's touch or gaze input module from the next frame on.
+struct InputModuleAction {
+    bool gaze = true;
+};
 struct SnapshotAction {
     std::string file;
 };
@@ -105,7 +115,8 @@ struct ExpectAction {
 };
 
 using Action = std::variant<CameraAction, TapAction, DragAction, TouchAction, MouseAction,
-                            ScrollAction, KeysAction, KeyAction, SnapshotAction, ExpectAction>;
+                            ScrollAction, KeysAction, KeyAction, ButtonAction, InputModuleAction,
+                            SnapshotAction, ExpectAction>;
 
 struct Step {
     double at = 0;

@@ -6,24 +6,26 @@
 
 namespace hw::app {
 
-Vec2 screenPointOf(const SceneObject& o, const Camera& camera, std::optional<Vec2> point) {
+Vec3 drawnPointOf(const SceneObject& o, std::optional<Vec2> point, bool& overlay) {
+    overlay = false;
     if (const auto* view = o.getComponent<web::WebView>()) {
-        const Vec3 world =
-            o.transform().transformPoint(view->localFromSurfacePoint(point.value_or(Vec2(0.5f))));
-        const Vec3 s = camera.worldToScreenPoint(world);
-        return {s.x, s.y};
+        return o.transform().transformPoint(
+            view->localFromSurfacePoint(point.value_or(Vec2(0.5f))));
     }
     if (const auto* rect = o.getComponent<ui::RectTransform>()) {
         const auto corners = rect->worldCorners();
-        const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
         const auto* canvas = o.getComponentInParent<ui::Canvas>();
-        if (canvas && canvas->rootCanvas()->renderMode == ui::RenderMode::ScreenSpaceOverlay) {
-            return {centre.x, centre.y};
-        }
-        const Vec3 s = camera.worldToScreenPoint(centre);
-        return {s.x, s.y};
+        overlay = canvas && canvas->rootCanvas()->renderMode == ui::RenderMode::ScreenSpaceOverlay;
+        return (corners[0] + corners[2]) * 0.5f;
     }
-    const Vec3 s = camera.worldToScreenPoint(o.transform().position());
+    return o.transform().position();
+}
+
+Vec2 screenPointOf(const SceneObject& o, const Camera& camera, std::optional<Vec2> point) {
+    bool overlay = false;
+    const Vec3 p = drawnPointOf(o, point, overlay);
+    if (overlay) return {p.x, p.y};
+    const Vec3 s = camera.worldToScreenPoint(p);
     return {s.x, s.y};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Where a scene object is drawn on the screen, for input aimed at it: scenario taps on a
-// named control and the monkey's presses of buttons, sliders and pages.
+// Where a scene object is drawn, for input aimed at it: scenario taps on a named control, a
+// camera looking at one, and the monkey's presses of buttons, sliders and pages.
 //
 // Main thread; the object and camera are only read.
 
@@ -13,9 +13,12 @@
 
 namespace hw::app {
 
-// The object's place on the screen in pixels (origin bottom left): the centre of a UI rect
-// (overlay canvases are in screen pixels already), on a web view its page point `point`
-// (0..1 from the top-left corner, the centre by default), else its position.
+// Where the object is drawn: the centre of a UI rect, on a web view its page point `point`
+// (0..1 from the top-left corner, the centre by default), else its position. In world space,
+// except on a screen-space overlay, where it is in screen pixels and `overlay` is set.
+Vec3 drawnPointOf(const SceneObject& object, std::optional<Vec2> point, bool& overlay);
+
+// The object's drawn point on the screen in pixels (origin bottom left).
 Vec2 screenPointOf(const SceneObject& object, const Camera& camera,
                    std::optional<Vec2> point = std::nullopt);
 

@@ -93,7 +93,10 @@ private:
             Transform& t = camera.transform();
             t.setPosition(pose->position);
             if (pose->euler) t.setRotation(math::euler(*pose->euler));
-            if (pose->lookAt) t.setRotation(math::lookRotation(*pose->lookAt - pose->position));
+            // A look at a referenced control needs the running scene; the start keeps the
+            // scene's own direction then.
+            const Vec3* point = pose->lookAt ? std::get_if<Vec3>(&*pose->lookAt) : nullptr;
+            if (point) t.setRotation(math::lookRotation(*point - pose->position));
             return;
         }
     }

@@ -1,13 +1,12 @@
 #include "apps/hoverweb/viewer_controls.h"
 
+#include "apps/hoverweb/input_modules.h"
 #include "gizmo/camera_control.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/render/debug_lines.h"
 #include "platform/render/gl/gl_renderer.h"
-#include "platform/ui/event_system.h"
-#include "platform/ui/touch_input_module.h"
 
 #include <cmath>
 #include <ctime>
@@ -101,32 +100,11 @@ void ViewerControls::fly(Camera& camera) {
 }
 
 void ViewerControls::switchInputModule() {
-    ui::EventSystem* system = ui::EventSystem::current();
-    if (!system) {
-        engine_.log().info("The scene has no event system: no input module to switch");
-        return;
+    try {
+        engine_.log().info(app::switchInputModule(engine_, std::nullopt));
+    } catch (const InputModuleError& e) {
+        engine_.log().info(e.what());
     }
-    ui::BaseInputModule* touch = nullptr;
-    ui::BaseInputModule* gaze = nullptr;
-    for (ui::BaseInputModule* m : system->gameObject().getComponents<ui::BaseInputModule>()) {
-        ui::BaseInputModule*& slot = dynamic_cast<ui::TouchInputModule*>(m) ? touch : gaze;
-        if (!slot) slot = m;
-    }
-    if (!gaze) {
-        engine_.log().info("The scene has no gaze input module");
-        return;
-    }
-    const bool toGaze = system->currentInputModule() != gaze;
-    if (!toGaze && !touch) {
-        engine_.log().info("The scene has no touch input module");
-        return;
-    }
-    ui::BaseInputModule* on = toGaze ? gaze : touch;
-    ui::BaseInputModule* off = toGaze ? touch : gaze;
-    if (off) off->setEnabled(false);
-    on->setEnabled(true);
-    engine_.log().info(std::string("Input: ") + (toGaze ? "gaze" : "touch") + " (" +
-                       on->typeName() + ")");
 }
 
 void ViewerControls::toggleDebugLines() {

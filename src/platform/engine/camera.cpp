@@ -15,11 +15,22 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+bool Camera::drawsStereo() const {
+    const Screen::XR& xr = engine().screen().xr;
+    return xr.enabled && xr.eyeTextureWidth > 0 && xr.eyeTextureHeight > 0 &&
+           gameObject().compareTag("MainCamera");
+}
+
 int Camera::pixelWidth() const {
-    return engine().screen().width();
+    return drawsStereo() ? engine().screen().xr.eyeTextureWidth : engine().screen().width();
 }
 int Camera::pixelHeight() const {
-    return engine().screen().height();
+    return drawsStereo() ? engine().screen().xr.eyeTextureHeight : engine().screen().height();
+}
+
+Mat4 Camera::eyeViewMatrix(StereoEye eye) const {
+    const float side = eye == StereoEye::Left ? -0.5f : 0.5f;
+    return glm::translate(Mat4(1), Vec3(-side * kEyeSeparation, 0, 0)) * viewMatrix();
 }
 
 float Camera::aspect() const {

@@ -1,6 +1,11 @@
 #pragma once
 // Camera: a perspective view along the object's +z (left-handed), the conversions between
 // screen pixels (origin bottom left), viewport [0,1] and world space, and the main camera.
+//
+// Head-mounted view: with XR rendering on (Screen::xr, set by a scene's XRSettings) the main
+// camera draws as two eyes side by side, each kEyeSeparation apart along the camera's right
+// axis with the eye texture's aspect; its pixel size is then the eye texture's, so screen
+// points (the gaze centre among them) are points of one eye's picture.
 
 #include "platform/engine/component.h"
 #include "platform/engine/layers.h"
@@ -9,6 +14,7 @@
 namespace hw {
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+enum class StereoEye { Left, Right };
 
 class Camera : public Behaviour {
 public:
@@ -22,8 +28,16 @@ public:
     // Draws the AR camera image (the simulated room) before the scene.
     bool showsCameraImage = false;
 
+    static constexpr float kEyeSeparation = 0.064f;  // metres between the eyes
+
     // The enabled camera on an active object tagged "MainCamera" (first enabled), or null.
     static Camera* main();
+
+    // Whether this camera draws as a stereo pair: XR rendering is on with an eye texture, and
+    // the camera is tagged "MainCamera".
+    bool drawsStereo() const;
+    // World -> camera for one eye, half the eye separation to the camera's left or right.
+    Mat4 eyeViewMatrix(StereoEye eye) const;
 
     int pixelWidth() const;
     int pixelHeight() const;

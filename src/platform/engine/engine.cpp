@@ -251,6 +251,7 @@ void Engine::componentAdded(Component& c, detail::LifecycleKey) {
 void Engine::enableComponent(Component& c) {
     if (c.enabledActive_ || c.destroyed_) return;
     c.enabledActive_ = true;
+    ++structureVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startQueued_) {
         b->startQueued_ = true;
         startQueue_.push_back(b);
@@ -261,6 +262,7 @@ void Engine::enableComponent(Component& c) {
 void Engine::disableComponent(Component& c) {
     if (!c.enabledActive_) return;
     c.enabledActive_ = false;
+    ++structureVersion_;
     invoke(c, "onDisable", [&] { c.onDisable(); });
 }
 
@@ -271,6 +273,10 @@ void Engine::behaviourEnabledChanged(Behaviour& b, detail::LifecycleKey) {
     } else if (!b.enabled_) {
         disableComponent(b);
     }
+}
+
+void Engine::structureChanged(detail::LifecycleKey) {
+    ++structureVersion_;
 }
 
 void Engine::updateActivation(SceneObject& root, detail::LifecycleKey) {
@@ -387,6 +393,7 @@ void Engine::moveToScene(const std::vector<SceneObject*>& roots, Scene& scene) {
 }
 
 void Engine::parentChanged(SceneObject& object, Scene* newScene, detail::LifecycleKey) {
+    ++structureVersion_;
     if (newScene && newScene != object.scene_) setSceneRecursive(object, *newScene);
     updateActivation(object, {});
 }
@@ -469,7 +476,7 @@ void Engine::destroyNow(SceneObject& object) {
                 Component& c = *o.components_[k];
                 if (c.destroyed_) continue;
                 c.destroyed_ = true;
-                ++SceneObject::structureCount_;
+                ++structureVersion_;
                 if (auto* b = dynamic_cast<Behaviour*>(&c)) unregisterBehaviour(*b);
                 if (c.awoken_) invoke(c, "onDestroy", [&] { c.onDestroy(); });
                 scheduler_.stopAll(&c);
@@ -500,7 +507,7 @@ void Engine::destroyComponentNow(Component& c) {
     scheduler_.stopAll(&c);
     disableComponent(c);
     c.destroyed_ = true;
-    ++SceneObject::structureCount_;
+    ++structureVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) unregisterBehaviour(*b);
     if (c.awoken_) invoke(c, "onDestroy", [&] { c.onDestroy(); });
     scheduler_.stopAll(&c);

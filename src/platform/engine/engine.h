@@ -140,6 +140,12 @@ public:
 
     std::size_t objectCount() const { return objects_.size(); }
 
+    // Grows whenever a component is added, destroyed, or starts or stops being active and
+    // enabled, or an object changes parent or sibling order; a cache of what a hierarchy holds
+    // (a canvas's graphics, the canvas groups above a graphic) stays valid while it is
+    // unchanged. Main thread.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+
     // --- lifecycle notifications from the engine's own object types (only they hold a key) ---
     void componentAdded(Component& c, detail::LifecycleKey);
     // Recomputes activeInHierarchy below `root` and runs awake/onEnable or onDisable (and
@@ -149,6 +155,8 @@ public:
     // After Transform::setParent: moves the subtree into newScene (when given and different)
     // and runs the activation changes.
     void parentChanged(SceneObject& object, Scene* newScene, detail::LifecycleKey);
+    // Something of the above changed that the engine does not see by itself.
+    void structureChanged(detail::LifecycleKey);
     void registerCamera(Camera& c, detail::LifecycleKey);
     void unregisterCamera(Camera& c, detail::LifecycleKey);
 
@@ -205,6 +213,7 @@ private:
     std::unordered_map<std::type_index, EngineService*> serviceIndex_;
     std::vector<Camera*> cameras_;
     std::uint64_t nextSequence_ = 0;
+    std::uint64_t structureVersion_ = 1;
     double fixedAccumulator_ = 0;
     bool shuttingDown_ = false;
 };

@@ -100,11 +100,6 @@ public:
     SceneObject& childObject(std::size_t index) const;
     SceneObject* parentObject() const;
 
-    // Increases whenever any object gains or loses a component or a place in a hierarchy
-    // (main thread), so what was looked up on an object and its parents can be kept until
-    // this changes.
-    static std::uint64_t structureCount() { return structureCount_; }
-
 private:
     friend class Engine;
     friend class Transform;
@@ -122,7 +117,6 @@ private:
     bool destroyPending_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
-    static inline std::uint64_t structureCount_ = 0;
 };
 
 }  // namespace hw

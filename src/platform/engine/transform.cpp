@@ -189,6 +189,7 @@ int Transform::siblingIndex() const {
 }
 
 void Transform::setSiblingIndex(int index) {
+    engine().structureChanged({});
     if (parent_) {
         auto& list = parent_->children_;
         std::erase(list, this);
@@ -240,7 +241,7 @@ Transform* Transform::find(std::string_view path) const {
 }
 
 void Transform::attach(Transform* parent, int index) {
-    ++SceneObject::structureCount_;
+    gameObject().engine().structureChanged({});
     parent_ = parent;
     auto& list = parent->children_;
     if (index < 0 || index > static_cast<int>(list.size())) {
@@ -251,7 +252,7 @@ void Transform::attach(Transform* parent, int index) {
 }
 
 void Transform::detach() {
-    ++SceneObject::structureCount_;
+    gameObject().engine().structureChanged({});
     if (parent_) {
         std::erase(parent_->children_, this);
         parent_ = nullptr;

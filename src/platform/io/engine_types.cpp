@@ -1,6 +1,7 @@
 // Registrations of the engine's own component types (the engine library cannot depend on
 // the reflection; the transform is part of the object record).
 #include "platform/engine/camera.h"
+#include "platform/engine/xr_settings.h"
 #include "platform/io/reflection.h"
 
 namespace hw::io {
@@ -21,6 +22,12 @@ const auto camera = registerComponent<Camera>("Camera")
                         .field("backgroundColor", &Camera::backgroundColor)
                         .field("cullingMask", &Camera::cullingMask)
                         .field("showsCameraImage", &Camera::showsCameraImage);
+
+const auto xr =
+    registerComponent<XRSettings>("XRSettings")
+        .property("eyeTextureWidth", &XRSettings::eyeTextureWidth, &XRSettings::setEyeTextureWidth)
+        .property("eyeTextureHeight", &XRSettings::eyeTextureHeight,
+                  &XRSettings::setEyeTextureHeight);
 
 }  // namespace
 }  // namespace hw::io

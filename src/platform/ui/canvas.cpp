@@ -73,10 +73,14 @@ float Canvas::scaleFactor() const {
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
-std::vector<Graphic*> Canvas::graphicsInDrawOrder() const {
-    std::vector<Graphic*> out;
-    collectGraphics(gameObject(), *this, out);
-    return out;
+const std::vector<Graphic*>& Canvas::graphicsInDrawOrder() const {
+    const std::uint64_t version = engine().structureVersion();
+    if (graphicsVersion_ != version) {
+        graphics_.clear();
+        collectGraphics(gameObject(), *this, graphics_);
+        graphicsVersion_ = version;
+    }
+    return graphics_;
 }
 
 void Canvas::layoutOverlay(const Screen& screen) {

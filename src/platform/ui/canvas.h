@@ -17,6 +17,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace hw {
@@ -48,8 +49,8 @@ public:
     float scaleFactor() const;
 
     // The active, enabled graphics of this canvas in draw order (not those of nested
-    // canvases).
-    std::vector<Graphic*> graphicsInDrawOrder() const;
+    // canvases). The list is kept until the engine's structure changes (engine.h).
+    const std::vector<Graphic*>& graphicsInDrawOrder() const;
 
     // Overlay canvases: places the transform and sizes the rect for the screen (UiService
     // calls it every frame; cheap when nothing changed).
@@ -57,6 +58,10 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+
+private:
+    mutable std::vector<Graphic*> graphics_;
+    mutable std::uint64_t graphicsVersion_ = 0;  // the structure version graphics_ is of
 };
 
 // The canvas a UI element belongs to: the nearest enabled canvas on it or its parents.

@@ -13,7 +13,7 @@ const auto registration = io::registerComponent<CanvasGroup>("CanvasGroup")
 }  // namespace
 
 GroupState CanvasGroupLookup::stateOf(const SceneObject& object) {
-    if (!valid_ || structureSeen_ != SceneObject::structureCount()) {
+    if (!valid_ || structureSeen_ != object.engine().structureVersion()) {
         groups_.clear();
         int level = 0;
         for (const Transform* t = &object.transform(); t; t = t->parent(), ++level) {
@@ -21,7 +21,7 @@ GroupState CanvasGroupLookup::stateOf(const SceneObject& object) {
                 groups_.push_back({g, level});
             }
         }
-        structureSeen_ = SceneObject::structureCount();
+        structureSeen_ = object.engine().structureVersion();
         valid_ = true;
     }
     GroupState state;

@@ -6,7 +6,7 @@
 //
 // CanvasGroupLookup is what an element keeps to combine its groups every frame: it finds the
 // groups on its object and the parents once and again only after some hierarchy or component
-// list changed (SceneObject::structureCount), and reads their settings each time, so a change
+// list changed (Engine::structureVersion), and reads their settings each time, so a change
 // of a setting shows at once. Main thread only; owned by the element that asks.
 
 #include "platform/engine/component.h"
@@ -41,7 +41,7 @@ private:
         const CanvasGroup* group;
         int level;  // 0 on the object itself, 1 on its parent, ...
     };
-    std::uint64_t structureSeen_ = 0;  // SceneObject::structureCount() when looked up
+    std::uint64_t structureSeen_ = 0;  // Engine::structureVersion() when looked up
     bool valid_ = false;
     std::vector<Found> groups_;  // from the object up to the root
 };

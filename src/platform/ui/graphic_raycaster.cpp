@@ -60,18 +60,22 @@ void GraphicRaycaster::raycast(const PointerEventData& pointer, std::vector<Rayc
     }
     const Vec3 cameraForward = camera ? camera->transform().forward() : Vec3(0, 0, 1);
 
-    const std::vector<Graphic*> graphics = c->graphicsInDrawOrder();
+    const Ray ray = RectTransform::pointerRay(screen, camera);
+    const std::vector<Graphic*>& graphics = c->graphicsInDrawOrder();
     // Drawn last first, so equal keys keep that order in the event system's sort.
     for (int depth = static_cast<int>(graphics.size()) - 1; depth >= 0; --depth) {
         const Graphic& g = *graphics[depth];
-        if (!g.acceptsRaycasts()) continue;
+        // Cheap tests first: the canvas-group walk of acceptsRaycasts only for graphics under
+        // the pointer.
+        if (!g.raycastTarget) continue;
         const Transform& t = g.transform();
         const Vec3 graphicForward = t.rotation() * Vec3(0, 0, 1);
         if (ignoreReversedGraphics && glm::dot(cameraForward, graphicForward) <= 0) continue;
         Vec2 local;
         float distance = 0;
-        if (!g.rectTransform().screenPointToLocalPoint(screen, camera, local, &distance)) continue;
+        if (!g.rectTransform().rayToLocalPoint(ray, camera, local, &distance)) continue;
         if (!g.rectTransform().rect().contains(local)) continue;
+        if (!g.acceptsRaycasts()) continue;
         RaycastResult hit;
         hit.object = &g.gameObject();
         hit.module = this;

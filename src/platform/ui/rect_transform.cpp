@@ -26,16 +26,20 @@ std::array<Vec3, 4> RectTransform::worldCorners() const {
             t.transformPoint({r.x + r.width, r.y, 0})};
 }
 
+Ray RectTransform::pointerRay(const Vec2& screenPoint, const Camera* camera) {
+    if (camera) return camera->screenPointToRay(Vec3(screenPoint, 0));
+    // Overlay space: world units are screen pixels, looking along +z.
+    return Ray{Vec3(screenPoint, -1e5f), Vec3(0, 0, 1)};
+}
+
 bool RectTransform::screenPointToLocalPoint(const Vec2& screenPoint, const Camera* camera,
                                             Vec2& local, float* distance) const {
+    return rayToLocalPoint(pointerRay(screenPoint, camera), camera, local, distance);
+}
+
+bool RectTransform::rayToLocalPoint(const Ray& ray, const Camera* camera, Vec2& local,
+                                    float* distance) const {
     const Transform& t = transform();
-    Ray ray;
-    if (camera) {
-        ray = camera->screenPointToRay(Vec3(screenPoint, 0));
-    } else {
-        // Overlay space: world units are screen pixels, looking along +z.
-        ray = Ray{Vec3(screenPoint, -1e5f), Vec3(0, 0, 1)};
-    }
     const Vec3 normal = t.rotation() * Vec3(0, 0, 1);
     const float denom = glm::dot(normal, ray.direction);
     if (std::abs(denom) < 1e-8f) return false;

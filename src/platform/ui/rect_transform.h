@@ -48,6 +48,12 @@ public:
     // `distance` (optional) receives the distance along the ray.
     bool screenPointToLocalPoint(const Vec2& screenPoint, const Camera* camera, Vec2& local,
                                  float* distance = nullptr) const;
+    // The same for a pointer ray made once for many rects (pointerRay); `camera` says only
+    // whether the ray is a camera's (a distance) or the overlay's (distance 0).
+    bool rayToLocalPoint(const Ray& ray, const Camera* camera, Vec2& local,
+                         float* distance = nullptr) const;
+    // The ray screenPointToLocalPoint uses for `screenPoint`.
+    static Ray pointerRay(const Vec2& screenPoint, const Camera* camera);
     // Whether the ray through `screenPoint` hits the rect in front of the camera.
     bool containsScreenPoint(const Vec2& screenPoint, const Camera* camera) const;
 };

@@ -44,6 +44,30 @@ TEST(ScenarioTest, ReadsEveryActionAndSortsStepsByTime) {
     EXPECT_NEAR(s.duration(), 3 + 1.0 / 30, 1e-9);
 }
 
+TEST(ScenarioTest, ReadsTheGazeSteps) {
+    const Scenario s = parse(R"({"scene": "s", "steps": [
+        {"at": 0, "inputModule": "gaze"},
+        {"at": 1, "camera": {"position": [0, 1.6, 0],
+                             "lookAt": {"component": "WindowController", "field": "backUrlButton"}}},
+        {"at": 2, "button": "down"},
+        {"at": 3, "button": "up"},
+        {"at": 4, "button": "press"},
+        {"at": 5, "expect": {"object": "Ball", "position": [1, 2, 3], "near": 0.5}}
+    ]})");
+    ASSERT_EQ(s.steps.size(), 6u);
+    EXPECT_TRUE(std::get<InputModuleAction>(s.steps[0].action).gaze);
+    const auto& look = std::get<CameraAction>(s.steps[1].action);
+    ASSERT_TRUE(look.lookAt);
+    EXPECT_EQ(std::get<FieldTarget>(*look.lookAt).field, "backUrlButton");
+    EXPECT_EQ(std::get<ButtonAction>(s.steps[2].action).kind, ButtonAction::Kind::Down);
+    EXPECT_EQ(std::get<ButtonAction>(s.steps[3].action).kind, ButtonAction::Kind::Up);
+    EXPECT_EQ(std::get<ButtonAction>(s.steps[4].action).kind, ButtonAction::Kind::Press);
+    const auto& where =
+        std::get<ObjectExpectation>(std::get<ExpectAction>(s.steps[5].action).check);
+    EXPECT_EQ(where.position, Vec3(1, 2, 3));
+    EXPECT_EQ(where.near, 0.5);
+}
+
 TEST(ScenarioTest, KeyStringsSplitTextAndNamedKeys) {
     EXPECT_EQ(parseKeys("a{Backspace}b"), (std::vector<std::string>{"a", "Backspace", "b"}));
     EXPECT_EQ(parseKeys("{{x}}"), (std::vector<std::string>{"{", "x", "}"}));
@@ -121,7 +145,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"numberBeyondFloat", R"({"scene": "s", "steps": [{"at": 0, "scroll": 1e300}]})",
                 "steps[0].scroll: expected a number that fits a float"},
         BadCase{"serveMissing", R"({"scene": "s", "serve": "no/such/folder"})",
-                "serve: not a folder"}),
+                "serve: not a folder"},
+        BadCase{"hugeCamera",
+                R"({"scene": "s", "steps": [{"at": 0, "camera": {"position": [0, 1e39, 0]}}]})",
+                "steps[0].camera.position: expected [x, y, z] with each value within"},
+        BadCase{
+            "hugeLookAt",
+            R"({"scene": "s", "steps": [{"at": 0, "camera": {"position": [0, 0, 0], "lookAt": [2e6, 0, 0]}}]})",
+            "steps[0].camera.lookAt: expected [x, y, z]"},
+        BadCase{"badButton", R"({"scene": "s", "steps": [{"at": 0, "button": "click"}]})",
+                "steps[0].button: expected \"down\", \"up\" or \"press\""},
+        BadCase{"badInputModule", R"({"scene": "s", "steps": [{"at": 0, "inputModule": "mouse"}]})",
+                "steps[0].inputModule: expected \"gaze\" or \"touch\""},
+        BadCase{"objectWithoutCheck",
+                R"({"scene": "s", "steps": [{"at": 0, "expect": {"object": "Ball"}}]})",
+                "an object expectation needs \"active\" or \"position\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

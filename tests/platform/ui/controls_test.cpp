@@ -351,3 +351,35 @@ TEST_F(UiTest, EventTriggerRunsMatchingEntriesAndPassesOtherKindsUp) {
 
 }  // namespace
 }  // namespace hw::ui::test
+
+namespace hw::ui::test {
+namespace {
+
+// The canvas keeps its graphics list between frames; every change of what it holds shows.
+TEST_F(UiTest, TheGraphicsListFollowsEveryChangeOfTheHierarchy) {
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const Graphic* g : canvas->graphicsInDrawOrder())
+            out.push_back(g->gameObject().name());
+        return out;
+    };
+    SceneObject& a = image("A", *canvasObject);
+    SceneObject& b = image("B", *canvasObject);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B"}));
+    b.transform().setSiblingIndex(0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"B", "A"}));
+    a.setActive(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"B"}));
+    a.setActive(true);
+    b.getComponent<Image>()->setEnabled(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A"}));
+    SceneObject& elsewhere = engine.createObject("Elsewhere");
+    a.transform().setParent(&elsewhere.transform());
+    EXPECT_EQ(names(), (std::vector<std::string>{}));
+    SceneObject& c = image("C", *canvasObject);
+    engine.destroyImmediate(c);
+    EXPECT_EQ(names(), (std::vector<std::string>{}));
+}
+
+}  // namespace
+}  // namespace hw::ui::test

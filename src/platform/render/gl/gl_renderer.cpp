@@ -112,12 +112,6 @@ void placeTrees(std::vector<Item>& items, const Vec3& camera) {
     }
 }
 
-Mat4 projectionFor(const Camera& camera, int width, int height) {
-    return glm::perspectiveLH_NO(camera.fieldOfView * math::kDeg2Rad,
-                                 float(width) / float(std::max(height, 1)), camera.nearClipPlane,
-                                 camera.farClipPlane);
-}
-
 }  // namespace
 
 SceneLight RendererOptions::defaultLight() {
@@ -279,12 +273,24 @@ void GlRenderer::recordFrame() {
 // --- one camera ---
 
 void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
-    ViewSetup view;
-    view.view = camera.viewMatrix();
-    view.projection = projectionFor(camera, width, height);
-    view.cameraPosition = camera.transform().position();
-    view.light = light;
+    const std::vector<ViewSetup> views = viewsOf(camera, width, height, light);
+    if (views.size() == 1) {
+        drawView(camera, views.front());
+        return;
+    }
+    // A stereo pair: each eye clears and draws its own part of the target only.
+    glEnable(GL_SCISSOR_TEST);
+    for (const ViewSetup& view : views) {
+        const glm::ivec4& v = view.viewport;
+        glViewport(v.x, v.y, v.z, v.w);
+        glScissor(v.x, v.y, v.z, v.w);
+        drawView(camera, view);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+}
 
+void GlRenderer::drawView(const Camera& camera, const ViewSetup& view) {
     switch (camera.clearFlags) {
         case CameraClearFlags::SolidColor:
             state_->clear(&camera.backgroundColor, true);

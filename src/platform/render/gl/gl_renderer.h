@@ -15,7 +15,8 @@
 //      front (by queue, then order in layer, then distance), the world-space canvases (on
 //      "Default"; by sorting order, then back to front), then line renderers;
 //   4. debug lines (Debug::drawLine) when drawDebugLines is set.
-// Objects outside the camera's culling mask are skipped.
+// Objects outside the camera's culling mask are skipped. A main camera with XR rendering on
+// draws steps 1-4 twice, once per eye into its half of the target (view_setup.h).
 //
 // Headless and windowed share this path: the frame is drawn into an offscreen framebuffer
 // that a window context copies onto the screen.
@@ -117,7 +118,9 @@ public:
 private:
     struct DrawItem;
     void drawCameras(const std::vector<Camera*>& cameras, FrameTarget& target);
+    // One camera: the whole target, or both eyes of a stereo pair side by side.
     void drawCamera(const Camera& camera, int width, int height);
+    void drawView(const Camera& camera, const ViewSetup& view);
     void drawItems(std::vector<DrawItem> items, const ViewSetup& view);
     // Draws sorted items in order; consecutive lines whose materials draw alike go to the GPU
     // as one stream (a wireframe of thousands of lines is one draw call).

@@ -1,13 +1,48 @@
 #include "platform/render/gl/view_setup.h"
 
+#include "platform/engine/camera.h"
+#include "platform/engine/transform.h"
 #include "platform/render/gl/gl_program.h"
 
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hw::gl {
+
+namespace {
+Mat4 projectionFor(const Camera& camera, int width, int height) {
+    return glm::perspectiveLH_NO(camera.fieldOfView * math::kDeg2Rad,
+                                 float(width) / float(std::max(height, 1)), camera.nearClipPlane,
+                                 camera.farClipPlane);
+}
+}  // namespace
+
+std::vector<ViewSetup> viewsOf(const Camera& camera, int width, int height,
+                               const SceneLight& light) {
+    ViewSetup whole;
+    whole.view = camera.viewMatrix();
+    whole.projection = projectionFor(camera, width, height);
+    whole.cameraPosition = camera.transform().position();
+    whole.light = light;
+    whole.viewport = {0, 0, width, height};
+    if (!camera.drawsStereo()) return {whole};
+    // Each eye gets half the target and the eye texture's own aspect.
+    const int half = std::max(width / 2, 1);
+    std::vector<ViewSetup> eyes;
+    for (StereoEye eye : {StereoEye::Left, StereoEye::Right}) {
+        ViewSetup v = whole;
+        v.view = camera.eyeViewMatrix(eye);
+        v.projection = projectionFor(camera, camera.pixelWidth(), camera.pixelHeight());
+        v.cameraPosition = Vec3(glm::inverse(v.view)[3]);
+        v.viewport = {eye == StereoEye::Left ? 0 : width - half, 0, half, height};
+        eyes.push_back(v);
+    }
+    return eyes;
+}
 
 void setDrawUniforms(const GlProgram& program, const ViewSetup& view, const Mat4& model) {
     auto matrix = [&](const char* name, const Mat4& m) {

@@ -1,0 +1,48 @@
+#include "gaze/demo_interactive_autowalk.h"
+
+#include "gaze/nvr_gaze_input_module.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/io/reflection.h"
+#include "platform/physics/character_controller.h"
+#include "platform/ui/scene_operation.h"
+
+#include <cmath>
+
+namespace hw::gaze {
+
+namespace {
+using A = DemoInteractiveAutowalk;
+const auto registration = io::registerComponent<A>("DemoInteractiveAutowalk")
+                              .field("moveSpeed", &A::moveSpeed)
+                              .field("allowMovement", &A::allowMovement)
+                              .field("myCC", &A::myCC)
+                              .field("moveForward", &A::moveForward)
+                              .field("gazeInputModule", &A::gazeInputModule);
+const auto allow =
+    ui::registerOperation<A>("DemoInteractiveAutowalk", "AllowMovement", &A::AllowMovement);
+}  // namespace
+
+void DemoInteractiveAutowalk::start() {
+    gazeInputModule = engine().findObjectOfType<NvrGazeInputModule>();
+    myCC = getComponent<physics::CharacterController>();
+}
+
+void DemoInteractiveAutowalk::update() {
+    const NvrGazeInputModule* module = gazeInputModule.get();
+    if (!module) return;
+    if (module->interactiveObjectWithinDistance || !allowMovement) {
+        moveForward = false;
+        return;
+    }
+    if (engine().input().getButtonDown("Fire1")) moveForward = !moveForward;
+    const Camera* head = Camera::main();
+    physics::CharacterController* controller = myCC.get();
+    if (!moveForward || !head || !controller) return;
+    const Vec3 velocity = head->transform().forward() * moveSpeed;
+    if (std::isfinite(velocity.x) && std::isfinite(velocity.y) && std::isfinite(velocity.z)) {
+        controller->simpleMove(velocity);
+    }
+}
+
+}  // namespace hw::gaze

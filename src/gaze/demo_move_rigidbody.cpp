@@ -1,0 +1,27 @@
+#include "gaze/demo_move_rigidbody.h"
+
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/io/reflection.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/scene_operation.h"
+
+namespace hw::gaze {
+
+namespace {
+using D = DemoMoveRigidbody;
+const auto registration = io::registerComponent<D>("DemoMoveRigidbody").field("myRB", &D::myRB);
+const auto push = ui::registerOperation<D>("DemoMoveRigidbody", "PushBall", &D::PushBall);
+}  // namespace
+
+void DemoMoveRigidbody::start() {
+    myRB = getComponent<physics::Rigidbody>();
+}
+
+void DemoMoveRigidbody::PushBall() {
+    physics::Rigidbody* body = myRB.get();
+    const Camera* head = Camera::main();
+    if (body && head) body->addForce(head->transform().forward() * kPushForce);
+}
+
+}  // namespace hw::gaze

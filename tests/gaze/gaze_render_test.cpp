@@ -1,0 +1,104 @@
+// Pixel probes: the dot reticle and an outline as the renderer draws them, and the stereo pair
+// of a head-mounted view with the reticle in both eyes.
+
+#include "gaze/nvr_gaze_input_module.h"
+#include "gaze/nvr_interactive_object.h"
+#include "gaze/nvr_reticle_dot.h"
+#include "platform/engine/xr_settings.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/primitive_colliders.h"
+#include "platform/render/gl/gl_fixture.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/physics_raycaster.h"
+
+namespace hw::gaze::test {
+namespace {
+
+using gl::test::near;
+using gl::test::pixelAt;
+using gl::test::Rgba;
+
+class GazeRender : public gl::test::GlSceneTest {
+protected:
+    void SetUp() override {
+        GlSceneTest::SetUp();
+        physics::PhysicsWorld::setUp(engine);
+        camera->gameObject().addComponent<ui::PhysicsRaycaster>();
+        SceneObject& es = engine.createObject("EventSystem");
+        es.addComponent<ui::EventSystem>();
+        es.addComponent<NvrGazeInputModule>();
+        SceneObject& r = engine.createObject("Reticle", &camera->transform());
+        r.addComponent<render::MeshRenderer>()
+            .setMaterial(render::Material::withShader("hoverweb/Reticle Dot"))
+            .setColor(Color::white());
+        reticle = &r.addComponent<NvrReticleDot>();
+    }
+    // A clickable cube the gaze rests on.
+    NvrInteractiveObject& cube(const Vec3& position, const Color& color) {
+        render::MeshRenderer& r = shape("Cube", "cube", position, "Unlit/Color", color);
+        r.gameObject().addComponent<physics::BoxCollider>();
+        return r.gameObject().addComponent<NvrInteractiveObject>();
+    }
+    void run(int frames) {
+        for (int i = 0; i < frames; ++i) engine.step(1.0f / 30);
+    }
+
+    NvrReticleDot* reticle = nullptr;
+};
+
+TEST_F(GazeRender, TheDotShowsAtTheViewCentreOverAClickableObject) {
+    cube({0, 0, 3}, Color::blue());
+    run(30);
+    ASSERT_GT(reticle->reticleDiameter, 0.06f);
+    const auto image = frame();
+    const Rgba white{255, 255, 255, 255};
+    EXPECT_TRUE(near(pixelAt(*image, kWidth / 2, kHeight / 2), white, 40));
+    EXPECT_TRUE(
+        near(pixelAt(*image, kWidth / 2 + 20, kHeight / 2), gl::test::bytes(Color::blue()), 10));
+}
+
+TEST_F(GazeRender, AnOutlineRimsTheGazedObject) {
+    NvrInteractiveObject& c = cube({0, 0, 3}, Color::blue());
+    c.useOutline = true;
+    c.outlineWidth = 0.15f;
+    c.outlineColor = Color::red();
+    reticle->setEnabled(false);
+    run(30);
+    ASSERT_EQ(c.outlineStatus, 1);
+    const auto image = frame();
+    // Just outside the cube's right face (x = 0.5 at 2.5 m depth): the rim.
+    const Rgba rim = probe(*image, {0.53f, 0, 2.5f});
+    EXPECT_TRUE(near(rim, gl::test::bytes(Color::red()), 30)) << gl::test::toString(rim);
+    EXPECT_TRUE(near(probe(*image, {0, 0, 2.5f}), gl::test::bytes(Color::blue()), 10));
+    EXPECT_TRUE(near(probe(*image, {0.9f, 0, 2.5f}), gl::test::bytes(kBackground), 10));
+}
+
+TEST_F(GazeRender, AHeadMountedViewDrawsTwoEyesWithTheReticleInBoth) {
+    engine.createObject("XR").addComponent<XRSettings>();
+    cube({0, 0, 4}, Color::blue());
+    run(30);
+    EXPECT_EQ(camera->pixelWidth(), kWidth / 2);
+    const auto image = frame();
+    const Rgba white{255, 255, 255, 255};
+    const int half = kWidth / 2;
+    // The reticle at the centre of each eye.
+    EXPECT_TRUE(near(pixelAt(*image, half / 2, kHeight / 2), white, 40));
+    EXPECT_TRUE(near(pixelAt(*image, half + half / 2, kHeight / 2), white, 40));
+    // The cube's left edge seen by each eye: the left eye sees it further right.
+    auto leftEdge = [&](int from) {
+        for (int x = from; x < from + half; ++x) {
+            if (near(pixelAt(*image, x, kHeight / 2 + 12), gl::test::bytes(Color::blue()), 10)) {
+                return x - from;
+            }
+        }
+        return -1;
+    };
+    const int left = leftEdge(0);
+    const int right = leftEdge(half);
+    ASSERT_GE(left, 0);
+    ASSERT_GE(right, 0);
+    EXPECT_GT(left, right);
+}
+
+}  // namespace
+}  // namespace hw::gaze::test
