@@ -2,6 +2,7 @@
 
 #include "ar/place_object_front_camera.h"
 #include "ar/ui_manager.h"
+#include "core/web_surface.h"
 #include "platform/ar/ar_raycast_manager.h"
 #include "platform/ar/ar_session.h"
 #include "platform/engine/engine.h"
@@ -33,6 +34,7 @@ const auto registration = io::registerComponent<GameManager>("GameManager")
 // The on-screen keyboard. Pressing its keys must leave the focus with the field they type into.
 Ref<web::OnScreenKeyboard> makeKeyboard(Engine& engine) {
     web::OnScreenKeyboard& keyboard = web::OnScreenKeyboard::instantiate(engine);
+    keyboard.webView().setSurfaceMaterial(webSurfaceMaterial(engine));
     keyboard.gameObject().addComponent<ui::SelectionKeeper>();
     return Ref<web::OnScreenKeyboard>(&keyboard);
 }

@@ -6,6 +6,8 @@
 #include "platform/engine/layers.h"
 #include "platform/engine/math.h"
 
+#include <string_view>
+
 namespace hw {
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
@@ -20,6 +22,9 @@ public:
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     LayerMask cullingMask = LayerMask::everything();
     // Draws the AR camera image (the simulated room) before the scene.
+    // The layer of the camera image (the AR tracker's room), drawn first for cameras that
+    // show it.
+    static constexpr std::string_view kCameraImageLayerName = "ARCameraImage";
     bool showsCameraImage = false;
 
     // The enabled camera on an active object tagged "MainCamera" (first enabled), or null.

@@ -6,6 +6,7 @@
 #include "platform/render/gl/canvas_painter.h"
 #include "platform/render/gl/frame_sink.h"
 #include "platform/render/gl/frame_target.h"
+#include "platform/render/gl/glsl_sources.h"
 #include "platform/render/gl/line_geometry.h"
 #include "platform/render/gl/png_file.h"
 #include "platform/render/gl/program_library.h"
@@ -48,8 +49,6 @@ struct GlRenderer::DrawItem {
 
 namespace {
 
-constexpr const char* kCameraImageLayer = "ARCameraImage";
-
 // Sort orders of draw items (generic: the item type is the renderer's own).
 constexpr auto transparent = [](const auto& item) {
     return item.queue > render::RenderQueue::kAlphaTestLast;
@@ -79,13 +78,6 @@ int samplesFor(int requested) {
         if (renderer.find(software) != std::string::npos) return 1;
     }
     return 4;
-}
-
-// A window surface drawn fully opaque (no transparency from the appearance sliders, an opaque
-// colour) writes depth although its shader blends: windows and controls behind it then stay
-// hidden, whatever order the back-to-front sort gives overlapping windows.
-bool opaqueWindowSurface(const render::Material& m) {
-    return m.shader().name() == "hoverweb/Window" && m.getFloat("_Alpha") <= 0 && m.color().a >= 1;
 }
 
 float squaredDistance(const Vec3& a, const Vec3& b) {
@@ -302,7 +294,8 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
 
     // Gather what this camera sees.
     std::vector<DrawItem> cameraImage, scene;
-    const std::optional<int> imageLayer = engine_.layers().nameToLayer(kCameraImageLayer);
+    const std::optional<int> imageLayer =
+        engine_.layers().nameToLayer(Camera::kCameraImageLayerName);
     auto gather = [&](render::Renderer& r, DrawItem::Kind kind) {
         if (!r.isActiveAndEnabled()) return;
         const render::Material* material = r.sharedMaterial().get();
@@ -401,9 +394,9 @@ void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
         return;
     }
 
-    if (opaqueWindowSurface(material)) {
+    if (material.writesDepth() != material.shader().depthWrite()) {
         const render::Shader& sh = material.shader();
-        state_->apply(sh.blend(), sh.cull(), true, sh.depthTest());
+        state_->apply(sh.blend(), sh.cull(), material.writesDepth(), sh.depthTest());
     }
     auto& renderer = static_cast<render::MeshRenderer&>(*item.renderer);
     const render::Mesh* mesh = renderer.drawnMesh();
@@ -444,7 +437,7 @@ void GlRenderer::drawDebug(const ViewSetup& view) {
 }
 
 void GlRenderer::drawSky(const ViewSetup& view) {
-    const GlProgram& program = programs_->byFile("skybox.glsl");
+    const GlProgram& program = programs_->forSource(glsl::kSkybox);
     program.use();
     state_->apply(render::BlendMode::Opaque, render::CullMode::Off, false,
                   render::DepthTest::Always);

@@ -41,8 +41,9 @@ struct ChromiumSettings {
     // Measured at 1376 x 860: one window per browser gets 60 frames/s, two windows in one
     // browser about 50 each, three about 35 (and far less on a busy machine).
     int pagesPerBrowser = 1;
-    // The on-screen keyboard page; empty: the one in the repository's assets.
-    std::filesystem::path keyboardPage;
+    // The on-screen keyboard page: by default the repository's assets/keyboard/keyboard.html.
+    std::filesystem::path keyboardPage = defaultKeyboardPage();
+    static std::filesystem::path defaultKeyboardPage();
     PageTimeouts timeouts;
 };
 
