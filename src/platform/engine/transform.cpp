@@ -1,6 +1,7 @@
 #include "platform/engine/transform.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/hierarchy_version.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -163,7 +164,20 @@ int Transform::siblingIndex() const {
     return static_cast<int>(std::find(roots.begin(), roots.end(), &gameObject()) - roots.begin());
 }
 
+namespace {
+std::uint64_t hierarchyVersion_ = 0;
+}  // namespace
+
+std::uint64_t hierarchyVersion() {
+    return hierarchyVersion_;
+}
+
+void detail::hierarchyChanged() {
+    ++hierarchyVersion_;
+}
+
 void Transform::setSiblingIndex(int index) {
+    detail::hierarchyChanged();
     if (parent_) {
         auto& list = parent_->children_;
         std::erase(list, this);
@@ -215,6 +229,7 @@ Transform* Transform::find(std::string_view path) const {
 }
 
 void Transform::attach(Transform* parent, int index) {
+    detail::hierarchyChanged();
     parent_ = parent;
     auto& list = parent->children_;
     if (index < 0 || index > static_cast<int>(list.size())) {
@@ -225,6 +240,7 @@ void Transform::attach(Transform* parent, int index) {
 }
 
 void Transform::detach() {
+    detail::hierarchyChanged();
     if (parent_) {
         std::erase(parent_->children_, this);
         parent_ = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/engine/component.h"
 #include "platform/render/bounds.h"
 #include "platform/render/material.h"
+#include "platform/render/render_world.h"
 
 #include <memory>
 #include <string>
@@ -40,10 +41,18 @@ public:
     // World-space box around what this renderer draws.
     virtual Bounds bounds() const = 0;
 
+    // Enabled on an active object, the renderer is a member of the engine's RenderWorld.
+    void onEnable() override;
+    void onDisable() override;
+
+protected:
+    explicit Renderer(RenderWorld::Kind kind) : kind_(kind) {}
+
 private:
     Ref<Material> shared_;
     std::vector<std::unique_ptr<Material>> owned_;
     int sortingLayerId_ = 0;
+    RenderWorld::Kind kind_;
 };
 
 }  // namespace hw::render

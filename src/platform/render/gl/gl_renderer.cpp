@@ -14,6 +14,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_world.h"
 #include "platform/render/sorting_layers.h"
 #include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
@@ -125,6 +126,7 @@ GlRenderer::GlRenderer(Engine& engine, RendererOptions options)
       light(options.light),
       sky(options.sky),
       engine_(engine),
+      world_(render::RenderWorld::of(engine)),
       context_(GlContext::create(options.context)) {
     programs_ = std::make_unique<ProgramLibrary>();
     cache_ = std::make_unique<GpuCache>();
@@ -316,14 +318,15 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
         item.tree = &r.transform().root();
         (isCameraImage ? cameraImage : scene).push_back(item);
     };
-    for (render::MeshRenderer* r : engine_.findObjectsOfType<render::MeshRenderer>())
-        gather(*r, DrawItem::Kind::Mesh);
-    for (render::LineRenderer* r : engine_.findObjectsOfType<render::LineRenderer>())
-        gather(*r, DrawItem::Kind::Line);
+    for (Component* r : world_.members(render::RenderWorld::Kind::Mesh))
+        gather(static_cast<render::Renderer&>(*r), DrawItem::Kind::Mesh);
+    for (Component* r : world_.members(render::RenderWorld::Kind::Line))
+        gather(static_cast<render::Renderer&>(*r), DrawItem::Kind::Line);
     // World-space canvases belong to "Default" and draw with the transparent items. A canvas
     // nested in another sorts like its root canvas, and the sort keeps them in scene order.
     const int defaultOrder = render::SortingLayers::order(0);
-    for (ui::Canvas* c : engine_.findObjectsOfType<ui::Canvas>()) {
+    for (Component* member : world_.members(render::RenderWorld::Kind::Canvas)) {
+        const auto* c = static_cast<const ui::Canvas*>(member);
         if (!c->isActiveAndEnabled()) continue;
         const ui::Canvas* root = c->rootCanvas();
         if (root->renderMode != ui::RenderMode::WorldSpace) continue;
@@ -458,8 +461,9 @@ void GlRenderer::drawSky(const ViewSetup& view) {
 void GlRenderer::drawOverlays() {
     // Overlay canvases live in screen pixels (they lay themselves out for the screen); a
     // frame of another size shows the same screen scaled.
-    std::vector<ui::Canvas*> overlays;
-    for (ui::Canvas* c : engine_.findObjectsOfType<ui::Canvas>()) {
+    std::vector<const ui::Canvas*> overlays;
+    for (Component* member : world_.members(render::RenderWorld::Kind::Canvas)) {
+        const auto* c = static_cast<const ui::Canvas*>(member);
         if (c->isActiveAndEnabled() &&
             c->rootCanvas()->renderMode == ui::RenderMode::ScreenSpaceOverlay) {
             overlays.push_back(c);

@@ -40,6 +40,7 @@ class Engine;
 }  // namespace hw
 namespace hw::render {
 class Material;
+class RenderWorld;
 class Texture;
 }  // namespace hw::render
 
@@ -125,6 +126,9 @@ private:
     void recordFrame();
 
     Engine& engine_;
+    // What there is to draw; made with the renderer, so no service is added while the engine
+    // runs its services' render step.
+    render::RenderWorld& world_;
     std::unique_ptr<GlContext> context_;
     // GL objects below, released before the context (members go in reverse order).
     std::unique_ptr<ProgramLibrary> programs_;
