@@ -8,8 +8,8 @@
 // it with setMaterial(unique_ptr); they live as long as the renderer, so a Ref taken earlier
 // stays valid after another material was assigned. Main thread only.
 
+#include "platform/engine/bounds.h"
 #include "platform/engine/component.h"
-#include "platform/render/bounds.h"
 #include "platform/render/material.h"
 #include "platform/render/render_world.h"
 

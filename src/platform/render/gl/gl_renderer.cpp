@@ -3,7 +3,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/render/debug_lines.h"
-#include "platform/render/gl/canvas_painter.h"
+#include "platform/render/gl/draw_list_painter.h"
 #include "platform/render/gl/frame_sink.h"
 #include "platform/render/gl/frame_target.h"
 #include "platform/render/gl/glsl_sources.h"
@@ -17,7 +17,6 @@
 #include "platform/render/render_world.h"
 #include "platform/render/sorting_layers.h"
 #include "platform/render/texture.h"
-#include "platform/ui/canvas.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -34,7 +33,7 @@ struct GlRenderer::DrawItem {
     enum class Kind { Mesh, Canvas, Line };  // within one object tree, drawn in this order
     Kind kind = Kind::Mesh;
     render::Renderer* renderer = nullptr;  // meshes and lines
-    const ui::Canvas* canvas = nullptr;
+    const render::DrawListSource* canvas = nullptr;
     const render::Material* material = nullptr;
     int layerOrder = 0;
     int queue = 0;
@@ -131,7 +130,7 @@ GlRenderer::GlRenderer(Engine& engine, RendererOptions options)
     programs_ = std::make_unique<ProgramLibrary>();
     cache_ = std::make_unique<GpuCache>();
     state_ = std::make_unique<RenderState>();
-    canvases_ = std::make_unique<CanvasPainter>(*cache_, *programs_, *state_);
+    drawLists_ = std::make_unique<DrawListPainter>(*cache_, *programs_, *state_);
     const int samples = samplesFor(options.msaaSamples);
     frame_ = std::make_unique<FrameTarget>(samples);
     snapshot_ = std::make_unique<FrameTarget>(samples);
@@ -144,7 +143,7 @@ GlRenderer::~GlRenderer() {
     lineMaterial_.reset();
     snapshot_.reset();
     frame_.reset();
-    canvases_.reset();
+    drawLists_.reset();
     state_.reset();
     cache_.reset();
     programs_.reset();
@@ -326,19 +325,17 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
     // nested in another sorts like its root canvas, and the sort keeps them in scene order.
     const int defaultOrder = render::SortingLayers::order(0);
     for (Component* member : world_.members(render::RenderWorld::Kind::Canvas)) {
-        const auto* c = static_cast<const ui::Canvas*>(member);
-        if (!c->isActiveAndEnabled()) continue;
-        const ui::Canvas* root = c->rootCanvas();
-        if (root->renderMode != ui::RenderMode::WorldSpace) continue;
-        if (!camera.cullingMask.contains(c->gameObject().layer())) continue;
+        const auto* c = dynamic_cast<const render::DrawListSource*>(member);
+        if (!c || c->drawSpace() != render::DrawListSource::Space::World) continue;
+        if (!camera.cullingMask.contains(member->gameObject().layer())) continue;
         DrawItem item;
         item.kind = DrawItem::Kind::Canvas;
         item.canvas = c;
         item.layerOrder = defaultOrder;
         item.queue = render::RenderQueue::kTransparent;
-        item.sortingOrder = root->sortingOrder;
-        item.centre = root->transform().position();
-        item.tree = &c->transform().root();
+        item.sortingOrder = c->drawSortingOrder();
+        item.centre = c->drawCentre();
+        item.tree = &member->transform().root();
         scene.push_back(item);
     }
     placeTrees(cameraImage, view.cameraPosition);
@@ -374,7 +371,9 @@ void GlRenderer::drawItems(std::vector<DrawItem> items, const ViewSetup& view) {
 
 void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
     if (item.kind == DrawItem::Kind::Canvas) {
-        canvases_->draw(*item.canvas, view);
+        render::DrawList list;
+        item.canvas->appendDrawList(list);
+        drawLists_->draw(list, view);
         return;
     }
     const render::Material& material = *item.material;
@@ -461,18 +460,17 @@ void GlRenderer::drawSky(const ViewSetup& view) {
 void GlRenderer::drawOverlays() {
     // Overlay canvases live in screen pixels (they lay themselves out for the screen); a
     // frame of another size shows the same screen scaled.
-    std::vector<const ui::Canvas*> overlays;
+    std::vector<const render::DrawListSource*> overlays;
     for (Component* member : world_.members(render::RenderWorld::Kind::Canvas)) {
-        const auto* c = static_cast<const ui::Canvas*>(member);
-        if (c->isActiveAndEnabled() &&
-            c->rootCanvas()->renderMode == ui::RenderMode::ScreenSpaceOverlay) {
+        const auto* c = dynamic_cast<const render::DrawListSource*>(member);
+        if (c && c->drawSpace() == render::DrawListSource::Space::ScreenOverlay) {
             overlays.push_back(c);
         }
     }
     if (overlays.empty()) return;
     std::stable_sort(overlays.begin(), overlays.end(),
-                     [](const ui::Canvas* a, const ui::Canvas* b) {
-                         return a->rootCanvas()->sortingOrder < b->rootCanvas()->sortingOrder;
+                     [](const render::DrawListSource* a, const render::DrawListSource* b) {
+                         return a->drawSortingOrder() < b->drawSortingOrder();
                      });
     const Screen& screen = engine_.screen();
     ViewSetup view;
@@ -482,7 +480,11 @@ void GlRenderer::drawOverlays() {
     view.cameraPosition = Vec3(0, 0, -1e4f);
     state_->clear(nullptr, true);
     state_->setDepthTestEnabled(false);
-    for (const ui::Canvas* c : overlays) canvases_->draw(*c, view);
+    for (const render::DrawListSource* c : overlays) {
+        render::DrawList list;
+        c->appendDrawList(list);
+        drawLists_->draw(list, view);
+    }
     state_->setDepthTestEnabled(true);
 }
 

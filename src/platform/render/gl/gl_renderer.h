@@ -46,7 +46,7 @@ class Texture;
 
 namespace hw::gl {
 
-class CanvasPainter;
+class DrawListPainter;
 class FrameSink;
 class FrameTarget;
 class ProgramLibrary;
@@ -134,7 +134,7 @@ private:
     std::unique_ptr<ProgramLibrary> programs_;
     std::unique_ptr<GpuCache> cache_;
     std::unique_ptr<RenderState> state_;
-    std::unique_ptr<CanvasPainter> canvases_;
+    std::unique_ptr<DrawListPainter> drawLists_;
     std::unique_ptr<FrameTarget> frame_;
     std::unique_ptr<FrameTarget> snapshot_;
     std::unique_ptr<render::Material> lineMaterial_;
