@@ -33,15 +33,16 @@ ALLOWED = {
     "platform/render/gl": ["platform/engine", "platform/io", "platform/render"],
     "platform/web/sim": ["platform/engine", "platform/io", "platform/web"],
     "platform/web/chromium": ["platform/engine", "platform/io", "platform/web"],
-    # Subsystems: the platform (never a backend), and core for the application manager.
+    # Subsystems: the platform (never a backend), and core for the application manager;
+    # windows also places itself through placement (src/ar).
     **{s: PLATFORM + ([] if s == "core" else ["core"]) for s in SUBSYSTEMS},
+    "windows": PLATFORM + ["core", "ar"],
     "apps/hoverweb": PLATFORM + BACKENDS + SUBSYSTEMS,
 }
 
-# Cycles between subsystems that are known and being removed. Each line is one cycle.
-KNOWN_CYCLES = [
-    {"core", "windows", "ar"},  # KNOWN EXCEPTION: core <-> windows <-> ar, being removed by the lead
-]
+# Cycles between subsystems that are known and being removed, one set of modules per line
+# (none now: the application stack core < placement < windows has no cycle).
+KNOWN_CYCLES = []
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 

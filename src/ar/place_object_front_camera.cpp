@@ -12,7 +12,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/event_system.h"
 
-namespace hw::ar {
+namespace hw::placement {
 
 using core::GameManager;
 
@@ -120,4 +120,4 @@ void PlaceObjectFrontCamera::OnPositionContent() {
     currentState = State::Disabled;
 }
 
-}  // namespace hw::ar
+}  // namespace hw::placement

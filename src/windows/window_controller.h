@@ -27,6 +27,7 @@
 // window_navigation.cpp (address field and history), window_manipulation.cpp (move, pin,
 // rotate, resize), window_appearance.cpp (sliders and handle highlight).
 
+#include "core/browser_window.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/layers.h"
@@ -71,7 +72,7 @@ namespace hw::windows {
 
 class Corner;
 
-class WindowController : public Behaviour {
+class WindowController : public core::BrowserWindow {
 public:
     WindowController();
     ~WindowController() override;
@@ -176,7 +177,10 @@ public:
     void ClearSelectUrl();
     // A key from the on-screen keyboard while this window is current: into the address field
     // while it is being edited, else into the page.
-    void typeKey(const std::string& key);
+    void typeKey(const std::string& key) override;
+    // The main web view, which the on-screen keyboard hangs below while this window is current.
+    web::WebView* keyboardPage() const override { return mainWebView.get(); }
+    float keyboardScope() const override { return scope; }
 
     // --- manipulation ---
     void MoveWindow();
@@ -225,6 +229,9 @@ private:
     // UI elements (instance ids) that follow the opacity slider: those seen visible at a
     // slider change, so that an element the slider faded to 0 comes back with it.
     std::unordered_set<std::uint64_t> fadingGraphics_;
+
+    // The handlers this window gave its controls, web view and key listener.
+    std::vector<Connection> connections_;
 
     // --- rotation routine state (window_manipulation.cpp) ---
     // Normalised pointer position where the current drag began.

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace hw::ar::test {
+namespace hw::placement::test {
 
 // Stands in for the window: records what had happened when it woke and started.
 class PlacedProbe : public Behaviour {
@@ -48,11 +48,10 @@ protected:
         place->previewTemplate =
             Ref<SceneObject>(&io::loadTemplate(engine, "templates/preview.json"));
         PlacedProbe::placedEvents = 0;
-        subscription =
+        placedConnection =
             PlaceObjectFrontCamera::onPlacedObject.subscribe([] { ++PlacedProbe::placedEvents; });
         frames();  // start: the preview is made, hidden
     }
-    ~PlacementTest() override { PlaceObjectFrontCamera::onPlacedObject.unsubscribe(subscription); }
 
     void tap(Vec2 at = Vec2(540, 1170), int finger = 0) {
         engine.input().queueTouch(finger, TouchPhase::Began, at);
@@ -81,7 +80,7 @@ protected:
     }
 
     PlaceObjectFrontCamera* place = nullptr;
-    Subscription subscription = kNoSubscription;
+    Connection placedConnection;
 };
 
 TEST_F(PlacementTest, StartsDisabledWithTheHiddenPreviewAndTheWatcher) {
@@ -237,4 +236,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace hw::ar::test
+}  // namespace hw::placement::test

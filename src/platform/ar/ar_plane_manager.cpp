@@ -25,10 +25,7 @@ void ARPlaneManager::onEnable() {
 }
 
 void ARPlaneManager::onDisable() {
-    if (auto* tracker = engine().findService<ARTracker>()) {
-        tracker->planesChanged.unsubscribe(subscription_);
-    }
-    subscription_ = kNoSubscription;
+    subscription_.disconnect();
 }
 
 ARPlane& ARPlaneManager::makePlaneObject(const TrackedPlane& plane) {

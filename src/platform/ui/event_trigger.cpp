@@ -85,8 +85,9 @@ void EventTrigger::handleEvent(EventKind kind, BaseEventData& data) {
                                      ", call " + std::to_string(c) + ": " + error);
             }
         }
-        const Event<BaseEventData&> callback = triggers[i].callback;
-        notify(*this, callback, where, data);
+        // The raise works on its own list of handlers, so a listener that adds entries (and so
+        // moves this one) does not pull it from under the raise.
+        triggers[i].callback.invokeEach(listenerErrors(*this, where), data);
     }
 }
 

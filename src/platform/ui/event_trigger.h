@@ -27,10 +27,12 @@
 
 namespace hw::ui {
 
+class EventTrigger;
+
 struct TriggerEntry {
     EventKind eventID = EventKind::PointerClick;
     std::vector<SceneCall> calls;
-    Event<BaseEventData&> callback;
+    Event<EventTrigger, BaseEventData&> callback;
 };
 
 class EventTrigger : public Behaviour, public KindFilter, public AnyEventHandler {

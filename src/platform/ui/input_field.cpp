@@ -89,7 +89,7 @@ void InputField::setText(std::string text) {
     text = utf8::sanitize(text);
     if (text == text_) return;
     setTextWithoutNotify(std::move(text));
-    notify(*this, onValueChanged, "onValueChanged listener", text_);
+    onValueChanged.invokeEach(listenerErrors(*this, "onValueChanged listener"), text_);
 }
 
 void InputField::setTextWithoutNotify(std::string text) {
@@ -133,7 +133,7 @@ void InputField::endEdit(bool cancel) {
     }
     updateVisuals();
     const std::string finalText = text_;
-    notify(*this, onEndEdit, "onEndEdit listener", finalText);
+    onEndEdit.invokeEach(listenerErrors(*this, "onEndEdit listener"), finalText);
 }
 
 void InputField::insert(std::string_view typed) {
@@ -200,7 +200,7 @@ bool InputField::typeKey(std::string_view key) {
 
 void InputField::changed() {
     updateVisuals();
-    notify(*this, onValueChanged, "onValueChanged listener", text_);
+    onValueChanged.invokeEach(listenerErrors(*this, "onValueChanged listener"), text_);
 }
 
 void InputField::updateVisuals() {

@@ -16,6 +16,11 @@
 // edited. The textComponent (optional) shows the text; the placeholder (optional) is shown
 // while the text is empty.
 //
+// An edit still in progress when the field is switched off or destroyed ends as losing focus
+// does, and that includes tearing the engine down: onEndEdit then runs from the engine's
+// destructor, so what a listener writes to must outlive the engine, or the listener's
+// Connection must go first.
+//
 // Listeners that throw are logged and the others still run. Main thread only.
 
 #include "platform/engine/event.h"
@@ -35,8 +40,8 @@ public:
     int characterLimit = 0;
     bool readOnly = false;
 
-    Event<const std::string&> onValueChanged;
-    Event<const std::string&> onEndEdit;
+    Event<InputField, const std::string&> onValueChanged;
+    Event<InputField, const std::string&> onEndEdit;
 
     const std::string& text() const { return text_; }
     void setText(std::string text);

@@ -9,9 +9,9 @@
 // point and raises pageClicked; a drag scrolls the page.
 //
 //   WebView& view = WebView::instantiate(engine, 1.0584f, 0.6615f);
-//   view.initialized.subscribe([&] { view.loadUrl("https://example.org/"); });
-//   view.urlChanged.subscribe([&](const UrlChangedEventArgs& e) { field.setText(e.url); });
-//   view.canGoBack([&](bool can) { backButton.interactable = can; });
+//   Connection c = view.initialized.subscribe([&] { view.loadUrl("https://example.org/"); });
+//   Connection d = view.urlChanged.subscribe([&](const UrlChangedEventArgs& e) {
+//   field.setText(e.url); }); view.canGoBack([&](bool can) { backButton.interactable = can; });
 //
 // The page comes from the engine's web platform (web_platform.h): whichever backend was
 // installed. Every event and every can-go answer is raised on the main thread during the
@@ -88,11 +88,11 @@ public:
     std::string initialUrl;
 
     // --- events (main thread, dispatcher drain) ---
-    Event<> initialized;
-    Event<const ClickedEventArgs&> pageClicked;
-    Event<const UrlChangedEventArgs&> urlChanged;
+    Event<WebView> initialized;
+    Event<WebView, const ClickedEventArgs&> pageClicked;
+    Event<WebView, const UrlChangedEventArgs&> urlChanged;
     // Keys pressed on a keyboard page (PageContent::Keyboard), as key strings.
-    Event<const std::string&> keyTyped;
+    Event<WebView, const std::string&> keyTyped;
 
     bool isInitialized() const { return initialized_; }
     // The last URL the page reported ("" before the first navigation).

@@ -46,13 +46,15 @@ TEST_F(PlaneTest, APlaneSeenLongEnoughIsTrackedAndNotOneLookedAwayFrom) {
 
 TEST_F(PlaneTest, TheFrameThatFirstReportsAPlaneAlreadyHasItsObject) {
     std::vector<std::size_t> countsAtFrames;
-    cameraManager->frameReceived.subscribe([&](const ARCameraFrameEventArgs&) {
-        countsAtFrames.push_back(planeManager->trackables().count());
-    });
+    const Connection connection =
+        cameraManager->frameReceived.subscribe([&](const ARCameraFrameEventArgs&) {
+            countsAtFrames.push_back(planeManager->trackables().count());
+        });
     int addedEvents = 0;
-    planeManager->planesChanged.subscribe([&](const ARPlanesChangedEventArgs& e) {
-        addedEvents += static_cast<int>(e.added.size());
-    });
+    const Connection connection2 =
+        planeManager->planesChanged.subscribe([&](const ARPlanesChangedEventArgs& e) {
+            addedEvents += static_cast<int>(e.added.size());
+        });
     startTracking();
     stepUntil([&] { return planeManager->trackables().count() > 0; });
     ASSERT_FALSE(countsAtFrames.empty());

@@ -131,7 +131,8 @@ public:
         const std::uint64_t version = view.texture().version();
         view.loadUrl(url);
         waitForUrl(view, url);
-        waitFor([&] { return view.texture().version() != version; });
+        EXPECT_TRUE(waitFor([&] { return view.texture().version() != version; }))
+            << "no frame of " << url << " reached the web view";
     }
 
     // Loads a fullPageLink page and waits until it has loaded and shows itself.
