@@ -43,3 +43,26 @@ function(hoverweb_test name)
     PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# hoverweb_embed_glsl(TARGET NAMESPACE ns): embeds the module's shaders/*.glsl into TARGET as
+# the generated header "<module path>/glsl_sources.h" (relative to src/, e.g.
+# "windows/glsl_sources.h"), one render::ShaderSource constant per file in namespace `ns`
+# (window.glsl -> ns::kWindow). The module's shader registration includes that header; GL
+# compile errors name the file as "<module path>/shaders/window.glsl" with its own lines.
+function(hoverweb_embed_glsl target)
+  cmake_parse_arguments(E "" "NAMESPACE" "" ${ARGN})
+  file(GLOB glsl_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/shaders/*.glsl)
+  list(SORT glsl_files)
+  string(REPLACE ";" "," glsl_list "${glsl_files}")
+  file(RELATIVE_PATH module ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(header ${PROJECT_BINARY_DIR}/generated/${module}/glsl_sources.h)
+  add_custom_command(
+    OUTPUT ${header}
+    COMMAND ${CMAKE_COMMAND} -DSOURCES=${glsl_list} -DOUTPUT=${header}
+            -DNAMESPACE=${E_NAMESPACE} -DFILE_PREFIX=${module}/shaders/
+            -P ${PROJECT_SOURCE_DIR}/cmake/embed_glsl.cmake
+    DEPENDS ${glsl_files} ${PROJECT_SOURCE_DIR}/cmake/embed_glsl.cmake
+    COMMENT "Embedding the GLSL shaders of ${module}")
+  target_sources(${target} PRIVATE ${header})
+  target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/generated)
+endfunction()

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config clang-format
+  cmake ninja-build g++ pkg-config clang-format python3
   libglm-dev libbullet-dev nlohmann-json3-dev libcli11-dev libspdlog-dev libfmt-dev
   libstb-dev liburiparser-dev libepoxy-dev libegl-dev libgl-dev libgles-dev libegl-mesa0
   libgl1-mesa-dri libglfw3-dev libturbojpeg0-dev libcpp-httplib-dev libssl-dev

@@ -210,5 +210,41 @@ void BM_PageCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PageCopy)->Unit(benchmark::kMillisecond);
 
+// A frame of 100 cubes, with `state.range(0)` inactive objects beside them: groups of 100
+// switched-off wire objects (each with a mesh renderer) under active roots, as the wires of a
+// selected mesh wait while the mesh is not selected. The renderer draws from the render world,
+// so the inactive objects should cost nothing: the frame with 10,000 of them is to take at
+// most 1.1 x the frame without (compare the two rows).
+void BM_FrameWithInactiveObjects(benchmark::State& state) {
+    BrowserScene scene(false, 1);
+    Engine& engine = scene.engine;
+    engine.screen().setSize(320, 240);
+    for (int i = 0; i < 100; ++i) {
+        auto& cube =
+            scene.shape("cube", "Unlit/Color", Color(0.2f + 0.008f * float(i), 0.5f, 0.7f, 1));
+        cube.transform().setPosition(
+            {float(i % 10) * 0.3f - 1.35f, float(i / 10) * 0.3f - 1.35f, 4});
+        cube.transform().setLocalScale(Vec3(0.2f));
+    }
+    const int inactive = int(state.range(0));
+    for (int g = 0; g < inactive / 100; ++g) {
+        SceneObject& group = engine.createObject("Wires " + std::to_string(g));
+        for (int w = 0; w < 100; ++w) {
+            auto& wire = scene.shape("cube", "Unlit/Color", Color::white(), &group.transform());
+            wire.gameObject().setActive(false);
+        }
+    }
+    engine.step(1 / 60.0f);
+    for (auto _ : state) {
+        scene.renderer->render();
+        scene.renderer->finishGpu();
+    }
+}
+BENCHMARK(BM_FrameWithInactiveObjects)
+    ->Arg(0)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 }  // namespace hw

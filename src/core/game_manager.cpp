@@ -1,6 +1,7 @@
 #include "core/game_manager.h"
 
 #include "core/placement_link.h"
+#include "core/web_surface.h"
 #include "platform/ar/ar_raycast_manager.h"
 #include "platform/ar/ar_session.h"
 #include "platform/engine/engine.h"
@@ -31,6 +32,7 @@ const auto registration = io::registerComponent<GameManager>("GameManager")
 // The on-screen keyboard. Pressing its keys must leave the focus with the field they type into.
 Ref<web::OnScreenKeyboard> makeKeyboard(Engine& engine) {
     web::OnScreenKeyboard& keyboard = web::OnScreenKeyboard::instantiate(engine);
+    keyboard.webView().setSurfaceMaterial(webSurfaceMaterial(engine));
     keyboard.gameObject().addComponent<ui::SelectionKeeper>();
     return Ref<web::OnScreenKeyboard>(&keyboard);
 }

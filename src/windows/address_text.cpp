@@ -1,6 +1,6 @@
 #include "windows/address_text.h"
 
-#include "platform/ui/utf8.h"
+#include "platform/engine/utf8.h"
 
 #include <uriparser/Uri.h>
 
@@ -62,7 +62,7 @@ bool keptAsIs(char32_t cp) {
 std::string searchTerm(std::string_view text) {
     std::u32string codePoints;
     codePoints.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) codePoints += ui::utf8::decode(text, i);
+    for (std::size_t i = 0; i < text.size();) codePoints += utf8::decode(text, i);
 
     std::size_t first = 0;
     std::size_t last = codePoints.size();
@@ -80,7 +80,7 @@ std::string searchTerm(std::string_view text) {
             continue;
         }
         utf8.clear();
-        ui::utf8::append(utf8, cp);
+        utf8::append(utf8, cp);
         for (const char c : utf8) {
             const auto b = static_cast<std::uint8_t>(c);
             out += '%';

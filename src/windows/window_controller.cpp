@@ -5,6 +5,7 @@
 
 #include "ar/place_object_front_camera.h"
 #include "core/game_manager.h"
+#include "core/web_surface.h"
 #include "platform/ar/ar_raycast_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
@@ -156,7 +157,8 @@ void WindowController::wireControls() {
 void WindowController::InitializeBrowser() {
     const float s = scope;
     web::WebView& view =
-        web::WebView::instantiate(engine(), s * kPageWidthPerScope, s * kPageHeightPerScope);
+        web::WebView::instantiate(engine(), s * kPageWidthPerScope, s * kPageHeightPerScope,
+                                  {.surfaceMaterial = core::webSurfaceMaterial(engine())});
     mainWebView = Ref<web::WebView>(&view);
     connections_.push_back(view.initialized.subscribe([this] { MainWebView_Initialized(); }));
 

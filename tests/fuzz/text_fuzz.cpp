@@ -3,7 +3,7 @@
 #include "fuzz_target.h"
 
 #include "apps/hoverweb/scenario.h"
-#include "platform/ui/utf8.h"
+#include "platform/engine/utf8.h"
 #include "platform/web/chromium/url_policy.h"
 #include "platform/web/key_string.h"
 #include "windows/address_text.h"
@@ -65,7 +65,7 @@ void search(std::string_view input) {
                       std::string_view("-._~!$'()*,:@/?").find(c) != std::string_view::npos);
         decoded += c;
     }
-    HW_FUZZ_CHECK(ui::utf8::sanitize(decoded) == decoded);
+    HW_FUZZ_CHECK(utf8::sanitize(decoded) == decoded);
 }
 
 const RegisterTarget kKeys("keys", keys);

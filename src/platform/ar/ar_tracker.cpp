@@ -26,17 +26,18 @@ PlaneAlignment alignmentOf(const Quat& rotation) {
     return PlaneAlignment::NotAxisAligned;
 }
 
-// The layer named "ARCameraImage", naming kCameraImageLayer (or the next free user layer)
-// when there is none yet.
+// The camera image layer (Camera::kCameraImageLayerName), naming kCameraImageLayer (or the next
+// free user layer) when there is none yet.
 int cameraImageLayer(Layers& layers) {
-    if (auto layer = layers.nameToLayer("ARCameraImage")) return *layer;
+    if (auto layer = layers.nameToLayer(Camera::kCameraImageLayerName)) return *layer;
     for (int l = ARTracker::kCameraImageLayer; l < 32; ++l) {
         if (layers.layerToName(l).empty()) {
-            layers.setName(l, "ARCameraImage");
+            layers.setName(l, std::string(Camera::kCameraImageLayerName));
             return l;
         }
     }
-    throw std::logic_error("no free user layer left for \"ARCameraImage\"");
+    throw std::logic_error("no free user layer left for \"" +
+                           std::string(Camera::kCameraImageLayerName) + "\"");
 }
 
 SceneObject& buildCameraImage(Engine& engine, const Environment& env, int layer) {

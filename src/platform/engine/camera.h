@@ -11,6 +11,8 @@
 #include "platform/engine/layers.h"
 #include "platform/engine/math.h"
 
+#include <string_view>
+
 namespace hw {
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
@@ -26,6 +28,9 @@ public:
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     LayerMask cullingMask = LayerMask::everything();
     // Draws the AR camera image (the simulated room) before the scene.
+    // The layer of the camera image (the AR tracker's room), drawn first for cameras that
+    // show it.
+    static constexpr std::string_view kCameraImageLayerName = "ARCameraImage";
     bool showsCameraImage = false;
 
     static constexpr float kEyeSeparation = 0.064f;  // metres between the eyes

@@ -113,9 +113,10 @@ void Engine::step(float dt) {
     application_.onBeforeRender.invokeEach([this](const std::exception_ptr& e) {
         log_.error("Before-render hook failed: " + describe(e));
     });
-    for (auto& s : services_) {
+    // By index, as in step 5: a service may add another (one made on first use).
+    for (std::size_t i = 0; i < services_.size(); ++i) {
         try {
-            s->render();
+            services_[i]->render();
         } catch (...) {
             log_.error("Rendering failed: " + describe(std::current_exception()));
         }
@@ -384,6 +385,7 @@ void Engine::moveToScene(const std::vector<SceneObject*>& roots, Scene& scene) {
         if (root->transform().parent()) root->transform().setParent(nullptr, true);
         std::erase(root->scene_->roots_, root);
         scene.roots_.push_back(root);
+        ++structureVersion_;
         setSceneRecursive(*root, scene);
     }
     std::vector<Ref<SceneObject>> moved(roots.begin(), roots.end());

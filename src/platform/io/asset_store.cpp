@@ -23,7 +23,11 @@ std::string stem(const std::string& key, const std::string& extension) {
 }
 }  // namespace
 
-AssetStore::AssetStore(Engine& engine) : engine_(&engine), root_(HOVERWEB_ASSET_ROOT) {}
+std::filesystem::path AssetStore::defaultRoot() {
+    return HOVERWEB_ASSET_ROOT;
+}
+
+AssetStore::AssetStore(Engine& engine) : engine_(&engine), root_(defaultRoot()) {}
 
 AssetStore::~AssetStore() = default;
 

@@ -10,9 +10,9 @@
 // Colliders take part while enabled on an active object of an engine with a PhysicsWorld
 // (PhysicsWorld::setUp). Main thread only.
 
+#include "platform/engine/bounds.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
-#include "platform/render/bounds.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,7 +35,7 @@ public:
     // The body this collider belongs to, or nullptr for a static collider.
     Rigidbody* attachedRigidbody() const { return body_; }
     // World-space box around the collider (its pose as of the last physics sync).
-    render::Bounds bounds() const;
+    Bounds bounds() const;
 
     void onEnable() override;
     void onDisable() override;

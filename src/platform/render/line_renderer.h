@@ -15,6 +15,8 @@ namespace hw::render {
 
 class LineRenderer final : public Renderer {
 public:
+    LineRenderer() : Renderer(RenderWorld::Kind::Line) {}
+
     std::vector<Vec3> positions;
     bool useWorldSpace = true;
     bool loop = false;  // joins the last position back to the first

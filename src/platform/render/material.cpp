@@ -34,6 +34,12 @@ std::unique_ptr<Material> Material::instantiate(const Material& source) {
     return copy;
 }
 
+bool Material::writesDepth() const {
+    if (shader_->depthWrite()) return true;
+    const std::string& transparency = shader_->transparencyProperty();
+    return !transparency.empty() && getFloat(transparency) <= 0 && color().a >= 1;
+}
+
 Vec4 Material::value(std::string_view name) const {
     if (auto it = findByName(values_, name); it != values_.end()) return it->second;
     if (const ShaderProperty* p = shader_->findProperty(name)) return p->defaultValue;

@@ -51,6 +51,10 @@ public:
 
     // The main colour ("_Color") and main texture ("_MainTex").
     Color color() const { return getColor("_Color"); }
+    // Whether drawing writes depth: the shader's depth write, or, for a shader with a
+    // transparency property, being drawn fully opaque (that property at 0 or below and an
+    // opaque colour).
+    bool writesDepth() const;
     void setColor(const Color& c) { setColor("_Color", c); }
     Ref<Texture> mainTexture() const { return getTexture("_MainTex"); }
     void setMainTexture(Ref<Texture> t) { setTexture("_MainTex", std::move(t)); }

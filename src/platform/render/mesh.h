@@ -11,8 +11,8 @@
 // Main thread only.
 
 #include "platform/engine/asset.h"
+#include "platform/engine/bounds.h"
 #include "platform/engine/math.h"
-#include "platform/render/bounds.h"
 
 #include <cstdint>
 #include <memory>

@@ -9,6 +9,8 @@ namespace hw::render {
 
 class MeshRenderer final : public Renderer {
 public:
+    MeshRenderer() : Renderer(RenderWorld::Kind::Mesh) {}
+
     // The mesh to draw (the sibling MeshFilter's shared mesh), or nullptr.
     Mesh* drawnMesh() const;
     Bounds bounds() const override;

@@ -1,5 +1,6 @@
 #include "platform/render/renderer.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/render/sorting_layers.h"
 
@@ -18,6 +19,14 @@ Material& Renderer::setMaterial(std::unique_ptr<Material> material) {
     Material& m = *owned_.emplace_back(std::move(material));
     shared_ = &m;
     return m;
+}
+
+void Renderer::onEnable() {
+    RenderWorld::of(engine()).add(*this, kind_);
+}
+
+void Renderer::onDisable() {
+    RenderWorld::of(engine()).remove(*this);
 }
 
 std::string Renderer::sortingLayerName() const {

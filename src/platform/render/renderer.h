@@ -8,9 +8,10 @@
 // it with setMaterial(unique_ptr); they live as long as the renderer, so a Ref taken earlier
 // stays valid after another material was assigned. Main thread only.
 
+#include "platform/engine/bounds.h"
 #include "platform/engine/component.h"
-#include "platform/render/bounds.h"
 #include "platform/render/material.h"
+#include "platform/render/render_world.h"
 
 #include <memory>
 #include <string>
@@ -40,10 +41,18 @@ public:
     // World-space box around what this renderer draws.
     virtual Bounds bounds() const = 0;
 
+    // Enabled on an active object, the renderer is a member of the engine's RenderWorld.
+    void onEnable() override;
+    void onDisable() override;
+
+protected:
+    explicit Renderer(RenderWorld::Kind kind) : kind_(kind) {}
+
 private:
     Ref<Material> shared_;
     std::vector<std::unique_ptr<Material>> owned_;
     int sortingLayerId_ = 0;
+    RenderWorld::Kind kind_;
 };
 
 }  // namespace hw::render

@@ -1,29 +1,30 @@
 #pragma once
-// Shader: a named drawing program with the properties it declares, its render queue and its
-// fixed render state. Materials read their defaults and hasProperty answers from here; the GL
-// renderer implements one program per shader name.
+// Shader: a named drawing program with the properties it declares, its render queue, its fixed
+// render state and its GLSL source. Materials read their defaults and hasProperty answers from
+// here; the GL renderer compiles the GLSL of whatever shader a material names.
 //
-// Our shaders (Shader::find by name):
-//   "Standard"                    default lit: _Color, _MainTex, _Glossiness
-//   "Unlit/Color"                 flat colour: _Color
-//   "Unlit/Texture"               texture tinted by _Color: _MainTex, _Color
-//   "Unlit/Transparent"           as Unlit/Texture, alpha blended
-//   "UI/Default"                  UI images and raw images: _MainTex, _Color
-//   "UI/Text"                     glyph atlas alpha times colour: _MainTex, _Color
-//   "hoverweb/Window"             window surfaces, pages and UI images: _MainTex, _Color,
-//                                 _Alpha, _Hue (degrees), _Brightness, _Contrast, _Saturation
-//   "hoverweb/Reticle Dot"        gaze dot: _Color, _Diameter, _DistanceInMeters
-//   "hoverweb/Reticle Ring"       gaze ring: _Color, _InnerDiameter, _OuterDiameter,
-//                                 _DistanceInMeters
-//   "hoverweb/Outline Only"       mesh outline: _Outline, _OutlineColor, _zDepthOffset
-//   "hoverweb/Radial Cutout"      radial fill: _MainTex, _Color, _Cutoff
-//   "hoverweb/Vertex Color"       lines and debug lines: vertex colours, _Color
-//   "Particles/Multiply (Double)" multiplies what is behind by 2 x the vertex colour: _MainTex
-// Vertex positions of the reticle meshes are templates that their shaders place; see the
-// reticle components.
+// Shaders are declared by the module that owns them, next to its code, as components are
+// (io/reflection.h), with the GLSL embedded from the module's shaders/ folder
+// (hoverweb_embed_glsl in cmake/modules.cmake, which writes "<module>/glsl_sources.h"):
 //
-// Registry: process-wide, filled with the shaders above on first use; Shader::add registers
-// more. Main thread only.
+//   #include "windows/glsl_sources.h"
+//   namespace {
+//   const render::Shader& registration = render::Shader::add({
+//       .name = "hoverweb/Window",
+//       .properties = {ShaderProperty::ofTexture("_MainTex"), ShaderProperty::ofColor("_Color"),
+//                      ShaderProperty::ofFloat("_Alpha", 0)},
+//       .renderQueue = RenderQueue::kTransparent, .blend = BlendMode::Alpha,
+//       .cull = CullMode::Off, .depthWrite = false, .transparencyProperty = "_Alpha",
+//       .program = glsl::kWindow});
+//   }
+//
+// The platform's own shaders ("Standard", "Unlit/Color", "Unlit/Texture", "Unlit/Transparent",
+// "UI/Default", "UI/Text", "hoverweb/Vertex Color", "Particles/Multiply (Double)") are declared
+// in platform_shaders.cpp; the application's live with their modules (the window shader in
+// src/windows, the reticles, outline and radial cutout in src/gaze).
+//
+// Registry: process-wide; it starts with the platform's shaders, and Shader::add (static
+// registrations before main, tests at run time) adds more. Main thread only.
 
 #include "platform/engine/math.h"
 
@@ -51,6 +52,19 @@ struct ShaderProperty {
     // Float in x; Color as (r, g, b, a); Vector as is. Textures: unset means the shader's
     // default texture, opaque white.
     Vec4 defaultValue{0};
+
+    static ShaderProperty ofFloat(std::string name, float value) {
+        return {std::move(name), ShaderPropertyType::Float, Vec4(value, 0, 0, 0)};
+    }
+    static ShaderProperty ofColor(std::string name, Color value = Color::white()) {
+        return {std::move(name), ShaderPropertyType::Color, value.toVec4()};
+    }
+    static ShaderProperty ofVector(std::string name, Vec4 value = Vec4(0)) {
+        return {std::move(name), ShaderPropertyType::Vector, value};
+    }
+    static ShaderProperty ofTexture(std::string name) {
+        return {std::move(name), ShaderPropertyType::Texture, Vec4(1)};
+    }
 };
 
 enum class BlendMode {
@@ -63,6 +77,13 @@ enum class BlendMode {
 enum class CullMode { Off, Back, Front };
 enum class DepthTest { LessEqual, Always };
 
+// A shader's GLSL: one file holding both stages (the GL renderer compiles it after its shared
+// common.glsl, with VERTEX or FRAGMENT defined). `file` names it in compiler messages.
+struct ShaderSource {
+    std::string_view file;  // "windows/shaders/window.glsl"
+    std::string_view text;
+};
+
 struct ShaderDesc {
     std::string name;
     std::vector<ShaderProperty> properties;
@@ -72,13 +93,20 @@ struct ShaderDesc {
     bool depthWrite = true;
     DepthTest depthTest = DepthTest::LessEqual;
     bool lit = false;  // uses the scene's lights
+    // A blending shader that writes depth when drawn fully opaque: this float property (the
+    // amount of transparency) at 0 or below and an opaque material colour. Objects behind such
+    // a surface then stay hidden whatever the back-to-front sort says. Empty: never.
+    std::string transparencyProperty;
+    // Empty: drawn with the program of "Unlit/Texture" (the GL renderer warns once).
+    ShaderSource program;
 };
 
 class Shader {
 public:
     // The shader of that name, or nullptr.
     static const Shader* find(std::string_view name);
-    // Registers a shader; throws std::invalid_argument when the name is taken or empty.
+    // Registers a shader; throws std::invalid_argument when the name is taken or empty, or
+    // when the transparency property is not one of its float properties.
     static const Shader& add(ShaderDesc desc);
     // Every registered shader, in registration order.
     static std::vector<const Shader*> all();
@@ -93,6 +121,8 @@ public:
     bool depthWrite() const { return desc_.depthWrite; }
     DepthTest depthTest() const { return desc_.depthTest; }
     bool lit() const { return desc_.lit; }
+    const std::string& transparencyProperty() const { return desc_.transparencyProperty; }
+    const ShaderSource& program() const { return desc_.program; }
 
     explicit Shader(ShaderDesc desc) : desc_(std::move(desc)) {}
 

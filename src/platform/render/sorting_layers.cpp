@@ -6,38 +6,61 @@
 namespace hw::render {
 
 namespace {
+
+// In drawing order.
 std::vector<SortingLayer>& layers() {
-    static std::vector<SortingLayer> list = {{0, "Default"}, {1, "Reticle"}};
+    static std::vector<SortingLayer> list = {{0, "Default", 0}};
     return list;
 }
 
-const SortingLayer* byId(int id) {
+const SortingLayer* byName(std::string_view name) {
     for (const SortingLayer& l : layers()) {
-        if (l.id == id) return &l;
+        if (l.name == name) return &l;
     }
     return nullptr;
 }
-}  // namespace
 
-int SortingLayers::add(std::string name) {
-    if (name.empty()) throw std::invalid_argument("a sorting layer needs a name");
-    if (auto id = idOf(name)) return *id;
+int insert(std::string name, int rank) {
+    auto& list = layers();
     int next = 0;
-    for (const SortingLayer& l : layers()) next = std::max(next, l.id + 1);
-    layers().push_back({next, std::move(name)});
+    for (const SortingLayer& l : list) next = std::max(next, l.id + 1);
+    const auto at = std::find_if(list.begin(), list.end(), [&](const SortingLayer& l) {
+        return l.rank > rank || (l.rank == rank && l.name > name);
+    });
+    list.insert(at, {next, std::move(name), rank});
     return next;
 }
 
-std::optional<int> SortingLayers::idOf(std::string_view name) {
-    for (const SortingLayer& l : layers()) {
-        if (l.name == name) return l.id;
+}  // namespace
+
+int SortingLayers::declare(std::string name, int rank) {
+    if (name.empty()) throw std::invalid_argument("a sorting layer needs a name");
+    if (const SortingLayer* l = byName(name)) {
+        if (l->rank != rank) {
+            throw std::invalid_argument("sorting layer \"" + name + "\" is declared with rank " +
+                                        std::to_string(l->rank) + ", not " + std::to_string(rank));
+        }
+        return l->id;
     }
+    return insert(std::move(name), rank);
+}
+
+int SortingLayers::add(std::string name) {
+    if (name.empty()) throw std::invalid_argument("a sorting layer needs a name");
+    if (const SortingLayer* l = byName(name)) return l->id;
+    return insert(std::move(name), layers().back().rank + 1);
+}
+
+std::optional<int> SortingLayers::idOf(std::string_view name) {
+    if (const SortingLayer* l = byName(name)) return l->id;
     return std::nullopt;
 }
 
 std::string SortingLayers::nameOf(int id) {
-    const SortingLayer* l = byId(id);
-    return l ? l->name : std::string();
+    for (const SortingLayer& l : layers()) {
+        if (l.id == id) return l.name;
+    }
+    return {};
 }
 
 int SortingLayers::order(int id) {

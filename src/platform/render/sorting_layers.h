@@ -3,8 +3,12 @@
 // draw over which, before render queues and distances. A layer's id never changes; its place
 // in the list is its drawing order (later layers draw over earlier ones).
 //
-// The list starts as "Default" (id 0) followed by "Reticle" (drawn over the scene). It is a
-// project setting shared by every engine of the process. Main thread only.
+// The modules that draw with a layer declare it next to their code, with a rank:
+//   const int reticleLayer = render::SortingLayers::declare("Reticle", 100);
+// The list is "Default" (id 0, rank 0) and every declared layer, by rank, then by name, so the
+// project-wide order does not depend on the order in which modules register. The layers of
+// the project (docs/DESIGN.md, section 5): "Default" 0, "Reticle" 100 (src/gaze). A process-
+// wide setting shared by every engine. Main thread only.
 
 #include <optional>
 #include <string>
@@ -16,19 +20,26 @@ namespace hw::render {
 struct SortingLayer {
     int id;
     std::string name;
+    int rank;  // drawing order: higher ranks draw over lower ones
 };
 
 class SortingLayers {
 public:
-    // Appends a layer (drawn over all others) and returns its id; an existing name returns
-    // its id unchanged. Throws std::invalid_argument for an empty name.
+    // Declares a layer at `rank` ("Default" has 0) and returns its id. Declaring an existing
+    // name again returns its id; throws std::invalid_argument for an empty name or for a
+    // name declared before at another rank.
+    static int declare(std::string name, int rank);
+    // Appends a layer drawn over all others (a rank above every one so far) and returns its
+    // id; an existing name returns its id unchanged. Throws std::invalid_argument for an
+    // empty name.
     static int add(std::string name);
     static std::optional<int> idOf(std::string_view name);
     // The name of a layer id, or "" for an unknown id.
     static std::string nameOf(int id);
-    // Position of the layer in the drawing order (0 for "Default"); unknown ids count as
+    // Position of the layer in the drawing order (0 for the lowest); unknown ids count as
     // "Default".
     static int order(int id);
+    // Every layer in drawing order.
     static std::vector<SortingLayer> all();
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/render/render_world.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_service.h"
@@ -103,11 +104,13 @@ void Canvas::layoutOverlay(const Screen& screen) {
 void Canvas::onEnable() {
     if (!rectTransformOf(gameObject())) gameObject().addComponent<RectTransform>();
     UiService::of(engine()).add(*this);
+    render::RenderWorld::of(engine()).add(*this, render::RenderWorld::Kind::Canvas);
     layoutOverlay(engine().screen());
 }
 
 void Canvas::onDisable() {
     UiService::of(engine()).remove(*this);
+    render::RenderWorld::of(engine()).remove(*this);
 }
 
 }  // namespace hw::ui

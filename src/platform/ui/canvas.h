@@ -16,6 +16,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "platform/render/draw_list.h"
 
 #include <cstdint>
 #include <vector>
@@ -31,7 +32,7 @@ class Graphic;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
-class Canvas : public Behaviour {
+class Canvas : public Behaviour, public render::DrawListSource {
 public:
     RenderMode renderMode = RenderMode::WorldSpace;
     Ref<Camera> worldCamera;
@@ -55,6 +56,13 @@ public:
     // Overlay canvases: places the transform and sizes the rect for the screen (UiService
     // calls it every frame; cheap when nothing changed).
     void layoutOverlay(const Screen& screen);
+
+    // Drawing (canvas_drawing.cpp): the root canvas's render mode, sorting order and
+    // position, and one batch per graphic of this canvas in draw order.
+    Space drawSpace() const override;
+    int drawSortingOrder() const override;
+    Vec3 drawCentre() const override;
+    void appendDrawList(render::DrawList& out) const override;
 
     void onEnable() override;
     void onDisable() override;

@@ -1,11 +1,11 @@
 #include "platform/ui/input_field.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/utf8.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/notify.h"
 #include "platform/ui/text.h"
-#include "platform/ui/utf8.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,11 @@
 #include "platform/ui/ui_service.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/render/material.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/glyph_atlas.h"
 
 #include <algorithm>
 
@@ -17,6 +20,31 @@ void addUnique(std::vector<T*>& v, T* value) {
     if (std::find(v.begin(), v.end(), value) == v.end()) v.push_back(value);
 }
 }  // namespace
+
+UiService::UiService() = default;
+UiService::~UiService() = default;
+
+const render::Material& UiService::defaultMaterial() {
+    if (!uiMaterial_) uiMaterial_ = render::Material::withShader("UI/Default");
+    return *uiMaterial_;
+}
+
+const render::Material& UiService::textMaterial() {
+    if (!textMaterial_) textMaterial_ = render::Material::withShader("UI/Text");
+    return *textMaterial_;
+}
+
+GlyphAtlas* UiService::glyphAtlas() {
+    if (!atlas_ && !atlasFailed_) {
+        try {
+            atlas_ = std::make_unique<GlyphAtlas>(GlyphAtlas::defaultFontFile());
+        } catch (const std::exception& e) {
+            atlasFailed_ = true;
+            Debug::logError(std::string("UI texts are not drawn: ") + e.what());
+        }
+    }
+    return atlas_.get();
+}
 
 UiService& UiService::of(Engine& engine) {
     if (auto* s = engine.findService<UiService>()) return *s;

@@ -2,23 +2,29 @@
 // UiService: the engine service of the pointer-event system (frame step 5, ServiceOrder::
 // Events). It keeps the engine's event systems and raycasters in the order they were enabled,
 // lays out screen-overlay canvases for the current screen size, and runs the current event
-// system's step once per frame.
+// system's step once per frame. It also holds what canvases draw with: the default UI and text
+// materials and the glyph atlas of the UI font (made on first use).
 //
 // One per engine, created on first use (UiService::of). Main thread only.
 
 #include "platform/engine/service.h"
 
+#include <memory>
 #include <vector>
 
 namespace hw {
 class Engine;
 }
+namespace hw::render {
+class Material;
+}  // namespace hw::render
 
 namespace hw::ui {
 
 class BaseRaycaster;
 class Canvas;
 class EventSystem;
+class GlyphAtlas;
 
 class UiService final : public EngineService {
 public:
@@ -26,6 +32,8 @@ public:
     static UiService& of(Engine& engine);
     // The current engine's service, or null when there is no engine or no service yet.
     static UiService* find();
+    UiService();
+    ~UiService() override;
 
     ServiceOrder order() const override { return ServiceOrder::Events; }
     void frameStep() override;
@@ -41,6 +49,14 @@ public:
     const std::vector<BaseRaycaster*>& raycasters() const { return raycasters_; }
     const std::vector<Canvas*>& canvases() const { return canvases_; }
 
+    // Images and raw images without a material of their own draw with "UI/Default", texts
+    // with "UI/Text".
+    const render::Material& defaultMaterial();
+    const render::Material& textMaterial();
+    // DejaVu Sans; null when the font cannot be read (texts are then skipped and the reason
+    // is logged once).
+    GlyphAtlas* glyphAtlas();
+
 private:
     friend class EventSystem;
     friend class BaseRaycaster;
@@ -55,6 +71,10 @@ private:
     std::vector<EventSystem*> eventSystems_;
     std::vector<BaseRaycaster*> raycasters_;
     std::vector<Canvas*> canvases_;
+    std::unique_ptr<render::Material> uiMaterial_;
+    std::unique_ptr<render::Material> textMaterial_;
+    std::unique_ptr<GlyphAtlas> atlas_;
+    bool atlasFailed_ = false;
 };
 
 }  // namespace hw::ui

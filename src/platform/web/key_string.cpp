@@ -1,6 +1,6 @@
 #include "platform/web/key_string.h"
 
-#include "platform/ui/utf8.h"
+#include "platform/engine/utf8.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@ namespace {
 // well-formed UTF-8 (decoded as U+FFFD one byte at a time).
 bool decodeValid(std::string_view text, std::size_t& pos, char32_t& cp) {
     const std::size_t start = pos;
-    cp = ui::utf8::decode(text, pos);
+    cp = utf8::decode(text, pos);
     return cp != 0xFFFD || pos - start == 3;
 }
 

@@ -20,12 +20,14 @@
 namespace hw::web {
 namespace {
 
-const auto registration = io::registerComponent<WebView>("WebView")
-                              .property("size", &WebView::size, &WebView::setSize)
-                              .property("resolution", &WebView::resolution, &WebView::setResolution)
-                              .property("scrollingSensitivity", &WebView::scrollingSensitivity,
-                                        &WebView::setScrollingSensitivity)
-                              .field("initialUrl", &WebView::initialUrl);
+const auto registration =
+    io::registerComponent<WebView>("WebView")
+        .property("size", &WebView::size, &WebView::setSize)
+        .property("resolution", &WebView::resolution, &WebView::setResolution)
+        .property("scrollingSensitivity", &WebView::scrollingSensitivity,
+                  &WebView::setScrollingSensitivity)
+        .field("initialUrl", &WebView::initialUrl)
+        .property("surfaceMaterial", &WebView::surfaceMaterial, &WebView::setSurfaceMaterial);
 const auto surfaceRegistration = io::registerComponent<WebViewSurface>("WebViewSurface");
 
 bool positiveFinite(float v) {
@@ -85,15 +87,12 @@ void WebView::awake() {
     surface.transform().setLocalRotation(math::angleAxis(180, Vec3(0, 1, 0)));
     auto& filter = surface.addComponent<render::MeshFilter>();
     filter.setMesh(render::Mesh::createBuiltin("quad"));
-    auto& renderer = surface.addComponent<render::MeshRenderer>();
+    surface.addComponent<render::MeshRenderer>();
     // Thin, so a ray meets it where the page is; the quad's scale gives it width and height.
     surface.addComponent<physics::BoxCollider>().setSize(Vec3(1, 1, 0.002f));
     surface.addComponent<WebViewSurface>();
-    render::Material& material =
-        renderer.setMaterial(render::Material::withShader("hoverweb/Window"));
-    material.setName("WebView surface");
-    material.setMainTexture(Ref<render::Texture>(texture_.get()));
     surface_ = Ref<SceneObject>(surface);
+    applySurfaceMaterial();
     applySize();
 
     queue_ = platform.dispatcher().queue();
@@ -201,6 +200,22 @@ PageSize WebView::computePixelSize() const {
         return static_cast<int>(std::clamp(pixels, 1.0, static_cast<double>(kMaxPagePixels)));
     };
     return PageSize{side(size_.x), side(size_.y)};
+}
+
+void WebView::setSurfaceMaterial(Ref<render::Material> material) {
+    options_.surfaceMaterial = std::move(material);
+    if (surface_) applySurfaceMaterial();
+}
+
+void WebView::applySurfaceMaterial() {
+    auto* renderer = surface_->getComponent<render::MeshRenderer>();
+    if (!renderer) return;
+    std::unique_ptr<render::Material> material =
+        options_.surfaceMaterial ? render::Material::instantiate(*options_.surfaceMaterial)
+                                 : render::Material::withShader("Unlit/Texture");
+    material->setName("WebView surface");
+    material->setMainTexture(Ref<render::Texture>(texture_.get()));
+    renderer->setMaterial(std::move(material));
 }
 
 void WebView::applySize() {

@@ -34,6 +34,7 @@
 #include <string_view>
 
 namespace hw::render {
+class Material;
 class Texture;
 }  // namespace hw::render
 
@@ -47,6 +48,9 @@ struct WebViewOptions {
     PageContent content = PageContent::Web;
     bool clickingEnabled = true;   // pointer clicks reach the page
     bool scrollingEnabled = true;  // pointer drags scroll the page
+    // The material the surface draws a copy of, with the page as its _MainTex; null: a
+    // plain "Unlit/Texture" surface. The browser passes its window surface material.
+    Ref<render::Material> surfaceMaterial;
 };
 
 struct ClickedEventArgs {
@@ -93,6 +97,11 @@ public:
     bool isInitialized() const { return initialized_; }
     // The last URL the page reported ("" before the first navigation).
     const std::string& url() const { return url_; }
+
+    // The material the surface copies (scene field "surfaceMaterial"); setting it gives the
+    // surface a new copy at once. Null: the plain "Unlit/Texture" surface.
+    Ref<render::Material> surfaceMaterial() const { return options_.surfaceMaterial; }
+    void setSurfaceMaterial(Ref<render::Material> material);
 
     // --- navigation ---
     // Before initialisation the last URL asked for is kept and loaded when the page is ready.
@@ -151,6 +160,7 @@ private:
     void pageKeyTyped(const std::string& key);
 
     void applySize();
+    void applySurfaceMaterial();
     BoolCallback toMainThread(BoolCallback answer);
     PageSize computePixelSize() const;
 

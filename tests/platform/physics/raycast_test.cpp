@@ -1,5 +1,6 @@
 // Ray and box casts against layouts of colliders.
 #include "physics_fixture.h"
+#include "platform/physics/physics.h"
 
 #include <functional>
 #include <optional>
@@ -443,6 +444,20 @@ TEST(Raycast, MaxDistanceAndZeroDirection) {
     EXPECT_FALSE(f.world.raycast(Ray{{}, {0, 0, 1}}, 4.4f));
     EXPECT_TRUE(f.world.raycast(Ray{{}, {0, 0, 1}}, 4.6f));
     EXPECT_FALSE(f.world.raycast(Ray{{}, {0, 0, 0}}));
+}
+
+TEST(Raycast, FacadeAsksTheCurrentEnginesWorldWithItsDefaults) {
+    PhysicsFixture f;
+    f.box("A", {0, 0, 5});
+    f.box("B", {0, 0, 8});
+    // No maximum distance, mask or trigger setting given: the world's defaults apply.
+    const auto hit = Physics::raycast(Ray{{}, {0, 0, 1}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject()->name(), "A");
+    EXPECT_FALSE(Physics::raycast(Ray{{}, {0, 0, 1}}, 4.4f));
+    EXPECT_EQ(Physics::raycastAll(Ray{{}, {0, 0, 1}}).size(), 2u);
+    EXPECT_TRUE(Physics::boxCast(Vec3(0), Vec3(0.1f), Vec3(0, 0, 1)));
+    EXPECT_EQ(Physics::boxCastAll(Vec3(0), Vec3(0.1f), Vec3(0, 0, 1)).size(), 2u);
 }
 
 TEST(Raycast, AllHitsNearestFirstOncePerCollider) {

@@ -2,6 +2,7 @@
 #include "platform/io/asset_store.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/test_shader.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ struct MaterialFileTest : ::testing::Test {
                ("hw_material_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "Materials");
         store.setRoot(root);
+        test::appearanceShader();
     }
     ~MaterialFileTest() override { std::filesystem::remove_all(root); }
     void write(const std::string& name, const std::string& text) {
@@ -38,12 +40,12 @@ struct MaterialFileTest : ::testing::Test {
 };
 
 TEST_F(MaterialFileTest, LoadsShaderColourAndParameters) {
-    write("matOutlineOnly", R"({"shader": "hoverweb/Outline Only", "renderQueue": 3100,
+    write("matOutlineOnly", R"({"shader": "Test/Appearance", "renderQueue": 3100,
         "floats": {"_Outline": 0.01, "_zDepthOffset": -0.5},
         "colors": {"_OutlineColor": "#ff000080"}})");
     Material* m = store.load<Material>("Materials/matOutlineOnly");
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->shader().name(), "hoverweb/Outline Only");
+    EXPECT_EQ(m->shader().name(), "Test/Appearance");
     EXPECT_FLOAT_EQ(m->getFloat("_Outline"), 0.01f);
     EXPECT_FLOAT_EQ(m->getFloat("_zDepthOffset"), -0.5f);
     EXPECT_FLOAT_EQ(m->getColor("_OutlineColor").a, 128 / 255.0f);
@@ -53,15 +55,15 @@ TEST_F(MaterialFileTest, LoadsShaderColourAndParameters) {
 
 TEST_F(MaterialFileTest, ErrorsNameTheEntry) {
     write("badShader", R"({"shader": "Nope"})");
-    write("undeclared", R"({"shader": "hoverweb/Window", "floats": {"_Alpah": 1}})");
-    write("wrongKind", R"({"shader": "hoverweb/Window", "colors": {"_Hue": [1, 0, 0]}})");
+    write("undeclared", R"({"shader": "Test/Appearance", "floats": {"_Alpah": 1}})");
+    write("wrongKind", R"({"shader": "Test/Appearance", "colors": {"_Hue": [1, 0, 0]}})");
     write("noTexture", R"({"shader": "Unlit/Texture", "textures": {"_MainTex": "Textures/x"}})");
     write("extra", R"({"shader": "Standard", "colour": [1, 0, 0]})");
     EXPECT_EQ(errorOf("badShader"), "shader: there is no shader named \"Nope\"");
     EXPECT_EQ(errorOf("undeclared"),
-              "floats._Alpah: shader \"hoverweb/Window\" declares no property \"_Alpah\"");
+              "floats._Alpah: shader \"Test/Appearance\" declares no property \"_Alpah\"");
     EXPECT_EQ(errorOf("wrongKind"),
-              "colors._Hue: \"_Hue\" of shader \"hoverweb/Window\" is a float, not a colour");
+              "colors._Hue: \"_Hue\" of shader \"Test/Appearance\" is a float, not a colour");
     EXPECT_EQ(errorOf("noTexture"), "textures._MainTex: there is no texture at \"Textures/x\"");
     EXPECT_NE(errorOf("extra").find("colour"), std::string::npos);
 }

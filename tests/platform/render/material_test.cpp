@@ -3,6 +3,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sorting_layers.h"
+#include "platform/render/test_shader.h"
 
 #include <gtest/gtest.h>
 
@@ -19,27 +20,40 @@ TEST(Shader, DeclaresTheParametersBehavioursWrite) {
         const char* shader;
         std::vector<const char*> properties;
     };
-    for (const Case& c : std::vector<Case>{
-             {"hoverweb/Window", {"_Alpha", "_Hue", "_Brightness", "_Contrast", "_Saturation"}},
-             {"hoverweb/Reticle Dot", {"_Diameter", "_DistanceInMeters", "_Color"}},
-             {"hoverweb/Reticle Ring", {"_InnerDiameter", "_OuterDiameter", "_DistanceInMeters"}},
-             {"hoverweb/Outline Only", {"_Outline", "_OutlineColor", "_zDepthOffset"}},
-             {"hoverweb/Radial Cutout", {"_Cutoff"}},
-             {"Particles/Multiply (Double)", {"_MainTex"}},
-             {"Standard", {"_Color", "_MainTex"}},
-             {"Unlit/Color", {"_Color"}},
-             {"UI/Default", {"_Color", "_MainTex"}},
-             {"UI/Text", {"_Color", "_MainTex"}}}) {
+    for (const Case& c : std::vector<Case>{{"Particles/Multiply (Double)", {"_MainTex"}},
+                                           {"Standard", {"_Color", "_MainTex"}},
+                                           {"Unlit/Color", {"_Color"}},
+                                           {"UI/Default", {"_Color", "_MainTex"}},
+                                           {"UI/Text", {"_Color", "_MainTex"}}}) {
         const Shader* s = Shader::find(c.shader);
         ASSERT_NE(s, nullptr) << c.shader;
         for (const char* p : c.properties) EXPECT_TRUE(s->hasProperty(p)) << c.shader << " " << p;
     }
     EXPECT_EQ(Shader::find("Nope"), nullptr);
     EXPECT_THROW(Shader::add({.name = "Standard"}), std::invalid_argument);
+    EXPECT_THROW(Shader::add({.name = ""}), std::invalid_argument);
+    // A transparency property must be one of the shader's floats.
+    EXPECT_THROW(Shader::add({.name = "Test/Bad",
+                              .properties = {ShaderProperty::ofColor("_A")},
+                              .transparencyProperty = "_A"}),
+                 std::invalid_argument);
+    EXPECT_EQ(Shader::find("Test/Bad"), nullptr);
+}
+
+TEST(Material, WritesDepthWhenItsShaderDoesOrWhenDrawnFullyOpaque) {
+    EXPECT_TRUE(Material::withShader("Standard")->writesDepth());
+    EXPECT_FALSE(Material::withShader("UI/Default")->writesDepth());
+    auto m = Material::withShader(test::appearanceShader().name());
+    EXPECT_TRUE(m->writesDepth());  // no transparency, opaque colour
+    m->setFloat("_Alpha", 0.5f);
+    EXPECT_FALSE(m->writesDepth());
+    m->setFloat("_Alpha", 0);
+    m->setColor(Color(1, 1, 1, 0.9f));
+    EXPECT_FALSE(m->writesDepth());
 }
 
 TEST(Material, HasPropertyAnswersFromTheShaderOnly) {
-    auto m = Material::withShader("hoverweb/Window");
+    auto m = Material::withShader(test::appearanceShader().name());
     EXPECT_TRUE(m->hasProperty("_Hue"));
     EXPECT_FALSE(m->hasProperty("_Cutoff"));
     // A value for an undeclared name is kept, yet the shader still does not declare it.
@@ -49,7 +63,7 @@ TEST(Material, HasPropertyAnswersFromTheShaderOnly) {
 }
 
 TEST(Material, UnsetValuesReadTheShaderDefaults) {
-    auto m = Material::withShader("hoverweb/Window");
+    auto m = Material::withShader(test::appearanceShader().name());
     EXPECT_EQ(m->getFloat("_Alpha"), 0);
     EXPECT_FLOAT_EQ(m->getFloat("_Contrast"), 1.33f);
     EXPECT_EQ(m->getFloat("_Hue"), 0);
@@ -60,7 +74,7 @@ TEST(Material, UnsetValuesReadTheShaderDefaults) {
 }
 
 TEST(Material, RenderQueueOverride) {
-    auto m = Material::withShader("hoverweb/Reticle Dot");
+    auto m = Material::withShader(test::appearanceShader().name());
     EXPECT_EQ(m->renderQueue(), RenderQueue::kOverlay);
     m->setRenderQueue(2100);
     EXPECT_EQ(m->renderQueue(), 2100);
@@ -70,7 +84,7 @@ TEST(Material, RenderQueueOverride) {
 }
 
 TEST_F(RenderFixture, OwnInstanceLeavesTheSharedMaterialAlone) {
-    auto asset = Material::withShader("hoverweb/Window");
+    auto asset = Material::withShader(test::appearanceShader().name());
     asset->setName("window");
     auto& a = engine.createObject("a").addComponent<MeshRenderer>();
     auto& b = engine.createObject("b").addComponent<MeshRenderer>();
@@ -136,15 +150,22 @@ TEST_F(RenderFixture, MeshFilterCopiesOnFirstMeshAccess) {
 TEST_F(RenderFixture, SortingLayerByName) {
     auto& r = engine.createObject("reticle").addComponent<MeshRenderer>();
     EXPECT_EQ(r.sortingLayerName(), "Default");
-    r.setSortingLayerName("Reticle");
-    EXPECT_EQ(r.sortingLayerName(), "Reticle");
-    EXPECT_GT(SortingLayers::order(r.sortingLayerID()), SortingLayers::order(0));
+    // Declared layers draw by rank ("Default" is 0), whatever order they are declared in.
+    const int above = SortingLayers::declare("Test Above", 50);
+    const int below = SortingLayers::declare("Test Below", -10);
+    EXPECT_EQ(SortingLayers::declare("Test Above", 50), above);
+    EXPECT_THROW(SortingLayers::declare("Test Above", 20), std::invalid_argument);
+    EXPECT_LT(SortingLayers::order(below), SortingLayers::order(0));
+    EXPECT_GT(SortingLayers::order(above), SortingLayers::order(0));
+    r.setSortingLayerName("Test Above");
+    EXPECT_EQ(r.sortingLayerName(), "Test Above");
+    EXPECT_EQ(r.sortingLayerID(), above);
     r.setSortingLayerName("Missing");
     EXPECT_EQ(r.sortingLayerName(), "Default");
     EXPECT_EQ(engine.log().countContaining("Sorting layer \"Missing\" does not exist"), 1u);
     const int overlay = SortingLayers::add("Overlay");
     EXPECT_EQ(SortingLayers::add("Overlay"), overlay);
-    EXPECT_GT(SortingLayers::order(overlay), SortingLayers::order(*SortingLayers::idOf("Reticle")));
+    EXPECT_GT(SortingLayers::order(overlay), SortingLayers::order(above));
 }
 
 TEST_F(RenderFixture, LineRendererPositionsInLocalOrWorldSpace) {

@@ -14,7 +14,7 @@ namespace {
 // file and its own line even where the driver ignores #line's source-string number (Mesa).
 constexpr long kLineBlock = 100000;
 
-std::string joinSources(const std::vector<GlslSource>& sources, const char* stage) {
+std::string joinSources(const std::vector<render::ShaderSource>& sources, const char* stage) {
     std::string text = "#version 330 core\n#define ";
     text += stage;
     text += "\n";
@@ -29,7 +29,7 @@ std::string joinSources(const std::vector<GlslSource>& sources, const char* stag
 
 // Rewrites Mesa's "0:100012(7): error: ..." (and NVIDIA's "0(100012) : error ...") into
 // "window.glsl:12: error: ...".
-std::string nameFiles(const std::string& log, const std::vector<GlslSource>& sources) {
+std::string nameFiles(const std::string& log, const std::vector<render::ShaderSource>& sources) {
     static const std::regex mesa(R"(^(\d+):(\d+)\(\d+\):\s*)");
     static const std::regex nvidia(R"(^(\d+)\((\d+)\)\s*:\s*)");
     std::istringstream in(log);
@@ -59,7 +59,8 @@ std::string infoLog(GLuint object, bool program) {
     return log;
 }
 
-GLuint compile(const std::string& program, const std::vector<GlslSource>& sources, GLenum type) {
+GLuint compile(const std::string& program, const std::vector<render::ShaderSource>& sources,
+               GLenum type) {
     const bool vertex = type == GL_VERTEX_SHADER;
     const std::string text = joinSources(sources, vertex ? "VERTEX" : "FRAGMENT");
     const GLuint shader = glCreateShader(type);
@@ -79,7 +80,7 @@ GLuint compile(const std::string& program, const std::vector<GlslSource>& source
 
 }  // namespace
 
-GlProgram::GlProgram(std::string name, const std::vector<GlslSource>& sources)
+GlProgram::GlProgram(std::string name, const std::vector<render::ShaderSource>& sources)
     : name_(std::move(name)) {
     const GLuint vs = compile(name_, sources, GL_VERTEX_SHADER);
     GLuint fs = 0;

@@ -7,7 +7,7 @@
 //
 // Needs a current GL context; owned and used on the thread of that context.
 
-#include "platform/render/gl/glsl_sources.h"
+#include "platform/render/shader.h"
 
 #include <stdexcept>
 #include <string>
@@ -26,7 +26,7 @@ class GlProgram {
 public:
     // Compiles and links; throws GlslError naming the program, the stage, and each error
     // as "file:line: message".
-    GlProgram(std::string name, const std::vector<GlslSource>& sources);
+    GlProgram(std::string name, const std::vector<render::ShaderSource>& sources);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;

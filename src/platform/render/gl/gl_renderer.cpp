@@ -3,9 +3,10 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/render/debug_lines.h"
-#include "platform/render/gl/canvas_painter.h"
+#include "platform/render/gl/draw_list_painter.h"
 #include "platform/render/gl/frame_sink.h"
 #include "platform/render/gl/frame_target.h"
+#include "platform/render/gl/glsl_sources.h"
 #include "platform/render/gl/line_geometry.h"
 #include "platform/render/gl/png_file.h"
 #include "platform/render/gl/program_library.h"
@@ -13,9 +14,9 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_world.h"
 #include "platform/render/sorting_layers.h"
 #include "platform/render/texture.h"
-#include "platform/ui/canvas.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -32,7 +33,7 @@ struct GlRenderer::DrawItem {
     enum class Kind { Mesh, Canvas, Line };  // within one object tree, drawn in this order
     Kind kind = Kind::Mesh;
     render::Renderer* renderer = nullptr;  // meshes and lines
-    const ui::Canvas* canvas = nullptr;
+    const render::DrawListSource* canvas = nullptr;
     const render::Material* material = nullptr;
     int layerOrder = 0;
     int queue = 0;
@@ -47,8 +48,6 @@ struct GlRenderer::DrawItem {
 };
 
 namespace {
-
-constexpr const char* kCameraImageLayer = "ARCameraImage";
 
 // Sort orders of draw items (generic: the item type is the renderer's own).
 constexpr auto transparent = [](const auto& item) {
@@ -79,13 +78,6 @@ int samplesFor(int requested) {
         if (renderer.find(software) != std::string::npos) return 1;
     }
     return 4;
-}
-
-// A window surface drawn fully opaque (no transparency from the appearance sliders, an opaque
-// colour) writes depth although its shader blends: windows and controls behind it then stay
-// hidden, whatever order the back-to-front sort gives overlapping windows.
-bool opaqueWindowSurface(const render::Material& m) {
-    return m.shader().name() == "hoverweb/Window" && m.getFloat("_Alpha") <= 0 && m.color().a >= 1;
 }
 
 float squaredDistance(const Vec3& a, const Vec3& b) {
@@ -127,11 +119,12 @@ GlRenderer::GlRenderer(Engine& engine, RendererOptions options)
       light(options.light),
       sky(options.sky),
       engine_(engine),
+      world_(render::RenderWorld::of(engine)),
       context_(GlContext::create(options.context)) {
     programs_ = std::make_unique<ProgramLibrary>();
     cache_ = std::make_unique<GpuCache>();
     state_ = std::make_unique<RenderState>();
-    canvases_ = std::make_unique<CanvasPainter>(*cache_, *programs_, *state_);
+    drawLists_ = std::make_unique<DrawListPainter>(*cache_, *programs_, *state_);
     const int samples = samplesFor(options.msaaSamples);
     frame_ = std::make_unique<FrameTarget>(samples);
     snapshot_ = std::make_unique<FrameTarget>(samples);
@@ -144,7 +137,7 @@ GlRenderer::~GlRenderer() {
     lineMaterial_.reset();
     snapshot_.reset();
     frame_.reset();
-    canvases_.reset();
+    drawLists_.reset();
     state_.reset();
     cache_.reset();
     programs_.reset();
@@ -308,7 +301,8 @@ void GlRenderer::drawView(const Camera& camera, const ViewSetup& view) {
 
     // Gather what this camera sees.
     std::vector<DrawItem> cameraImage, scene;
-    const std::optional<int> imageLayer = engine_.layers().nameToLayer(kCameraImageLayer);
+    const std::optional<int> imageLayer =
+        engine_.layers().nameToLayer(Camera::kCameraImageLayerName);
     auto gather = [&](render::Renderer& r, DrawItem::Kind kind) {
         if (!r.isActiveAndEnabled()) return;
         const render::Material* material = r.sharedMaterial().get();
@@ -329,26 +323,25 @@ void GlRenderer::drawView(const Camera& camera, const ViewSetup& view) {
         item.tree = &r.transform().root();
         (isCameraImage ? cameraImage : scene).push_back(item);
     };
-    for (render::MeshRenderer* r : engine_.findObjectsOfType<render::MeshRenderer>())
-        gather(*r, DrawItem::Kind::Mesh);
-    for (render::LineRenderer* r : engine_.findObjectsOfType<render::LineRenderer>())
-        gather(*r, DrawItem::Kind::Line);
+    for (Component* r : world_.members(render::RenderWorld::Kind::Mesh))
+        gather(static_cast<render::Renderer&>(*r), DrawItem::Kind::Mesh);
+    for (Component* r : world_.members(render::RenderWorld::Kind::Line))
+        gather(static_cast<render::Renderer&>(*r), DrawItem::Kind::Line);
     // World-space canvases belong to "Default" and draw with the transparent items. A canvas
     // nested in another sorts like its root canvas, and the sort keeps them in scene order.
     const int defaultOrder = render::SortingLayers::order(0);
-    for (ui::Canvas* c : engine_.findObjectsOfType<ui::Canvas>()) {
-        if (!c->isActiveAndEnabled()) continue;
-        const ui::Canvas* root = c->rootCanvas();
-        if (root->renderMode != ui::RenderMode::WorldSpace) continue;
-        if (!camera.cullingMask.contains(c->gameObject().layer())) continue;
+    for (Component* member : world_.members(render::RenderWorld::Kind::Canvas)) {
+        const auto* c = dynamic_cast<const render::DrawListSource*>(member);
+        if (!c || c->drawSpace() != render::DrawListSource::Space::World) continue;
+        if (!camera.cullingMask.contains(member->gameObject().layer())) continue;
         DrawItem item;
         item.kind = DrawItem::Kind::Canvas;
         item.canvas = c;
         item.layerOrder = defaultOrder;
         item.queue = render::RenderQueue::kTransparent;
-        item.sortingOrder = root->sortingOrder;
-        item.centre = root->transform().position();
-        item.tree = &c->transform().root();
+        item.sortingOrder = c->drawSortingOrder();
+        item.centre = c->drawCentre();
+        item.tree = &member->transform().root();
         scene.push_back(item);
     }
     placeTrees(cameraImage, view.cameraPosition);
@@ -428,7 +421,9 @@ void GlRenderer::drawLines(std::span<const DrawItem> lines, const ViewSetup& vie
 
 void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
     if (item.kind == DrawItem::Kind::Canvas) {
-        canvases_->draw(*item.canvas, view);
+        render::DrawList list;
+        item.canvas->appendDrawList(list);
+        drawLists_->draw(list, view);
         return;
     }
     const render::Material& material = *item.material;
@@ -436,9 +431,9 @@ void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
     program.use();
     state_->apply(material.shader());
 
-    if (opaqueWindowSurface(material)) {
+    if (material.writesDepth() != material.shader().depthWrite()) {
         const render::Shader& sh = material.shader();
-        state_->apply(sh.blend(), sh.cull(), true, sh.depthTest());
+        state_->apply(sh.blend(), sh.cull(), material.writesDepth(), sh.depthTest());
     }
     auto& renderer = static_cast<render::MeshRenderer&>(*item.renderer);
     const render::Mesh* mesh = renderer.drawnMesh();
@@ -479,7 +474,7 @@ void GlRenderer::drawDebug(const ViewSetup& view) {
 }
 
 void GlRenderer::drawSky(const ViewSetup& view) {
-    const GlProgram& program = programs_->byFile("skybox.glsl");
+    const GlProgram& program = programs_->forSource(glsl::kSkybox);
     program.use();
     state_->apply(render::BlendMode::Opaque, render::CullMode::Off, false,
                   render::DepthTest::Always);
@@ -500,17 +495,17 @@ void GlRenderer::drawSky(const ViewSetup& view) {
 void GlRenderer::drawOverlays() {
     // Overlay canvases live in screen pixels (they lay themselves out for the screen); a
     // frame of another size shows the same screen scaled.
-    std::vector<ui::Canvas*> overlays;
-    for (ui::Canvas* c : engine_.findObjectsOfType<ui::Canvas>()) {
-        if (c->isActiveAndEnabled() &&
-            c->rootCanvas()->renderMode == ui::RenderMode::ScreenSpaceOverlay) {
+    std::vector<const render::DrawListSource*> overlays;
+    for (Component* member : world_.members(render::RenderWorld::Kind::Canvas)) {
+        const auto* c = dynamic_cast<const render::DrawListSource*>(member);
+        if (c && c->drawSpace() == render::DrawListSource::Space::ScreenOverlay) {
             overlays.push_back(c);
         }
     }
     if (overlays.empty()) return;
     std::stable_sort(overlays.begin(), overlays.end(),
-                     [](const ui::Canvas* a, const ui::Canvas* b) {
-                         return a->rootCanvas()->sortingOrder < b->rootCanvas()->sortingOrder;
+                     [](const render::DrawListSource* a, const render::DrawListSource* b) {
+                         return a->drawSortingOrder() < b->drawSortingOrder();
                      });
     const Screen& screen = engine_.screen();
     ViewSetup view;
@@ -520,7 +515,11 @@ void GlRenderer::drawOverlays() {
     view.cameraPosition = Vec3(0, 0, -1e4f);
     state_->clear(nullptr, true);
     state_->setDepthTestEnabled(false);
-    for (const ui::Canvas* c : overlays) canvases_->draw(*c, view);
+    for (const render::DrawListSource* c : overlays) {
+        render::DrawList list;
+        c->appendDrawList(list);
+        drawLists_->draw(list, view);
+    }
     state_->setDepthTestEnabled(true);
 }
 

@@ -42,12 +42,13 @@ class Engine;
 }  // namespace hw
 namespace hw::render {
 class Material;
+class RenderWorld;
 class Texture;
 }  // namespace hw::render
 
 namespace hw::gl {
 
-class CanvasPainter;
+class DrawListPainter;
 class FrameSink;
 class FrameTarget;
 class ProgramLibrary;
@@ -134,12 +135,15 @@ private:
     void recordFrame();
 
     Engine& engine_;
+    // What there is to draw; made with the renderer, so no service is added while the engine
+    // runs its services' render step.
+    render::RenderWorld& world_;
     std::unique_ptr<GlContext> context_;
     // GL objects below, released before the context (members go in reverse order).
     std::unique_ptr<ProgramLibrary> programs_;
     std::unique_ptr<GpuCache> cache_;
     std::unique_ptr<RenderState> state_;
-    std::unique_ptr<CanvasPainter> canvases_;
+    std::unique_ptr<DrawListPainter> drawLists_;
     std::unique_ptr<FrameTarget> frame_;
     std::unique_ptr<FrameTarget> snapshot_;
     std::unique_ptr<render::Material> lineMaterial_;

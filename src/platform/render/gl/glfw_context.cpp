@@ -5,7 +5,7 @@
 #include "platform/render/gl/context_backends.h"
 
 #include "platform/engine/input.h"
-#include "platform/ui/utf8.h"
+#include "platform/engine/utf8.h"
 
 #include <epoxy/gl.h>
 #define GLFW_INCLUDE_NONE
@@ -183,7 +183,7 @@ public:
         });
         glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int codepoint) {
             std::string text;
-            ui::utf8::append(text, char32_t(codepoint));
+            utf8::append(text, char32_t(codepoint));
             self(w).withInput([&](Input& in) { in.queueText(text); });
         });
     }

@@ -1,15 +1,18 @@
 #pragma once
-// ProgramLibrary: the GLSL program of every shader name, compiled on first use, and how a
-// material's values reach its program's uniforms.
+// ProgramLibrary: the GLSL program of every shader, compiled on first use from the source the
+// shader was registered with (after the shared common.glsl), and how a material's values
+// reach its program's uniforms.
 //
 // The uniforms of a program carry the names of the shader's declared properties ("_Color",
 // "_Hue", "_MainTex"), so binding a material walks the shader's properties and sets each one
-// the program uses. A shader name without a program of its own (one registered at run time
-// by Shader::add) is drawn with the unlit texture program, with a warning the first time.
+// the program uses. A shader registered without GLSL is drawn with the program of
+// "Unlit/Texture", with a warning the first time. Programs are kept by source file, so shaders
+// that share a file share one program.
 //
 // Needs a current GL context; used on that context's thread.
 
 #include "platform/render/gl/gl_program.h"
+#include "platform/render/shader.h"
 
 #include <map>
 #include <memory>
@@ -18,7 +21,6 @@
 
 namespace hw::render {
 class Material;
-class Shader;
 class Texture;
 }  // namespace hw::render
 
@@ -30,10 +32,8 @@ class ProgramLibrary {
 public:
     // The program for a shader; throws GlslError when its source does not compile.
     const GlProgram& forShader(const render::Shader& shader);
-    // An internal program by file name ("skybox.glsl").
-    const GlProgram& byFile(std::string_view file);
-    // The GLSL file that implements a shader name, or "" when there is none.
-    static std::string_view fileFor(std::string_view shaderName);
+    // The program of one GLSL file (the renderer's own, such as the sky).
+    const GlProgram& forSource(const render::ShaderSource& source);
 
     // Sets every declared property of the material's shader that `program` uses; textures
     // take units from 0 upwards. `mainTexture` (when given) replaces the material's _MainTex

@@ -111,9 +111,12 @@ private:
     std::string lastError_;
 };
 
+std::filesystem::path ChromiumSettings::defaultKeyboardPage() {
+    return HOVERWEB_KEYBOARD_PAGE;
+}
+
 ChromiumBackend::ChromiumBackend(ChromiumSettings settings) : settings_(std::move(settings)) {
     settings_.pagesPerBrowser = std::max(settings_.pagesPerBrowser, 0);
-    if (settings_.keyboardPage.empty()) settings_.keyboardPage = HOVERWEB_KEYBOARD_PAGE;
 }
 
 ChromiumBackend::~ChromiumBackend() {

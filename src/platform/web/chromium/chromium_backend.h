@@ -41,8 +41,9 @@ struct ChromiumSettings {
     LaunchOptions launch;
     // 0: every web page in one browser. N > 0: at most N web pages per browser process.
     int pagesPerBrowser = 0;
-    // The on-screen keyboard page; empty: the one in the repository's assets.
-    std::filesystem::path keyboardPage;
+    // The on-screen keyboard page: by default the repository's assets/keyboard/keyboard.html.
+    std::filesystem::path keyboardPage = defaultKeyboardPage();
+    static std::filesystem::path defaultKeyboardPage();
     PageTimeouts timeouts;
 };
 

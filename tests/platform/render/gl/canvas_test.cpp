@@ -1,39 +1,16 @@
 // Pixel probes of UI canvases: world-space controls, canvas group alpha, raw images, texts
 // and screen-space overlays.
 
-#include "gl_fixture.h"
+#include "canvas_fixture.h"
 
 #include "platform/render/line_renderer.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace hw::gl::test {
 namespace {
-
-class CanvasDrawTest : public GlSceneTest {
-protected:
-    // A world-space canvas 2 m ahead at one centimetre per canvas unit.
-    ui::Canvas& worldCanvas() {
-        SceneObject& o = engine.createObject("Canvas");
-        o.transform().setPosition({0, 0, 2});
-        o.transform().setLocalScale(Vec3(0.01f));
-        auto& c = o.addComponent<ui::Canvas>();
-        c.renderMode = ui::RenderMode::WorldSpace;
-        return c;
-    }
-    template <class G>
-    G& element(ui::Canvas& canvas, const std::string& name, Vec2 position, Vec2 size) {
-        SceneObject& o = engine.createObject(name, &canvas.transform());
-        o.transform().setLocalPosition(Vec3(position, 0));
-        auto& g = o.addComponent<G>();
-        ui::rectTransformOf(o)->sizeDelta = size;
-        return g;
-    }
-};
 
 TEST_F(CanvasDrawTest, ButtonImageShowsItsColourAtItsProjectedCentre) {
     ui::Canvas& canvas = worldCanvas();
@@ -106,44 +83,6 @@ TEST_F(CanvasDrawTest, TextDrawsItsGlyphsInsideItsRectAtItsAlignment) {
     EXPECT_NEAR(left[0], rectLeft.x, 7);
     EXPECT_NEAR(right[1], rectRight.x, 7);
     EXPECT_NEAR(left[2], right[2], left[2] / 4);  // the same glyphs, moved
-}
-
-TEST_F(CanvasDrawTest, ControlsOfAWindowBehindStayHiddenBehindAnOpaquePage) {
-    // A window's page 1.5 m ahead, and a control of another window 2 m ahead behind it.
-    render::MeshRenderer& page =
-        shape("Page", "quad", {0, 0, 1.5f}, "hoverweb/Window", Color::white());
-    ui::Canvas& behind = worldCanvas();
-    element<ui::Image>(behind, "Button", {0, 0}, {20, 20}).color = Color::green();
-    EXPECT_TRUE(near(probe(*frame(), {0, 0, 1.5f}), {255, 255, 255, 255}, 1));
-    // Once the page is transparent the control shows.
-    page.sharedMaterial()->setFloat("_Alpha", 1);
-    EXPECT_TRUE(near(probe(*frame(), {0, 0, 1.5f}), {0, 255, 0, 255}, 1));
-}
-
-TEST_F(CanvasDrawTest, TranslucentItemsOfSeveralWindowsBlendBackToFront) {
-    // A half-transparent page 1.5 m ahead; a control of another window 2 m ahead behind it
-    // shows through the page, not over it.
-    render::MeshRenderer& page =
-        shape("Page", "quad", {0, 0, 1.5f}, "hoverweb/Window", Color::white());
-    page.sharedMaterial()->setFloat("_Alpha", 0.5f);
-    ui::Canvas& behind = worldCanvas();
-    element<ui::Image>(behind, "Button", {0, 0}, {20, 20}).color = Color::green();
-    EXPECT_TRUE(near(probe(*frame(), {0, 0, 1.5f}), {128, 255, 128, 255}, 3));
-}
-
-TEST_F(CanvasDrawTest, AWindowsControlsDrawOverItsOwnTranslucentPage) {
-    // One window: a half-transparent page, and a control of the window's canvas just behind
-    // it (as a turned window puts it) still draws over it.
-    SceneObject& window = engine.createObject("Window");
-    render::MeshRenderer& page =
-        shape("Page", "quad", {0, 0, 1.5f}, "hoverweb/Window", Color::white());
-    page.transform().setParent(&window.transform());
-    page.sharedMaterial()->setFloat("_Alpha", 0.5f);
-    ui::Canvas& controls = worldCanvas();
-    controls.transform().setParent(&window.transform());
-    controls.transform().setPosition({0, 0, 1.51f});
-    element<ui::Image>(controls, "Button", {0, 0}, {20, 20}).color = Color::green();
-    EXPECT_TRUE(near(probe(*frame(), {0, 0, 1.5f}), {0, 255, 0, 255}, 1));
 }
 
 TEST_F(CanvasDrawTest, ControlsHideTheLinesBehindThem) {

@@ -87,7 +87,7 @@ TEST_F(GlslTest, EveryShaderHasAProgramThatCompiles) {
     ProgramLibrary library;
     for (const render::Shader* shader : render::Shader::all()) {
         SCOPED_TRACE(shader->name());
-        EXPECT_FALSE(ProgramLibrary::fileFor(shader->name()).empty());
+        EXPECT_FALSE(shader->program().text.empty());
         const GlProgram& program = library.forShader(*shader);
         // Every declared property reaches the program, except textures a shader may ignore.
         for (const render::ShaderProperty& p : shader->properties()) {
@@ -99,10 +99,11 @@ TEST_F(GlslTest, EveryShaderHasAProgramThatCompiles) {
 }
 
 TEST_F(GlslTest, CompileErrorNamesTheFileAndItsOwnLine) {
-    const GlslSource common{"common.glsl", "uniform mat4 u_Model;\n"};
-    const GlslSource broken{"broken.glsl",
-                            "// a comment\n#ifdef FRAGMENT\nout vec4 c;\nvoid main() { c = "
-                            "undefinedThing; }\n#else\nvoid main() {}\n#endif\n"};
+    const render::ShaderSource common{"common.glsl", "uniform mat4 u_Model;\n"};
+    const render::ShaderSource broken{
+        "broken.glsl",
+        "// a comment\n#ifdef FRAGMENT\nout vec4 c;\nvoid main() { c = "
+        "undefinedThing; }\n#else\nvoid main() {}\n#endif\n"};
     try {
         GlProgram program("Test/Broken", {common, broken});
         FAIL() << "no error";

@@ -1,8 +1,8 @@
-#include "platform/render/bounds.h"
+#include "platform/engine/bounds.h"
 
 #include <cmath>
 
-namespace hw::render {
+namespace hw {
 
 Bounds Bounds::of(std::span<const Vec3> points) {
     if (points.empty()) return {};
@@ -34,4 +34,4 @@ Bounds Bounds::transformed(const Mat4& m) const {
     return out;
 }
 
-}  // namespace hw::render
+}  // namespace hw

@@ -1,11 +1,11 @@
-#include "platform/render/gl/text_layout.h"
+#include "platform/ui/text_layout.h"
 
-#include "platform/render/gl/glyph_atlas.h"
-#include "platform/ui/utf8.h"
+#include "platform/engine/utf8.h"
+#include "platform/ui/glyph_atlas.h"
 
 #include <span>
 
-namespace hw::gl {
+namespace hw::ui {
 
 namespace {
 
@@ -20,7 +20,7 @@ struct Line {
 
 std::vector<char32_t> decode(std::string_view text) {
     std::vector<char32_t> out;
-    for (std::size_t pos = 0; pos < text.size();) out.push_back(ui::utf8::decode(text, pos));
+    for (std::size_t pos = 0; pos < text.size();) out.push_back(utf8::decode(text, pos));
     return out;
 }
 
@@ -85,10 +85,10 @@ float visibleWidth(GlyphAtlas& atlas, const Line& line) {
     return width;
 }
 
-int column(ui::TextAnchor a) {
+int column(TextAnchor a) {
     return int(a) % 3;
 }  // 0 left, 1 centre, 2 right
-int row(ui::TextAnchor a) {
+int row(TextAnchor a) {
     return int(a) / 3;
 }  // 0 upper, 1 middle, 2 lower
 
@@ -114,7 +114,7 @@ std::vector<GlyphQuad> layoutText(GlyphAtlas& atlas, const TextLayoutInput& in) 
     const float lineHeight = (atlas.ascent() - atlas.descent() + atlas.lineGap()) * scale;
     const float blockHeight =
         lineHeight * float(lines.size() - 1) + (atlas.ascent() - atlas.descent()) * scale;
-    const ui::Rect& r = in.rect;
+    const Rect& r = in.rect;
     float top = r.y + r.height;
     if (row(in.alignment) == 1) top = r.y + r.height * 0.5f + blockHeight * 0.5f;
     if (row(in.alignment) == 2) top = r.y + blockHeight;
@@ -160,4 +160,4 @@ std::vector<GlyphQuad> layoutText(GlyphAtlas& atlas, const TextLayoutInput& in) 
     return quads;
 }
 
-}  // namespace hw::gl
+}  // namespace hw::ui

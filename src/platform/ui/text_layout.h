@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace hw::gl {
+namespace hw::ui {
 
 class GlyphAtlas;
 
@@ -27,11 +27,11 @@ struct GlyphQuad {
 struct TextLayoutInput {
     std::string_view text;  // UTF-8
     float fontSize = 14;
-    ui::TextAnchor alignment = ui::TextAnchor::UpperLeft;
+    TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
-    ui::Rect rect;
+    Rect rect;
 };
 
 std::vector<GlyphQuad> layoutText(GlyphAtlas& atlas, const TextLayoutInput& input);
 
-}  // namespace hw::gl
+}  // namespace hw::ui

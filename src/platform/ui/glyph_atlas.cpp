@@ -1,4 +1,4 @@
-#include "platform/render/gl/glyph_atlas.h"
+#include "platform/ui/glyph_atlas.h"
 
 #include "platform/render/texture.h"
 
@@ -9,7 +9,7 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace hw::gl {
+namespace hw::ui {
 
 namespace {
 constexpr int kMaxHeight = 4096;
@@ -109,4 +109,4 @@ float GlyphAtlas::kerning(char32_t left, char32_t right) const {
     return float(stbtt_GetCodepointKernAdvance(&font_->info, int(left), int(right))) * scale_;
 }
 
-}  // namespace hw::gl
+}  // namespace hw::ui

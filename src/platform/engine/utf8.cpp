@@ -1,6 +1,6 @@
-#include "platform/ui/utf8.h"
+#include "platform/engine/utf8.h"
 
-namespace hw::ui::utf8 {
+namespace hw::utf8 {
 
 char32_t decode(std::string_view s, std::size_t& pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
@@ -79,4 +79,4 @@ std::string sanitize(std::string_view s) {
     return out;
 }
 
-}  // namespace hw::ui::utf8
+}  // namespace hw::utf8

@@ -1,23 +1,23 @@
 // Text layout against the real glyph atlas (DejaVu Sans): line breaks, wrapping, clipping
 // and alignment, in canvas units.
 
-#include "platform/render/gl/text_layout.h"
-#include "platform/render/gl/glyph_atlas.h"
+#include "platform/ui/text_layout.h"
+#include "platform/ui/glyph_atlas.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-namespace hw::gl::test {
+namespace hw::ui::test {
 namespace {
 
 class TextLayoutTest : public ::testing::Test {
 protected:
     GlyphAtlas atlas{GlyphAtlas::defaultFontFile()};
 
-    std::vector<GlyphQuad> layout(std::string_view text, ui::Rect rect, bool wrap = true,
-                                  ui::TextAnchor anchor = ui::TextAnchor::UpperLeft) {
+    std::vector<GlyphQuad> layout(std::string_view text, Rect rect, bool wrap = true,
+                                  TextAnchor anchor = TextAnchor::UpperLeft) {
         return layoutText(atlas, {text, 20, anchor, wrap, rect});
     }
     // Distinct glyph bottoms rounded to whole units: one per line for letters on the baseline.
@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(TextLayoutTest, WrapsWholeWordsInsideTheRect) {
-    const ui::Rect rect{0, -100, 70, 100};  // room for one word of this size per line
+    const Rect rect{0, -100, 70, 100};  // room for one word of this size per line
     const auto quads = layout("mmm nnn uuu", rect);
     ASSERT_EQ(quads.size(), 9u);  // spaces draw nothing
     EXPECT_EQ(lineBottoms(quads).size(), 3u);
@@ -46,7 +46,7 @@ TEST_F(TextLayoutTest, BreaksAtNewlinesAndSplitsWordsWiderThanALine) {
 }
 
 TEST_F(TextLayoutTest, WithoutWrapGlyphsAreClippedAtTheRectEdges) {
-    const ui::Rect rect{-30, -10, 60, 20};
+    const Rect rect{-30, -10, 60, 20};
     const auto quads = layout("an address that does not fit", rect, false);
     ASSERT_FALSE(quads.empty());
     EXPECT_EQ(lineBottoms(quads).size(), 1u);
@@ -58,8 +58,8 @@ TEST_F(TextLayoutTest, WithoutWrapGlyphsAreClippedAtTheRectEdges) {
 }
 
 TEST_F(TextLayoutTest, AlignmentPlacesTheBlock) {
-    const ui::Rect rect{0, 0, 200, 100};
-    auto extent = [&](ui::TextAnchor anchor) {
+    const Rect rect{0, 0, 200, 100};
+    auto extent = [&](TextAnchor anchor) {
         const auto quads = layout("Go", rect, true, anchor);
         float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
         for (const GlyphQuad& q : quads) {
@@ -70,9 +70,9 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlock) {
         }
         return std::array<float, 4>{minX, maxX, minY, maxY};
     };
-    const auto upperLeft = extent(ui::TextAnchor::UpperLeft);
-    const auto middleCenter = extent(ui::TextAnchor::MiddleCenter);
-    const auto lowerRight = extent(ui::TextAnchor::LowerRight);
+    const auto upperLeft = extent(TextAnchor::UpperLeft);
+    const auto middleCenter = extent(TextAnchor::MiddleCenter);
+    const auto lowerRight = extent(TextAnchor::LowerRight);
     // The distance field's padding surrounds each glyph by a few units.
     EXPECT_NEAR(upperLeft[0], 0, 8);
     EXPECT_NEAR(upperLeft[3], 100, 12);
@@ -86,7 +86,7 @@ TEST_F(TextLayoutTest, NothingToDraw) {
     EXPECT_TRUE(layout("", {0, 0, 100, 100}).empty());
     EXPECT_TRUE(layout("   ", {0, 0, 100, 100}).empty());
     EXPECT_TRUE(
-        layoutText(atlas, {"abc", 0, ui::TextAnchor::UpperLeft, true, {0, 0, 100, 100}}).empty());
+        layoutText(atlas, {"abc", 0, TextAnchor::UpperLeft, true, {0, 0, 100, 100}}).empty());
 }
 
 TEST(GlyphAtlasTest, MissingFontNamesTheFileAndThePackage) {
@@ -101,4 +101,4 @@ TEST(GlyphAtlasTest, MissingFontNamesTheFileAndThePackage) {
 }
 
 }  // namespace
-}  // namespace hw::gl::test
+}  // namespace hw::ui::test

@@ -21,7 +21,7 @@ namespace hw::render {
 class Texture;
 }  // namespace hw::render
 
-namespace hw::gl {
+namespace hw::ui {
 
 class GlyphAtlas {
 public:
@@ -74,4 +74,4 @@ private:
     std::unique_ptr<render::Texture> texture_;
 };
 
-}  // namespace hw::gl
+}  // namespace hw::ui

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace hw::ui::utf8 {
+namespace hw::utf8 {
 
 // Decodes the code point at byte `pos` and advances `pos` past it.
 char32_t decode(std::string_view s, std::size_t& pos);
@@ -16,4 +16,4 @@ std::size_t byteOffset(std::string_view s, std::size_t index);
 // The text with every invalid sequence replaced by U+FFFD.
 std::string sanitize(std::string_view s);
 
-}  // namespace hw::ui::utf8
+}  // namespace hw::utf8

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Fails when an #include of src/ or apps/ runs against the declared module order.
+
+A module is a folder with its own CMakeLists.txt (src/platform/render, src/platform/render/gl,
+src/windows, apps/hoverweb, ...). ALLOWED below is the declared order, in one place: each
+module and the modules it may include. docs/DESIGN.md (section 1) draws the same graph. The
+check also fails when the declared graph itself, or the subsystems' real includes, have a
+cycle, except for the cycles listed in KNOWN_CYCLES.
+
+Run by scripts/test.sh after the format check; `--graph` prints the real include graph.
+"""
+import os
+import re
+import sys
+
+PLATFORM = ["platform/" + m for m in ("engine", "io", "animation", "render", "physics", "ui", "ar",
+                                       "web")]
+BACKENDS = ["platform/render/gl", "platform/web/sim", "platform/web/chromium"]
+SUBSYSTEMS = ["core", "windows", "ar", "gaze", "gizmo", "materials", "diagnostics"]
+
+# The declared order: a module may include itself and the modules listed for it.
+ALLOWED = {
+    "platform/engine": [],
+    "platform/io": ["platform/engine"],
+    "platform/animation": ["platform/engine", "platform/io"],
+    "platform/render": ["platform/engine", "platform/io"],
+    "platform/physics": ["platform/engine", "platform/io", "platform/render"],
+    "platform/ui": ["platform/engine", "platform/io", "platform/render", "platform/physics"],
+    "platform/ar": ["platform/engine", "platform/io", "platform/render", "platform/physics"],
+    "platform/web": ["platform/engine", "platform/io", "platform/render", "platform/physics",
+                     "platform/ui"],
+    # The GL renderer draws meshes, lines and the draw lists of canvases (render/draw_list.h).
+    "platform/render/gl": ["platform/engine", "platform/io", "platform/render"],
+    "platform/web/sim": ["platform/engine", "platform/io", "platform/web"],
+    "platform/web/chromium": ["platform/engine", "platform/io", "platform/web"],
+    # Subsystems: the platform (never a backend), and core for the application manager;
+    # windows also places itself through placement (src/ar).
+    **{s: PLATFORM + ([] if s == "core" else ["core"]) for s in SUBSYSTEMS},
+    "windows": PLATFORM + ["core", "ar"],
+    "apps/hoverweb": PLATFORM + BACKENDS + SUBSYSTEMS,
+}
+
+# Cycles between subsystems that are known and being removed, one set of modules per line
+# (none now: the application stack core < placement < windows has no cycle).
+KNOWN_CYCLES = []
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def module_of(path):
+    """The module of a path relative to the repository root (src/..., apps/...)."""
+    parts = path.split("/")
+    if parts[0] == "apps":
+        return "apps/" + parts[1]
+    if parts[0] != "src":
+        return None
+    if parts[1] == "platform":
+        if len(parts) > 4 and os.path.isfile(os.path.join(ROOT, "src", *parts[1:4], "CMakeLists.txt")):
+            return "/".join(parts[1:4])
+        return "/".join(parts[1:3])
+    return parts[1]
+
+
+def includes():
+    """(including file, line number, included module) for every quoted include."""
+    pattern = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+    for top in ("src", "apps"):
+        for folder, _, files in os.walk(os.path.join(ROOT, top)):
+            for name in sorted(files):
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.relpath(os.path.join(folder, name), ROOT)
+                with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+                    for number, line in enumerate(f, 1):
+                        m = pattern.match(line)
+                        if not m:
+                            continue
+                        target = m.group(1)
+                        included = module_of(target if target.startswith("apps/") else "src/" + target)
+                        if included:
+                            yield path, number, included
+
+
+def cycles(graph, nodes):
+    """The strongly connected components with more than one module (Tarjan)."""
+    index, low, stack, on, out = {}, {}, [], set(), []
+
+    def visit(v):
+        index[v] = low[v] = len(index)
+        stack.append(v)
+        on.add(v)
+        for w in graph.get(v, ()):
+            if w not in nodes:
+                continue
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            component = set()
+            while True:
+                w = stack.pop()
+                on.discard(w)
+                component.add(w)
+                if w == v:
+                    break
+            if len(component) > 1:
+                out.append(component)
+
+    for v in sorted(nodes):
+        if v not in index:
+            visit(v)
+    return out
+
+
+def main():
+    errors = []
+    graph = {}
+    for path, number, included in includes():
+        module = module_of(path)
+        if included == module:
+            continue
+        graph.setdefault(module, set()).add(included)
+        if module not in ALLOWED:
+            errors.append(f"{path}:{number}: module {module} is not in the declared order "
+                          f"(scripts/check_includes.py)")
+        elif included not in ALLOWED[module] and not any(
+                {module, included} <= known for known in KNOWN_CYCLES):
+            errors.append(f"{path}:{number}: {module} may not include {included} "
+                          f"(allowed: {', '.join(ALLOWED[module]) or 'nothing'})")
+    if "--graph" in sys.argv:
+        for module in sorted(graph):
+            print(f"{module} -> {', '.join(sorted(graph[module]))}")
+    declared = {m: set(deps) for m, deps in ALLOWED.items()}
+    for component in cycles(declared, set(declared)):
+        errors.append("the declared order has a cycle: " + " <-> ".join(sorted(component)))
+    for component in cycles(graph, set(SUBSYSTEMS)):
+        if component not in KNOWN_CYCLES:
+            errors.append("subsystems include each other: " + " <-> ".join(sorted(component)))
+    for known in KNOWN_CYCLES:
+        if known not in cycles(graph, set(SUBSYSTEMS)):
+            print("check_includes: the known cycle " + " <-> ".join(sorted(known)) +
+                  " is gone; delete it from KNOWN_CYCLES")
+    for e in errors:
+        print(e, file=sys.stderr)
+    if errors:
+        print(f"check_includes: {len(errors)} include(s) against the declared order", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,51 @@
+#pragma once
+// DrawList: flat, textured quads to draw in one object's space, in order. A UI canvas hands
+// the renderer one (ui/canvas.h builds it from its graphics, text layout included); the GL
+// renderer only draws it. A batch is one draw: its quads in the local x/y plane (front faces
+// -z), the model matrix of that space, the material, and the texture shown in place of the
+// material's _MainTex (null: the shader's default, opaque white). Colours are per quad.
+//
+// DrawListSource: what the renderer asks of a member of the render world that draws through
+// a draw list: where it draws, how it sorts, and its batches. Main thread only; asked for and
+// drawn within the renderer's frame step 9.
+
+#include "platform/engine/math.h"
+
+#include <vector>
+
+namespace hw::render {
+
+class Material;
+class Texture;
+
+struct DrawQuad {
+    Vec2 min{0}, max{0};
+    Vec2 uvMin{0}, uvMax{1};  // t = 0 is the texture's top row
+    Vec4 color{1};
+};
+
+struct DrawBatch {
+    Mat4 model{1};
+    const Material* material = nullptr;
+    const Texture* texture = nullptr;
+    std::vector<DrawQuad> quads;
+};
+
+using DrawList = std::vector<DrawBatch>;
+
+class DrawListSource {
+public:
+    enum class Space { World, ScreenOverlay };
+
+    virtual ~DrawListSource() = default;
+    // In the world for every camera, or over everything in screen pixels.
+    virtual Space drawSpace() const = 0;
+    // Among sources of one space, and between transparent items: lower draws first.
+    virtual int drawSortingOrder() const = 0;
+    // The point the camera's distance is measured from.
+    virtual Vec3 drawCentre() const = 0;
+    // Appends its batches in draw order.
+    virtual void appendDrawList(DrawList& out) const = 0;
+};
+
+}  // namespace hw::render

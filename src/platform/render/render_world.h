@@ -1,0 +1,53 @@
+#pragma once
+// RenderWorld: the engine service that knows what there is to draw: every mesh renderer, line
+// renderer and canvas that is enabled on an active object. They join in onEnable and leave in
+// onDisable (which deactivation and destruction run first), so the GL renderer draws from
+// these lists instead of walking the scene for every camera of every frame, and inactive
+// objects cost it nothing.
+//
+// Each list is in scene order: depth first over the live scenes as Engine::forEachObject
+// visits them, and an object's components in their order, which is where the renderer's
+// stable sorts start from. The lists are put in that order again only after a change: a
+// member joined or left, or the hierarchy changed (Engine::structureVersion()); a still scene
+// costs one comparison per frame. Added to an engine by RenderWorld::of(engine) on first use.
+// Main thread only; filled by the components' lifecycle, read by the renderer in step 9.
+
+#include "platform/engine/service.h"
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace hw {
+class Component;
+class Engine;
+}  // namespace hw
+
+namespace hw::render {
+
+class RenderWorld final : public EngineService {
+public:
+    enum class Kind { Mesh, Line, Canvas };
+
+    explicit RenderWorld(Engine& engine) : engine_(&engine) {}
+    // The engine's render world, added on first call.
+    static RenderWorld& of(Engine& engine);
+
+    // Joins `component` as a member of `kind`; joining twice changes nothing.
+    void add(Component& component, Kind kind);
+    void remove(Component& component);
+    // The members of a kind, in scene order.
+    const std::vector<Component*>& members(Kind kind);
+
+private:
+    void sortIntoSceneOrder();
+
+    Engine* engine_;
+    std::unordered_map<const Component*, Kind> kinds_;
+    std::array<std::vector<Component*>, 3> lists_;
+    bool dirty_ = false;
+    std::uint64_t hierarchy_ = 0;
+};
+
+}  // namespace hw::render
