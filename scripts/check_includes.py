@@ -34,9 +34,12 @@ ALLOWED = {
     "platform/web/sim": ["platform/engine", "platform/io", "platform/web"],
     "platform/web/chromium": ["platform/engine", "platform/io", "platform/web"],
     # Subsystems: the platform (never a backend), and core for the application manager;
-    # windows also places itself through placement (src/ar).
+    # windows also places itself through placement (src/ar), and the placement preview draws
+    # its box cast with the diagnostics, which stand on the platform alone.
     **{s: PLATFORM + ([] if s == "core" else ["core"]) for s in SUBSYSTEMS},
     "windows": PLATFORM + ["core", "ar"],
+    "ar": PLATFORM + ["core", "diagnostics"],
+    "diagnostics": PLATFORM,
     "apps/hoverweb": PLATFORM + BACKENDS + SUBSYSTEMS,
 }
 

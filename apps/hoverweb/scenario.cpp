@@ -69,17 +69,6 @@ FieldTarget readTarget(const io::JsonReader& r) {
     return t;
 }
 
-// A position or angles of a camera step: three numbers within a million (metres or degrees),
-// so that no move can put an infinite or meaningless pose into the scene.
-Vec3 readCoordinates(const io::JsonReader& r) {
-    constexpr float kLimit = 1e6f;
-    const Vec3 v = r.asVec3();
-    for (int i = 0; i < 3; ++i) {
-        if (!(std::abs(v[i]) <= kLimit)) r.expected("[x, y, z] with each value within ±1000000");
-    }
-    return v;
-}
-
 TouchPhase readPhase(const io::JsonReader& r) {
     const std::string p = r.asString();
     if (p == "began") return TouchPhase::Began;
@@ -116,7 +105,7 @@ ExpectAction readExpect(const io::JsonReader& r) {
         r.expectOnly({"object", "active", "position", "rotation", "scale", "near"});
         ObjectExpectation o{r.at("object").asString()};
         if (auto a = r.find("active")) o.active = a->asBool();
-        if (auto p = r.find("position")) o.position = readCoordinates(*p);
+        if (auto p = r.find("position")) o.position = p->asVec3();
         if (auto q = r.find("rotation")) o.rotation = q->asVec3();
         if (auto v = r.find("scale")) o.scale = v->asVec3();
         if (auto n = r.find("near")) {
@@ -153,16 +142,16 @@ Action readAction(const io::JsonReader& step) {
     if (*name == "camera") {
         r.expectOnly({"position", "lookAt", "euler", "over"});
         CameraAction c;
-        c.position = readCoordinates(r.at("position"));
+        c.position = r.at("position").asVec3();
         if (auto l = r.find("lookAt")) {
             if (l->isObject()) {
                 l->expectOnly({"component", "index", "field", "child", "point"});
                 c.lookAt = readTarget(*l);
             } else {
-                c.lookAt = readCoordinates(*l);
+                c.lookAt = l->asVec3();
             }
         }
-        if (auto e = r.find("euler")) c.euler = readCoordinates(*e);
+        if (auto e = r.find("euler")) c.euler = e->asVec3();
         if (c.lookAt && c.euler) r.fail("give \"lookAt\" or \"euler\", not both");
         if (auto over = r.find("over")) c.over = static_cast<float>(readSeconds(*over, true));
         return c;

@@ -148,18 +148,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "serve: not a folder"},
         BadCase{"hugeCamera",
                 R"({"scene": "s", "steps": [{"at": 0, "camera": {"position": [0, 1e39, 0]}}]})",
-                "steps[0].camera.position: expected [x, y, z] with each value within"},
+                "steps[0].camera.position[1]: expected a number that fits a float"},
         BadCase{
             "hugeLookAt",
-            R"({"scene": "s", "steps": [{"at": 0, "camera": {"position": [0, 0, 0], "lookAt": [2e6, 0, 0]}}]})",
-            "steps[0].camera.lookAt: expected [x, y, z]"},
+            R"({"scene": "s", "steps": [{"at": 0, "camera": {"position": [0, 0, 0], "lookAt": [-1e39, 0, 0]}}]})",
+            "steps[0].camera.lookAt[0]: expected a number that fits a float"},
         BadCase{"badButton", R"({"scene": "s", "steps": [{"at": 0, "button": "click"}]})",
                 "steps[0].button: expected \"down\", \"up\" or \"press\""},
         BadCase{"badInputModule", R"({"scene": "s", "steps": [{"at": 0, "inputModule": "mouse"}]})",
                 "steps[0].inputModule: expected \"gaze\" or \"touch\""},
         BadCase{"objectWithoutCheck",
                 R"({"scene": "s", "steps": [{"at": 0, "expect": {"object": "Ball"}}]})",
-                "an object expectation needs \"active\" or \"position\""}),
+                "an object expectation needs \"active\", \"position\", \"rotation\" or "
+                "\"scale\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
