@@ -312,8 +312,22 @@ private:
     void perform(const MouseAction& a, io::Json& trace, double) {
         trace["kind"] = "mouse";
         if (a.position) {
-            engine_.input().queueMousePosition(*a.position);
-            trace["position"] = {a.position->x, a.position->y};
+            Vec2 p;
+            if (const auto* at = std::get_if<ObjectPoint>(&*a.position)) {
+                SceneObject* o = findInLiveScenes(engine_, at->path);
+                if (!o) throw StepFailure{"no object at " + at->path};
+                trace["object"] = o->path();
+                p = Vec2(camera().worldToScreenPoint(o->transform().transformPoint(at->point)));
+            } else {
+                p = std::get<Vec2>(*a.position);
+            }
+            engine_.input().queueMousePosition(p);
+            trace["position"] = {p.x, p.y};
+        }
+        if (a.by) {
+            const Vec2 p = engine_.input().mousePosition() + *a.by;
+            engine_.input().queueMousePosition(p);
+            trace["position"] = {p.x, p.y};
         }
         if (a.down) {
             engine_.input().queueMouseButton(a.button, *a.down);
@@ -399,9 +413,23 @@ private:
     void expect(const ObjectExpectation& e, io::Json& trace) {
         SceneObject* o = findInLiveScenes(engine_, e.path);
         if (!o) throw StepFailure{"no object at " + e.path};
-        trace["actual"] = o->activeInHierarchy();
-        if (o->activeInHierarchy() != e.active) {
-            throw StepFailure{e.path + (e.active ? " is not active" : " is active")};
+        const Transform& t = o->transform();
+        trace["actual"] = {
+            {"active", o->activeInHierarchy()},
+            {"position", io::Json::array({t.position().x, t.position().y, t.position().z})}};
+        if (e.active && o->activeInHierarchy() != *e.active) {
+            throw StepFailure{e.path + (*e.active ? " is not active" : " is active")};
+        }
+        auto checkVector = [&](const char* what, const Vec3& actual, const Vec3& expected) {
+            if (glm::distance(actual, expected) <= e.near) return;
+            throw StepFailure{e.path + " " + what + " is " + math::toString(actual) +
+                              ", expected " + math::toString(expected)};
+        };
+        if (e.position) checkVector("position", t.position(), *e.position);
+        if (e.scale) checkVector("scale", t.lossyScale(), *e.scale);
+        if (e.rotation && math::angle(t.rotation(), math::euler(*e.rotation)) > e.near) {
+            throw StepFailure{e.path + " rotation is " + math::toString(t.eulerAngles()) +
+                              ", expected " + math::toString(*e.rotation)};
         }
     }
 

@@ -101,8 +101,22 @@ ExpectAction readExpect(const io::JsonReader& r) {
         return {CountExpectation{r.at("count").asString(), r.at("equals").asInt()}};
     }
     if (r.has("object")) {
-        r.expectOnly({"object", "active"});
-        return {ObjectExpectation{r.at("object").asString(), r.at("active").asBool()}};
+        r.expectOnly({"object", "active", "position", "rotation", "scale", "near"});
+        ObjectExpectation o{r.at("object").asString()};
+        if (auto a = r.find("active")) o.active = a->asBool();
+        if (auto p = r.find("position")) o.position = p->asVec3();
+        if (auto q = r.find("rotation")) o.rotation = q->asVec3();
+        if (auto v = r.find("scale")) o.scale = v->asVec3();
+        if (auto n = r.find("near")) {
+            o.near = n->asDouble();
+            if (o.near < 0) n->expected("a tolerance of 0 or more");
+        }
+        if (!o.active && !o.position && !o.rotation && !o.scale) {
+            r.fail(
+                "an object expectation needs \"active\", \"position\", \"rotation\" or "
+                "\"scale\"");
+        }
+        return {o};
     }
     r.fail("expected one of \"component\", \"count\", \"log\" or \"object\"");
 }
@@ -160,9 +174,19 @@ Action readAction(const io::JsonReader& step) {
         return TouchAction{readPhase(r.at("phase")), r.at("position").asVec2(), r.get("finger", 0)};
     }
     if (*name == "mouse") {
-        r.expectOnly({"position", "button", "down"});
+        r.expectOnly({"position", "by", "button", "down"});
         MouseAction m;
-        if (auto p = r.find("position")) m.position = p->asVec2();
+        if (auto p = r.find("position")) {
+            if (p->isObject()) {
+                p->expectOnly({"object", "point"});
+                m.position = ObjectPoint{p->at("object").asString(),
+                                         p->has("point") ? p->at("point").asVec3() : Vec3(0)};
+            } else {
+                m.position = p->asVec2();
+            }
+        }
+        if (auto b = r.find("by")) m.by = b->asVec2();
+        if (m.position && m.by) r.fail("give \"position\" or \"by\", not both");
         m.button = r.get("button", 0);
         if (m.button < 0 || m.button > 2) r.at("button").expected("a mouse button 0, 1 or 2");
         if (auto d = r.find("down")) m.down = d->asBool();

@@ -50,8 +50,15 @@ struct TouchAction {
     Vec2 position{0};
     int finger = 0;
 };
+// A point of a scene object, in the object's own space, where the pointer goes.
+struct ObjectPoint {
+    std::string path;  // object path in the live scenes
+    Vec3 point{0};
+};
 struct MouseAction {
-    std::optional<Vec2> position;
+    std::optional<std::variant<Vec2, ObjectPoint>> position;
+    // Moves the pointer by this many pixels from where it is (instead of `position`).
+    std::optional<Vec2> by;
     int button = 0;
     std::optional<bool> down;
 };
@@ -83,9 +90,15 @@ struct LogExpectation {
     std::optional<int> count;
     std::optional<int> atLeast;
 };
+// An object's active state and world pose: position and scale (lossy) within `near` metres,
+// rotation (Euler degrees) within `near` degrees.
 struct ObjectExpectation {
     std::string path;
-    bool active = true;
+    std::optional<bool> active;
+    std::optional<Vec3> position;
+    std::optional<Vec3> rotation;
+    std::optional<Vec3> scale;
+    double near = 1e-4;
 };
 struct ExpectAction {
     std::variant<FieldExpectation, CountExpectation, LogExpectation, ObjectExpectation> check;

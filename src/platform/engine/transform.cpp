@@ -240,6 +240,7 @@ Transform* Transform::find(std::string_view path) const {
 }
 
 void Transform::attach(Transform* parent, int index) {
+    ++SceneObject::structureCount_;
     parent_ = parent;
     auto& list = parent->children_;
     if (index < 0 || index > static_cast<int>(list.size())) {
@@ -250,6 +251,7 @@ void Transform::attach(Transform* parent, int index) {
 }
 
 void Transform::detach() {
+    ++SceneObject::structureCount_;
     if (parent_) {
         std::erase(parent_->children_, this);
         parent_ = nullptr;

@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace hw::web::chromium {
 
@@ -134,7 +135,11 @@ private:
     bool stopping_ = false;
     std::string closeReason_;
 
-    std::string incoming_;
+    // Bytes read and not yet dispatched are incoming_[incomingBegin_, incomingEnd_). The pipe
+    // is read straight into the free tail, and a message is parsed where it lies.
+    std::vector<char> incoming_;
+    std::size_t incomingBegin_ = 0;
+    std::size_t incomingEnd_ = 0;
     std::thread thread_;
 };
 

@@ -140,6 +140,8 @@ private:
     const std::string keyboardUrl_;
     const PageTimeouts timeouts_;
     const std::function<void()> revive_;
+    const std::size_t
+        frameLane_;  // which of the browser's frame workers decodes this page's frames
 
     mutable std::mutex mutex_;
     State state_ = State::Gone;

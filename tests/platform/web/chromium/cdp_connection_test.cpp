@@ -1,7 +1,9 @@
 // The DevTools connection against a scripted peer on a pipe pair: framing, routing by id
-// and session, timeouts, failing a session, and the peer going away.
+// and session, timeouts, failing a session, and the peer going away; and parsing frame
+// messages, whose image data skips the JSON lexer.
 
 #include "platform/web/chromium/cdp_connection.h"
+#include "platform/web/chromium/cdp_message.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,60 @@ TEST(CdpConnection, LargeMessagesBothWays) {
     EXPECT_EQ(cmd["params"]["html"].get<std::string>().size(), big.size());
     peer.send({{"id", cmd["id"]}, {"result", {{"data", big}}}});
     EXPECT_EQ(a.get().result["data"].get<std::string>().size(), big.size());
+}
+
+// Whatever the shape of a large message, the result is that of a plain parse.
+TEST(CdpMessage, LargeMessagesParseAsAPlainParseDoes) {
+    const std::string image(40000, 'A');
+    const std::string cases[] = {
+        // a screencast frame and a screenshot reply: the fast path
+        R"({"method":"Page.screencastFrame","params":{"data":")" + image +
+            R"(","metadata":{"deviceWidth":1376},"sessionId":3},"sessionId":"S"})",
+        R"({"id":7,"result":{"data":")" + image + R"("},"sessionId":"S"})",
+        // data with escapes, data deeper down, data inside another string, no data key
+        R"({"id":7,"result":{"data":"a\"b)" + image + R"("}})",
+        R"({"id":7,"result":{"x":{"params":{"data":")" + image + R"("}}}})",
+        R"({"method":"Runtime.consoleAPICalled","params":{"text":"\"params\":{\"data\":\")" +
+            image + R"("}})",
+        R"({"method":"Network.dataReceived","params":{"text":")" + image + R"("}})",
+        // not JSON
+        R"({"id":7,"result":{"data":")" + image,
+        R"({"id":7,"result":{"data":")" + image + R"("},)",
+    };
+    for (const std::string& text : cases) {
+        const Json plain = Json::parse(text, nullptr, false);
+        const Json fast = parseCdpMessage(text);
+        EXPECT_EQ(fast.is_discarded(), plain.is_discarded()) << text.substr(0, 60);
+        if (!plain.is_discarded()) EXPECT_EQ(fast, plain) << text.substr(0, 60);
+    }
+}
+
+TEST(CdpConnection, FramesAndRepliesInOneWriteAllArrive) {
+    ScriptedPeer peer;
+    std::mutex mutex;
+    std::vector<std::string> frames;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(),
+                      {[&](CdpEvent e) {
+                           std::lock_guard lock(mutex);
+                           frames.push_back(e.params["data"].get<std::string>());
+                       },
+                       {}});
+    Awaited a;
+    cdp.send("Page.captureScreenshot", {}, "S", a.handler());
+    const Json cmd = peer.readCommand();
+    const std::string image(100000, 'Q');
+    const std::string frame = Json{{"method", "Page.screencastFrame"},
+                                   {"params", {{"data", image}, {"sessionId", 1}}},
+                                   {"sessionId", "S"}}
+                                  .dump() +
+                              std::string(1, '\0');
+    const std::string reply =
+        Json{{"id", cmd["id"]}, {"result", {{"data", image + "R"}}}, {"sessionId", "S"}}.dump() +
+        std::string(1, '\0');
+    peer.writeRaw(frame + frame + reply);
+    EXPECT_EQ(a.get().result["data"].get<std::string>(), image + "R");
+    std::lock_guard lock(mutex);  // the events came before the reply, on the same thread
+    EXPECT_EQ(frames, (std::vector<std::string>{image, image}));
 }
 
 TEST(CdpConnection, UnansweredCommandTimesOut) {

@@ -1,7 +1,7 @@
 // Faults a browser must survive: a killed renderer (a window's or the keyboard's), a killed
 // browser process, a browser stopped for longer than the command timeout, a page that hangs. Each
-// leaves the other web views working and writes a line to the log. Here every web view has a
-// browser of its own, unless a test says otherwise.
+// leaves the other web views working and writes a line to the log. Each test says how many web
+// views share a browser (0: all of them, as by default).
 
 #include "chromium_fixture.h"
 
@@ -137,7 +137,7 @@ TEST_F(Faults, KilledBrowserRestartsOnNextUseWithItsPagesAtTheirLastUrls) {
 }
 
 TEST_F(Faults, HungPageNeitherStallsTheEngineNorBlocksClosing) {
-    ChromiumEngine chromium(settings(1));
+    ChromiumEngine chromium(settings(0));
     WebView& hung = chromium.readyView();
     WebView& fine = chromium.readyView();
     chromium.load(hung, site.url("/hang"));
