@@ -5,6 +5,7 @@
 #include "platform/web/chromium/key_input.h"
 #include "platform/web/chromium/log_text.h"
 #include "platform/web/chromium/page_notice.h"
+#include "platform/web/chromium/refused_page.h"
 #include "platform/web/chromium/url_policy.h"
 #include "platform/web/key_string.h"
 
@@ -277,10 +278,15 @@ bool PageTarget::reviveIfGone(const std::string* url) {
     return true;
 }
 
-void PageTarget::loadUrl(const std::string& url) {
-    if (auto why = refuseUrl(url)) {
-        log_.warning("Web view refused to open " + forLog(url) + ": " + *why);
-        return;
+void PageTarget::loadUrl(const std::string& address) {
+    std::string url = address;
+    if (auto why = refuseUrl(address)) {
+        // An error page takes its place; the address it reports is the refused one.
+        log_.warning("Web view refused to open " + forLog(address) + ": " + *why);
+        url = refusedPageUrl(address, *why);
+        std::lock_guard lock(mutex_);
+        refusedPage_ = url;
+        refusedAddress_ = address;
     }
     if (!reviveIfGone(&url)) return;
     std::lock_guard lock(mutex_);
@@ -590,12 +596,16 @@ void PageTarget::showLaunchFailure(const std::string& message) {
 // --- events --------------------------------------------------------------------------------
 
 void PageTarget::reportUrl(std::string url) {
+    std::string shown;
     {
         std::lock_guard lock(mutex_);
         if (state_ == State::Closed) return;
-        url_ = url;
+        // The page stays at its own URL, so a reload or a reopening never opens the refused
+        // address; the user sees what was refused.
+        shown = !refusedPage_.empty() && url == refusedPage_ ? refusedAddress_ : url;
+        url_ = std::move(url);
     }
-    if (!isKeyboard()) sink_->urlChanged(std::move(url));
+    if (!isKeyboard()) sink_->urlChanged(std::move(shown));
 }
 
 void PageTarget::handleDialogLocked(const Json& params) {

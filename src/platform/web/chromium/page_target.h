@@ -153,6 +153,9 @@ private:
     bool screenshotInFlight_ = false;
     std::string url_;         // last committed URL, or the one asked for before any commit
     std::string pendingUrl_;  // asked for while opening
+    // The error page shown for the last refused address, and that address.
+    std::string refusedPage_;
+    std::string refusedAddress_;
     bool initializedReported_ = false;
     bool hangReported_ = false;
     std::uint64_t framesReceived_ = 0;
