@@ -139,7 +139,14 @@ void WindowController::wireControls() {
     onValueChanged(brigtnessSlider, [this](float v) { Brightness(v); });
     onValueChanged(contrastSlider, [this](float v) { Contrast(v); });
     onValueChanged(saturationSlider, [this](float v) { Saturation(v); });
-    if (urlField) urlField->onEndEdit.subscribe([this](const std::string& text) { SetUrl(text); });
+    // Only a submission loads; leaving the field any other way gives it the page's address.
+    if (urlField) {
+        urlField->onSubmit.subscribe([this](const std::string& text) {
+            addressSubmitted_ = true;
+            SetUrl(text);
+        });
+        urlField->onEndEdit.subscribe([this](const std::string&) { addressEditEnded(); });
+    }
     // Each corner reacts on pointer down, bound to itself as the dragged corner.
     for (const Ref<ui::Button>& corner : cornerButtons) {
         if (corner) corner->onPointerDown.subscribe([this, corner] { ResizeWindow(corner); });
@@ -217,6 +224,7 @@ void WindowController::PageFocus(web::WebView& sender, const web::ClickedEventAr
 }
 
 void WindowController::update() {
+    showModes();
     // A tap into another window's address field brings the keyboard there, as a tap into its
     // page does, so the keys typed go where the user is looking.
     if (!urlField || !urlField->isFocused()) return;
@@ -267,6 +275,7 @@ void WindowController::ResetWindow() {
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->ARCamera) return;
     const Transform& camera = *gm->ARCamera;
+    endModes();
     transform().setLocalScale(Vec3(1));
     transform().setPosition(camera.position() + kResetDistance * camera.forward());
     transform().setRotation(camera.rotation());
