@@ -4,6 +4,7 @@
 #include "platform/web/chromium/browser_host.h"
 #include "platform/web/chromium/key_input.h"
 #include "platform/web/chromium/log_text.h"
+#include "platform/web/chromium/mobile_device.h"
 #include "platform/web/chromium/page_notice.h"
 #include "platform/web/chromium/refused_page.h"
 #include "platform/web/chromium/url_policy.h"
@@ -24,6 +25,8 @@ constexpr int kJpegQuality = 80;
 // this often, this far apart.
 constexpr int kSwapRetries = 25;
 constexpr std::chrono::milliseconds kSwapRetryDelay{20};
+// Error pages of refused addresses whose address is still shown when they come back.
+constexpr std::size_t kRefusedPagesKept = 16;
 
 PageSize atLeastOnePixel(PageSize s) {
     return {std::max(s.width, 1), std::max(s.height, 1)};
@@ -153,6 +156,31 @@ void PageTarget::afterAttached(std::uint64_t epoch, const std::string& sessionId
     }
     // Pages keep rendering and show focus as if their window were in front.
     setUp("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
+    if (!isKeyboard()) {
+        // Web pages see a phone: touch points and a mobile agent of this browser's version.
+        setUp("Emulation.setTouchEmulationEnabled",
+              {{"enabled", true}, {"maxTouchPoints", kTouchPoints}});
+        ++*left;
+        host->send("Browser.getVersion", {}, {}, [weak, epoch, left](CdpReply version) {
+            auto self = weak.lock();
+            if (!self) return;
+            const std::string agent =
+                mobileUserAgent(version.ok() ? version.result.value("userAgent", "") : "");
+            std::lock_guard lock(self->mutex_);
+            if (self->epoch_ != epoch) return;
+            self->sendLocked(
+                "Emulation.setUserAgentOverride",
+                {{"userAgent", agent}, {"platform", "Linux armv8l"}},
+                [weak, epoch, left](CdpReply r) {
+                    auto page = weak.lock();
+                    if (!page) return;
+                    if (!r.ok()) {
+                        page->log_.error("Web view page set-up failed: " + r.error->message);
+                    }
+                    if (--*left == 0) page->becomeReady(epoch);
+                });
+        });
+    }
     applySizeLocked();
     startScreencastLocked();
 }
@@ -285,8 +313,9 @@ void PageTarget::loadUrl(const std::string& address) {
         log_.warning("Web view refused to open " + forLog(address) + ": " + *why);
         url = refusedPageUrl(address, *why);
         std::lock_guard lock(mutex_);
-        refusedPage_ = url;
-        refusedAddress_ = address;
+        // Kept while the pages may be in the history; the oldest go first.
+        if (refused_.size() >= kRefusedPagesKept) refused_.erase(refused_.begin());
+        refused_.emplace_back(url, address);
     }
     if (!reviveIfGone(&url)) return;
     std::lock_guard lock(mutex_);
@@ -398,7 +427,7 @@ void PageTarget::applySizeLocked() {
                {{"width", size.width},
                 {"height", size.height},
                 {"deviceScaleFactor", 1},
-                {"mobile", false}},
+                {"mobile", !isKeyboard()}},
                [weak = weak_from_this(), epoch, size](CdpReply reply) {
                    auto self = weak.lock();
                    if (!self) return;
@@ -602,7 +631,10 @@ void PageTarget::reportUrl(std::string url) {
         if (state_ == State::Closed) return;
         // The page stays at its own URL, so a reload or a reopening never opens the refused
         // address; the user sees what was refused.
-        shown = !refusedPage_.empty() && url == refusedPage_ ? refusedAddress_ : url;
+        shown = url;
+        for (const auto& [page, refusedAddress] : refused_) {
+            if (page == url) shown = refusedAddress;
+        }
         url_ = std::move(url);
     }
     if (!isKeyboard()) sink_->urlChanged(std::move(shown));
