@@ -38,7 +38,7 @@ std::unique_ptr<web::WebViewBackend> makeWebBackend(Engine& engine, const Platfo
 
 Platform setUpPlatform(Engine& engine, const PlatformOptions& options) {
     Platform platform;
-    PhysicsWorld::setUp(engine);
+    physics::PhysicsWorld::setUp(engine);
     ui::UiService::of(engine);
     web::installWebPlatform(engine, makeWebBackend(engine, options, platform.webBackend));
     if (options.environment) {
@@ -51,10 +51,10 @@ Platform setUpPlatform(Engine& engine, const PlatformOptions& options) {
     }
     if (!options.render) return platform;
 
-    GlRenderer* renderer = nullptr;
+    gl::GlRenderer* renderer = nullptr;
     try {
-        renderer = &GlRenderer::setUp(engine);
-    } catch (const GlUnavailableError& e) {
+        renderer = &gl::GlRenderer::setUp(engine);
+    } catch (const gl::GlUnavailableError& e) {
         throw PlatformError(std::string("cannot render: ") + e.what());
     }
     platform.snapshot = [renderer, &engine](const Camera& camera, const std::filesystem::path& file,
@@ -69,10 +69,11 @@ Platform setUpPlatform(Engine& engine, const PlatformOptions& options) {
         }
     };
     if (options.video) {
-        if (!VideoEncoder::available()) {
+        if (!gl::VideoEncoder::available()) {
             engine.log().warning("No video: ffmpeg is not installed");
         } else {
-            renderer->startRecording(std::make_unique<VideoEncoder>(*options.video, options.fps));
+            renderer->startRecording(
+                std::make_unique<gl::VideoEncoder>(*options.video, options.fps));
             platform.finish = [renderer, &engine] {
                 try {
                     renderer->stopRecording();

@@ -59,15 +59,15 @@ public:
             scenario_ ? io::loadScene(engine_, scenario_->scene) : io::loadScene(engine_, file_);
         if (scenario_) applySetList(engine_, *scenario_);
 
-        RendererOptions renderer;
-        renderer.context.kind = ContextKind::Window;
+        gl::RendererOptions renderer;
+        renderer.context.kind = gl::ContextKind::Window;
         renderer.context.width = window.x;
         renderer.context.height = window.y;
         renderer.context.title = "hoverweb view: " + scene.name() + " (web: " + backend + ")";
-        GlRenderer* gl = nullptr;
+        gl::GlRenderer* gl = nullptr;
         try {
-            gl = &GlRenderer::setUp(engine_, renderer);
-        } catch (const GlUnavailableError& e) {
+            gl = &gl::GlRenderer::setUp(engine_, renderer);
+        } catch (const gl::GlUnavailableError& e) {
             throw PlatformError(std::string("cannot open the viewer's window: ") + e.what());
         }
         auto& controls = engine_.addService<ViewerControls>(engine_);
@@ -100,7 +100,7 @@ private:
 
     // Steps the engine by the real time that passed, at most kFrameRate times a second (a
     // scenario's own rate is for simulated time, which a person watching does not need).
-    int loop(GlRenderer& gl, const ViewerControls& controls) {
+    int loop(gl::GlRenderer& gl, const ViewerControls& controls) {
         using Clock = std::chrono::steady_clock;
         const auto period = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(1.0 / kFrameRate));

@@ -126,14 +126,14 @@ void ViewerControls::switchInputModule() {
 }
 
 void ViewerControls::toggleDebugLines() {
-    GlRenderer* renderer = engine_.findService<GlRenderer>();
+    gl::GlRenderer* renderer = engine_.findService<gl::GlRenderer>();
     if (!renderer) return;
     renderer->drawDebugLines = !renderer->drawDebugLines;
     engine_.log().info(renderer->drawDebugLines ? "Debug lines on" : "Debug lines off");
 }
 
 void ViewerControls::saveScreenshot() {
-    GlRenderer* renderer = engine_.findService<GlRenderer>();
+    gl::GlRenderer* renderer = engine_.findService<gl::GlRenderer>();
     if (!renderer) return;
     const std::filesystem::path file = freeScreenshotPath(screenshotFolder);
     try {

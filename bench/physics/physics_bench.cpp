@@ -17,7 +17,7 @@ namespace {
 
 struct Scene {
     Engine engine;
-    PhysicsWorld& world = PhysicsWorld::setUp(engine);
+    physics::PhysicsWorld& world = physics::PhysicsWorld::setUp(engine);
     std::vector<Transform*> objects;
     std::vector<Ray> rays;
     float side;
@@ -31,9 +31,9 @@ struct Scene {
             SceneObject& o = engine.createObject("c" + std::to_string(i));
             o.transform().setPosition({pos(rng), pos(rng), pos(rng)});
             if (i % 2) {
-                o.addComponent<BoxCollider>();
+                o.addComponent<physics::BoxCollider>();
             } else {
-                o.addComponent<SphereCollider>();
+                o.addComponent<physics::SphereCollider>();
             }
             objects.push_back(&o.transform());
         }

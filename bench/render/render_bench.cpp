@@ -53,9 +53,9 @@ public:
     explicit BrowserScene(bool withContent, int samples = 0) {
         engine.log().setConsole(false);
         engine.screen().setSize(kScreenWidth, kScreenHeight);
-        RendererOptions options;
+        gl::RendererOptions options;
         options.msaaSamples = samples;
-        renderer = &GlRenderer::setUp(engine, options);
+        renderer = &gl::GlRenderer::setUp(engine, options);
         SceneObject& cam = engine.createObject("AR Camera");
         cam.setTag("MainCamera");
         camera = &cam.addComponent<Camera>();
@@ -68,12 +68,12 @@ public:
         engine.step(1 / 60.0f);  // uploads everything once
     }
 
-    MeshRenderer& shape(const std::string& mesh, const std::string& shader, const Color& color,
-                        Transform* parent = nullptr) {
+    render::MeshRenderer& shape(const std::string& mesh, const std::string& shader,
+                                const Color& color, Transform* parent = nullptr) {
         SceneObject& o = engine.createObject(mesh, parent);
-        o.addComponent<MeshFilter>().setMesh(Mesh::createBuiltin(mesh));
-        auto& r = o.addComponent<MeshRenderer>();
-        r.setMaterial(Material::withShader(shader)).setColor(color);
+        o.addComponent<render::MeshFilter>().setMesh(render::Mesh::createBuiltin(mesh));
+        auto& r = o.addComponent<render::MeshRenderer>();
+        r.setMaterial(render::Material::withShader(shader)).setColor(color);
         return r;
     }
 
@@ -84,7 +84,7 @@ public:
         auto& wall = shape("quad", "Standard", Color(0.85f, 0.84f, 0.8f, 1));
         wall.transform().setPosition({0, 0.5f, 4});
         wall.transform().setLocalScale({8, 4, 1});
-        for (MeshRenderer* r : {&floor, &wall}) r->gameObject().setLayer(8);
+        for (render::MeshRenderer* r : {&floor, &wall}) r->gameObject().setLayer(8);
     }
 
     void window(int i) {
@@ -94,7 +94,7 @@ public:
         // The page surface: 0.688 x 0.43 m.
         auto& page = shape("quad", "hoverweb/Window", Color::white(), &root.transform());
         page.transform().setLocalScale({0.688f, 0.43f, 1});
-        auto texture = std::make_unique<Texture>();
+        auto texture = std::make_unique<render::Texture>();
         texture->replacePixels(kPageWidth, kPageHeight, pageFrame(i));
         page.sharedMaterial()->setMainTexture(texture.get());
         pages.push_back(std::move(texture));
@@ -125,7 +125,7 @@ public:
 
     void reticle() {
         SceneObject& o = engine.createObject("Reticle", &camera->transform());
-        auto mesh = std::make_unique<Mesh>();
+        auto mesh = std::make_unique<render::Mesh>();
         std::vector<Vec3> v = {{0, 0, 1}};
         std::vector<std::int32_t> t;
         for (int i = 0; i < 20; ++i) {
@@ -135,18 +135,18 @@ public:
         }
         mesh->setVertices(v);
         mesh->setTriangles(t);
-        o.addComponent<MeshFilter>().setMesh(std::move(mesh));
-        auto& r = o.addComponent<MeshRenderer>();
-        Material& m = r.setMaterial(Material::withShader("hoverweb/Reticle Dot"));
+        o.addComponent<render::MeshFilter>().setMesh(std::move(mesh));
+        auto& r = o.addComponent<render::MeshRenderer>();
+        render::Material& m = r.setMaterial(render::Material::withShader("hoverweb/Reticle Dot"));
         m.setFloat("_Diameter", 0.07f);
         m.setFloat("_DistanceInMeters", 1.2f);
         r.setSortingLayerName("Reticle");
     }
 
     Engine engine;
-    GlRenderer* renderer = nullptr;
+    gl::GlRenderer* renderer = nullptr;
     Camera* camera = nullptr;
-    std::vector<std::unique_ptr<Texture>> pages;
+    std::vector<std::unique_ptr<render::Texture>> pages;
 };
 
 void renderFrames(benchmark::State& state, BrowserScene& scene) {
@@ -184,10 +184,10 @@ BENCHMARK(BM_BrowserFrameWithLivePage)->Unit(benchmark::kMillisecond)->UseRealTi
 // One page frame to the GPU: arg 1 with mipmaps (bilinear pages, as drawn), 0 without.
 void BM_PageUpload(benchmark::State& state) {
     BrowserScene scene(false);
-    Texture page;
+    render::Texture page;
     page.replacePixels(kPageWidth, kPageHeight, pageFrame(0));
-    page.filterMode = state.range(0) ? FilterMode::Bilinear : FilterMode::Point;
-    GpuCache& cache = scene.renderer->gpuCache();
+    page.filterMode = state.range(0) ? render::FilterMode::Bilinear : render::FilterMode::Point;
+    gl::GpuCache& cache = scene.renderer->gpuCache();
     cache.texture(&page);
     for (auto _ : state) {
         page.apply();

@@ -12,7 +12,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/event_system.h"
 
-namespace hw::ar {
+namespace hw::placement {
 
 using core::GameManager;
 
@@ -91,15 +91,15 @@ void PlaceObjectFrontCamera::updatePreview(const Transform& camera) {
     // verdict is about the spot the preview covers.
     const Vec3 scale = preview.localScale();
     const Vec3 halfExtents(0.5f * scale.x, 0.5f * scale.y, kCastHalfDepth);
-    const std::optional<RaycastHit> cast = PhysicsWorld::setUp(engine()).boxCast(
-        camera.position(), halfExtents, camera.forward(), preview.rotation(), kInfinity,
-        kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal);
-    hit = cast.value_or(RaycastHit{});
+    const std::optional<physics::RaycastHit> cast = physics::PhysicsWorld::setUp(engine()).boxCast(
+        camera.position(), halfExtents, camera.forward(), preview.rotation(), physics::kInfinity,
+        kDefaultRaycastLayers, physics::QueryTriggerInteraction::UseGlobal);
+    hit = cast.value_or(physics::RaycastHit{});
 
     const SceneObject* first = cast ? cast->gameObject() : nullptr;
     canSpawn = !(first && first->compareTag("Plane"));
-    if (MeshRenderer* renderer = spawnedPreview->getComponent<MeshRenderer>()) {
-        if (Ref<Material> material = renderer->material()) {
+    if (render::MeshRenderer* renderer = spawnedPreview->getComponent<render::MeshRenderer>()) {
+        if (Ref<render::Material> material = renderer->material()) {
             material->setColor(canSpawn ? availableSpawnColor : cantSpawnColor);
         }
     }
@@ -120,4 +120,4 @@ void PlaceObjectFrontCamera::OnPositionContent() {
     currentState = State::Disabled;
 }
 
-}  // namespace hw::ar
+}  // namespace hw::placement

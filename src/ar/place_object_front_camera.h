@@ -12,12 +12,12 @@
 // Disabled). The component never decides by itself to show the preview: the onboarding
 // prompts, the window-count watcher and a window's add button call EnablePreview().
 //
-//   PlaceObjectFrontCamera::onPlacedObject.subscribe([] { ... });   // before each placement
+//   Connection c = PlaceObjectFrontCamera::onPlacedObject.subscribe([] { ... });  // each placement
 //   if (auto* place = PlaceObjectFrontCamera::Instance()) place->EnablePreview();
 //
 // Ownership: the preview is a copy of previewTemplate made once at start-up and owned by the
 // scene; it is never destroyed by this component. Placed windows belong to the scene.
-// Threads: main thread, except onPlacedObject's subscribe/unsubscribe, which are safe from
+// Threads: main thread, except subscribing to onPlacedObject and disconnecting, which are safe from
 // any thread.
 
 #include "core/to_singleton.h"
@@ -33,7 +33,7 @@ class SceneObject;
 class Transform;
 }  // namespace hw
 
-namespace hw::ar {
+namespace hw::placement {
 
 class PlaceObjectFrontCamera : public core::ToSingleton<PlaceObjectFrontCamera> {
 public:
@@ -57,7 +57,7 @@ public:
 
     // Raised once per placement, before the content is created. Handlers run in the order
     // they were added.
-    static inline StaticEvent<> onPlacedObject;
+    static inline StaticEvent<PlaceObjectFrontCamera> onPlacedObject;
 
     // Shows the preview; harmless while it already shows.
     void EnablePreview();
@@ -80,7 +80,7 @@ private:
 
     Ref<SceneObject> spawnedObject;
     bool canSpawn = false;
-    RaycastHit hit;
+    physics::RaycastHit hit;
 };
 
-}  // namespace hw::ar
+}  // namespace hw::placement

@@ -10,7 +10,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/io/reflection.h"
 
-namespace hw::ar {
+namespace hw::placement {
 
 struct UIManagerFields {
     static io::Registered add() {
@@ -33,17 +33,16 @@ const auto registration = UIManagerFields::add();
 
 void UIManager::onEnable() {
     subscribeFrames();
-    placedSubscription_ =
+    placedConnection_ =
         PlaceObjectFrontCamera::onPlacedObject.subscribe([this] { PlacedObject(); });
 }
 
 void UIManager::onDisable() {
     unsubscribeFrames();
-    PlaceObjectFrontCamera::onPlacedObject.unsubscribe(placedSubscription_);
-    placedSubscription_ = kNoSubscription;
+    placedConnection_.disconnect();
 }
 
-void UIManager::setCameraManager(Ref<ARCameraManager> value) {
+void UIManager::setCameraManager(Ref<ar::ARCameraManager> value) {
     if (value == m_CameraManager) return;
     unsubscribeFrames();
     m_CameraManager = std::move(value);
@@ -51,24 +50,20 @@ void UIManager::setCameraManager(Ref<ARCameraManager> value) {
 }
 
 void UIManager::subscribeFrames() {
-    if (!m_CameraManager || frameSubscription_ != kNoSubscription) return;
-    subscribedCamera_ = m_CameraManager;
-    frameSubscription_ = m_CameraManager->frameReceived.subscribe(
-        [this](const ARCameraFrameEventArgs& frame) { FrameChanged(frame); });
+    if (!m_CameraManager || frameConnection_.connected()) return;
+    frameConnection_ = m_CameraManager->frameReceived.subscribe(
+        [this](const ar::ARCameraFrameEventArgs& frame) { FrameChanged(frame); });
 }
 
 void UIManager::unsubscribeFrames() {
-    if (frameSubscription_ == kNoSubscription) return;
-    if (subscribedCamera_) subscribedCamera_->frameReceived.unsubscribe(frameSubscription_);
-    subscribedCamera_.reset();
-    frameSubscription_ = kNoSubscription;
+    frameConnection_.disconnect();
 }
 
 bool UIManager::PlanesFound() const {
     return m_PlaneManager && m_PlaneManager->trackables().count() > 0;
 }
 
-void UIManager::FrameChanged(const ARCameraFrameEventArgs&) {
+void UIManager::FrameChanged(const ar::ARCameraFrameEventArgs&) {
     if (!PlanesFound() || !m_ShowingMoveDevice) return;
     if (PlaceObjectFrontCamera* preview = PlaceObjectFrontCamera::Instance()) {
         preview->EnablePreview();
@@ -89,4 +84,4 @@ void UIManager::PlacedObject() {
     }
 }
 
-}  // namespace hw::ar
+}  // namespace hw::placement

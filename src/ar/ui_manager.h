@@ -24,10 +24,12 @@ class Animator;
 }
 
 namespace hw::ar {
-
 class ARCameraManager;
 class ARPlaneManager;
 struct ARCameraFrameEventArgs;
+}  // namespace hw::ar
+
+namespace hw::placement {
 
 class UIManager : public core::ToSingleton<UIManager> {
 public:
@@ -37,12 +39,12 @@ public:
     // Becomes true at the first placement and stays true for the run.
     bool isSpawned = false;
 
-    Ref<ARCameraManager> cameraManager() const { return m_CameraManager; }
+    Ref<ar::ARCameraManager> cameraManager() const { return m_CameraManager; }
     // Moves the frame subscription to the new camera manager (only while enabled); setting
     // the one already held changes nothing.
-    void setCameraManager(Ref<ARCameraManager> value);
-    Ref<ARPlaneManager> planeManager() const { return m_PlaneManager; }
-    void setPlaneManager(Ref<ARPlaneManager> value) { m_PlaneManager = std::move(value); }
+    void setCameraManager(Ref<ar::ARCameraManager> value);
+    Ref<ar::ARPlaneManager> planeManager() const { return m_PlaneManager; }
+    void setPlaneManager(Ref<ar::ARPlaneManager> value) { m_PlaneManager = std::move(value); }
     Ref<animation::Animator> moveDeviceAnimation() const { return m_MoveDeviceAnimation; }
     void setMoveDeviceAnimation(Ref<animation::Animator> value) {
         m_MoveDeviceAnimation = std::move(value);
@@ -56,7 +58,7 @@ public:
     bool PlanesFound() const;
     // The camera manager's frame event: the first frame with a tracked plane switches the
     // prompts and shows the preview, once per run.
-    void FrameChanged(const ARCameraFrameEventArgs& frame);
+    void FrameChanged(const ar::ARCameraFrameEventArgs& frame);
     // onPlacedObject: content exists; the guidance ends.
     void PlacedObject();
 
@@ -72,17 +74,16 @@ private:
     void subscribeFrames();
     void unsubscribeFrames();
 
-    Ref<ARCameraManager> m_CameraManager;
-    Ref<ARPlaneManager> m_PlaneManager;
+    Ref<ar::ARCameraManager> m_CameraManager;
+    Ref<ar::ARPlaneManager> m_PlaneManager;
     Ref<animation::Animator> m_MoveDeviceAnimation;
     Ref<animation::Animator> m_TapToPlaceAnimation;
     bool m_ShowingMoveDevice = true;
     bool m_ShowingTapToPlace = false;
 
-    // The manager FrameChanged is subscribed to, and the ids of both subscriptions.
-    Ref<ARCameraManager> subscribedCamera_;
-    Subscription frameSubscription_ = kNoSubscription;
-    Subscription placedSubscription_ = kNoSubscription;
+    // FrameChanged on the camera manager's frames, PlacedObject on every placement.
+    Connection frameConnection_;
+    Connection placedConnection_;
 };
 
-}  // namespace hw::ar
+}  // namespace hw::placement

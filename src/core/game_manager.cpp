@@ -1,7 +1,6 @@
 #include "core/game_manager.h"
 
-#include "ar/place_object_front_camera.h"
-#include "ar/ui_manager.h"
+#include "core/placement_link.h"
 #include "platform/ar/ar_raycast_manager.h"
 #include "platform/ar/ar_session.h"
 #include "platform/engine/engine.h"
@@ -10,7 +9,6 @@
 #include "platform/ui/selection_keeper.h"
 #include "platform/web/on_screen_keyboard.h"
 #include "platform/web/web_view.h"
-#include "windows/window_controller.h"
 
 #include <algorithm>
 
@@ -90,12 +88,10 @@ Routine GameManager::CheckWindowsCount() {
     for (;;) {
         std::erase_if(windows, [](const auto& w) { return !w; });
         if (windows.empty()) {
-            ar::UIManager* prompts = ar::UIManager::Instance();
-            if (prompts && prompts->isSpawned) {
+            PlacementLink* placement = PlacementLink::installed();
+            if (placement && placement->isSpawned()) {
                 Debug::log("Enable preview");
-                if (ar::PlaceObjectFrontCamera* preview = ar::PlaceObjectFrontCamera::Instance()) {
-                    preview->EnablePreview();
-                }
+                placement->EnablePreview();
             }
         }
         co_await Seconds{kWatchInterval};
@@ -107,31 +103,31 @@ void GameManager::EnableMaxWindowsNotify() {
 }
 
 void GameManager::InitKeyboard() {
-    windows::WindowController* window = currentWindow.get();
-    if (!window || !window->mainWebView) return;
+    BrowserWindow* window = currentWindow.get();
+    if (!window || !window->keyboardPage()) return;
     // A window destroyed without closing takes the keyboard with it; make a new one then.
     if (!keyboard) keyboard = makeKeyboard(engine());
     web::OnScreenKeyboard& kb = *keyboard;
-    const float s = window->scope;
+    const float s = window->keyboardScope();
 
     if (!kb.gameObject().activeInHierarchy()) kb.gameObject().setActive(true);
     Transform& t = kb.transform();
-    t.setParent(&window->mainWebView->transform());
+    t.setParent(&window->keyboardPage()->transform());
     kb.resize(s * kKeyboardWidthPerScope, s * kKeyboardHeightPerScope);
     t.setLocalPosition(Vec3(0, s * -kPageHeightPerScope - kKeyboardGap, 0));
     t.setLocalRotation(math::identity());
     t.setLocalScale(Vec3(1));
 
     kb.removeAllListeners();
-    kb.keyTyped.subscribe([this](const std::string& key) { forwardKey(key); });
+    keyConnection_ = kb.keyTyped.subscribe([this](const std::string& key) { forwardKey(key); });
 }
 
 void GameManager::forwardKey(const std::string& key) {
     // The window current at this key, which may have changed since the keyboard was attached.
-    if (windows::WindowController* window = currentWindow.get()) window->typeKey(key);
+    if (BrowserWindow* window = currentWindow.get()) window->typeKey(key);
 }
 
-void GameManager::unregisterWindow(const windows::WindowController& window) {
+void GameManager::unregisterWindow(const BrowserWindow& window) {
     std::erase_if(windows, [&](const auto& w) { return !w || w.get() == &window; });
 }
 

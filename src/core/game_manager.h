@@ -18,7 +18,9 @@
 // Windows are not owned here: registry entries are Refs that read null once a window is gone.
 // Main thread only.
 
+#include "core/browser_window.h"
 #include "core/to_singleton.h"
+#include "platform/engine/event.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
@@ -37,9 +39,6 @@ class ARSession;
 }  // namespace hw::ar
 namespace hw::web {
 class OnScreenKeyboard;
-}
-namespace hw::windows {
-class WindowController;
 }
 
 namespace hw::core {
@@ -62,8 +61,8 @@ public:
     Ref<SceneObject> maximumNotification;
     // Screen centre in pixels, fixed at creation (not recomputed on rotation).
     Vec2 centerOfScreen{0, 0};
-    std::vector<Ref<windows::WindowController>> windows;
-    Ref<windows::WindowController> currentWindow;
+    std::vector<Ref<BrowserWindow>> windows;
+    Ref<BrowserWindow> currentWindow;
     Ref<web::OnScreenKeyboard> keyboard;
 
     // --- lifecycle ---
@@ -82,12 +81,14 @@ public:
     void InitKeyboard();
 
     // Removes `window` from the registry (no-op when absent).
-    void unregisterWindow(const windows::WindowController& window);
+    void unregisterWindow(const BrowserWindow& window);
 
 private:
     Routine CheckAvailability();
     // The keyboard's one listener: a key for the window that is current now.
     void forwardKey(const std::string& key);
+
+    Connection keyConnection_;
 };
 
 }  // namespace hw::core

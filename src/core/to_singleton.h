@@ -16,9 +16,10 @@
 // (Engine::generation()), the state of the earlier run is dropped, so each run, and each
 // test in one process, starts unbound and not shutting down.
 //
-// Threads: Instance() may be called from any thread while the engine is alive; the lock
-// serialises lookup and creation (re-entrant, so T's awake may call Instance() again) and the
-// flag is atomic. The returned pointer is for the main thread. Derived classes that override
+// Threads: main thread only. Lookup and creation search and change the engine's scenes, which
+// belong to the main thread, and the current engine is process-wide state of that thread. The
+// lock serialises lookup and creation (re-entrant, so T's awake may call Instance() again) and
+// the flag is atomic, as the per-type state is static. Derived classes that override
 // onApplicationQuit or onDestroy call the base version.
 
 #include "platform/engine/engine.h"

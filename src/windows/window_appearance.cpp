@@ -57,38 +57,39 @@ void WindowController::Saturation(float value) {
     AdjustmentWindow((value + 0.5f) * kSpreadGain, kSpreadMin, "_Saturation");
 }
 
-Material& WindowController::ownImageMaterial(Material& assigned) {
+render::Material& WindowController::ownImageMaterial(render::Material& assigned) {
     for (const auto& [source, copy] : imageMaterials_) {
         if (copy.get() == &assigned) return assigned;
         if (source.get() == &assigned) return *copy;
     }
-    auto& entry =
-        imageMaterials_.emplace_back(Ref<Material>(&assigned), Material::instantiate(assigned));
+    auto& entry = imageMaterials_.emplace_back(Ref<render::Material>(&assigned),
+                                               render::Material::instantiate(assigned));
     return *entry.second;
 }
 
 void WindowController::AdjustmentWindow(float value, float min, std::string_view shaderParameter) {
-    std::vector<Material*> materials;
+    std::vector<render::Material*> materials;
     // The on-screen keyboard hangs under the current window but belongs to every window: no
     // window's sliders tint it.
     const core::GameManager* gm = core::GameManager::Instance();
     const Transform* keyboard = gm && gm->keyboard ? &gm->keyboard->transform() : nullptr;
-    for (MeshRenderer* renderer : gameObject().getComponentsInChildren<MeshRenderer>()) {
+    for (render::MeshRenderer* renderer :
+         gameObject().getComponentsInChildren<render::MeshRenderer>()) {
         if (keyboard && renderer->transform().isChildOf(*keyboard)) continue;
-        if (Ref<Material> own = renderer->material()) materials.push_back(own.get());
+        if (Ref<render::Material> own = renderer->material()) materials.push_back(own.get());
     }
     // Raw images share the material the template gave them with every other window; each
     // window draws its own copy, so a slider here leaves the other windows as they are.
     // Images of one window that shared a material still share this window's copy.
     for (ui::RawImage* image : gameObject().getComponentsInChildren<ui::RawImage>()) {
-        if (Material* assigned = image->material.get()) {
-            Material& own = ownImageMaterial(*assigned);
-            image->material = Ref<Material>(&own);
+        if (render::Material* assigned = image->material.get()) {
+            render::Material& own = ownImageMaterial(*assigned);
+            image->material = Ref<render::Material>(&own);
             materials.push_back(&own);
         }
     }
 
-    for (Material* material : materials) {
+    for (render::Material* material : materials) {
         // A value below the bound (or not a number) keeps the material out of this slider.
         if (material->hasProperty(shaderParameter) && material->getFloat(shaderParameter) >= min) {
             material->setFloat(shaderParameter, value);
@@ -114,10 +115,10 @@ void WindowController::SetUIOpacity(float value) {
     for (ui::Text* text : gameObject().getComponentsInChildren<ui::Text>()) apply(*text);
 }
 
-void WindowController::assignSelection(const RaycastHit& hitIs) {
+void WindowController::assignSelection(const physics::RaycastHit& hitIs) {
     SceneObject* handle = hitIs.gameObject();
     if (!handle) return;
-    if (MeshRenderer* renderer = handle->getComponent<MeshRenderer>()) {
+    if (render::MeshRenderer* renderer = handle->getComponent<render::MeshRenderer>()) {
         deselectMaterial = renderer->material();
         renderer->setSharedMaterial(selectMaterial);
     }
@@ -126,7 +127,7 @@ void WindowController::assignSelection(const RaycastHit& hitIs) {
 
 void WindowController::reverseSelection() {
     if (selected) {
-        if (MeshRenderer* renderer = selected->getComponent<MeshRenderer>()) {
+        if (render::MeshRenderer* renderer = selected->getComponent<render::MeshRenderer>()) {
             renderer->setSharedMaterial(deselectMaterial);
         }
     }

@@ -101,11 +101,13 @@ constexpr float kDisabledWindowLifetime = 0.5f;
 constexpr std::size_t kMaxWindows = 3;
 
 // Controls missing from a template are left unwired.
-void onClick(const Ref<ui::Button>& button, std::function<void()> handler) {
-    if (button) button->onClick.subscribe(std::move(handler));
+void onClick(std::vector<Connection>& connections, const Ref<ui::Button>& button,
+             std::function<void()> handler) {
+    if (button) connections.push_back(button->onClick.subscribe(std::move(handler)));
 }
-void onValueChanged(const Ref<ui::Slider>& slider, std::function<void(float)> handler) {
-    if (slider) slider->onValueChanged.subscribe(std::move(handler));
+void onValueChanged(std::vector<Connection>& connections, const Ref<ui::Slider>& slider,
+                    std::function<void(float)> handler) {
+    if (slider) connections.push_back(slider->onValueChanged.subscribe(std::move(handler)));
 }
 
 }  // namespace
@@ -121,35 +123,38 @@ void WindowController::start() {
 }
 
 void WindowController::wireControls() {
-    onClick(closeButton, [this] { CloseWindow(); });
-    onClick(settingsButton, [this] { SettingsWindow(); });
-    onClick(closeSettingsButton, [this] { ClosesSettingWindow(); });
-    onClick(moveButton, [this] { MoveWindow(); });
-    onClick(resizeButton, [this] { EnableResize(); });
-    onClick(pinButton, [this] { PinWindow(); });
-    onClick(pinToRealButton, [this] { PinToRealWindow(); });
-    onClick(resetButton, [this] { ResetWindow(); });
-    onClick(addButton, [this] { AddWindow(); });
-    onClick(rotateButton, [this] { RotateWindow(); });
-    onClick(backUrlButton, [this] { GoBack(); });
-    onClick(forwardUrlButton, [this] { GoForward(); });
-    onClick(refreshButton, [this] { ReloadWebView(); });
-    onValueChanged(opacitySlider, [this](float v) { Opacity(v); });
-    onValueChanged(hueSlider, [this](float v) { Hue(v); });
-    onValueChanged(brigtnessSlider, [this](float v) { Brightness(v); });
-    onValueChanged(contrastSlider, [this](float v) { Contrast(v); });
-    onValueChanged(saturationSlider, [this](float v) { Saturation(v); });
+    onClick(connections_, closeButton, [this] { CloseWindow(); });
+    onClick(connections_, settingsButton, [this] { SettingsWindow(); });
+    onClick(connections_, closeSettingsButton, [this] { ClosesSettingWindow(); });
+    onClick(connections_, moveButton, [this] { MoveWindow(); });
+    onClick(connections_, resizeButton, [this] { EnableResize(); });
+    onClick(connections_, pinButton, [this] { PinWindow(); });
+    onClick(connections_, pinToRealButton, [this] { PinToRealWindow(); });
+    onClick(connections_, resetButton, [this] { ResetWindow(); });
+    onClick(connections_, addButton, [this] { AddWindow(); });
+    onClick(connections_, rotateButton, [this] { RotateWindow(); });
+    onClick(connections_, backUrlButton, [this] { GoBack(); });
+    onClick(connections_, forwardUrlButton, [this] { GoForward(); });
+    onClick(connections_, refreshButton, [this] { ReloadWebView(); });
+    onValueChanged(connections_, opacitySlider, [this](float v) { Opacity(v); });
+    onValueChanged(connections_, hueSlider, [this](float v) { Hue(v); });
+    onValueChanged(connections_, brigtnessSlider, [this](float v) { Brightness(v); });
+    onValueChanged(connections_, contrastSlider, [this](float v) { Contrast(v); });
+    onValueChanged(connections_, saturationSlider, [this](float v) { Saturation(v); });
     // Only a submission loads; leaving the field any other way gives it the page's address.
     if (urlField) {
-        urlField->onSubmit.subscribe([this](const std::string& text) {
+        connections_.push_back(urlField->onSubmit.subscribe([this](const std::string& text) {
             addressSubmitted_ = true;
             SetUrl(text);
-        });
-        urlField->onEndEdit.subscribe([this](const std::string&) { addressEditEnded(); });
+        }));
+        connections_.push_back(
+            urlField->onEndEdit.subscribe([this](const std::string&) { addressEditEnded(); }));
     }
     // Each corner reacts on pointer down, bound to itself as the dragged corner.
     for (const Ref<ui::Button>& corner : cornerButtons) {
-        if (corner) corner->onPointerDown.subscribe([this, corner] { ResizeWindow(corner); });
+        if (!corner) continue;
+        connections_.push_back(
+            corner->onPointerDown.subscribe([this, corner] { ResizeWindow(corner); }));
     }
 }
 
@@ -158,7 +163,7 @@ void WindowController::InitializeBrowser() {
     web::WebView& view =
         web::WebView::instantiate(engine(), s * kPageWidthPerScope, s * kPageHeightPerScope);
     mainWebView = Ref<web::WebView>(&view);
-    view.initialized.subscribe([this] { MainWebView_Initialized(); });
+    connections_.push_back(view.initialized.subscribe([this] { MainWebView_Initialized(); }));
 
     Transform& viewTransform = view.transform();
     viewTransform.setParent(&transform(), false);
@@ -168,16 +173,17 @@ void WindowController::InitializeBrowser() {
     view.setScrollingSensitivity(kPageScrollingSensitivity);
     // The page faces the web view's +z; turned, it faces the viewer like the window's UI.
     viewTransform.rotate(Vec3(0, 1, 0), 180, Space::Self);
-    view.pageClicked.subscribe(
-        [this](const web::ClickedEventArgs& args) { PageFocus(*mainWebView, args); });
+    connections_.push_back(view.pageClicked.subscribe(
+        [this](const web::ClickedEventArgs& args) { PageFocus(*mainWebView, args); }));
 
     web::HardwareKeyboardListener& listener = web::HardwareKeyboardListener::instantiate(engine());
     _keyListener = Ref<web::HardwareKeyboardListener>(&listener);
-    listener.keyTyped.subscribe([this](const std::string& key) { hardwareKey(key); });
+    connections_.push_back(
+        listener.keyTyped.subscribe([this](const std::string& key) { hardwareKey(key); }));
 
     if (!disabledOnInit) {
         if (GameManager* gm = GameManager::Instance()) {
-            gm->currentWindow = Ref<WindowController>(this);
+            gm->currentWindow = Ref<core::BrowserWindow>(this);
             gm->InitKeyboard();
         }
     }
@@ -211,9 +217,10 @@ void WindowController::MainWebView_Initialized() {
 
 Routine WindowController::InitializationComplete() {
     co_await EndOfFrame{};
-    mainWebView->urlChanged.subscribe([this](const web::UrlChangedEventArgs& args) {
-        MainWebView_UrlChanged(*mainWebView, args);
-    });
+    connections_.push_back(
+        mainWebView->urlChanged.subscribe([this](const web::UrlChangedEventArgs& args) {
+            MainWebView_UrlChanged(*mainWebView, args);
+        }));
     mainWebView->loadUrl(initialUrl);
     co_await EndOfFrame{};
     isInitialized = true;
@@ -235,7 +242,7 @@ void WindowController::update() {
 void WindowController::takeFocus() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    gm->currentWindow = Ref<WindowController>(this);
+    gm->currentWindow = Ref<core::BrowserWindow>(this);
     if (!disabledOnInit) gm->InitKeyboard();
 }
 
@@ -285,7 +292,7 @@ void WindowController::AddWindow() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     if (gm->windows.size() < kMaxWindows) {
-        if (auto* preview = ar::PlaceObjectFrontCamera::Instance()) preview->EnablePreview();
+        if (auto* preview = placement::PlaceObjectFrontCamera::Instance()) preview->EnablePreview();
     } else {
         gm->EnableMaxWindowsNotify();
     }

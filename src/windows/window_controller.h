@@ -27,6 +27,7 @@
 // window_navigation.cpp (address field and history), window_manipulation.cpp (move, pin,
 // rotate, resize), window_appearance.cpp (sliders and handle highlight).
 
+#include "core/browser_window.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/layers.h"
@@ -42,10 +43,15 @@
 #include <utility>
 #include <vector>
 
-namespace hw {
+namespace hw::render {
 class Material;
-class SceneObject;
+}  // namespace hw::render
+namespace hw::physics {
 struct RaycastHit;
+}  // namespace hw::physics
+
+namespace hw {
+class SceneObject;
 }  // namespace hw
 namespace hw::ui {
 class Button;
@@ -67,7 +73,7 @@ namespace hw::windows {
 
 class Corner;
 
-class WindowController : public Behaviour {
+class WindowController : public core::BrowserWindow {
 public:
     WindowController();
     ~WindowController() override;
@@ -103,8 +109,8 @@ public:
     Ref<SceneObject> zRot;
     Ref<SceneObject> looker;
     Ref<SceneObject> corners;
-    Ref<Material> selectMaterial;
-    Ref<Material> deselectMaterial;
+    Ref<render::Material> selectMaterial;
+    Ref<render::Material> deselectMaterial;
     float rotateSensivity = 10;
     // Main web view resolution in pixels per metre.
     std::int32_t resolution = 1300;
@@ -174,7 +180,10 @@ public:
     void ClearSelectUrl();
     // A key from the on-screen keyboard while this window is current: into the address field
     // while it is being edited, else into the page.
-    void typeKey(const std::string& key);
+    void typeKey(const std::string& key) override;
+    // The main web view, which the on-screen keyboard hangs below while this window is current.
+    web::WebView* keyboardPage() const override { return mainWebView.get(); }
+    float keyboardScope() const override { return scope; }
 
     // --- manipulation ---
     void MoveWindow();
@@ -199,7 +208,7 @@ public:
     // whose current value is at least `min`.
     void AdjustmentWindow(float value, float min, std::string_view shaderParameter);
     void SetUIOpacity(float value);
-    void assignSelection(const RaycastHit& hitIs);
+    void assignSelection(const physics::RaycastHit& hitIs);
     void reverseSelection();
 
 private:
@@ -225,12 +234,16 @@ private:
 
     // --- appearance state (window_appearance.cpp) ---
     // This window's copy of a raw image material, made on the first slider change.
-    Material& ownImageMaterial(Material& assigned);
+    render::Material& ownImageMaterial(render::Material& assigned);
     // (material as the template assigned it, this window's copy of it).
-    std::vector<std::pair<Ref<Material>, std::unique_ptr<Material>>> imageMaterials_;
+    std::vector<std::pair<Ref<render::Material>, std::unique_ptr<render::Material>>>
+        imageMaterials_;
     // UI elements (instance ids) that follow the opacity slider: those seen visible at a
     // slider change, so that an element the slider faded to 0 comes back with it.
     std::unordered_set<std::uint64_t> fadingGraphics_;
+
+    // The handlers this window gave its controls, web view and key listener.
+    std::vector<Connection> connections_;
 
     // --- address field state (window_navigation.cpp) ---
     // The editing that is ending was submitted (Enter): the typed text is being loaded.

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace hw::windows {
@@ -97,13 +98,13 @@ void setActive(const Ref<SceneObject>& object, bool active) {
 // The lowest and highest world heights of what the window shows: its meshes (the page, the
 // keyboard hanging under it) and its UI rects.
 std::pair<float, float> heightsOf(const SceneObject& window) {
-    float lowest = kInfinity;
-    float highest = -kInfinity;
+    float lowest = std::numeric_limits<float>::infinity();
+    float highest = -std::numeric_limits<float>::infinity();
     const auto take = [&](float y) {
         lowest = std::min(lowest, y);
         highest = std::max(highest, y);
     };
-    for (const MeshRenderer* r : window.getComponentsInChildren<MeshRenderer>()) {
+    for (const render::MeshRenderer* r : window.getComponentsInChildren<render::MeshRenderer>()) {
         take(r->bounds().min().y);
         take(r->bounds().max().y);
     }
@@ -327,10 +328,11 @@ Routine WindowController::Rotate() {
 void WindowController::pickHandle() {
     const Transform* camera = arCamera();
     const Camera* view = camera ? camera->getComponent<Camera>() : nullptr;
-    std::optional<RaycastHit> hit;
+    std::optional<physics::RaycastHit> hit;
     if (view) {
-        hit = PhysicsWorld::setUp(engine()).raycast(
-            view->screenPointToRay(pointerPosition(engine().input())), kInfinity, maskSelf);
+        hit = physics::PhysicsWorld::setUp(engine()).raycast(
+            view->screenPointToRay(pointerPosition(engine().input())), physics::kInfinity,
+            maskSelf);
     }
     SceneObject* hitObject = hit ? hit->gameObject() : nullptr;
     const bool onHandle =

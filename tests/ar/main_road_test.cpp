@@ -23,7 +23,7 @@
 
 #include <functional>
 
-namespace hw::ar::test {
+namespace hw::placement::test {
 namespace {
 
 constexpr float kDt = 1.0f / 30;
@@ -34,11 +34,11 @@ protected:
         engine.log().setConsole(false);
         engine.screen().setSize(1080, 2340);
         const auto root = io::AssetStore::of(engine).root();
-        PhysicsWorld::setUp(engine);
+        physics::PhysicsWorld::setUp(engine);
         ui::UiService::of(engine);
         web::installWebPlatform(engine,
                                 std::make_unique<web::sim::SimBackend>(windows::test::testSite()));
-        installSimulatedTracker(engine, root / "environments/room.json");
+        ar::installSimulatedTracker(engine, root / "environments/room.json");
         io::loadScene(engine, root / "scenes/ar_browser.json");
         camera = &engine.find("AR Session Origin/AR Camera")->transform();
         view = camera->gameObject().getComponent<Camera>();
@@ -113,7 +113,7 @@ TEST_F(MainRoadTest, PlaceBrowseMoveCloseAndThePreviewComesBack) {
     ASSERT_TRUE(place->placementAllowed());
     tap(centre);
     ASSERT_EQ(gm->windows.size(), 1u);
-    windows::WindowController& window = *gm->windows[0];
+    auto& window = dynamic_cast<windows::WindowController&>(*gm->windows[0]);
     EXPECT_FALSE(previewShown());
     EXPECT_TRUE(math::approxEqual(window.transform().position(), Vec3(0, 1.4f, 0.15f)));
     ASSERT_GE(until([&] { return window.isInitialized; }, 2), 0);
@@ -155,4 +155,4 @@ TEST_F(MainRoadTest, PlaceBrowseMoveCloseAndThePreviewComesBack) {
 }
 
 }  // namespace
-}  // namespace hw::ar::test
+}  // namespace hw::placement::test

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace hw::ar::test {
+namespace hw::placement::test {
 
 // Stands in for the window: records what had happened when it woke and started.
 class PlacedProbe : public Behaviour {
@@ -39,7 +39,7 @@ const auto probeRegistration = io::registerComponent<PlacedProbe>("PlacedProbe")
 class PlacementTest : public windows::test::BrowserTest {
 protected:
     PlacementTest() {
-        PhysicsWorld::setUp(engine);
+        physics::PhysicsWorld::setUp(engine);
         SceneObject& content = engine.createObjectIn(engine.templates(), "Content");
         content.addComponent<PlacedProbe>();
         SceneObject& holder = engine.createObject("Placement");
@@ -48,11 +48,10 @@ protected:
         place->previewTemplate =
             Ref<SceneObject>(&io::loadTemplate(engine, "templates/preview.json"));
         PlacedProbe::placedEvents = 0;
-        subscription =
+        placedConnection =
             PlaceObjectFrontCamera::onPlacedObject.subscribe([] { ++PlacedProbe::placedEvents; });
         frames();  // start: the preview is made, hidden
     }
-    ~PlacementTest() override { PlaceObjectFrontCamera::onPlacedObject.unsubscribe(subscription); }
 
     void tap(Vec2 at = Vec2(540, 1170), int finger = 0) {
         engine.input().queueTouch(finger, TouchPhase::Began, at);
@@ -62,13 +61,15 @@ protected:
     }
     std::vector<PlacedProbe*> placed() const { return engine.findObjectsOfType<PlacedProbe>(); }
     SceneObject& preview() const { return *place->spawnedPreview; }
-    Color tint() const { return preview().getComponent<MeshRenderer>()->material()->color(); }
+    Color tint() const {
+        return preview().getComponent<render::MeshRenderer>()->material()->color();
+    }
     SceneObject& box(const std::string& name, const Vec3& at, const std::string& tag) {
         SceneObject& o = engine.createObject(name);
         o.setTag(tag);
         o.transform().setPosition(at);
         o.transform().setLocalScale(Vec3(2, 2, 0.1f));
-        o.addComponent<BoxCollider>();
+        o.addComponent<physics::BoxCollider>();
         return o;
     }
     void turnCamera(float yawDegrees) { camera->setRotation(math::euler(0, yawDegrees, 0)); }
@@ -79,7 +80,7 @@ protected:
     }
 
     PlaceObjectFrontCamera* place = nullptr;
-    Subscription subscription = kNoSubscription;
+    Connection placedConnection;
 };
 
 TEST_F(PlacementTest, StartsDisabledWithTheHiddenPreviewAndTheWatcher) {
@@ -235,4 +236,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace hw::ar::test
+}  // namespace hw::placement::test

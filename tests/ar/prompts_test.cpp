@@ -12,7 +12,7 @@
 
 #include <string>
 
-namespace hw::ar::test {
+namespace hw::placement::test {
 namespace {
 
 using animation::Animator;
@@ -175,4 +175,4 @@ TEST_F(PromptsTest, WithoutAPlaneManagerNoPlaneIsEverFound) {
 }
 
 }  // namespace
-}  // namespace hw::ar::test
+}  // namespace hw::placement::test

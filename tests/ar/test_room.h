@@ -15,7 +15,10 @@
 #include "platform/engine/engine.h"
 #include "platform/io/scene_file.h"
 
-namespace hw::ar::test {
+namespace hw::placement::test {
+
+// The placement tests drive the simulated tracker throughout.
+using namespace hw::ar;
 
 struct TestRoom {
     ARTracker* tracker = nullptr;
@@ -58,4 +61,4 @@ inline TestRoom installTestRoom(Engine& engine, core::GameManager& gm, Camera& c
     return room;
 }
 
-}  // namespace hw::ar::test
+}  // namespace hw::placement::test

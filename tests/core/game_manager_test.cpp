@@ -35,11 +35,12 @@ TEST_F(BrowserTest, KeyboardHangsBelowTheCurrentPageAtTheWindowsScope) {
 
 TEST_F(BrowserTest, AttachingTheKeyboardTwiceLeavesOneForwarder) {
     WindowController& w = openWindow();
-    keyboard().keyTyped.subscribe([](const std::string&) {});  // a stray listener goes too
+    // A stray listener goes too.
+    const Connection stray = keyboard().keyTyped.subscribe([](const std::string&) {});
     gm->InitKeyboard();
     gm->InitKeyboard();
     EXPECT_EQ(keyboard().keyTyped.size(), 1u);
-    keyboard().keyTyped.invoke("z");
+    pressKeyboardKey("z");
     EXPECT_EQ(keysOf(w), std::vector<std::string>{"z"});
 }
 
@@ -56,18 +57,20 @@ class PreviewTest : public BrowserTest {
 protected:
     PreviewTest() {
         SceneObject& o = engine.createObject("Placement");
-        preview = &o.addComponent<ar::PlaceObjectFrontCamera>();
+        preview = &o.addComponent<placement::PlaceObjectFrontCamera>();
         preview->previewTemplate =
             Ref<SceneObject>(&io::loadTemplate(engine, "templates/preview.json"));
-        prompts = &engine.createObject("Onboarding").addComponent<ar::UIManager>();
+        prompts = &engine.createObject("Onboarding").addComponent<placement::UIManager>();
     }
     bool previewShown() const {
-        return preview->currentState == ar::PlaceObjectFrontCamera::State::Preview;
+        return preview->currentState == placement::PlaceObjectFrontCamera::State::Preview;
     }
-    void hidePreview() { preview->currentState = ar::PlaceObjectFrontCamera::State::Disabled; }
+    void hidePreview() {
+        preview->currentState = placement::PlaceObjectFrontCamera::State::Disabled;
+    }
 
-    ar::PlaceObjectFrontCamera* preview = nullptr;
-    ar::UIManager* prompts = nullptr;
+    placement::PlaceObjectFrontCamera* preview = nullptr;
+    placement::UIManager* prompts = nullptr;
 };
 
 TEST_F(PreviewTest, WatcherBringsThePreviewBackOnlyAfterAFirstPlacement) {

@@ -28,8 +28,8 @@
 namespace hw::windows {
 namespace {
 
-std::unique_ptr<Material> windowMaterial() {
-    return Material::withShader("hoverweb/Window");
+std::unique_ptr<render::Material> windowMaterial() {
+    return render::Material::withShader("hoverweb/Window");
 }
 
 class AppearanceTest : public ::testing::Test {
@@ -42,17 +42,17 @@ protected:
         SceneObject& root = engine.createObject(name);
         return root.addComponent<WindowController>();
     }
-    MeshRenderer& addRenderer(WindowController& window, Material& shared,
-                              const std::string& name = "Surface") {
+    render::MeshRenderer& addRenderer(WindowController& window, render::Material& shared,
+                                      const std::string& name = "Surface") {
         SceneObject& o = engine.createObject(name, &window.transform());
-        auto& renderer = o.addComponent<MeshRenderer>();
-        renderer.setSharedMaterial(Ref<Material>(&shared));
+        auto& renderer = o.addComponent<render::MeshRenderer>();
+        renderer.setSharedMaterial(Ref<render::Material>(&shared));
         return renderer;
     }
-    ui::RawImage& addRawImage(WindowController& window, Material& material) {
+    ui::RawImage& addRawImage(WindowController& window, render::Material& material) {
         SceneObject& o = engine.createObject("Raw", &window.transform());
         auto& image = o.addComponent<ui::RawImage>();
-        image.material = Ref<Material>(&material);
+        image.material = Ref<render::Material>(&material);
         return image;
     }
     template <class G>
@@ -89,9 +89,9 @@ TEST_P(SliderTable, WritesMappedValueIntoMaterialsAtOrAboveTheBound) {
     auto notANumber = windowMaterial();
     below->setFloat(row.parameter, row.belowMin);
     notANumber->setFloat(row.parameter, std::numeric_limits<float>::quiet_NaN());
-    MeshRenderer& a = addRenderer(window, *taking);
-    MeshRenderer& b = addRenderer(window, *below);
-    MeshRenderer& c = addRenderer(window, *notANumber);
+    render::MeshRenderer& a = addRenderer(window, *taking);
+    render::MeshRenderer& b = addRenderer(window, *below);
+    render::MeshRenderer& c = addRenderer(window, *notANumber);
 
     row.slide(window, row.value);
 
@@ -125,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AppearanceTest, MaterialsWithoutTheParameterAndInactivePartsKeepTheirValues) {
     WindowController& window = makeWindow();
-    auto standard = Material::withShader("Standard");
+    auto standard = render::Material::withShader("Standard");
     auto surface = windowMaterial();
-    MeshRenderer& plain = addRenderer(window, *standard);
-    MeshRenderer& hidden = addRenderer(window, *surface, "Hidden");
+    render::MeshRenderer& plain = addRenderer(window, *standard);
+    render::MeshRenderer& hidden = addRenderer(window, *surface, "Hidden");
     hidden.gameObject().setActive(false);
 
     window.Hue(1);
@@ -213,10 +213,10 @@ TEST_F(AppearanceTest, TheSharedKeyboardUnderTheWindowIsNotTinted) {
     WindowController& window = makeWindow();
     gm.keyboard->transform().setParent(&window.transform());
     auto keys = windowMaterial();
-    MeshRenderer& keyboardSurface = addRenderer(window, *keys, "Keys");
+    render::MeshRenderer& keyboardSurface = addRenderer(window, *keys, "Keys");
     keyboardSurface.transform().setParent(&gm.keyboard->transform());
     auto pageMaterial = windowMaterial();
-    MeshRenderer& pageSurface = addRenderer(window, *pageMaterial);
+    render::MeshRenderer& pageSurface = addRenderer(window, *pageMaterial);
 
     window.Hue(1);
     window.Opacity(0.5f);
@@ -229,19 +229,19 @@ TEST_F(AppearanceTest, HighlightingAnotherHandleGivesTheFirstItsMaterialBack) {
     WindowController& window = makeWindow();
     auto select = windowMaterial();
     auto own = windowMaterial();
-    window.selectMaterial = Ref<Material>(select.get());
-    MeshRenderer& x = addRenderer(window, *own, "xRot");
-    MeshRenderer& y = addRenderer(window, *own, "yRot");
-    auto hitOn = [](MeshRenderer& r) {
-        RaycastHit hit;
-        hit.collider = Ref<Collider>(&r.gameObject().addComponent<BoxCollider>());
+    window.selectMaterial = Ref<render::Material>(select.get());
+    render::MeshRenderer& x = addRenderer(window, *own, "xRot");
+    render::MeshRenderer& y = addRenderer(window, *own, "yRot");
+    auto hitOn = [](render::MeshRenderer& r) {
+        physics::RaycastHit hit;
+        hit.collider = Ref<physics::Collider>(&r.gameObject().addComponent<physics::BoxCollider>());
         return hit;
     };
-    const RaycastHit hitX = hitOn(x);
-    const RaycastHit hitY = hitOn(y);
+    const physics::RaycastHit hitX = hitOn(x);
+    const physics::RaycastHit hitY = hitOn(y);
 
     window.assignSelection(hitX);
-    const Ref<Material> xOwn = window.deselectMaterial;
+    const Ref<render::Material> xOwn = window.deselectMaterial;
     EXPECT_EQ(x.sharedMaterial().get(), select.get());
     EXPECT_EQ(window.selected.get(), &x.gameObject());
 

@@ -22,6 +22,7 @@
 #include "platform/web/hardware_keyboard_listener.h"
 #include "platform/web/on_screen_keyboard.h"
 #include "platform/web/sim/sim_backend.h"
+#include "platform/web/sim_keys.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_view.h"
 #include "windows/window_controller.h"
@@ -131,6 +132,12 @@ protected:
         return {doc->keys.begin(), doc->keys.end()};
     }
     web::OnScreenKeyboard& keyboard() const { return *gm->keyboard; }
+    // Presses `key` on the on-screen keyboard's page: the page handles the click, then its key
+    // reaches the keyboard's listeners on the main thread.
+    void pressKeyboardKey(const std::string& key) {
+        keyboard().webView().clickAt(web::testing::simKeyCentre(key));
+        frames(2);
+    }
 
     Engine engine;
     Transform* camera = nullptr;

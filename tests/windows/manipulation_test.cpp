@@ -92,11 +92,15 @@ TEST_F(ManipulationTest, RotateTurnsSteadilyWhileTheDragIsHeldAwayFromItsStart) 
     EXPECT_TRUE(w.gizmo->activeSelf());
     EXPECT_TRUE(w.xRot->activeSelf());
 
+    // The handle at (0.3, 0, 2) m shows at pixel (844.10, 1170.5) of the 1080 x 2341 screen
+    // (60 degrees of vertical field of view: 1170.5 / tan 30 = 2027.4 px per unit of x / z).
     const Vec2 onHandle = screenPointOf(w.xRot->transform().position());
+    EXPECT_NEAR(onHandle.x, 844.10f, 0.05f);
+    EXPECT_NEAR(onHandle.y, 1170.5f, 0.05f);
     pointerAt(onHandle);
     frames();
     ASSERT_EQ(w.selected, w.xRot);
-    EXPECT_EQ(w.xRot->getComponent<MeshRenderer>()->sharedMaterial().get(), select.get());
+    EXPECT_EQ(w.xRot->getComponent<render::MeshRenderer>()->sharedMaterial().get(), select.get());
 
     press(true);
     frames();
@@ -105,10 +109,11 @@ TEST_F(ManipulationTest, RotateTurnsSteadilyWhileTheDragIsHeldAwayFromItsStart) 
 
     pointerAt(onHandle + Vec2(0, 400));
     frames();
+    // 400 px up: the normalised pointer's y goes from 1170.5 / 1443.1 = 0.81109 to
+    // 1570.5 / 1783.0 = 0.88083, so each frame turns 10 x 0.06974 = 0.6974 degrees.
     const float perFrame = angleOf(window);
-    const Vec3 start = math::normalize(Vec3(onHandle, 0));
-    const Vec3 now = math::normalize(Vec3(onHandle + Vec2(0, 400), 0));
-    EXPECT_NEAR(perFrame, w.rotateSensivity * (now.y - start.y), 1e-2f);
+    // (Read back from a float quaternion, an angle this small is good to about 0.003 degrees.)
+    EXPECT_NEAR(perFrame, 0.6974f, 5e-3f);
     frames();  // held still: the same turn again
     EXPECT_NEAR(angleOf(window), 2 * perFrame, 2e-2f);
     expectNear(window.position(), Vec3(0, 0, 2));
@@ -170,9 +175,9 @@ TEST_F(ManipulationTest, RotatePicksHandlesWhileThePointerIsUp) {
     pointerAt(screenPointOf(w.zRot->transform().position()));
     frames();
     EXPECT_EQ(w.selected, w.zRot);
-    EXPECT_EQ(w.yRot->getComponent<MeshRenderer>()->sharedMaterial().get(),
-              w.yRot->getComponent<MeshRenderer>()->material().get());
-    EXPECT_NE(w.yRot->getComponent<MeshRenderer>()->sharedMaterial().get(), select.get());
+    EXPECT_EQ(w.yRot->getComponent<render::MeshRenderer>()->sharedMaterial().get(),
+              w.yRot->getComponent<render::MeshRenderer>()->material().get());
+    EXPECT_NE(w.yRot->getComponent<render::MeshRenderer>()->sharedMaterial().get(), select.get());
     pointerAt(Vec2(5, 5));  // nothing there
     frames();
     EXPECT_FALSE(w.selected);
@@ -271,13 +276,13 @@ TEST_F(ResizeTest, ARayAlongThePlaneChangesNothing) {
 class PinTest : public WindowScene {
 protected:
     void SetUp() override {
-        room = ar::test::installTestRoom(engine, *gm, *view, environment());
+        room = placement::test::installTestRoom(engine, *gm, *view, environment());
         w = &makeGizmoWindow();
         for (int i = 0; i < 120 && room.planeManager->trackables().empty(); ++i) frames();
         ASSERT_FALSE(room.planeManager->trackables().empty());
         lookDown(0);
     }
-    virtual ar::Environment environment() const { return ar::test::testEnvironment(); }
+    virtual ar::Environment environment() const { return placement::test::testEnvironment(); }
     // The camera 45 degrees down, turned by `yaw`: the screen centre sees the floor 1.4 m
     // ahead along that direction.
     void lookDown(float yaw) { camera->setRotation(math::euler(45, yaw, 0)); }
@@ -291,7 +296,7 @@ protected:
         return floorPoint + Vec3(0, 0.375f * w->scope + 0.01f, 0);
     }
 
-    ar::test::TestRoom room;
+    placement::test::TestRoom room;
     WindowController* w = nullptr;
 };
 
@@ -343,7 +348,7 @@ TEST_F(PinTest, NoSurfaceUnderTheCentreLeavesTheWindowWhereItIs) {
 class CrossedFloorPinTest : public PinTest {
 protected:
     ar::Environment environment() const override {
-        ar::Environment env = ar::test::testEnvironment();
+        ar::Environment env = placement::test::testEnvironment();
         env.planes[0].boundary = {{-3, -3}, {3, 3}, {3, -3}, {-3, 3}};
         return env;
     }
@@ -362,7 +367,7 @@ TEST_F(CrossedFloorPinTest, PinsOnlyInsideTheLobes) {
 class WallPinTest : public PinTest {
 protected:
     ar::Environment environment() const override {
-        ar::Environment env = ar::test::testEnvironment();
+        ar::Environment env = placement::test::testEnvironment();
         ar::PlaneSpec wall;
         wall.name = "Wall";
         wall.pose.position = Vec3(0, 0, 3);

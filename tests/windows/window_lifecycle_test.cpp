@@ -45,7 +45,7 @@ TEST_F(BrowserTest, APageClickMovesTheKeyboardAndItsKeysToThatWindow) {
     EXPECT_EQ(gm->currentWindow.get(), &first);
     EXPECT_TRUE(hangsUnder(keyboard(), first));
 
-    keyboard().keyTyped.invoke("q");
+    pressKeyboardKey("q");
     EXPECT_EQ(keysOf(first), std::vector<std::string>{"q"});
     EXPECT_TRUE(keysOf(second).empty());
 }
@@ -58,7 +58,7 @@ TEST_F(BrowserTest, EditingAnotherWindowsAddressFieldBringsTheKeyboardThere) {
     EXPECT_EQ(gm->currentWindow.get(), &first);
     EXPECT_TRUE(hangsUnder(keyboard(), first));
     first.urlField->setText("");
-    keyboard().keyTyped.invoke("w");
+    pressKeyboardKey("w");
     EXPECT_EQ(first.urlField->text(), "w");
 }
 
@@ -84,7 +84,7 @@ TEST_F(BrowserTest, ClosingTheCurrentWindowFreesAndHidesTheKeyboard) {
     EXPECT_EQ(keyboard().transform().parent(), nullptr);
     EXPECT_FALSE(keyboard().gameObject().activeSelf());
 
-    keyboard().keyTyped.invoke("x");  // for a window that is gone: dropped
+    pressKeyboardKey("x");  // for a window that is gone: dropped
     engine.input().queueText("y");
     frames(2);
 
@@ -120,7 +120,7 @@ TEST_F(BrowserTest, KeysEditTheAddressFieldWhileItIsBeingEdited) {
     EXPECT_TRUE(ui::keepsSelection(&keyboard().gameObject()));  // its presses keep the focus
     w.urlField->activateInputField();
     w.urlField->setText("");
-    keyboard().keyTyped.invoke("a");
+    pressKeyboardKey("a");
     engine.input().queueText("b");
     frames(1);
     EXPECT_EQ(w.urlField->text(), "ab");

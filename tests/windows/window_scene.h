@@ -21,10 +21,10 @@ inline constexpr int kHandleLayer = 8;
 class WindowScene : public BrowserTest {
 protected:
     WindowScene() {
-        PhysicsWorld::setUp(engine);
+        physics::PhysicsWorld::setUp(engine);
         view = camera->gameObject().getComponent<Camera>();
-        select = Material::withShader("hoverweb/Window");
-        handleMaterial = Material::withShader("hoverweb/Window");
+        select = render::Material::withShader("hoverweb/Window");
+        handleMaterial = render::Material::withShader("hoverweb/Window");
     }
 
     Ref<ui::Button> addButton(SceneObject& parent, const std::string& name) {
@@ -44,7 +44,7 @@ protected:
         w.pinButton = addButton(root, "Pin");
         w.pinToRealButton = addButton(root, "PinToReal");
         w.rotateButton = addButton(root, "Rotate");
-        w.selectMaterial = Ref<Material>(select.get());
+        w.selectMaterial = Ref<render::Material>(select.get());
         w.maskSelf = LayerMask::layer(kHandleLayer);
 
         SceneObject& gizmo = engine.createObject("Gizmo", &root.transform());
@@ -54,8 +54,9 @@ protected:
             h.setLayer(kHandleLayer);
             h.transform().setLocalPosition(local);
             h.transform().setLocalScale(Vec3(0.1f));
-            h.addComponent<BoxCollider>();
-            h.addComponent<MeshRenderer>().setSharedMaterial(Ref<Material>(handleMaterial.get()));
+            h.addComponent<physics::BoxCollider>();
+            h.addComponent<render::MeshRenderer>().setSharedMaterial(
+                Ref<render::Material>(handleMaterial.get()));
             h.setActive(false);
             return Ref<SceneObject>(&h);
         };
@@ -98,8 +99,8 @@ protected:
     static bool isOn(const Ref<ui::Button>& b) { return b->interactable && b->enabled(); }
 
     Camera* view = nullptr;
-    std::unique_ptr<Material> select;
-    std::unique_ptr<Material> handleMaterial;
+    std::unique_ptr<render::Material> select;
+    std::unique_ptr<render::Material> handleMaterial;
 };
 
 }  // namespace hw::windows::test

@@ -42,8 +42,7 @@ void ARCameraManager::onEnable() {
 }
 
 void ARCameraManager::onDisable() {
-    if (auto* t = engine().findService<ARTracker>()) t->cameraFrame.unsubscribe(frames_);
-    frames_ = kNoSubscription;
+    frames_.disconnect();
 }
 
 }  // namespace hw::ar

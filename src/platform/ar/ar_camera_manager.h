@@ -14,7 +14,7 @@ namespace hw::ar {
 
 class ARCameraManager final : public Behaviour {
 public:
-    Event<const ARCameraFrameEventArgs&> frameReceived;
+    Event<ARCameraManager, const ARCameraFrameEventArgs&> frameReceived;
 
     CameraFacingDirection requestedFacingDirection() const;
     void setRequestedFacingDirection(CameraFacingDirection direction);
@@ -24,7 +24,7 @@ public:
     void onDisable() override;
 
 private:
-    Subscription frames_ = kNoSubscription;
+    Connection frames_;
 };
 
 }  // namespace hw::ar

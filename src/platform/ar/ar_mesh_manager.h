@@ -8,23 +8,23 @@
 
 #include <vector>
 
-namespace hw {
+namespace hw::render {
 class MeshFilter;
-}
+}  // namespace hw::render
 
 namespace hw::ar {
 
 class ARMeshManager final : public Behaviour {
 public:
-    Ref<MeshFilter> meshPrefab;   // template of a mesh's object (scene field)
-    float density = 0.5f;         // scene field, 0..1
-    bool classification = false;  // scene field
+    Ref<render::MeshFilter> meshPrefab;  // template of a mesh's object (scene field)
+    float density = 0.5f;                // scene field, 0..1
+    bool classification = false;         // scene field
 
     // The scanned meshes' filters.
-    const std::vector<Ref<MeshFilter>>& meshes() const { return meshes_; }
+    const std::vector<Ref<render::MeshFilter>>& meshes() const { return meshes_; }
 
 private:
-    std::vector<Ref<MeshFilter>> meshes_;
+    std::vector<Ref<render::MeshFilter>> meshes_;
 };
 
 }  // namespace hw::ar

@@ -14,8 +14,8 @@ namespace {
 const auto registration = io::registerComponent<ARPlane>("ARPlane");
 
 // A triangle fan around the bounding rectangle's centre, facing +y.
-std::unique_ptr<Mesh> polygonMesh(const std::vector<Vec2>& boundary, Vec2 center) {
-    auto mesh = std::make_unique<Mesh>();
+std::unique_ptr<render::Mesh> polygonMesh(const std::vector<Vec2>& boundary, Vec2 center) {
+    auto mesh = std::make_unique<render::Mesh>();
     mesh->setName("ARPlane boundary");
     std::vector<Vec3> vertices{Vec3(center.x, 0, center.y)};
     for (Vec2 p : boundary) vertices.emplace_back(p.x, 0, p.y);
@@ -67,14 +67,14 @@ void ARPlane::apply(const TrackedPlane& plane) {
     if (!boundaryChangedNow) return;
 
     SceneObject& object = gameObject();
-    if (auto* box = object.getComponent<BoxCollider>()) {
+    if (auto* box = object.getComponent<physics::BoxCollider>()) {
         box->setCenter(Vec3(bounds_.center.x, -kColliderThickness / 2, bounds_.center.y));
         box->setSize(Vec3(bounds_.size.x, kColliderThickness, bounds_.size.y));
     }
-    if (auto* filter = object.getComponent<MeshFilter>()) {
+    if (auto* filter = object.getComponent<render::MeshFilter>()) {
         filter->setMesh(polygonMesh(boundary_, bounds_.center));
     }
-    if (auto* line = object.getComponent<LineRenderer>()) {
+    if (auto* line = object.getComponent<render::LineRenderer>()) {
         std::vector<Vec3> points;
         for (Vec2 p : boundary_) points.emplace_back(p.x, 0, p.y);
         line->useWorldSpace = false;

@@ -33,7 +33,7 @@ public:
     Vec2 size() const { return bounds_.size; }
     Vec3 normal() const;
 
-    Event<> boundaryChanged;
+    Event<ARPlane> boundaryChanged;
 
     // Takes the tracked plane's state: pose (in the object's parent space), boundary, and the
     // object's box collider, mesh and boundary line when it has them.

@@ -25,10 +25,7 @@ void ARPlaneManager::onEnable() {
 }
 
 void ARPlaneManager::onDisable() {
-    if (auto* tracker = engine().findService<ARTracker>()) {
-        tracker->planesChanged.unsubscribe(subscription_);
-    }
-    subscription_ = kNoSubscription;
+    subscription_.disconnect();
 }
 
 ARPlane& ARPlaneManager::makePlaneObject(const TrackedPlane& plane) {
@@ -42,7 +39,7 @@ ARPlane& ARPlaneManager::makePlaneObject(const TrackedPlane& plane) {
         object->setTag("Plane");
     }
     object->setName("ARPlane " + plane.name + " " + plane.id.toString());
-    if (!object->getComponent<Collider>()) object->addComponent<BoxCollider>();
+    if (!object->getComponent<physics::Collider>()) object->addComponent<physics::BoxCollider>();
     ARPlane* arPlane = object->getComponent<ARPlane>();
     return arPlane ? *arPlane : object->addComponent<ARPlane>();
 }

@@ -32,7 +32,7 @@ public:
 
     const TrackableCollection<ARPlane>& trackables() const { return trackables_; }
     ARPlane* getPlane(const TrackableId& id) const { return trackables_.get(id); }
-    Event<const ARPlanesChangedEventArgs&> planesChanged;
+    Event<ARPlaneManager, const ARPlanesChangedEventArgs&> planesChanged;
 
     // Takes every plane tracked so far, then follows the tracker's changes.
     void onEnable() override;
@@ -43,7 +43,7 @@ private:
     ARPlane& makePlaneObject(const struct TrackedPlane& plane);
 
     TrackableCollection<ARPlane> trackables_;
-    Subscription subscription_ = kNoSubscription;
+    Connection subscription_;
 };
 
 }  // namespace hw::ar

@@ -48,9 +48,9 @@ SceneObject& buildCameraImage(Engine& engine, const Environment& env, int layer)
         surface.setLayer(layer);
         surface.transform().setLocalPositionAndRotation(s.position, s.rotation);
         surface.transform().setLocalScale(s.size);
-        surface.addComponent<MeshFilter>().setMesh(Mesh::createBuiltin(s.shape));
-        auto& renderer = surface.addComponent<MeshRenderer>();
-        Material& material = renderer.setMaterial(Material::withShader("Standard"));
+        surface.addComponent<render::MeshFilter>().setMesh(render::Mesh::createBuiltin(s.shape));
+        auto& renderer = surface.addComponent<render::MeshRenderer>();
+        render::Material& material = renderer.setMaterial(render::Material::withShader("Standard"));
         material.setName(s.name);
         material.setColor(s.color);
     }

@@ -109,7 +109,7 @@ public:
     CameraFacingDirection requestedFacingDirection() const { return requestedFacing_; }
     CameraFacingDirection currentFacingDirection() const { return currentFacing_; }
     Camera* arCamera() const;
-    Event<const ARCameraFrameEventArgs&> cameraFrame;
+    Event<ARTracker, const ARCameraFrameEventArgs&> cameraFrame;
 
     // --- space ---
     void setOrigin(ARSessionOrigin* origin);
@@ -119,7 +119,7 @@ public:
     // --- trackables ---
     const std::vector<std::unique_ptr<TrackedPlane>>& planes() const { return planes_; }
     const TrackedPlane* findPlane(const TrackableId& id) const;
-    Event<const PlaneChanges&> planesChanged;
+    Event<ARTracker, const PlaneChanges&> planesChanged;
     // Null when the device has no face tracking.
     const XRFaceSubsystem* faceSubsystem() const { return faceSubsystem_.get(); }
 

@@ -10,10 +10,12 @@
 
 namespace hw {
 
+class Engine;
+
 class Application {
 public:
     // Raised every frame in step 9, after lateUpdate and before rendering.
-    Event<> onBeforeRender;
+    Event<Engine> onBeforeRender;
 
     // Hands `url` to the operating system's opener (xdg-open by default) as one argument,
     // never through a shell; the opener runs detached. Returns false (and logs why) when it

@@ -88,10 +88,10 @@ Vec3 Camera::screenToWorldPoint(const Vec3& p) const {
 }
 
 void Camera::onEnable() {
-    engine().registerCamera(*this);
+    engine().registerCamera(*this, {});
 }
 void Camera::onDisable() {
-    engine().unregisterCamera(*this);
+    engine().unregisterCamera(*this, {});
 }
 
 }  // namespace hw

@@ -33,7 +33,7 @@ void Component::stopAllRoutines() {
 void Behaviour::setEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
-    if (owner_) engine().behaviourEnabledChanged(*this);
+    if (owner_) engine().behaviourEnabledChanged(*this, {});
 }
 
 }  // namespace hw

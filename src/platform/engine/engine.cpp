@@ -31,8 +31,8 @@ std::string describe(const std::exception_ptr& e) {
 Engine::Engine()
     : generation_(++nextGeneration),
       scheduler_(time_.frameCount, time_.time,
-                 [this](const RoutineEntry& e, std::exception_ptr ex) {
-                     reportException(e.owner, "routine", ex);
+                 [this](const Component* owner, std::exception_ptr ex) {
+                     reportException(owner, "routine", ex);
                  }),
       ddol_(std::make_unique<Scene>("DontDestroyOnLoad", true)),
       templates_(std::make_unique<Scene>("Templates", false)),
@@ -238,7 +238,7 @@ void Engine::compactBehaviours() {
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
-void Engine::componentAdded(Component& c) {
+void Engine::componentAdded(Component& c, detail::LifecycleKey) {
     c.sequence_ = ++nextSequence_;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) registerBehaviour(*b);
     SceneObject& o = c.gameObject();
@@ -264,7 +264,7 @@ void Engine::disableComponent(Component& c) {
     invoke(c, "onDisable", [&] { c.onDisable(); });
 }
 
-void Engine::behaviourEnabledChanged(Behaviour& b) {
+void Engine::behaviourEnabledChanged(Behaviour& b, detail::LifecycleKey) {
     if (!b.awoken_ || b.destroyed_) return;
     if (b.enabled_ && b.gameObject().liveActive_) {
         enableComponent(b);
@@ -273,7 +273,7 @@ void Engine::behaviourEnabledChanged(Behaviour& b) {
     }
 }
 
-void Engine::updateActivation(SceneObject& root) {
+void Engine::updateActivation(SceneObject& root, detail::LifecycleKey) {
     std::vector<Ref<SceneObject>> activated, deactivated;
     auto walk = [&](auto& self, SceneObject& o) -> void {
         const Transform* parent = o.transform().parent();
@@ -382,13 +382,13 @@ void Engine::moveToScene(const std::vector<SceneObject*>& roots, Scene& scene) {
     }
     std::vector<Ref<SceneObject>> moved(roots.begin(), roots.end());
     for (const Ref<SceneObject>& root : moved) {
-        if (SceneObject* r = root.get()) updateActivation(*r);
+        if (SceneObject* r = root.get()) updateActivation(*r, {});
     }
 }
 
-void Engine::parentChanged(SceneObject& object, Scene* newScene) {
+void Engine::parentChanged(SceneObject& object, Scene* newScene, detail::LifecycleKey) {
     if (newScene && newScene != object.scene_) setSceneRecursive(object, *newScene);
-    updateActivation(object);
+    updateActivation(object, {});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -549,11 +549,11 @@ SceneObject* Engine::find(std::string_view path) const {
     return found;
 }
 
-void Engine::registerCamera(Camera& c) {
+void Engine::registerCamera(Camera& c, detail::LifecycleKey) {
     if (std::find(cameras_.begin(), cameras_.end(), &c) == cameras_.end()) cameras_.push_back(&c);
 }
 
-void Engine::unregisterCamera(Camera& c) {
+void Engine::unregisterCamera(Camera& c, detail::LifecycleKey) {
     std::erase(cameras_, &c);
 }
 

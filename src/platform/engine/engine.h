@@ -34,6 +34,20 @@
 namespace hw {
 
 class Camera;
+class Engine;
+
+namespace detail {
+// Lets the engine's own object types tell it about lifecycle changes: only they (and the
+// engine) can make a key, so the notifications are public without being open to anyone.
+class LifecycleKey {
+    LifecycleKey() = default;
+    friend class hw::Engine;
+    friend class hw::SceneObject;
+    friend class hw::Behaviour;
+    friend class hw::Transform;
+    friend class hw::Camera;
+};
+}  // namespace detail
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -126,31 +140,29 @@ public:
 
     std::size_t objectCount() const { return objects_.size(); }
 
-private:
-    friend class SceneObject;
-    friend class Component;
-    friend class Behaviour;
-    friend class Transform;
-    friend class Camera;
+    // --- lifecycle notifications from the engine's own object types (only they hold a key) ---
+    void componentAdded(Component& c, detail::LifecycleKey);
+    // Recomputes activeInHierarchy below `root` and runs awake/onEnable or onDisable (and
+    // stops routines) where an object started or stopped being active in a live scene.
+    void updateActivation(SceneObject& root, detail::LifecycleKey);
+    void behaviourEnabledChanged(Behaviour& b, detail::LifecycleKey);
+    // After Transform::setParent: moves the subtree into newScene (when given and different)
+    // and runs the activation changes.
+    void parentChanged(SceneObject& object, Scene* newScene, detail::LifecycleKey);
+    void registerCamera(Camera& c, detail::LifecycleKey);
+    void unregisterCamera(Camera& c, detail::LifecycleKey);
 
+private:
     struct PendingDestroy {
         Ref<Object> target;
         bool isObject;
         double due;
     };
 
-    // Lifecycle plumbing used by SceneObject, Component and Transform.
-    void componentAdded(Component& c);
-    // Recomputes activeInHierarchy below `root` and runs awake/onEnable or onDisable (and
-    // stops routines) where an object started or stopped being active in a live scene.
-    void updateActivation(SceneObject& root);
-    void behaviourEnabledChanged(Behaviour& b);
+    // Lifecycle plumbing.
     void enableComponent(Component& c);
     void disableComponent(Component& c);
     void setSceneRecursive(SceneObject& root, Scene& scene);
-    // After Transform::setParent: moves the subtree into newScene (when given and different)
-    // and runs the activation changes.
-    void parentChanged(SceneObject& object, Scene* newScene);
     void destroyNow(SceneObject& object);
     void destroyComponentNow(Component& c);
     void runPendingDestroys();
@@ -163,8 +175,6 @@ private:
     void forEachBehaviour(Fn&& fn);
     template <class Fn>
     void invoke(Component& c, const char* hook, Fn&& fn);
-    void registerCamera(Camera& c);
-    void unregisterCamera(Camera& c);
 
     std::uint64_t generation_;
     Time time_;

@@ -39,17 +39,6 @@ void Log::write(LogLevel level, std::string_view text) {
         }
     }
     lines_.push_back(line);
-    listeners_.invokeEach([](const std::exception_ptr&) {}, lines_.back());
-}
-
-Subscription Log::addListener(std::function<void(const LogLine&)> listener) {
-    std::lock_guard lock(mutex_);
-    return listeners_.subscribe(std::move(listener));
-}
-
-void Log::removeListener(Subscription id) {
-    std::lock_guard lock(mutex_);
-    listeners_.unsubscribe(id);
 }
 
 std::vector<LogLine> Log::lines() const {

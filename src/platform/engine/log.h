@@ -1,12 +1,10 @@
 #pragma once
 // The engine log: info, warning and error lines with the exact texts callers give.
 //
-// Each Engine owns one Log. Lines go to the console through spdlog (unless muted), to every
-// listener, and into the log's own record, which tests and scenario checks read. The static Debug
+// Each Engine owns one Log. Lines go to the console through spdlog (unless muted) and into the
+// log's own record, which tests and scenario checks read. The static Debug
 // functions write to the log of the current engine (Engine::current()), or to the console when
 // there is none.
-
-#include "platform/engine/event.h"
 
 #include <mutex>
 #include <string>
@@ -30,14 +28,11 @@ public:
     void info(std::string_view text) { write(LogLevel::Info, text); }
     void warning(std::string_view text) { write(LogLevel::Warning, text); }
     void error(std::string_view text) { write(LogLevel::Error, text); }
-    // Thread-safe: lines written on other threads reach listeners on that thread.
+    // Thread-safe.
     void write(LogLevel level, std::string_view text);
 
     // Console output; on by default, tests and the CLI turn it off.
     void setConsole(bool on) { console_ = on; }
-
-    Subscription addListener(std::function<void(const LogLine&)> listener);
-    void removeListener(Subscription id);
 
     // Every line written so far (kept for state dumps and scenario checks).
     std::vector<LogLine> lines() const;
@@ -50,7 +45,6 @@ public:
 private:
     mutable std::recursive_mutex mutex_;
     std::vector<LogLine> lines_;
-    Event<const LogLine&> listeners_;
     bool console_ = true;
 };
 

@@ -18,13 +18,10 @@ std::unordered_map<std::type_index, std::string>& typeNames() {
 }
 }  // namespace
 
-Object::Object() : block_(std::make_shared<ControlBlock>()), id_(nextId.fetch_add(1)) {
-    block_->object = this;
-}
+Object::Object() : block_(std::make_shared<ControlBlock>()), id_(nextId.fetch_add(1)) {}
 
 Object::~Object() {
     block_->alive = false;
-    block_->object = nullptr;
 }
 
 std::string Object::typeName() const {

@@ -25,8 +25,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Shared by an object and every Ref to it, so a Ref can tell that its target is gone.
 struct ControlBlock {
-    Object* object = nullptr;
     bool alive = true;
 };
 

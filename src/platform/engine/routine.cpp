@@ -5,6 +5,24 @@
 
 namespace hw {
 
+namespace detail {
+// One started routine: its frames, its owner and what it waits for.
+struct RoutineEntry {
+    std::uint64_t id = 0;
+    Component* owner = nullptr;
+    Scheduler* scheduler = nullptr;
+    Routine::Handle root;
+    std::coroutine_handle<> leaf;
+    WaitKind wait = WaitKind::None;
+    std::uint64_t waitFrame = 0;
+    double resumeAt = 0;
+    std::function<bool()> until;
+    bool stopped = false;
+    bool running = false;
+    bool finished = false;
+};
+}  // namespace detail
+
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     if (auto next = h.promise().continuation) return next;
     return std::noop_coroutine();
@@ -74,7 +92,7 @@ void Scheduler::finish(RoutineEntry* e) {
     if (e->finished) return;
     e->finished = true;
     if (!e->stopped && e->root.promise().exception && onError_) {
-        onError_(*e, e->root.promise().exception);
+        onError_(e->owner, e->root.promise().exception);
     }
     e->root.destroy();
     e->until = nullptr;
@@ -142,7 +160,7 @@ void Scheduler::resumeFrame() {
                 try {
                     ready = !e->until || e->until();
                 } catch (...) {
-                    if (onError_) onError_(*e, std::current_exception());
+                    if (onError_) onError_(e->owner, std::current_exception());
                     e->stopped = true;
                     finish(e);
                     continue;

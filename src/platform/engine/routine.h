@@ -33,7 +33,11 @@ namespace hw {
 
 class Component;
 class Scheduler;
+
+namespace detail {
+// The scheduler's record of one started routine (routine.cpp).
 struct RoutineEntry;
+}  // namespace detail
 
 class Routine {
 public:
@@ -47,7 +51,7 @@ public:
     };
 
     struct promise_type {
-        RoutineEntry* entry = nullptr;
+        detail::RoutineEntry* entry = nullptr;
         std::coroutine_handle<> continuation;
         std::exception_ptr exception;
 
@@ -98,51 +102,39 @@ struct RoutineHandle {
     bool operator==(const RoutineHandle&) const = default;
 };
 
-enum class WaitKind { None, NextFrame, EndOfFrame, Seconds, Until };
-
-struct RoutineEntry {
-    std::uint64_t id = 0;
-    Component* owner = nullptr;
-    Scheduler* scheduler = nullptr;
-    Routine::Handle root;
-    std::coroutine_handle<> leaf;
-    WaitKind wait = WaitKind::None;
-    std::uint64_t waitFrame = 0;
-    double resumeAt = 0;
-    std::function<bool()> until;
-    bool stopped = false;
-    bool running = false;
-    bool finished = false;
-};
-
 namespace detail {
+enum class WaitKind { None, NextFrame, EndOfFrame, Seconds, Until };
 // Parks the routine that is suspending at `h` until the given wait is over.
 void park(Routine::Handle h, WaitKind kind, double seconds, std::function<bool()> until);
 }  // namespace detail
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) { detail::park(h, WaitKind::NextFrame, 0, {}); }
+    void await_suspend(Routine::Handle h) { detail::park(h, detail::WaitKind::NextFrame, 0, {}); }
     void await_resume() const noexcept {}
 };
 
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) { detail::park(h, WaitKind::EndOfFrame, 0, {}); }
+    void await_suspend(Routine::Handle h) { detail::park(h, detail::WaitKind::EndOfFrame, 0, {}); }
     void await_resume() const noexcept {}
 };
 
 struct Seconds {
     double seconds = 0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) { detail::park(h, WaitKind::Seconds, seconds, {}); }
+    void await_suspend(Routine::Handle h) {
+        detail::park(h, detail::WaitKind::Seconds, seconds, {});
+    }
     void await_resume() const noexcept {}
 };
 
 struct Until {
     std::function<bool()> predicate;
     bool await_ready() const { return predicate && predicate(); }
-    void await_suspend(Routine::Handle h) { detail::park(h, WaitKind::Until, 0, predicate); }
+    void await_suspend(Routine::Handle h) {
+        detail::park(h, detail::WaitKind::Until, 0, predicate);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -150,7 +142,8 @@ struct Until {
 // the engine resumes them in frame steps 7 and 10.
 class Scheduler {
 public:
-    using ErrorHandler = std::function<void(const RoutineEntry&, std::exception_ptr)>;
+    // Receives what a routine threw, with the component that owns the routine.
+    using ErrorHandler = std::function<void(const Component* owner, std::exception_ptr)>;
 
     Scheduler(const std::uint64_t& frameCount, const double& time, ErrorHandler onError);
     ~Scheduler();
@@ -169,10 +162,14 @@ public:
     std::size_t count() const { return entries_.size(); }
     std::size_t countOwnedBy(const Component* owner) const;
 
+private:
+    friend void detail::park(Routine::Handle h, detail::WaitKind kind, double seconds,
+                             std::function<bool()> until);
+    using RoutineEntry = detail::RoutineEntry;
+    using WaitKind = detail::WaitKind;
+
     void park(RoutineEntry* e, std::coroutine_handle<> leaf, WaitKind kind, double seconds,
               std::function<bool()> until);
-
-private:
     void resume(RoutineEntry* e);
     // Ends a routine: destroys its frame now; the entry itself is freed by collect(), once
     // no wait list can still point at it.

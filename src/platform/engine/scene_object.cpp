@@ -26,7 +26,7 @@ void SceneObject::setActive(bool active) {
         return;
     }
     activeSelf_ = active;
-    engine_->updateActivation(*this);
+    engine_->updateActivation(*this, {});
 }
 
 Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
@@ -38,7 +38,7 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
-    engine_->componentAdded(c);
+    engine_->componentAdded(c, {});
     return c;
 }
 

@@ -15,7 +15,7 @@ public:
     ScreenOrientation orientation() const { return orientation_; }
     // Sets the size; the orientation follows (portrait when taller than wide).
     void setSize(int width, int height);
-    Event<> sizeChanged;
+    Event<Screen> sizeChanged;
 
     // Frames between buffer swaps: 0 = vertical sync off.
     int vSyncCount = 1;

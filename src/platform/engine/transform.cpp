@@ -264,7 +264,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         }
     }
     markDirty();
-    self.engine().parentChanged(self, parent ? &parent->gameObject().scene() : nullptr);
+    self.engine().parentChanged(self, parent ? &parent->gameObject().scene() : nullptr, {});
 }
 
 }  // namespace hw

@@ -42,7 +42,7 @@ inline std::unique_ptr<btBoxShape> makeBoxShape(const Vec3& halfExtents) {
 
 }  // namespace hw::physics
 
-namespace hw {
+namespace hw::physics {
 
 // The Bullet objects of one PhysicsWorld.
 struct PhysicsWorld::Bullet {
@@ -53,4 +53,4 @@ struct PhysicsWorld::Bullet {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
-}  // namespace hw
+}  // namespace hw::physics

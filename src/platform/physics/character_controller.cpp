@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace hw {
+namespace hw::physics {
 
 namespace {
 constexpr int kMaxSlides = 4;
@@ -83,4 +83,4 @@ bool CharacterController::simpleMove(const Vec3& speed) {
     return grounded_;
 }
 
-}  // namespace hw
+}  // namespace hw::physics

@@ -6,7 +6,7 @@
 
 #include "platform/physics/primitive_colliders.h"
 
-namespace hw {
+namespace hw::physics {
 
 enum CollisionFlags : unsigned {
     CollisionNone = 0,
@@ -45,4 +45,4 @@ private:
     unsigned flags_ = CollisionNone;
 };
 
-}  // namespace hw
+}  // namespace hw::physics

@@ -7,7 +7,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-namespace hw {
+namespace hw::physics {
 
 Collider::Collider() = default;
 
@@ -42,7 +42,7 @@ void Collider::shapeChanged() {
     if (world_) world_->touch();
 }
 
-Bounds Collider::bounds() const {
+render::Bounds Collider::bounds() const {
     const btCollisionObject* object = object_.get();
     if (!object && body_ && childIndex_ >= 0) {
         btVector3 lo, hi;
@@ -50,12 +50,12 @@ Bounds Collider::bounds() const {
         const btTransform pose =
             body_->body_->getWorldTransform() * compound.getChildTransform(childIndex_);
         compound.getChildShape(childIndex_)->getAabb(pose, lo, hi);
-        return Bounds::fromMinMax(physics::toVec3(lo), physics::toVec3(hi));
+        return render::Bounds::fromMinMax(physics::toVec3(lo), physics::toVec3(hi));
     }
-    if (!object || !shape_) return Bounds(transform().position(), Vec3(0));
+    if (!object || !shape_) return render::Bounds(transform().position(), Vec3(0));
     btVector3 lo, hi;
     shape_->getAabb(object->getWorldTransform(), lo, hi);
-    return Bounds::fromMinMax(physics::toVec3(lo), physics::toVec3(hi));
+    return render::Bounds::fromMinMax(physics::toVec3(lo), physics::toVec3(hi));
 }
 
-}  // namespace hw
+}  // namespace hw::physics

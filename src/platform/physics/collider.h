@@ -20,7 +20,7 @@
 class btCollisionObject;
 class btCollisionShape;
 
-namespace hw {
+namespace hw::physics {
 
 class PhysicsWorld;
 class Rigidbody;
@@ -35,7 +35,7 @@ public:
     // The body this collider belongs to, or nullptr for a static collider.
     Rigidbody* attachedRigidbody() const { return body_; }
     // World-space box around the collider (its pose as of the last physics sync).
-    Bounds bounds() const;
+    render::Bounds bounds() const;
 
     void onEnable() override;
     void onDisable() override;
@@ -66,4 +66,4 @@ private:
     bool shapeDirty_ = true;
 };
 
-}  // namespace hw
+}  // namespace hw::physics

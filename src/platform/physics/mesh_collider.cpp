@@ -7,18 +7,18 @@
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <btBulletDynamicsCommon.h>
 
-namespace hw {
+namespace hw::physics {
 
 // The mesh's triangles in Bullet's form, with the tree Bullet builds over them.
 struct MeshCollider::TriangleData {
-    const Mesh* mesh;
+    const render::Mesh* mesh;
     std::uint64_t version;
     std::vector<btScalar> vertices;
     std::vector<int> indices;
     btTriangleIndexVertexArray array;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
 
-    explicit TriangleData(const Mesh& m) : mesh(&m), version(m.version()) {
+    explicit TriangleData(const render::Mesh& m) : mesh(&m), version(m.version()) {
         for (const Vec3& v : m.vertices()) vertices.insert(vertices.end(), {v.x, v.y, v.z});
         indices.assign(m.triangles().begin(), m.triangles().end());
         btIndexedMesh part;
@@ -48,7 +48,7 @@ private:
 
 MeshCollider::~MeshCollider() = default;
 
-void MeshCollider::setSharedMesh(Ref<Mesh> mesh) {
+void MeshCollider::setSharedMesh(Ref<render::Mesh> mesh) {
     mesh_ = std::move(mesh);
     triangles_.reset();
     shapeChanged();
@@ -59,14 +59,14 @@ void MeshCollider::setConvex(bool convex) {
     shapeChanged();
 }
 
-const Mesh* MeshCollider::usedMesh() const {
+const render::Mesh* MeshCollider::usedMesh() const {
     if (mesh_) return mesh_.get();
-    const MeshFilter* filter = getComponent<MeshFilter>();
+    const render::MeshFilter* filter = getComponent<render::MeshFilter>();
     return filter ? filter->sharedMesh().get() : nullptr;
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale) const {
-    const Mesh* mesh = usedMesh();
+    const render::Mesh* mesh = usedMesh();
     if (!mesh || mesh->triangles().empty()) {
         // Nothing to collide with: found by no query, pushes nothing.
         return std::make_unique<btEmptyShape>();
@@ -85,4 +85,4 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale) con
                                              physics::toBt(scale));
 }
 
-}  // namespace hw
+}  // namespace hw::physics

@@ -9,14 +9,14 @@
 #include "platform/physics/collider.h"
 #include "platform/render/mesh.h"
 
-namespace hw {
+namespace hw::physics {
 
 class MeshCollider final : public Collider {
 public:
     ~MeshCollider() override;
 
-    Ref<Mesh> sharedMesh() const { return mesh_; }
-    void setSharedMesh(Ref<Mesh> mesh);
+    Ref<render::Mesh> sharedMesh() const { return mesh_; }
+    void setSharedMesh(Ref<render::Mesh> mesh);
     bool convex() const { return convex_; }
     void setConvex(bool convex);
 
@@ -25,12 +25,12 @@ protected:
 
 private:
     struct TriangleData;
-    const Mesh* usedMesh() const;
+    const render::Mesh* usedMesh() const;
 
-    Ref<Mesh> mesh_;
+    Ref<render::Mesh> mesh_;
     bool convex_ = false;
     // Unscaled triangle shape shared by every scale of the same mesh version.
     mutable std::shared_ptr<TriangleData> triangles_;
 };
 
-}  // namespace hw
+}  // namespace hw::physics

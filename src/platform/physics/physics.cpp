@@ -3,7 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 
-namespace hw {
+namespace hw::physics {
 
 SceneObject* RaycastHit::gameObject() const {
     return collider ? &collider->gameObject() : nullptr;
@@ -40,4 +40,4 @@ void syncTransforms() {
 }
 
 }  // namespace Physics
-}  // namespace hw
+}  // namespace hw::physics

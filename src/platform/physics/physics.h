@@ -5,35 +5,29 @@
 
 #include "platform/physics/physics_world.h"
 
-namespace hw::Physics {
+#include <utility>
+
+namespace hw::physics::Physics {
 
 PhysicsWorld& world();
 
-inline std::optional<RaycastHit> raycast(
-    const Ray& ray, float maxDistance = kInfinity, LayerMask mask = kDefaultRaycastLayers,
-    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
-    return world().raycast(ray, maxDistance, mask, triggers);
+// The queries take PhysicsWorld's arguments and defaults (raycast, raycastAll, boxCast,
+// boxCastAll), so the defaults are written once, on the world.
+template <class... Args>
+std::optional<RaycastHit> raycast(Args&&... args) {
+    return world().raycast(std::forward<Args>(args)...);
 }
-inline std::vector<RaycastHit> raycastAll(
-    const Ray& ray, float maxDistance = kInfinity, LayerMask mask = kDefaultRaycastLayers,
-    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
-    return world().raycastAll(ray, maxDistance, mask, triggers);
+template <class... Args>
+std::vector<RaycastHit> raycastAll(Args&&... args) {
+    return world().raycastAll(std::forward<Args>(args)...);
 }
-inline std::optional<RaycastHit> boxCast(
-    const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
-    const Quat& orientation = Quat(1, 0, 0, 0), float maxDistance = kInfinity,
-    LayerMask mask = kDefaultRaycastLayers,
-    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
-    return world().boxCast(center, halfExtents, direction, orientation, maxDistance, mask,
-                           triggers);
+template <class... Args>
+std::optional<RaycastHit> boxCast(Args&&... args) {
+    return world().boxCast(std::forward<Args>(args)...);
 }
-inline std::vector<RaycastHit> boxCastAll(
-    const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
-    const Quat& orientation = Quat(1, 0, 0, 0), float maxDistance = kInfinity,
-    LayerMask mask = kDefaultRaycastLayers,
-    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
-    return world().boxCastAll(center, halfExtents, direction, orientation, maxDistance, mask,
-                              triggers);
+template <class... Args>
+std::vector<RaycastHit> boxCastAll(Args&&... args) {
+    return world().boxCastAll(std::forward<Args>(args)...);
 }
 
 bool queriesHitTriggers();
@@ -42,4 +36,4 @@ Vec3 gravity();
 void setGravity(const Vec3& g);
 void syncTransforms();
 
-}  // namespace hw::Physics
+}  // namespace hw::physics::Physics

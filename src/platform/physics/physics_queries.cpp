@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace hw {
+namespace hw::physics {
 
 using physics::toBt;
 using physics::toVec3;
@@ -252,4 +252,4 @@ std::vector<RaycastHit> PhysicsWorld::boxCastAll(const Vec3& center, const Vec3&
                      nullptr);
 }
 
-}  // namespace hw
+}  // namespace hw::physics

@@ -5,7 +5,7 @@
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/rigidbody.h"
 
-namespace hw {
+namespace hw::physics {
 namespace {
 
 const auto collider = io::registerComponent<Collider>("Collider")
@@ -52,4 +52,4 @@ const auto rigidbody =
         .property("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::setFreezeRotation);
 
 }  // namespace
-}  // namespace hw
+}  // namespace hw::physics

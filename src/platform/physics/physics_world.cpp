@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace hw {
+namespace hw::physics {
 
 using physics::toBt;
 using physics::toQuat;
@@ -326,4 +326,4 @@ void PhysicsWorld::fixedStep(float dt) {
     }
 }
 
-}  // namespace hw
+}  // namespace hw::physics

@@ -24,9 +24,12 @@ class btConvexShape;
 class btDiscreteDynamicsWorld;
 
 namespace hw {
+class Engine;
+}  // namespace hw
+
+namespace hw::physics {
 
 class Collider;
-class Engine;
 class Rigidbody;
 
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -125,4 +128,4 @@ private:
     bool attachmentsDirty_ = false;
 };
 
-}  // namespace hw
+}  // namespace hw::physics

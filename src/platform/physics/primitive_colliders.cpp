@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace hw {
+namespace hw::physics {
 
 namespace {
 constexpr float kMinRadius = 5e-4f;
@@ -73,4 +73,4 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const Vec3& scale) 
     }
 }
 
-}  // namespace hw
+}  // namespace hw::physics

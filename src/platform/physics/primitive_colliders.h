@@ -4,7 +4,7 @@
 
 #include "platform/physics/collider.h"
 
-namespace hw {
+namespace hw::physics {
 
 class PrimitiveCollider : public Collider {
 public:
@@ -70,4 +70,4 @@ private:
     int direction_ = 1;
 };
 
-}  // namespace hw
+}  // namespace hw::physics

@@ -7,11 +7,14 @@
 #include "platform/engine/object.h"
 
 namespace hw {
+class SceneObject;
+class Transform;
+}  // namespace hw
+
+namespace hw::physics {
 
 class Collider;
 class Rigidbody;
-class SceneObject;
-class Transform;
 
 struct RaycastHit {
     Ref<Collider> collider;
@@ -29,4 +32,4 @@ struct RaycastHit {
 // Whether a query reports trigger colliders.
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
-}  // namespace hw
+}  // namespace hw::physics

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace hw {
+namespace hw::physics {
 
 using physics::toBt;
 using physics::toQuat;
@@ -170,4 +170,4 @@ void Rigidbody::wakeUp() {
     if (!isKinematic_) body_->activate(true);
 }
 
-}  // namespace hw
+}  // namespace hw::physics

@@ -19,7 +19,7 @@
 class btCompoundShape;
 class btRigidBody;
 
-namespace hw {
+namespace hw::physics {
 
 class Collider;
 class PhysicsWorld;
@@ -100,4 +100,4 @@ private:
     std::uint64_t syncedVersion_ = 0;
 };
 
-}  // namespace hw
+}  // namespace hw::physics

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace hw {
+namespace hw::render {
 
 Bounds Bounds::of(std::span<const Vec3> points) {
     if (points.empty()) return {};
@@ -34,4 +34,4 @@ Bounds Bounds::transformed(const Mat4& m) const {
     return out;
 }
 
-}  // namespace hw
+}  // namespace hw::render

@@ -6,7 +6,7 @@
 
 #include <span>
 
-namespace hw {
+namespace hw::render {
 
 struct Bounds {
     Vec3 center{0};
@@ -30,4 +30,4 @@ struct Bounds {
     bool operator==(const Bounds&) const = default;
 };
 
-}  // namespace hw
+}  // namespace hw::render

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-namespace hw {
+namespace hw::render {
 
 namespace {
 
@@ -210,4 +210,4 @@ const std::vector<std::string>& Mesh::builtinNames() {
     return names;
 }
 
-}  // namespace hw
+}  // namespace hw::render

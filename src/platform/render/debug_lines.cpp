@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace hw {
+namespace hw::render {
 
 DebugLines& DebugLines::setUp(Engine& engine) {
     if (auto* existing = engine.findService<DebugLines>()) return *existing;
@@ -57,4 +57,4 @@ void drawRay(const Vec3& start, const Vec3& direction, const Color& color, float
 }
 
 }  // namespace Debug
-}  // namespace hw
+}  // namespace hw::render

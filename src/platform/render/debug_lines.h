@@ -15,8 +15,10 @@
 #include <vector>
 
 namespace hw {
-
 class Engine;
+}  // namespace hw
+
+namespace hw::render {
 
 struct DebugLine {
     Vec3 start{0};
@@ -59,4 +61,4 @@ void drawRay(const Vec3& start, const Vec3& direction, const Color& color = Colo
              float duration = 0, bool depthTest = true);
 }  // namespace Debug
 
-}  // namespace hw
+}  // namespace hw::render

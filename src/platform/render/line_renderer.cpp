@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace hw {
+namespace hw::render {
 
 namespace {
 void checkIndex(int index, std::size_t count) {
@@ -46,4 +46,4 @@ Bounds LineRenderer::bounds() const {
     return b;
 }
 
-}  // namespace hw
+}  // namespace hw::render

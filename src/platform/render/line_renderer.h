@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace hw {
+namespace hw::render {
 
 class LineRenderer final : public Renderer {
 public:
@@ -36,4 +36,4 @@ public:
     Bounds bounds() const override;
 };
 
-}  // namespace hw
+}  // namespace hw::render

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace hw {
+namespace hw::render {
 
 namespace {
 template <class Pairs>
@@ -66,4 +66,4 @@ void Material::setTexture(std::string_view name, Ref<Texture> texture) {
     }
 }
 
-}  // namespace hw
+}  // namespace hw::render

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-namespace hw {
+namespace hw::render {
 
 class Material : public Asset {
 public:
@@ -74,4 +74,4 @@ private:
     int renderQueue_ = -1;
 };
 
-}  // namespace hw
+}  // namespace hw::render

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace hw {
+namespace hw::render {
 
 std::unique_ptr<Mesh> Mesh::clone() const {
     auto copy = std::make_unique<Mesh>();
@@ -114,4 +114,4 @@ void Mesh::recalculateNormals() {
     changed();
 }
 
-}  // namespace hw
+}  // namespace hw::render

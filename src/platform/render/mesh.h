@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-namespace hw {
+namespace hw::render {
 
 class Mesh : public Asset {
 public:
@@ -79,4 +79,4 @@ private:
     std::uint64_t version_ = 1;
 };
 
-}  // namespace hw
+}  // namespace hw::render

@@ -1,6 +1,6 @@
 #include "platform/render/mesh_filter.h"
 
-namespace hw {
+namespace hw::render {
 
 Mesh& MeshFilter::mesh() {
     for (const auto& m : owned_) {
@@ -17,4 +17,4 @@ Mesh& MeshFilter::setMesh(std::unique_ptr<Mesh> mesh) {
     return m;
 }
 
-}  // namespace hw
+}  // namespace hw::render

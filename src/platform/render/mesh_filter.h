@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace hw {
+namespace hw::render {
 
 class MeshFilter final : public Component {
 public:
@@ -29,4 +29,4 @@ private:
     std::vector<std::unique_ptr<Mesh>> owned_;
 };
 
-}  // namespace hw
+}  // namespace hw::render

@@ -2,7 +2,7 @@
 
 #include "platform/engine/transform.h"
 
-namespace hw {
+namespace hw::render {
 
 Mesh* MeshRenderer::drawnMesh() const {
     const MeshFilter* filter = getComponent<MeshFilter>();
@@ -15,4 +15,4 @@ Bounds MeshRenderer::bounds() const {
     return local.transformed(transform().localToWorldMatrix());
 }
 
-}  // namespace hw
+}  // namespace hw::render

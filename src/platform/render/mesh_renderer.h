@@ -5,7 +5,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/renderer.h"
 
-namespace hw {
+namespace hw::render {
 
 class MeshRenderer final : public Renderer {
 public:
@@ -14,4 +14,4 @@ public:
     Bounds bounds() const override;
 };
 
-}  // namespace hw
+}  // namespace hw::render

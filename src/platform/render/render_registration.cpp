@@ -14,7 +14,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
 
-namespace hw {
+namespace hw::render {
 namespace {
 
 const char* kindName(ShaderPropertyType type) {
@@ -118,4 +118,4 @@ const auto lineRenderer = io::registerComponent<LineRenderer>("LineRenderer")
                               .field("endColor", &LineRenderer::endColor);
 
 }  // namespace
-}  // namespace hw
+}  // namespace hw::render

@@ -3,7 +3,7 @@
 #include "platform/engine/log.h"
 #include "platform/render/sorting_layers.h"
 
-namespace hw {
+namespace hw::render {
 
 Ref<Material> Renderer::material() {
     if (!shared_) return {};
@@ -34,4 +34,4 @@ void Renderer::setSortingLayerName(const std::string& name) {
     sortingLayerId_ = 0;
 }
 
-}  // namespace hw
+}  // namespace hw::render

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace hw {
+namespace hw::render {
 
 class Renderer : public Behaviour {
 public:
@@ -46,4 +46,4 @@ private:
     int sortingLayerId_ = 0;
 };
 
-}  // namespace hw
+}  // namespace hw::render

@@ -3,7 +3,7 @@
 #include <deque>
 #include <stdexcept>
 
-namespace hw {
+namespace hw::render {
 
 namespace {
 
@@ -153,4 +153,4 @@ const ShaderProperty* Shader::findProperty(std::string_view name) const {
     return nullptr;
 }
 
-}  // namespace hw
+}  // namespace hw::render

@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-namespace hw {
+namespace hw::render {
 
 // Render queues: lower draws earlier; queues above kAlphaTestLast draw back to front.
 namespace RenderQueue {
@@ -100,4 +100,4 @@ private:
     ShaderDesc desc_;
 };
 
-}  // namespace hw
+}  // namespace hw::render

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace hw {
+namespace hw::render {
 
 namespace {
 std::vector<SortingLayer>& layers() {
@@ -52,4 +52,4 @@ std::vector<SortingLayer> SortingLayers::all() {
     return layers();
 }
 
-}  // namespace hw
+}  // namespace hw::render

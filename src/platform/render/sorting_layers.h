@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace hw {
+namespace hw::render {
 
 struct SortingLayer {
     int id;
@@ -32,4 +32,4 @@ public:
     static std::vector<SortingLayer> all();
 };
 
-}  // namespace hw
+}  // namespace hw::render

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace hw {
+namespace hw::render {
 
 namespace {
 std::uint8_t toByte(float v) {
@@ -96,4 +96,4 @@ void Texture::setPixel(int x, int y, Color c) {
     ++version_;
 }
 
-}  // namespace hw
+}  // namespace hw::render

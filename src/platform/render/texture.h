@@ -19,7 +19,7 @@
 #include <span>
 #include <vector>
 
-namespace hw {
+namespace hw::render {
 
 enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Clamp, Repeat };
@@ -67,4 +67,4 @@ private:
     std::uint64_t version_ = 1;
 };
 
-}  // namespace hw
+}  // namespace hw::render

@@ -29,22 +29,19 @@ void Button::bind() {
         buttonClick = found;
     }
     ButtonClick& click = *buttonClick;
-    clickSub_ = click.onClick.subscribe([this] {
-        if (reacts()) notify(*this, onClick, "onClick listener");
+    clickConnection_ = click.onClick.subscribe([this] {
+        if (reacts()) onClick.invokeEach(listenerErrors(*this, "onClick listener"));
     });
-    downSub_ = click.onPointerDown.subscribe([this] {
-        if (reacts()) notify(*this, onPointerDown, "onPointerDown listener");
+    downConnection_ = click.onPointerDown.subscribe([this] {
+        if (reacts()) onPointerDown.invokeEach(listenerErrors(*this, "onPointerDown listener"));
     });
     subscribedTo_ = buttonClick;
 }
 
 void Button::unbind() {
-    if (ButtonClick* old = subscribedTo_.get()) {
-        old->onClick.unsubscribe(clickSub_);
-        old->onPointerDown.unsubscribe(downSub_);
-    }
+    clickConnection_.disconnect();
+    downConnection_.disconnect();
     subscribedTo_ = nullptr;
-    clickSub_ = downSub_ = kNoSubscription;
 }
 
 void Button::awake() {

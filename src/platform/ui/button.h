@@ -25,8 +25,8 @@ public:
     bool interactable = true;
     Ref<ButtonClick> buttonClick;  // the click component; found or added at awake
 
-    Event<> onClick;
-    Event<> onPointerDown;
+    Event<Button> onClick;
+    Event<Button> onPointerDown;
 
     // The click component's image, or null.
     Image* image() const;
@@ -43,8 +43,8 @@ private:
     void unbind();
 
     Ref<ButtonClick> subscribedTo_;
-    Subscription clickSub_ = kNoSubscription;
-    Subscription downSub_ = kNoSubscription;
+    Connection clickConnection_;
+    Connection downConnection_;
 };
 
 }  // namespace hw::ui

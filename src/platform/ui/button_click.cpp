@@ -14,13 +14,13 @@ Image* ButtonClick::image() const {
 }
 
 void ButtonClick::press() {
-    if (isInteractable()) notify(*this, onClick, "onClick listener");
+    if (isInteractable()) onClick.invokeEach(listenerErrors(*this, "onClick listener"));
 }
 
 void ButtonClick::handlePointerDown(PointerEventData& e) {
     Selectable::handlePointerDown(e);
     if (e.button == InputButton::Left && isInteractable()) {
-        notify(*this, onPointerDown, "onPointerDown listener");
+        onPointerDown.invokeEach(listenerErrors(*this, "onPointerDown listener"));
     }
 }
 

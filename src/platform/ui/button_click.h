@@ -19,8 +19,8 @@ class Image;
 
 class ButtonClick : public Selectable, public PointerClickHandler {
 public:
-    Event<> onClick;
-    Event<> onPointerDown;
+    Event<ButtonClick> onClick;
+    Event<ButtonClick> onPointerDown;
 
     Image* image() const;
 

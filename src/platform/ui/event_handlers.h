@@ -114,4 +114,43 @@ public:
     virtual void handleUpdateSelected(BaseEventData& e) = 0;
 };
 
+// Every handler interface at once, each forwarding to handleEvent: for components that treat
+// all kinds alike (EventTrigger runs its entries of the kind, test recorders log them). With a
+// KindFilter such a component can still decline kinds.
+class AnyEventHandler : public PointerEnterHandler,
+                        public PointerExitHandler,
+                        public PointerDownHandler,
+                        public PointerUpHandler,
+                        public PointerClickHandler,
+                        public InitializePotentialDragHandler,
+                        public BeginDragHandler,
+                        public DragHandler,
+                        public EndDragHandler,
+                        public DropHandler,
+                        public ScrollHandler,
+                        public SelectHandler,
+                        public DeselectHandler,
+                        public UpdateSelectedHandler {
+public:
+    void handlePointerEnter(PointerEventData& e) final { handleEvent(EventKind::PointerEnter, e); }
+    void handlePointerExit(PointerEventData& e) final { handleEvent(EventKind::PointerExit, e); }
+    void handlePointerDown(PointerEventData& e) final { handleEvent(EventKind::PointerDown, e); }
+    void handlePointerUp(PointerEventData& e) final { handleEvent(EventKind::PointerUp, e); }
+    void handlePointerClick(PointerEventData& e) final { handleEvent(EventKind::PointerClick, e); }
+    void handleInitializePotentialDrag(PointerEventData& e) final {
+        handleEvent(EventKind::InitializePotentialDrag, e);
+    }
+    void handleBeginDrag(PointerEventData& e) final { handleEvent(EventKind::BeginDrag, e); }
+    void handleDrag(PointerEventData& e) final { handleEvent(EventKind::Drag, e); }
+    void handleEndDrag(PointerEventData& e) final { handleEvent(EventKind::EndDrag, e); }
+    void handleDrop(PointerEventData& e) final { handleEvent(EventKind::Drop, e); }
+    void handleScroll(PointerEventData& e) final { handleEvent(EventKind::Scroll, e); }
+    void handleSelect(BaseEventData& e) final { handleEvent(EventKind::Select, e); }
+    void handleDeselect(BaseEventData& e) final { handleEvent(EventKind::Deselect, e); }
+    void handleUpdateSelected(BaseEventData& e) final { handleEvent(EventKind::UpdateSelected, e); }
+
+protected:
+    virtual void handleEvent(EventKind kind, BaseEventData& e) = 0;
+};
+
 }  // namespace hw::ui

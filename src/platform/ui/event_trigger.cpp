@@ -64,7 +64,7 @@ bool EventTrigger::handlesKind(EventKind kind) const {
     return false;
 }
 
-void EventTrigger::run(EventKind kind, BaseEventData& data) {
+void EventTrigger::handleEvent(EventKind kind, BaseEventData& data) {
     const std::string where = std::string(toString(kind)) + " trigger listener";
     // By index: a listener may append entries (which can move the list).
     for (std::size_t i = 0; i < triggers.size(); ++i) {
@@ -85,8 +85,9 @@ void EventTrigger::run(EventKind kind, BaseEventData& data) {
                                      ", call " + std::to_string(c) + ": " + error);
             }
         }
-        const Event<BaseEventData&> callback = triggers[i].callback;
-        notify(*this, callback, where, data);
+        // The raise works on its own list of handlers, so a listener that adds entries (and so
+        // moves this one) does not pull it from under the raise.
+        triggers[i].callback.invokeEach(listenerErrors(*this, where), data);
     }
 }
 
@@ -108,49 +109,6 @@ std::string EventTrigger::runCall(const SceneCall& call, BaseEventData& data) {
     const SceneOperation* op = findOperation(*component, call.method);
     if (!op) return "component '" + call.component + "' has no operation '" + call.method + "'";
     return op->invoke(*component, call, data);
-}
-
-void EventTrigger::handlePointerEnter(PointerEventData& e) {
-    run(EventKind::PointerEnter, e);
-}
-void EventTrigger::handlePointerExit(PointerEventData& e) {
-    run(EventKind::PointerExit, e);
-}
-void EventTrigger::handlePointerDown(PointerEventData& e) {
-    run(EventKind::PointerDown, e);
-}
-void EventTrigger::handlePointerUp(PointerEventData& e) {
-    run(EventKind::PointerUp, e);
-}
-void EventTrigger::handlePointerClick(PointerEventData& e) {
-    run(EventKind::PointerClick, e);
-}
-void EventTrigger::handleInitializePotentialDrag(PointerEventData& e) {
-    run(EventKind::InitializePotentialDrag, e);
-}
-void EventTrigger::handleBeginDrag(PointerEventData& e) {
-    run(EventKind::BeginDrag, e);
-}
-void EventTrigger::handleDrag(PointerEventData& e) {
-    run(EventKind::Drag, e);
-}
-void EventTrigger::handleEndDrag(PointerEventData& e) {
-    run(EventKind::EndDrag, e);
-}
-void EventTrigger::handleDrop(PointerEventData& e) {
-    run(EventKind::Drop, e);
-}
-void EventTrigger::handleScroll(PointerEventData& e) {
-    run(EventKind::Scroll, e);
-}
-void EventTrigger::handleSelect(BaseEventData& e) {
-    run(EventKind::Select, e);
-}
-void EventTrigger::handleDeselect(BaseEventData& e) {
-    run(EventKind::Deselect, e);
-}
-void EventTrigger::handleUpdateSelected(BaseEventData& e) {
-    run(EventKind::UpdateSelected, e);
 }
 
 }  // namespace hw::ui

@@ -27,28 +27,15 @@
 
 namespace hw::ui {
 
+class EventTrigger;
+
 struct TriggerEntry {
     EventKind eventID = EventKind::PointerClick;
     std::vector<SceneCall> calls;
-    Event<BaseEventData&> callback;
+    Event<EventTrigger, BaseEventData&> callback;
 };
 
-class EventTrigger : public Behaviour,
-                     public KindFilter,
-                     public PointerEnterHandler,
-                     public PointerExitHandler,
-                     public PointerDownHandler,
-                     public PointerUpHandler,
-                     public PointerClickHandler,
-                     public InitializePotentialDragHandler,
-                     public BeginDragHandler,
-                     public DragHandler,
-                     public EndDragHandler,
-                     public DropHandler,
-                     public ScrollHandler,
-                     public SelectHandler,
-                     public DeselectHandler,
-                     public UpdateSelectedHandler {
+class EventTrigger : public Behaviour, public KindFilter, public AnyEventHandler {
 public:
     std::vector<TriggerEntry> triggers;
 
@@ -62,23 +49,9 @@ public:
 
     bool handlesKind(EventKind kind) const override;
 
-    void handlePointerEnter(PointerEventData& e) override;
-    void handlePointerExit(PointerEventData& e) override;
-    void handlePointerDown(PointerEventData& e) override;
-    void handlePointerUp(PointerEventData& e) override;
-    void handlePointerClick(PointerEventData& e) override;
-    void handleInitializePotentialDrag(PointerEventData& e) override;
-    void handleBeginDrag(PointerEventData& e) override;
-    void handleDrag(PointerEventData& e) override;
-    void handleEndDrag(PointerEventData& e) override;
-    void handleDrop(PointerEventData& e) override;
-    void handleScroll(PointerEventData& e) override;
-    void handleSelect(BaseEventData& e) override;
-    void handleDeselect(BaseEventData& e) override;
-    void handleUpdateSelected(BaseEventData& e) override;
-
 private:
-    void run(EventKind kind, BaseEventData& e);
+    // Runs the calls and listeners of every entry of the kind, in order.
+    void handleEvent(EventKind kind, BaseEventData& e) override;
     // Runs one scene call; an error text, or "" when it ran.
     std::string runCall(const SceneCall& call, BaseEventData& e);
 };

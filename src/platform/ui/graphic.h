@@ -16,9 +16,12 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 
+namespace hw::render {
+class Material;
+}  // namespace hw::render
+
 namespace hw {
 class Camera;
-class Material;
 }  // namespace hw
 
 namespace hw::ui {
@@ -29,7 +32,7 @@ class RectTransform;
 class Graphic : public Behaviour {
 public:
     Color color = Color::white();
-    Ref<Material> material;  // null: the default UI material
+    Ref<render::Material> material;  // null: the default UI material
     bool raycastTarget = true;
 
     RectTransform& rectTransform() const;

@@ -4,15 +4,15 @@
 
 #include "platform/ui/graphic.h"
 
-namespace hw {
+namespace hw::render {
 class Texture;
-}
+}  // namespace hw::render
 
 namespace hw::ui {
 
 class Image : public Graphic {
 public:
-    Ref<Texture> sprite;  // null: plain colour
+    Ref<render::Texture> sprite;  // null: plain colour
 };
 
 }  // namespace hw::ui

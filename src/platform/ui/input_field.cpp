@@ -96,7 +96,7 @@ void InputField::setText(std::string text) {
     text = utf8::sanitize(text);
     if (text == text_) return;
     setTextWithoutNotify(std::move(text));
-    notify(*this, onValueChanged, "onValueChanged listener", text_);
+    onValueChanged.invokeEach(listenerErrors(*this, "onValueChanged listener"), text_);
 }
 
 void InputField::setTextWithoutNotify(std::string text) {
@@ -145,7 +145,7 @@ void InputField::endEdit(bool cancel) {
     }
     updateVisuals();
     const std::string finalText = text_;
-    notify(*this, onEndEdit, "onEndEdit listener", finalText);
+    onEndEdit.invokeEach(listenerErrors(*this, "onEndEdit listener"), finalText);
 }
 
 bool InputField::eraseSelection() {
@@ -226,7 +226,7 @@ bool InputField::typeKey(std::string_view key) {
             break;
         case EditKey::Enter: {
             const std::string submitted = text_;
-            notify(*this, onSubmit, "onSubmit listener", submitted);
+            onSubmit.invokeEach(listenerErrors(*this, "onSubmit listener"), submitted);
             endEdit(false);
             break;
         }
@@ -242,7 +242,7 @@ bool InputField::typeKey(std::string_view key) {
 
 void InputField::changed() {
     updateVisuals();
-    notify(*this, onValueChanged, "onValueChanged listener", text_);
+    onValueChanged.invokeEach(listenerErrors(*this, "onValueChanged listener"), text_);
 }
 
 void InputField::updateVisuals() {

@@ -44,9 +44,9 @@ public:
     bool readOnly = false;
     bool onFocusSelectAll = false;
 
-    Event<const std::string&> onValueChanged;
-    Event<const std::string&> onSubmit;
-    Event<const std::string&> onEndEdit;
+    Event<InputField, const std::string&> onValueChanged;
+    Event<InputField, const std::string&> onSubmit;
+    Event<InputField, const std::string&> onEndEdit;
 
     const std::string& text() const { return text_; }
     void setText(std::string text);

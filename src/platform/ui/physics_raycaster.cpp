@@ -25,7 +25,7 @@ LayerMask PhysicsRaycaster::finalEventMask() const {
 
 void PhysicsRaycaster::raycast(const PointerEventData& pointer, std::vector<RaycastResult>& out) {
     Camera* camera = eventCamera();
-    PhysicsWorld* world = engine().findService<PhysicsWorld>();
+    physics::PhysicsWorld* world = engine().findService<physics::PhysicsWorld>();
     if (!camera || !camera->isActiveAndEnabled() || !world) return;
     const Screen& screen = engine().screen();
     const Vec2 p = pointer.position;
@@ -33,11 +33,11 @@ void PhysicsRaycaster::raycast(const PointerEventData& pointer, std::vector<Rayc
 
     const Ray ray = camera->screenPointToRay(Vec3(p, 0));
     const float maxDistance = camera->farClipPlane - camera->nearClipPlane;
-    std::vector<RaycastHit> hits = world->raycastAll(ray, maxDistance, finalEventMask());
+    std::vector<physics::RaycastHit> hits = world->raycastAll(ray, maxDistance, finalEventMask());
     if (maxRayIntersections > 0 && hits.size() > std::size_t(maxRayIntersections)) {
         hits.resize(std::size_t(maxRayIntersections));
     }
-    for (const RaycastHit& hit : hits) {
+    for (const physics::RaycastHit& hit : hits) {
         SceneObject* object = hit.gameObject();
         if (!object) continue;
         RaycastResult r;

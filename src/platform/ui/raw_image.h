@@ -5,15 +5,15 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
-namespace hw {
+namespace hw::render {
 class Texture;
-}
+}  // namespace hw::render
 
 namespace hw::ui {
 
 class RawImage : public Graphic {
 public:
-    Ref<Texture> texture;
+    Ref<render::Texture> texture;
     Rect uvRect{0, 0, 1, 1};
 };
 

@@ -68,7 +68,8 @@ void Slider::set(float v, bool notifyListeners) {
     const bool changed = v != value_;
     value_ = v;
     updateVisuals();
-    if (changed && notifyListeners) notify(*this, onValueChanged, "onValueChanged listener", v);
+    if (changed && notifyListeners)
+        onValueChanged.invokeEach(listenerErrors(*this, "onValueChanged listener"), v);
 }
 
 int Slider::axis() const {

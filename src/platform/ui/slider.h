@@ -32,7 +32,7 @@ public:
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
 
-    Event<float> onValueChanged;
+    Event<Slider, float> onValueChanged;
 
     float value() const;
     void setValue(float v);

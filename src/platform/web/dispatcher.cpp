@@ -3,6 +3,7 @@
 #include "platform/engine/log.h"
 
 #include <exception>
+#include <utility>
 
 namespace hw::web {
 

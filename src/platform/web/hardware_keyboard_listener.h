@@ -7,7 +7,8 @@
 // pressed this frame (Enter, Backspace, arrows, ...; see key_string.h). Main thread.
 //
 //   auto& keys = HardwareKeyboardListener::instantiate(engine);
-//   keys.keyTyped.subscribe([&](const std::string& key) { view.handleKeyboardInput(key); });
+//   Connection c = keys.keyTyped.subscribe([&](const std::string& key) {
+//   view.handleKeyboardInput(key); });
 
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -25,7 +26,7 @@ public:
     // A new object "HardwareKeyboardListener" at the scene root carrying the listener.
     static HardwareKeyboardListener& instantiate(Engine& engine);
 
-    Event<const std::string&> keyTyped;
+    Event<HardwareKeyboardListener, const std::string&> keyTyped;
 
     void update() override;
 };

@@ -35,7 +35,7 @@ void OnScreenKeyboard::awake() {
     view.gameObject().setLayer(gameObject().layer());
     view.transform().setParent(&transform(), false);
     webView_ = Ref<WebView>(view);
-    keySubscription_ = view.keyTyped.subscribe([this](const std::string& key) {
+    keyConnection_ = view.keyTyped.subscribe([this](const std::string& key) {
         if (!isActiveAndEnabled()) return;
         keyTyped.invokeEach(
             [&](const std::exception_ptr& e) { engine().reportException(this, "keyTyped", e); },
@@ -52,7 +52,7 @@ Vec2 OnScreenKeyboard::size() const {
 }
 
 void OnScreenKeyboard::onDestroy() {
-    if (webView_) webView_->keyTyped.unsubscribe(keySubscription_);
+    keyConnection_.disconnect();
 }
 
 }  // namespace hw::web

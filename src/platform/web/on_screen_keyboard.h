@@ -10,7 +10,8 @@
 //
 //   OnScreenKeyboard& keyboard = OnScreenKeyboard::instantiate(engine);
 //   keyboard.removeAllListeners();
-//   keyboard.keyTyped.subscribe([&](const std::string& key) { view.handleKeyboardInput(key); });
+//   Connection c = keyboard.keyTyped.subscribe([&](const std::string& key) {
+//   view.handleKeyboardInput(key); });
 //
 // Ownership: the scene owns the object, the keyboard object owns its web view child.
 
@@ -37,7 +38,7 @@ public:
     static OnScreenKeyboard& instantiate(Engine& engine, float width = kDefaultWidth,
                                          float height = kDefaultHeight);
 
-    Event<const std::string&> keyTyped;
+    Event<OnScreenKeyboard, const std::string&> keyTyped;
     void removeAllListeners() { keyTyped.clear(); }
 
     // New size of the keyboard's surface in metres (the page lays its keys out again).
@@ -50,7 +51,7 @@ public:
 
 private:
     Ref<WebView> webView_;
-    Subscription keySubscription_ = kNoSubscription;
+    Connection keyConnection_;
 };
 
 }  // namespace hw::web

@@ -69,7 +69,8 @@ void WebView::awake() {
     Engine& e = engine();
     WebPlatform& platform = e.service<WebPlatform>();
     pixelSize_ = computePixelSize();
-    texture_ = std::make_unique<Texture>(pixelSize_.width, pixelSize_.height, Color::white());
+    texture_ =
+        std::make_unique<render::Texture>(pixelSize_.width, pixelSize_.height, Color::white());
     texture_->setName("WebView page");
 
     // A copied web view brings its source's surface along; it gets a surface of its own.
@@ -82,15 +83,16 @@ void WebView::awake() {
     SceneObject& surface = e.createObject("Surface", &transform());
     surface.setLayer(gameObject().layer());
     surface.transform().setLocalRotation(math::angleAxis(180, Vec3(0, 1, 0)));
-    auto& filter = surface.addComponent<MeshFilter>();
-    filter.setMesh(Mesh::createBuiltin("quad"));
-    auto& renderer = surface.addComponent<MeshRenderer>();
+    auto& filter = surface.addComponent<render::MeshFilter>();
+    filter.setMesh(render::Mesh::createBuiltin("quad"));
+    auto& renderer = surface.addComponent<render::MeshRenderer>();
     // Thin, so a ray meets it where the page is; the quad's scale gives it width and height.
-    surface.addComponent<BoxCollider>().setSize(Vec3(1, 1, 0.002f));
+    surface.addComponent<physics::BoxCollider>().setSize(Vec3(1, 1, 0.002f));
     surface.addComponent<WebViewSurface>();
-    Material& material = renderer.setMaterial(Material::withShader("hoverweb/Window"));
+    render::Material& material =
+        renderer.setMaterial(render::Material::withShader("hoverweb/Window"));
     material.setName("WebView surface");
-    material.setMainTexture(Ref<Texture>(texture_.get()));
+    material.setMainTexture(Ref<render::Texture>(texture_.get()));
     surface_ = Ref<SceneObject>(surface);
     applySize();
 

@@ -9,9 +9,9 @@
 // point and raises pageClicked; a drag scrolls the page.
 //
 //   WebView& view = WebView::instantiate(engine, 1.0584f, 0.6615f);
-//   view.initialized.subscribe([&] { view.loadUrl("https://example.org/"); });
-//   view.urlChanged.subscribe([&](const UrlChangedEventArgs& e) { field.setText(e.url); });
-//   view.canGoBack([&](bool can) { backButton.interactable = can; });
+//   Connection c = view.initialized.subscribe([&] { view.loadUrl("https://example.org/"); });
+//   Connection d = view.urlChanged.subscribe([&](const UrlChangedEventArgs& e) {
+//   field.setText(e.url); }); view.canGoBack([&](bool can) { backButton.interactable = can; });
 //
 // The page comes from the engine's web platform (web_platform.h): whichever backend was
 // installed. Every event and every can-go answer is raised on the main thread during the
@@ -33,9 +33,12 @@
 #include <string>
 #include <string_view>
 
+namespace hw::render {
+class Texture;
+}  // namespace hw::render
+
 namespace hw {
 class Engine;
-class Texture;
 }  // namespace hw
 
 namespace hw::web {
@@ -81,11 +84,11 @@ public:
     std::string initialUrl;
 
     // --- events (main thread, dispatcher drain) ---
-    Event<> initialized;
-    Event<const ClickedEventArgs&> pageClicked;
-    Event<const UrlChangedEventArgs&> urlChanged;
+    Event<WebView> initialized;
+    Event<WebView, const ClickedEventArgs&> pageClicked;
+    Event<WebView, const UrlChangedEventArgs&> urlChanged;
     // Keys pressed on a keyboard page (PageContent::Keyboard), as key strings.
-    Event<const std::string&> keyTyped;
+    Event<WebView, const std::string&> keyTyped;
 
     bool isInitialized() const { return initialized_; }
     // The last URL the page reported ("" before the first navigation).
@@ -128,7 +131,7 @@ public:
 
     // --- scene ---
     // The page image (the surface's material shows it).
-    Texture& texture() const { return *texture_; }
+    render::Texture& texture() const { return *texture_; }
     SceneObject& surface() const;
     // The backend's page, for backend-specific inspection (tests, tools); nullptr when none.
     WebPage* page() const { return page_.get(); }
@@ -160,7 +163,7 @@ private:
     std::string url_;
     std::string pendingUrl_;
     bool hasPendingUrl_ = false;
-    std::unique_ptr<Texture> texture_;
+    std::unique_ptr<render::Texture> texture_;
     Ref<SceneObject> surface_;
     std::shared_ptr<JobQueue> queue_;
     std::shared_ptr<PageSink> sink_;

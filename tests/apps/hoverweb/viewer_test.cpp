@@ -108,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ViewerControlsTest, TextTypedWhileFlyingDoesNotReachTheKeyboard) {
     auto& keyboard = web::HardwareKeyboardListener::instantiate(engine);
     std::string typed;
-    keyboard.keyTyped.subscribe([&](const std::string& key) { typed += key; });
+    const Connection connection =
+        keyboard.keyTyped.subscribe([&](const std::string& key) { typed += key; });
     rightButton(true);
     engine.input().queueKey(KeyCode::W, true);
     engine.input().queueText("w");

@@ -113,7 +113,7 @@ TEST(ViewerWindowTest, F3TogglesDebugLinesAndF12SavesTheLastFrame) {
     hw::Engine engine;
     engine.log().setConsole(false);
     engine.screen().setSize(64, 48);
-    hw::GlRenderer& renderer = hw::GlRenderer::setUp(engine);
+    hw::gl::GlRenderer& renderer = hw::gl::GlRenderer::setUp(engine);
     auto& controls = engine.addService<hw::app::ViewerControls>(engine);
     controls.screenshotFolder = std::filesystem::temp_directory_path() / "hoverweb-viewer-shots";
     std::filesystem::remove_all(controls.screenshotFolder);

@@ -39,10 +39,10 @@ TEST_F(RoomTest, TheRoomIsDrawnAsTheCameraImageWithoutColliders) {
     const int layer = tracker->cameraImageLayer();
     EXPECT_EQ(engine.layers().nameToLayer("ARCameraImage"), layer);
     EXPECT_EQ(layer, ARTracker::kCameraImageLayer);
-    const auto renderers = image->getComponentsInChildren<MeshRenderer>();
+    const auto renderers = image->getComponentsInChildren<render::MeshRenderer>();
     EXPECT_EQ(renderers.size(), tracker->environment().surfaces.size());  // every surface
-    for (MeshRenderer* r : renderers) EXPECT_EQ(r->gameObject().layer(), layer);
-    EXPECT_TRUE(image->getComponentsInChildren<Collider>().empty());
+    for (render::MeshRenderer* r : renderers) EXPECT_EQ(r->gameObject().layer(), layer);
+    EXPECT_TRUE(image->getComponentsInChildren<physics::Collider>().empty());
     engine.loadScene("Other");  // the room stays, as the real one would
     EXPECT_TRUE(tracker->cameraImageRoot() != nullptr);
 }

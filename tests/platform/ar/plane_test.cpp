@@ -27,7 +27,7 @@ TEST_F(PlaneTest, APlaneTrackedAtATimeAppearsAsAnObjectTaggedPlane) {
     EXPECT_TRUE(math::approxEqual(floor.center(), Vec3(0, 0, 2)));
     EXPECT_EQ(floor.size(), Vec2(2, 2));
     EXPECT_EQ(floor.alignment(), PlaneAlignment::HorizontalUp);
-    auto* box = floor.gameObject().getComponent<BoxCollider>();
+    auto* box = floor.gameObject().getComponent<physics::BoxCollider>();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(math::approxEqual(box->size(), Vec3(2, ARPlane::kColliderThickness, 2)));
 }
@@ -46,13 +46,15 @@ TEST_F(PlaneTest, APlaneSeenLongEnoughIsTrackedAndNotOneLookedAwayFrom) {
 
 TEST_F(PlaneTest, TheFrameThatFirstReportsAPlaneAlreadyHasItsObject) {
     std::vector<std::size_t> countsAtFrames;
-    cameraManager->frameReceived.subscribe([&](const ARCameraFrameEventArgs&) {
-        countsAtFrames.push_back(planeManager->trackables().count());
-    });
+    const Connection connection =
+        cameraManager->frameReceived.subscribe([&](const ARCameraFrameEventArgs&) {
+            countsAtFrames.push_back(planeManager->trackables().count());
+        });
     int addedEvents = 0;
-    planeManager->planesChanged.subscribe([&](const ARPlanesChangedEventArgs& e) {
-        addedEvents += static_cast<int>(e.added.size());
-    });
+    const Connection connection2 =
+        planeManager->planesChanged.subscribe([&](const ARPlanesChangedEventArgs& e) {
+            addedEvents += static_cast<int>(e.added.size());
+        });
     startTracking();
     stepUntil([&] { return planeManager->trackables().count() > 0; });
     ASSERT_FALSE(countsAtFrames.empty());
@@ -64,14 +66,14 @@ TEST_F(PlaneTest, PlaneObjectsAreCopiesOfTheTemplate) {
     SceneObject& templ = engine.createObjectIn(engine.templates(), "Plane Template");
     templ.setTag("Plane");
     templ.setLayer(9);
-    templ.addComponent<BoxCollider>();
+    templ.addComponent<physics::BoxCollider>();
     planeManager->planePrefab = Ref<SceneObject>(templ);
     startTracking();
     ASSERT_TRUE(stepUntil([&] { return planeNamed("Floor") != nullptr; }, 60));
     SceneObject& copy = planeNamed("Floor")->gameObject();
     EXPECT_NE(&copy, &templ);
     EXPECT_EQ(copy.layer(), 9);
-    EXPECT_EQ(copy.getComponents<BoxCollider>().size(), 1u);
+    EXPECT_EQ(copy.getComponents<physics::BoxCollider>().size(), 1u);
 }
 
 TEST_F(PlaneTest, ResetRemovesPlaneObjectsAndDetectsAgain) {

@@ -110,7 +110,8 @@ TEST_F(SessionTest, PauseResumeAndResetKeepOrRenewTheIdentifier) {
 
 TEST_F(SessionTest, CameraFramesArriveOncePerTrackedFrameAndFollowTrackingChanges) {
     int frames = 0;
-    cameraManager->frameReceived.subscribe([&](const ARCameraFrameEventArgs&) { ++frames; });
+    const Connection connection =
+        cameraManager->frameReceived.subscribe([&](const ARCameraFrameEventArgs&) { ++frames; });
     step(3);
     EXPECT_EQ(frames, 0);
     startTracking();

@@ -1,78 +1,113 @@
-// Multicast events: changes during dispatch, and the lock-free static event under threads.
+// Multicast events: scoped connections, changes during dispatch, and the lock-free static event
+// under threads.
 #include "platform/engine/event.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace hw {
 namespace {
 
-TEST(EventTest, HandlersRunInOrderAndUnsubscribeDuringDispatchSkipsRemoved) {
-    Event<int> e;
+// Owns the events under test, so the test can raise them.
+struct Sender {
+    Event<Sender, int> changed;
+    Event<Sender> pinged;
+    StaticEvent<Sender> broadcast;
+    void change(int v) { changed.invoke(v); }
+    void ping() { pinged.invoke(); }
+    template <class OnError>
+    void pingEach(OnError&& onError) {
+        pinged.invokeEach(std::forward<OnError>(onError));
+    }
+    void shout() { broadcast.invoke(); }
+};
+
+TEST(EventTest, HandlersRunInOrderAndDisconnectDuringDispatchSkipsRemoved) {
+    Sender s;
     std::vector<std::string> calls;
-    Subscription second = 0;
-    e.subscribe([&](int v) {
+    Connection second;
+    const Connection first = s.changed.subscribe([&](int v) {
         calls.push_back("first " + std::to_string(v));
-        e.unsubscribe(second);  // removes a handler that has not run yet
+        second.disconnect();  // removes a handler that has not run yet
     });
-    second = e.subscribe([&](int) { calls.push_back("second"); });
-    e.subscribe([&](int) { calls.push_back("third"); });
-    e.invoke(1);
+    second = s.changed.subscribe([&](int) { calls.push_back("second"); });
+    const Connection third = s.changed.subscribe([&](int) { calls.push_back("third"); });
+    s.change(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "third"}));
+    EXPECT_FALSE(second.connected());
 }
 
 TEST(EventTest, HandlerMayRemoveItselfAndAddOthersDuringDispatch) {
-    Event<> e;
+    Sender s;
     int added = 0, self = 0;
-    Subscription id = 0;
-    id = e.subscribe([&] {
+    Connection own, later;
+    own = s.pinged.subscribe([&] {
         ++self;
-        e.unsubscribe(id);
-        e.subscribe([&] { ++added; });
+        own.disconnect();
+        later = s.pinged.subscribe([&] { ++added; });
     });
-    e.invoke();
+    s.ping();
     EXPECT_EQ(self, 1);
     EXPECT_EQ(added, 0);  // added during the raise: runs from the next one
-    e.invoke();
+    s.ping();
     EXPECT_EQ(self, 1);
     EXPECT_EQ(added, 1);
-    EXPECT_FALSE(e.unsubscribe(id));
+}
+
+TEST(EventTest, AConnectionRemovesItsHandlerWhenItGoesAndMayOutliveItsEvent) {
+    int calls = 0;
+    std::optional<Sender> s(std::in_place);
+    Connection kept = s->pinged.subscribe([&] { ++calls; });
+    {
+        const Connection scoped = s->pinged.subscribe([&] { calls += 100; });
+        s->ping();
+    }
+    s->ping();
+    EXPECT_EQ(calls, 102);  // the scoped handler ran once, before its connection went
+
+    // Assigning over a connection disconnects what it held.
+    kept = s->pinged.subscribe([&] { calls += 10; });
+    s->ping();
+    EXPECT_EQ(calls, 112);
+    EXPECT_EQ(s->pinged.size(), 1u);
+
+    s.reset();
+    EXPECT_FALSE(kept.connected());
+    kept.disconnect();  // the event is gone: nothing to do, nothing to crash
 }
 
 TEST(EventTest, InvokeEachShieldsLaterHandlersFromAThrowingOne) {
-    Event<> e;
+    Sender s;
     int after = 0, errors = 0;
-    e.subscribe([] { throw std::runtime_error("x"); });
-    e.subscribe([&] { ++after; });
-    e.invokeEach([&](const std::exception_ptr&) { ++errors; });
+    const Connection a = s.pinged.subscribe([] { throw std::runtime_error("x"); });
+    const Connection b = s.pinged.subscribe([&] { ++after; });
+    s.pingEach([&](const std::exception_ptr&) { ++errors; });
     EXPECT_EQ(after, 1);
     EXPECT_EQ(errors, 1);
 }
 
-TEST(StaticEventTest, ConcurrentSubscribeAndUnsubscribeLosesNoHandler) {
-    StaticEvent<> e;
+TEST(StaticEventTest, ConcurrentSubscribeAndDisconnectLosesNoHandler) {
+    Sender s;
     constexpr int kThreads = 8;
     constexpr int kPerThread = 500;
     std::atomic<int> calls{0};
+    std::vector<std::vector<Connection>> kept(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&] {
-            std::vector<Subscription> mine;
+        threads.emplace_back([&, t] {
             for (int i = 0; i < kPerThread; ++i) {
-                mine.push_back(e.subscribe([&] { calls.fetch_add(1); }));
-                if (i % 2 == 1) {
-                    EXPECT_TRUE(e.unsubscribe(mine.back()));
-                    mine.pop_back();
-                }
+                Connection c = s.broadcast.subscribe([&] { calls.fetch_add(1); });
+                if (i % 2 == 0) kept[t].push_back(std::move(c));  // the others disconnect here
             }
         });
     }
     for (auto& th : threads) th.join();
     // Every thread keeps half of its handlers.
-    EXPECT_EQ(e.size(), static_cast<std::size_t>(kThreads * kPerThread / 2));
-    e.invoke();
+    EXPECT_EQ(s.broadcast.size(), static_cast<std::size_t>(kThreads * kPerThread / 2));
+    s.shout();
     EXPECT_EQ(calls.load(), kThreads * kPerThread / 2);
 }
 

@@ -75,7 +75,8 @@ TEST_F(EngineTest, FrameStepsRunInOrder) {
             trace("routine.endOfFrame");
         }
     }());
-    engine.application().onBeforeRender.subscribe([] { trace("beforeRender"); });
+    const Connection connection =
+        engine.application().onBeforeRender.subscribe([] { trace("beforeRender"); });
     engine.destroy(obj, 0.015f);  // due in the first frame of 0.02 s
     log.clear();
     engine.step(0.02f);

@@ -18,11 +18,13 @@ protected:
         engine.log().setConsole(false);
         host = &engine.createObject("host").addComponent<Host>();
         host->trace = &trace;
-        engine.application().onBeforeRender.subscribe([this] { trace.push_back("render"); });
+        beforeRender =
+            engine.application().onBeforeRender.subscribe([this] { trace.push_back("render"); });
     }
     Engine engine;
     Host* host = nullptr;
     std::vector<std::string> trace;
+    Connection beforeRender;
 };
 
 Routine record(std::vector<std::string>& t, int& steps) {

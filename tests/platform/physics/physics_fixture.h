@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-namespace hw::testing {
+namespace hw::physics::testing {
 
 class PhysicsFixture {
 public:
@@ -46,4 +46,4 @@ public:
     }
 };
 
-}  // namespace hw::testing
+}  // namespace hw::physics::testing

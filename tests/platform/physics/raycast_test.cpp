@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-namespace hw {
+namespace hw::physics {
 namespace {
 
 using testing::PhysicsFixture;
@@ -38,8 +38,8 @@ SceneObject& build(PhysicsFixture& f, const Body& b) {
             break;
         case 'm':
         case 'q': {
-            static auto cube = Mesh::createBuiltin("cube");
-            static auto quad = Mesh::createBuiltin("quad");
+            static auto cube = render::Mesh::createBuiltin("cube");
+            static auto quad = render::Mesh::createBuiltin("quad");
             auto& m = o.addComponent<MeshCollider>();
             m.setSharedMesh(b.shape == 'm' ? cube.get() : quad.get());
             c = &m;
@@ -448,7 +448,7 @@ TEST(Raycast, AllHitsNearestFirstOncePerCollider) {
     PhysicsFixture f;
     f.box("far", {0, 0, 9});
     f.box("near", {0, 0, 3});
-    const auto cube = Mesh::createBuiltin("cube");
+    const auto cube = render::Mesh::createBuiltin("cube");
     f.object("mesh", {0, 0, 6}).addComponent<MeshCollider>().setSharedMesh(cube.get());
     f.box("beside", {4, 0, 6});
     const auto hits = f.world.raycastAll(Ray{{}, {0, 0, 1}});
@@ -510,4 +510,4 @@ TEST(BoxCast, AllHitsSkipOverlapsAtTheStart) {
 }
 
 }  // namespace
-}  // namespace hw
+}  // namespace hw::physics

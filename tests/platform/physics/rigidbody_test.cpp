@@ -1,7 +1,7 @@
 // Rigid bodies under gravity, drag and forces, and the character controller.
 #include "physics_fixture.h"
 
-namespace hw {
+namespace hw::physics {
 namespace {
 
 using testing::PhysicsFixture;
@@ -178,4 +178,4 @@ TEST(CharacterController, FallsWhenThereIsNoGround) {
 }
 
 }  // namespace
-}  // namespace hw
+}  // namespace hw::physics

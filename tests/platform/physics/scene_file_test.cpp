@@ -2,7 +2,7 @@
 #include "platform/io/scene_file.h"
 #include "physics_fixture.h"
 
-namespace hw {
+namespace hw::physics {
 namespace {
 
 TEST(PhysicsSceneFile, CollidersAndBodiesTakeTheirFields) {
@@ -53,4 +53,4 @@ TEST(PhysicsSceneFile, BadCapsuleAxisNamesTheField) {
 }
 
 }  // namespace
-}  // namespace hw
+}  // namespace hw::physics

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace hw {
+namespace hw::render {
 namespace {
 
 class Drawer : public Behaviour {
@@ -66,4 +66,4 @@ TEST(DebugLines, WithoutTheServiceNothingIsKept) {
 }
 
 }  // namespace
-}  // namespace hw
+}  // namespace hw::render

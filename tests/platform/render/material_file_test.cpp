@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace hw {
+namespace hw::render {
 namespace {
 
 struct MaterialFileTest : ::testing::Test {
@@ -74,4 +74,4 @@ TEST_F(MaterialFileTest, BuiltinMeshesByName) {
 }
 
 }  // namespace
-}  // namespace hw
+}  // namespace hw::render

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace hw {
+namespace hw::render {
 namespace {
 
 struct RenderFixture : ::testing::Test {
@@ -161,4 +161,4 @@ TEST_F(RenderFixture, LineRendererPositionsInLocalOrWorldSpace) {
 }
 
 }  // namespace
-}  // namespace hw
+}  // namespace hw::render

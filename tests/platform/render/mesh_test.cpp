@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace hw {
+namespace hw::render {
 namespace {
 
 struct BuiltinCase {
@@ -90,4 +90,4 @@ TEST(Bounds, TransformedBoxContainsTheTurnedCorners) {
 }
 
 }  // namespace
-}  // namespace hw
+}  // namespace hw::render

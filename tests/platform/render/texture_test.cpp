@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace hw {
+namespace hw::render {
 namespace {
 
 TEST(Texture, ReplacePixelsSwapsBuffersAndBumpsTheVersion) {
@@ -46,4 +46,4 @@ TEST(Texture, UnreadableImageNamesTheFile) {
 }
 
 }  // namespace
-}  // namespace hw
+}  // namespace hw::render

@@ -26,8 +26,8 @@ TEST_P(ButtonSwitching, TapRaisesClickAndPointerDownOnceOrNothing) {
     auto& o = image("Button", *canvasObject);
     auto& button = o.addComponent<Button>();
     int clicks = 0, downs = 0;
-    button.onClick.subscribe([&] { ++clicks; });
-    button.onPointerDown.subscribe([&] { ++downs; });
+    const Connection connection = button.onClick.subscribe([&] { ++clicks; });
+    const Connection connection2 = button.onPointerDown.subscribe([&] { ++downs; });
     GetParam().setup(button);
     tap(kCentre);
     EXPECT_EQ(clicks, GetParam().clicks);
@@ -64,8 +64,9 @@ TEST_F(UiTest, ButtonFindsItsClickComponentAndImageAndSurvivesThrowingListeners)
     EXPECT_EQ(button.buttonClick.get(), &click);
     EXPECT_EQ(button.image(), o.getComponent<Image>());
     int after = 0;
-    button.onClick.subscribe([] { throw std::runtime_error("listener failed"); });
-    button.onClick.subscribe([&] { ++after; });
+    const Connection connection3 =
+        button.onClick.subscribe([] { throw std::runtime_error("listener failed"); });
+    const Connection connection4 = button.onClick.subscribe([&] { ++after; });
     tap(kCentre);
     EXPECT_EQ(after, 1);
     EXPECT_EQ(engine.log().countContaining("listener failed"), 1u);
@@ -98,7 +99,8 @@ TEST_F(UiTest, SliderClampsRoundsAndNotifiesOnChangeOnly) {
     slider.minValue = 0;
     slider.maxValue = 10;
     std::vector<float> seen;
-    slider.onValueChanged.subscribe([&](float v) { seen.push_back(v); });
+    const Connection connection5 =
+        slider.onValueChanged.subscribe([&](float v) { seen.push_back(v); });
     slider.setValue(12);
     slider.setValue(-3);
     slider.setValue(-1);  // clamps to the same value: no notification
@@ -153,8 +155,8 @@ protected:
         text = &label.addComponent<Text>();
         field = &o.addComponent<InputField>();
         field->textComponent = text;
-        field->onEndEdit.subscribe([this](const std::string& t) { ended.push_back(t); });
-        field->onSubmit.subscribe([this](const std::string& t) { submitted.push_back(t); });
+        endEdit = field->onEndEdit.subscribe([this](const std::string& t) { ended.push_back(t); });
+        submit = field->onSubmit.subscribe([this](const std::string& t) { submitted.push_back(t); });
         other = &image("Other", *canvasObject, {0, 60}, {40, 20});
         other->addComponent<ButtonClick>();
     }
@@ -173,6 +175,9 @@ protected:
     SceneObject* other = nullptr;
     std::vector<std::string> ended;
     std::vector<std::string> submitted;
+    // Go before the vectors: the edit that engine teardown ends then reaches no listener.
+    Connection endEdit;
+    Connection submit;
 };
 
 TEST_F(InputFieldTest, ClickFocusesAndKeysEditUntilEnter) {
@@ -232,7 +237,8 @@ TEST_F(InputFieldTest, LosingFocusEndsEditingOnceAndEscapeRestores) {
 
 TEST_F(InputFieldTest, TextFromCodeRaisesNoEndOfEditing) {
     std::vector<std::string> values;
-    field->onValueChanged.subscribe([&](const std::string& t) { values.push_back(t); });
+    const Connection connection7 =
+        field->onValueChanged.subscribe([&](const std::string& t) { values.push_back(t); });
     field->setText("https://example.org/");
     tap(kCentre);
     field->typeKey("x");
@@ -289,7 +295,8 @@ TEST_F(InputFieldTest, ALongTextScrollsToKeepTheCaretInView) {
 TEST_F(InputFieldTest, TappingAKeyboardKeepsTheFocus) {
     auto& keyboard = image("Keyboard", *canvasObject, {0, -60}, {100, 30});
     keyboard.addComponent<SelectionKeeper>();
-    keyboard.addComponent<ButtonClick>().onClick.subscribe([this] { field->typeKey("k"); });
+    const Connection typing =
+        keyboard.addComponent<ButtonClick>().onClick.subscribe([this] { field->typeKey("k"); });
     tap(kCentre);
     tap(screenOf({0, -60}));
     EXPECT_TRUE(field->isFocused());
@@ -317,16 +324,19 @@ TEST_F(UiTest, EventTriggerRunsMatchingEntriesAndPassesOtherKindsUp) {
     auto& trigger = EventTrigger::findOrAdd(child);
     EXPECT_EQ(&EventTrigger::findOrAdd(child), &trigger);
     Trace runs;
-    trigger.entry(EventKind::PointerClick).callback.subscribe([&](BaseEventData&) {
-        runs.push_back("click 1");
-    });
-    trigger.addEntry(EventKind::PointerClick).callback.subscribe([&](BaseEventData&) {
-        throw std::runtime_error("trigger listener failed");
-    });
+    const Connection connection8 =
+        trigger.entry(EventKind::PointerClick).callback.subscribe([&](BaseEventData&) {
+            runs.push_back("click 1");
+        });
+    const Connection connection9 =
+        trigger.addEntry(EventKind::PointerClick).callback.subscribe([&](BaseEventData&) {
+            throw std::runtime_error("trigger listener failed");
+        });
     // A listener added to the existing entry later.
-    trigger.entry(EventKind::PointerClick).callback.subscribe([&](BaseEventData&) {
-        runs.push_back("click 1b");
-    });
+    const Connection connection10 =
+        trigger.entry(EventKind::PointerClick).callback.subscribe([&](BaseEventData&) {
+            runs.push_back("click 1b");
+        });
     tap(kCentre);
     EXPECT_EQ(runs, (Trace{"click 1", "click 1b"}));
     EXPECT_EQ(engine.log().countContaining("trigger listener failed"), 1u);

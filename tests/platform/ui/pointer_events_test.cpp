@@ -75,7 +75,7 @@ TEST_F(PointerEvents, AButtonSwitchedOnDuringThePressTakesTheClickAtTheRelease) 
     auto& o = image("Button", *canvasObject);
     auto& click = o.addComponent<ButtonClick>();
     int clicks = 0;
-    click.onClick.subscribe([&] { ++clicks; });
+    const Connection connection = click.onClick.subscribe([&] { ++clicks; });
     click.setEnabled(false);
     press(kCentre);
     click.setEnabled(true);  // given back by this very press
@@ -171,11 +171,11 @@ TEST_F(PointerEvents, NearerCanvasComesFirstAndBackFacesAndTargetsOffAreSkipped)
 }
 
 TEST_F(PointerEvents, ColliderAndCanvasAreOrderedByDistance) {
-    PhysicsWorld::setUp(engine);
+    physics::PhysicsWorld::setUp(engine);
     auto& raycaster = camera->gameObject().addComponent<PhysicsRaycaster>();
     image("Panel", *canvasObject);  // at 2 m
     auto& box = engine.createObject("Box");
-    box.addComponent<BoxCollider>();
+    box.addComponent<physics::BoxCollider>();
     box.transform().setPosition({0, 0, 1});  // front face at 0.5 m
 
     PointerEventData pointer(eventSystem);

@@ -73,7 +73,7 @@ TEST(UiSceneBinding, SceneFieldsAndTriggerCallsWork) {
     auto* button = engine.find("Canvas/Button")->getComponent<Button>();
     EXPECT_NE(button->image(), nullptr);
     int clicks = 0;
-    button->onClick.subscribe([&] { ++clicks; });
+    const Connection connection = button->onClick.subscribe([&] { ++clicks; });
 
     for (int i = 0; i < 2; ++i) {
         engine.input().queueTouch(0, TouchPhase::Began, {500, 500});

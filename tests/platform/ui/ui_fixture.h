@@ -24,42 +24,17 @@
 namespace hw::ui::test {
 
 // Records every event it receives as "<object>.<kind>" into a shared trace.
-class Recorder : public Behaviour,
-                 public PointerEnterHandler,
-                 public PointerExitHandler,
-                 public PointerDownHandler,
-                 public PointerUpHandler,
-                 public PointerClickHandler,
-                 public InitializePotentialDragHandler,
-                 public BeginDragHandler,
-                 public DragHandler,
-                 public EndDragHandler,
-                 public DropHandler,
-                 public ScrollHandler,
-                 public SelectHandler,
-                 public DeselectHandler {
+class Recorder : public Behaviour, public KindFilter, public AnyEventHandler {
 public:
     std::vector<std::string>* trace = nullptr;
     std::function<void(EventKind)> onEvent;
 
-    void handlePointerEnter(PointerEventData&) override { record(EventKind::PointerEnter); }
-    void handlePointerExit(PointerEventData&) override { record(EventKind::PointerExit); }
-    void handlePointerDown(PointerEventData&) override { record(EventKind::PointerDown); }
-    void handlePointerUp(PointerEventData&) override { record(EventKind::PointerUp); }
-    void handlePointerClick(PointerEventData&) override { record(EventKind::PointerClick); }
-    void handleInitializePotentialDrag(PointerEventData&) override {
-        record(EventKind::InitializePotentialDrag);
-    }
-    void handleBeginDrag(PointerEventData&) override { record(EventKind::BeginDrag); }
-    void handleDrag(PointerEventData&) override { record(EventKind::Drag); }
-    void handleEndDrag(PointerEventData&) override { record(EventKind::EndDrag); }
-    void handleDrop(PointerEventData&) override { record(EventKind::Drop); }
-    void handleScroll(PointerEventData&) override { record(EventKind::Scroll); }
-    void handleSelect(BaseEventData&) override { record(EventKind::Select); }
-    void handleDeselect(BaseEventData&) override { record(EventKind::Deselect); }
+    // Update-selected arrives every frame; the traces leave it out, and so does the dispatch
+    // (it goes on to the parents as if the recorder had no handler for it).
+    bool handlesKind(EventKind kind) const override { return kind != EventKind::UpdateSelected; }
 
 private:
-    void record(EventKind kind) {
+    void handleEvent(EventKind kind, BaseEventData&) override {
         if (trace) trace->push_back(gameObject().name() + "." + std::string(toString(kind)));
         if (onEvent) onEvent(kind);
     }

@@ -1,44 +1,29 @@
 // The on-screen keyboard (on the sim keyboard page) and the hardware keyboard listener.
 #include "platform/web/hardware_keyboard_listener.h"
 #include "platform/web/on_screen_keyboard.h"
-#include "platform/web/sim/keyboard_layout.h"
+#include "sim_keys.h"
 #include "web_fixture.h"
 
 namespace hw::web::testing {
 namespace {
 
-class KeyboardTest : public WebFixture {
-protected:
-    // The centre of the first key of the standard layout that types `key`.
-    static Vec2 keyCentre(const std::string& key) {
-        const auto& layout = sim::KeyboardLayout::standard();
-        for (std::size_t r = 0; r < layout.rows().size(); ++r) {
-            for (std::size_t c = 0; c < layout.rows()[r].size(); ++c) {
-                if (layout.rows()[r][c].key == key) {
-                    const sim::SimRect rect = layout.rectOf(r, c);
-                    return {rect.x + rect.width / 2, rect.y + rect.height / 2};
-                }
-            }
-        }
-        ADD_FAILURE() << "no key " << key;
-        return {};
-    }
-};
+using KeyboardTest = WebFixture;
 
 TEST_F(KeyboardTest, OnScreenKeysArriveAsKeyStringsAndRemoveAllListenersStopsThem) {
     OnScreenKeyboard& keyboard = OnScreenKeyboard::instantiate(engine);
     step(3);
     ASSERT_TRUE(keyboard.webView().isInitialized());
     std::vector<std::string> typed;
-    keyboard.keyTyped.subscribe([&](const std::string& key) { typed.push_back(key); });
+    const Connection connection =
+        keyboard.keyTyped.subscribe([&](const std::string& key) { typed.push_back(key); });
     for (const char* key : {"q", "", "a", "Backspace", " ", "Enter"}) {
-        keyboard.webView().clickAt(keyCentre(key));
+        keyboard.webView().clickAt(simKeyCentre(key));
         step(2);  // the page handles the click, then its key reaches the main thread
     }
     EXPECT_EQ(typed, (std::vector<std::string>{"q", "A", "Backspace", " ", "Enter"}));
 
     keyboard.removeAllListeners();
-    keyboard.webView().clickAt(keyCentre("w"));
+    keyboard.webView().clickAt(simKeyCentre("w"));
     step(2);
     EXPECT_EQ(typed.size(), 5u);
 }
@@ -53,9 +38,10 @@ TEST_F(KeyboardTest, OnScreenKeyboardIsAResizableSceneObject) {
 
     step(3);
     int typed = 0;
-    keyboard.keyTyped.subscribe([&](const std::string&) { ++typed; });
+    const Connection connection2 =
+        keyboard.keyTyped.subscribe([&](const std::string&) { ++typed; });
     keyboard.gameObject().setActive(false);  // hidden: its keys are not reported
-    keyboard.webView().clickAt(keyCentre("q"));
+    keyboard.webView().clickAt(simKeyCentre("q"));
     step(2);
     EXPECT_EQ(typed, 0);
 }
@@ -63,7 +49,8 @@ TEST_F(KeyboardTest, OnScreenKeyboardIsAResizableSceneObject) {
 TEST_F(KeyboardTest, HardwareKeysArriveAsKeyStringsInTypingOrder) {
     HardwareKeyboardListener& listener = HardwareKeyboardListener::instantiate(engine);
     std::vector<std::string> typed;
-    listener.keyTyped.subscribe([&](const std::string& key) { typed.push_back(key); });
+    const Connection connection3 =
+        listener.keyTyped.subscribe([&](const std::string& key) { typed.push_back(key); });
     engine.input().queueText("h\xC3\xA9\n");
     engine.input().queueKey(KeyCode::H, true);  // types text: reported through the text only
     engine.input().queueKey(KeyCode::Return, true);

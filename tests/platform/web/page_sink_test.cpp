@@ -77,7 +77,7 @@ TEST_F(PageSinkTest, ReportsFromOtherThreadsArriveOnTheMainThreadAtTheNextDrain)
     ASSERT_TRUE(view->isInitialized());
     const auto main = std::this_thread::get_id();
     std::vector<std::thread::id> on;
-    view->urlChanged.subscribe(
+    const Connection connection = view->urlChanged.subscribe(
         [&](const UrlChangedEventArgs&) { on.push_back(std::this_thread::get_id()); });
     view->loadUrl("https://a.test/");
     view->canGoBack([&](bool can) {
@@ -114,7 +114,8 @@ TEST_F(PageSinkTest, OnlyTheNewestWaitingFrameIsShownAndItsBufferComesBack) {
 TEST_F(PageSinkTest, NothingReachesADestroyedWebViewWhateverTheBackendStillSends) {
     std::shared_ptr<PageSink> sink = page->sink;
     bool reached = false;
-    view->urlChanged.subscribe([&](const UrlChangedEventArgs&) { reached = true; });
+    const Connection connection2 =
+        view->urlChanged.subscribe([&](const UrlChangedEventArgs&) { reached = true; });
     view->canGoBack([&](bool) { reached = true; });
     engine.destroyImmediate(view->gameObject());  // joins the page's threads
     std::thread late([sink] {

@@ -13,7 +13,7 @@ namespace {
 class SurfaceTest : public WebFixture {
 protected:
     SurfaceTest() {
-        PhysicsWorld::setUp(engine);
+        physics::PhysicsWorld::setUp(engine);
         SceneObject& cam = engine.createObject("Camera");
         cam.setTag("MainCamera");
         camera = &cam.addComponent<Camera>();
@@ -41,7 +41,8 @@ protected:
 
 TEST_F(SurfaceTest, ATapClicksThePageWhereItLandsAsTheViewerSeesIt) {
     std::vector<ClickedEventArgs> clicks;
-    view->pageClicked.subscribe([&](const ClickedEventArgs& e) { clicks.push_back(e); });
+    const Connection connection =
+        view->pageClicked.subscribe([&](const ClickedEventArgs& e) { clicks.push_back(e); });
     const Vec2 tap = screenPointOf(Vec2(0.25f, 0.75f));  // inside a's link, lower left
     EXPECT_LT(tap.x, engine.screen().width() / 2.0f);    // the page's left is the viewer's left
     EXPECT_LT(tap.y, engine.screen().height() / 2.0f);

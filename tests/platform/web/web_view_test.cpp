@@ -12,10 +12,11 @@ namespace {
 
 // Records the URL-changed notifications of a view.
 struct UrlLog {
-    explicit UrlLog(WebView& view) {
-        view.urlChanged.subscribe([this](const UrlChangedEventArgs& e) { urls.push_back(e.url); });
-    }
+    explicit UrlLog(WebView& view)
+        : connection(view.urlChanged.subscribe(
+              [this](const UrlChangedEventArgs& e) { urls.push_back(e.url); })) {}
     std::vector<std::string> urls;
+    Connection connection;
 };
 
 class WebViewTest : public WebFixture {
@@ -141,7 +142,8 @@ TEST_F(WebViewTest, NothingArrivesForADestroyedWebView) {
     WebView& view = readyView();
     load(view, "https://a.test/");
     bool answered = false, urlChanged = false;
-    view.urlChanged.subscribe([&](const UrlChangedEventArgs&) { urlChanged = true; });
+    const Connection connection2 =
+        view.urlChanged.subscribe([&](const UrlChangedEventArgs&) { urlChanged = true; });
     view.canGoBack([&](bool) { answered = true; });
     view.loadUrl("https://b.test/");
     engine.destroyImmediate(view.gameObject());
@@ -154,7 +156,7 @@ TEST_F(WebViewTest, NothingArrivesForADestroyedWebView) {
 TEST_F(WebViewTest, ALoadAskedBeforeInitialisationHappensOnceReady) {
     WebView& view = WebView::instantiate(engine, 1, 0.5f);
     bool initialised = false;
-    view.initialized.subscribe([&] { initialised = true; });
+    const Connection connection3 = view.initialized.subscribe([&] { initialised = true; });
     view.loadUrl("https://b.test/");
     view.loadUrl("https://a.test/");  // the last one wins
     view.goBack();                    // nothing to go back to yet: ignored
@@ -173,7 +175,8 @@ TEST_F(WebViewTest, AClickFollowsALinkAndRaisesPageClickedAtTheNextDrain) {
     WebView& view = readyView();
     load(view, "https://a.test/");
     std::vector<ClickedEventArgs> clicks;
-    view.pageClicked.subscribe([&](const ClickedEventArgs& e) { clicks.push_back(e); });
+    const Connection connection4 =
+        view.pageClicked.subscribe([&](const ClickedEventArgs& e) { clicks.push_back(e); });
     view.clickAt(Vec2(0.25f, 0.75f));  // inside the link to b
     EXPECT_TRUE(clicks.empty());
     step();

@@ -16,7 +16,7 @@
 
 #include <epoxy/gl.h>
 
-namespace hw {
+namespace hw::gl {
 
 namespace {
 
@@ -44,8 +44,8 @@ CanvasPainter::CanvasPainter(GpuCache& cache, ProgramLibrary& programs, RenderSt
     : cache_(cache),
       programs_(programs),
       state_(state),
-      uiMaterial_(Material::withShader("UI/Default")),
-      textMaterial_(Material::withShader("UI/Text")) {}
+      uiMaterial_(render::Material::withShader("UI/Default")),
+      textMaterial_(render::Material::withShader("UI/Text")) {}
 
 CanvasPainter::~CanvasPainter() = default;
 
@@ -74,8 +74,8 @@ void CanvasPainter::drawGraphic(const ui::Graphic& graphic, const ViewSetup& vie
 
     std::vector<GpuVertex> vertices;
     std::vector<std::uint32_t> indices;
-    const Texture* texture = nullptr;
-    const Material* material = graphic.material.get();
+    const render::Texture* texture = nullptr;
+    const render::Material* material = graphic.material.get();
 
     if (const auto* text = dynamic_cast<const ui::Text*>(&graphic)) {
         GlyphAtlas* glyphs = atlas();
@@ -108,4 +108,4 @@ void CanvasPainter::drawGraphic(const ui::Graphic& graphic, const ViewSetup& vie
     cache_.drawStream(vertices, indices);
 }
 
-}  // namespace hw
+}  // namespace hw::gl

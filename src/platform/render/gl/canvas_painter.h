@@ -15,18 +15,20 @@
 #include <optional>
 #include <string>
 
-namespace hw {
+namespace hw::render {
+class Material;
+}  // namespace hw::render
+namespace hw::ui {
+class Canvas;
+class Graphic;
+}  // namespace hw::ui
+
+namespace hw::gl {
 
 class GlyphAtlas;
 class GpuCache;
-class Material;
 class ProgramLibrary;
 class RenderState;
-
-namespace ui {
-class Canvas;
-class Graphic;
-}  // namespace ui
 
 class CanvasPainter {
 public:
@@ -42,10 +44,10 @@ private:
     GpuCache& cache_;
     ProgramLibrary& programs_;
     RenderState& state_;
-    std::unique_ptr<Material> uiMaterial_;
-    std::unique_ptr<Material> textMaterial_;
+    std::unique_ptr<render::Material> uiMaterial_;
+    std::unique_ptr<render::Material> textMaterial_;
     std::unique_ptr<GlyphAtlas> atlas_;
     bool atlasFailed_ = false;
 };
 
-}  // namespace hw
+}  // namespace hw::gl

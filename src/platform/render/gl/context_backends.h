@@ -4,11 +4,11 @@
 
 #include "platform/render/gl/gl_context.h"
 
-namespace hw::gl_backend {
+namespace hw::gl {
 
 std::unique_ptr<GlContext> createHeadless();
 std::unique_ptr<GlContext> createWindow(const ContextOptions& options);
 // Whether a window system looks reachable (DISPLAY or WAYLAND_DISPLAY set).
 bool displayAvailable();
 
-}  // namespace hw::gl_backend
+}  // namespace hw::gl

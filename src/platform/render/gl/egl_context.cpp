@@ -11,7 +11,7 @@
 #include <cstring>
 #include <mutex>
 
-namespace hw::gl_backend {
+namespace hw::gl {
 
 namespace {
 
@@ -148,4 +148,4 @@ std::unique_ptr<GlContext> createHeadless() {
     return out;
 }
 
-}  // namespace hw::gl_backend
+}  // namespace hw::gl

@@ -1,7 +1,7 @@
 # Writes OUTPUT, a C++ file that holds every GLSL file of SOURCES as a string, so the program
 # carries its shaders and needs no files at run time. Run as `cmake -P` by the build.
 set(out "// Generated from src/platform/render/gl/shaders by embed_glsl.cmake; do not edit.\n")
-string(APPEND out "#include \"platform/render/gl/glsl_sources.h\"\n\nnamespace hw {\n\n")
+string(APPEND out "#include \"platform/render/gl/glsl_sources.h\"\n\nnamespace hw::gl {\n\n")
 string(APPEND out "const std::vector<GlslSource>& glslSources() {\n")
 string(APPEND out "    static const std::vector<GlslSource> sources = {\n")
 string(REPLACE "," ";" files "${SOURCES}")
@@ -10,7 +10,7 @@ foreach(file IN LISTS files)
   file(READ ${file} text)
   string(APPEND out "        {\"${name}\", R\"glsl(${text})glsl\"},\n")
 endforeach()
-string(APPEND out "    };\n    return sources;\n}\n\n}  // namespace hw\n")
+string(APPEND out "    };\n    return sources;\n}\n\n}  // namespace hw::gl\n")
 file(WRITE ${OUTPUT}.tmp "${out}")
 file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUTPUT}.tmp)

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace hw {
+namespace hw::gl {
 
 PngSequence::PngSequence(std::filesystem::path directory, std::string prefix)
     : directory_(std::move(directory)), prefix_(std::move(prefix)) {
@@ -29,4 +29,4 @@ void PngSequence::addFrame(int width, int height, std::span<const std::uint8_t> 
     ++count_;
 }
 
-}  // namespace hw
+}  // namespace hw::gl

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-namespace hw {
+namespace hw::gl {
 
 class FrameSink {
 public:
@@ -36,4 +36,4 @@ private:
     std::uint64_t count_ = 0;
 };
 
-}  // namespace hw
+}  // namespace hw::gl

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace hw {
+namespace hw::gl {
 
 FrameTarget::FrameTarget(int samples) : requestedSamples_(std::max(samples, 1)) {}
 
@@ -122,4 +122,4 @@ void FrameTarget::blitToDefault(Vec2i size) const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-}  // namespace hw
+}  // namespace hw::gl

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace hw {
+namespace hw::gl {
 
 class FrameTarget {
 public:
@@ -46,4 +46,4 @@ private:
     unsigned resolveFbo_ = 0, resolveTex_ = 0, resolveDepthRb_ = 0;
 };
 
-}  // namespace hw
+}  // namespace hw::gl

@@ -4,27 +4,27 @@
 
 #include <epoxy/gl.h>
 
-namespace hw {
+namespace hw::gl {
 
 std::unique_ptr<GlContext> GlContext::create(const ContextOptions& options) {
     switch (options.kind) {
         case ContextKind::Headless:
-            return gl_backend::createHeadless();
+            return createHeadless();
         case ContextKind::Window:
-            return gl_backend::createWindow(options);
+            return createWindow(options);
         case ContextKind::Auto:
             break;
     }
     // Auto: try the likelier backend first, then the other; report both when neither starts.
-    const bool windowFirst = gl_backend::displayAvailable();
+    const bool windowFirst = displayAvailable();
     std::string firstError;
     try {
-        return windowFirst ? gl_backend::createWindow(options) : gl_backend::createHeadless();
+        return windowFirst ? createWindow(options) : createHeadless();
     } catch (const GlUnavailableError& e) {
         firstError = e.what();
     }
     try {
-        return windowFirst ? gl_backend::createHeadless() : gl_backend::createWindow(options);
+        return windowFirst ? createHeadless() : createWindow(options);
     } catch (const GlUnavailableError& e) {
         throw GlUnavailableError("no OpenGL context could start. " + firstError + ". " + e.what());
     }
@@ -39,4 +39,4 @@ std::string GlContext::description() const {
            (kind() == ContextKind::Window ? ", windowed" : ", headless");
 }
 
-}  // namespace hw
+}  // namespace hw::gl

@@ -17,8 +17,10 @@
 #include <string>
 
 namespace hw {
-
 class Input;
+}  // namespace hw
+
+namespace hw::gl {
 
 enum class ContextKind {
     Headless,  // EGL surfaceless, no window
@@ -70,4 +72,4 @@ protected:
     GlContext() = default;
 };
 
-}  // namespace hw
+}  // namespace hw::gl

@@ -6,7 +6,7 @@
 #include <regex>
 #include <sstream>
 
-namespace hw {
+namespace hw::gl {
 
 namespace {
 
@@ -134,4 +134,4 @@ int GlProgram::uniform(std::string_view name) const {
     return it == uniforms_.end() ? -1 : it->second;
 }
 
-}  // namespace hw
+}  // namespace hw::gl

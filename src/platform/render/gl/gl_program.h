@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace hw {
+namespace hw::gl {
 
 class GlslError : public std::runtime_error {
 public:
@@ -51,4 +51,4 @@ private:
     std::unordered_map<std::string, int, Hash, std::equal_to<>> uniforms_;
 };
 
-}  // namespace hw
+}  // namespace hw::gl

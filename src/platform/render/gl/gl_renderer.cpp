@@ -25,15 +25,15 @@
 #include <functional>
 #include <unordered_map>
 
-namespace hw {
+namespace hw::gl {
 
 // One renderer or world-space canvas to draw in a camera's frame, with what it is sorted by.
 struct GlRenderer::DrawItem {
     enum class Kind { Mesh, Canvas, Line };  // within one object tree, drawn in this order
     Kind kind = Kind::Mesh;
-    Renderer* renderer = nullptr;  // meshes and lines
+    render::Renderer* renderer = nullptr;  // meshes and lines
     const ui::Canvas* canvas = nullptr;
-    const Material* material = nullptr;
+    const render::Material* material = nullptr;
     int layerOrder = 0;
     int queue = 0;
     int sortingOrder = 0;
@@ -52,7 +52,7 @@ constexpr const char* kCameraImageLayer = "ARCameraImage";
 
 // Sort orders of draw items (generic: the item type is the renderer's own).
 constexpr auto transparent = [](const auto& item) {
-    return item.queue > RenderQueue::kAlphaTestLast;
+    return item.queue > render::RenderQueue::kAlphaTestLast;
 };
 
 constexpr auto frontToBack = [](const auto& a, const auto& b) {
@@ -84,7 +84,7 @@ int samplesFor(int requested) {
 // A window surface drawn fully opaque (no transparency from the appearance sliders, an opaque
 // colour) writes depth although its shader blends: windows and controls behind it then stay
 // hidden, whatever order the back-to-front sort gives overlapping windows.
-bool opaqueWindowSurface(const Material& m) {
+bool opaqueWindowSurface(const render::Material& m) {
     return m.shader().name() == "hoverweb/Window" && m.getFloat("_Alpha") <= 0 && m.color().a >= 1;
 }
 
@@ -141,7 +141,7 @@ GlRenderer::GlRenderer(Engine& engine, RendererOptions options)
     const int samples = samplesFor(options.msaaSamples);
     frame_ = std::make_unique<FrameTarget>(samples);
     snapshot_ = std::make_unique<FrameTarget>(samples);
-    lineMaterial_ = Material::withShader("hoverweb/Vertex Color");
+    lineMaterial_ = render::Material::withShader("hoverweb/Vertex Color");
 }
 
 GlRenderer::~GlRenderer() {
@@ -213,7 +213,8 @@ void GlRenderer::drawCameras(const std::vector<Camera*>& cameras, FrameTarget& t
     target.resolve();
 }
 
-std::unique_ptr<Texture> GlRenderer::renderCamera(const Camera& camera, int width, int height) {
+std::unique_ptr<render::Texture> GlRenderer::renderCamera(const Camera& camera, int width,
+                                                          int height) {
     context_->makeCurrent();
     snapshot_->resize(width, height);
     snapshot_->bindForDrawing();
@@ -223,7 +224,7 @@ std::unique_ptr<Texture> GlRenderer::renderCamera(const Camera& camera, int widt
     drawCamera(camera, width, height);
     drawOverlays();
     snapshot_->resolve();
-    auto image = std::make_unique<Texture>();
+    auto image = std::make_unique<render::Texture>();
     image->replacePixels(width, height, snapshot_->readPixels());
     image->setName(camera.gameObject().name());
     return image;
@@ -234,10 +235,10 @@ void GlRenderer::saveCameraPng(const Camera& camera, int width, int height,
     writePng(file, *renderCamera(camera, width, height));
 }
 
-std::unique_ptr<Texture> GlRenderer::lastFrame() {
+std::unique_ptr<render::Texture> GlRenderer::lastFrame() {
     if (!hasFrame_) return nullptr;
     context_->makeCurrent();
-    auto image = std::make_unique<Texture>();
+    auto image = std::make_unique<render::Texture>();
     image->replacePixels(frame_->width(), frame_->height(), frame_->readPixels());
     return image;
 }
@@ -302,9 +303,9 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
     // Gather what this camera sees.
     std::vector<DrawItem> cameraImage, scene;
     const std::optional<int> imageLayer = engine_.layers().nameToLayer(kCameraImageLayer);
-    auto gather = [&](Renderer& r, DrawItem::Kind kind) {
+    auto gather = [&](render::Renderer& r, DrawItem::Kind kind) {
         if (!r.isActiveAndEnabled()) return;
-        const Material* material = r.sharedMaterial().get();
+        const render::Material* material = r.sharedMaterial().get();
         if (kind == DrawItem::Kind::Line && !material) material = lineMaterial_.get();
         if (!material) return;
         const int layer = r.gameObject().layer();
@@ -315,20 +316,20 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
         item.kind = kind;
         item.renderer = &r;
         item.material = material;
-        item.layerOrder = SortingLayers::order(r.sortingLayerID());
+        item.layerOrder = render::SortingLayers::order(r.sortingLayerID());
         item.queue = material->renderQueue();
         item.sortingOrder = r.sortingOrder;
         item.centre = r.bounds().center;
         item.tree = &r.transform().root();
         (isCameraImage ? cameraImage : scene).push_back(item);
     };
-    for (MeshRenderer* r : engine_.findObjectsOfType<MeshRenderer>())
+    for (render::MeshRenderer* r : engine_.findObjectsOfType<render::MeshRenderer>())
         gather(*r, DrawItem::Kind::Mesh);
-    for (LineRenderer* r : engine_.findObjectsOfType<LineRenderer>())
+    for (render::LineRenderer* r : engine_.findObjectsOfType<render::LineRenderer>())
         gather(*r, DrawItem::Kind::Line);
     // World-space canvases belong to "Default" and draw with the transparent items. A canvas
     // nested in another sorts like its root canvas, and the sort keeps them in scene order.
-    const int defaultOrder = SortingLayers::order(0);
+    const int defaultOrder = render::SortingLayers::order(0);
     for (ui::Canvas* c : engine_.findObjectsOfType<ui::Canvas>()) {
         if (!c->isActiveAndEnabled()) continue;
         const ui::Canvas* root = c->rootCanvas();
@@ -338,7 +339,7 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
         item.kind = DrawItem::Kind::Canvas;
         item.canvas = c;
         item.layerOrder = defaultOrder;
-        item.queue = RenderQueue::kTransparent;
+        item.queue = render::RenderQueue::kTransparent;
         item.sortingOrder = root->sortingOrder;
         item.centre = root->transform().position();
         item.tree = &c->transform().root();
@@ -354,8 +355,8 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
     }
 
     // Sorting layers in project order.
-    for (const SortingLayer& layer : SortingLayers::all()) {
-        const int order = SortingLayers::order(layer.id);
+    for (const render::SortingLayer& layer : render::SortingLayers::all()) {
+        const int order = render::SortingLayers::order(layer.id);
         std::vector<DrawItem> items;
         for (const DrawItem& i : scene) {
             if (i.layerOrder == order) items.push_back(i);
@@ -380,13 +381,13 @@ void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
         canvases_->draw(*item.canvas, view);
         return;
     }
-    const Material& material = *item.material;
+    const render::Material& material = *item.material;
     const GlProgram& program = programs_->forShader(material.shader());
     program.use();
     state_->apply(material.shader());
 
     if (item.kind == DrawItem::Kind::Line) {
-        auto& line = static_cast<LineRenderer&>(*item.renderer);
+        auto& line = static_cast<render::LineRenderer&>(*item.renderer);
         std::vector<GpuVertex> vertices;
         std::vector<std::uint32_t> indices;
         const std::vector<Vec3> points = line.worldPositions();
@@ -401,11 +402,11 @@ void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
     }
 
     if (opaqueWindowSurface(material)) {
-        const Shader& sh = material.shader();
+        const render::Shader& sh = material.shader();
         state_->apply(sh.blend(), sh.cull(), true, sh.depthTest());
     }
-    auto& renderer = static_cast<MeshRenderer&>(*item.renderer);
-    const Mesh* mesh = renderer.drawnMesh();
+    auto& renderer = static_cast<render::MeshRenderer&>(*item.renderer);
+    const render::Mesh* mesh = renderer.drawnMesh();
     if (!mesh || mesh->triangles().empty()) return;
     const Mat4& model = renderer.transform().localToWorldMatrix();
     state_->setMirrored(glm::determinant(glm::mat3(model)) < 0);
@@ -418,10 +419,10 @@ void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
 }
 
 void GlRenderer::drawDebug(const ViewSetup& view) {
-    const DebugLines* debug = engine_.findService<DebugLines>();
+    const render::DebugLines* debug = engine_.findService<render::DebugLines>();
     if (!debug) return;
     std::vector<GpuVertex> tested, untested;
-    for (const DebugLine& l : debug->visible()) {
+    for (const render::DebugLine& l : debug->visible()) {
         for (const Vec3& p : {l.start, l.end}) {
             GpuVertex v;
             v.position = p;
@@ -445,7 +446,8 @@ void GlRenderer::drawDebug(const ViewSetup& view) {
 void GlRenderer::drawSky(const ViewSetup& view) {
     const GlProgram& program = programs_->byFile("skybox.glsl");
     program.use();
-    state_->apply(BlendMode::Opaque, CullMode::Off, false, DepthTest::Always);
+    state_->apply(render::BlendMode::Opaque, render::CullMode::Off, false,
+                  render::DepthTest::Always);
     const Mat4 inverse = glm::inverse(view.projection * view.view);
     glUniformMatrix4fv(program.uniform("u_InverseViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(inverse));
@@ -487,4 +489,4 @@ void GlRenderer::drawOverlays() {
     state_->setDepthTestEnabled(true);
 }
 
-}  // namespace hw
+}  // namespace hw::gl

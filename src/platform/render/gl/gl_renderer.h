@@ -35,16 +35,21 @@
 #include <vector>
 
 namespace hw {
-
 class Camera;
-class CanvasPainter;
 class Engine;
+}  // namespace hw
+namespace hw::render {
+class Material;
+class Texture;
+}  // namespace hw::render
+
+namespace hw::gl {
+
+class CanvasPainter;
 class FrameSink;
 class FrameTarget;
-class Material;
 class ProgramLibrary;
 class RenderState;
-class Texture;
 
 struct SkyColors {
     Color sky{0.33f, 0.55f, 0.85f, 1};
@@ -83,11 +88,11 @@ public:
     // Draws one camera alone (with the overlay canvases) at width x height and returns the
     // image, RGBA8 with the top row first. The frame of render() is left as it is. Throws
     // std::invalid_argument for a size the driver cannot draw.
-    std::unique_ptr<Texture> renderCamera(const Camera& camera, int width, int height);
+    std::unique_ptr<render::Texture> renderCamera(const Camera& camera, int width, int height);
     void saveCameraPng(const Camera& camera, int width, int height,
                        const std::filesystem::path& file);
     // The frame drawn by the last render(), or null before the first.
-    std::unique_ptr<Texture> lastFrame();
+    std::unique_ptr<render::Texture> lastFrame();
     void saveFramePng(const std::filesystem::path& file);
 
     // Every frame that render() draws from now on goes to `sink`.
@@ -128,10 +133,10 @@ private:
     std::unique_ptr<CanvasPainter> canvases_;
     std::unique_ptr<FrameTarget> frame_;
     std::unique_ptr<FrameTarget> snapshot_;
-    std::unique_ptr<Material> lineMaterial_;
+    std::unique_ptr<render::Material> lineMaterial_;
     bool hasFrame_ = false;
     std::unique_ptr<FrameSink> sink_;
     std::exception_ptr recordingError_;
 };
 
-}  // namespace hw
+}  // namespace hw::gl

@@ -17,7 +17,7 @@
 #include <string>
 #include <utility>
 
-namespace hw::gl_backend {
+namespace hw::gl {
 
 namespace {
 
@@ -267,4 +267,4 @@ std::unique_ptr<GlContext> createWindow(const ContextOptions& options) {
     return std::make_unique<GlfwContext>(window);
 }
 
-}  // namespace hw::gl_backend
+}  // namespace hw::gl

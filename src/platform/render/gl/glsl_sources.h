@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace hw {
+namespace hw::gl {
 
 struct GlslSource {
     std::string_view file;  // "window.glsl"
@@ -13,4 +13,4 @@ struct GlslSource {
 
 const std::vector<GlslSource>& glslSources();
 
-}  // namespace hw
+}  // namespace hw::gl

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace hw {
+namespace hw::gl {
 
 namespace {
 constexpr int kMaxHeight = 4096;
@@ -46,8 +46,8 @@ GlyphAtlas::GlyphAtlas(const std::filesystem::path& fontFile) : font_(std::make_
 
 GlyphAtlas::~GlyphAtlas() = default;
 
-const Texture& GlyphAtlas::texture() {
-    if (!texture_) texture_ = std::make_unique<Texture>();
+const render::Texture& GlyphAtlas::texture() {
+    if (!texture_) texture_ = std::make_unique<render::Texture>();
     if (changed_) {
         std::vector<std::uint8_t> rgba(pixels_.size() * 4);
         for (std::size_t i = 0; i < pixels_.size(); ++i) {
@@ -109,4 +109,4 @@ float GlyphAtlas::kerning(char32_t left, char32_t right) const {
     return float(stbtt_GetCodepointKernAdvance(&font_->info, int(left), int(right))) * scale_;
 }
 
-}  // namespace hw
+}  // namespace hw::gl

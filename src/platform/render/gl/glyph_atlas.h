@@ -17,9 +17,11 @@
 #include <unordered_map>
 #include <vector>
 
-namespace hw {
-
+namespace hw::render {
 class Texture;
+}  // namespace hw::render
+
+namespace hw::gl {
 
 class GlyphAtlas {
 public:
@@ -55,7 +57,7 @@ public:
     int height() const { return height_; }
     // The atlas as a texture for the text shader (the distance in every channel), brought up
     // to date with the glyphs added so far.
-    const Texture& texture();
+    const render::Texture& texture();
 
 private:
     struct Font;
@@ -69,7 +71,7 @@ private:
     std::vector<std::uint8_t> pixels_;
     std::unordered_map<char32_t, Glyph> glyphs_;
     bool changed_ = true;
-    std::unique_ptr<Texture> texture_;
+    std::unique_ptr<render::Texture> texture_;
 };
 
-}  // namespace hw
+}  // namespace hw::gl

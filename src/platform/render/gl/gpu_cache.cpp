@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace hw {
+namespace hw::gl {
 
 namespace {
 
@@ -71,7 +71,7 @@ PositionKey keyOf(const Vec3& p) {
 
 }  // namespace
 
-std::vector<GpuVertex> GpuCache::vertexData(const Mesh& mesh) {
+std::vector<GpuVertex> GpuCache::vertexData(const render::Mesh& mesh) {
     const auto& positions = mesh.vertices();
     const auto& normals = mesh.normals();
     const auto& uv = mesh.uv();
@@ -112,7 +112,7 @@ GpuCache::~GpuCache() {
     glDeleteVertexArrays(1, &emptyVao_);
 }
 
-const GpuMesh& GpuCache::mesh(const Mesh& mesh) {
+const GpuMesh& GpuCache::mesh(const render::Mesh& mesh) {
     MeshEntry& e = meshes_[mesh.instanceId()];
     if (e.gpu.vao != 0 && e.version == mesh.version()) return e.gpu;
     if (e.gpu.vao == 0) {
@@ -133,7 +133,7 @@ const GpuMesh& GpuCache::mesh(const Mesh& mesh) {
     return e.gpu;
 }
 
-unsigned GpuCache::texture(const Texture* texture) {
+unsigned GpuCache::texture(const render::Texture* texture) {
     if (!texture || texture->width() == 0 || texture->height() == 0) return white_;
     TextureEntry& e = textures_[texture->instanceId()];
     if (e.name == 0) {
@@ -148,7 +148,7 @@ unsigned GpuCache::texture(const Texture* texture) {
     return e.name;
 }
 
-void GpuCache::upload(TextureEntry& e, const Texture& t) {
+void GpuCache::upload(TextureEntry& e, const render::Texture& t) {
     glBindTexture(GL_TEXTURE_2D, e.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const bool sameSize = e.width == t.width() && e.height == t.height();
@@ -164,12 +164,12 @@ void GpuCache::upload(TextureEntry& e, const Texture& t) {
     stats_.bytesUploaded += t.pixels().size();
     // Bilinear textures are mipmapped (trilinear), so pages and images seen small or at a
     // slant do not shimmer; point-filtered ones stay exact.
-    const bool bilinear = t.filterMode == FilterMode::Bilinear;
+    const bool bilinear = t.filterMode == render::FilterMode::Bilinear;
     if (bilinear) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     bilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, bilinear ? GL_LINEAR : GL_NEAREST);
-    const GLint wrap = t.wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    const GLint wrap = t.wrapMode == render::WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     e.version = t.version();
@@ -228,4 +228,4 @@ void GpuCache::sweep() {
     }
 }
 
-}  // namespace hw
+}  // namespace hw::gl

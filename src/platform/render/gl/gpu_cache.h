@@ -19,10 +19,12 @@
 #include <unordered_map>
 #include <vector>
 
-namespace hw {
-
+namespace hw::render {
 class Mesh;
 class Texture;
+}  // namespace hw::render
+
+namespace hw::gl {
 
 // The vertex layout of every program (attribute locations 0 to 4 in common.glsl).
 struct GpuVertex {
@@ -54,10 +56,10 @@ public:
     GpuCache& operator=(const GpuCache&) = delete;
 
     // The GL mesh, uploaded again when the mesh's version changed.
-    const GpuMesh& mesh(const Mesh& mesh);
+    const GpuMesh& mesh(const render::Mesh& mesh);
     // The GL texture name; null is the default texture (opaque white). Re-uploads when the
     // texture's version, size or sampling changed.
-    unsigned texture(const Texture* texture);
+    unsigned texture(const render::Texture* texture);
 
     // Draws triangles from vertices built this frame.
     void drawStream(std::span<const GpuVertex> vertices, std::span<const std::uint32_t> indices);
@@ -73,7 +75,7 @@ public:
 
     // Vertices as the GL mesh holds them, with normals averaged over vertices that share a
     // position (for outlines). Exposed for tests.
-    static std::vector<GpuVertex> vertexData(const Mesh& mesh);
+    static std::vector<GpuVertex> vertexData(const render::Mesh& mesh);
 
 private:
     struct MeshEntry {
@@ -89,7 +91,7 @@ private:
         unsigned name = 0;
     };
 
-    void upload(TextureEntry& entry, const Texture& texture);
+    void upload(TextureEntry& entry, const render::Texture& texture);
 
     std::unordered_map<std::uint64_t, MeshEntry> meshes_;
     std::unordered_map<std::uint64_t, TextureEntry> textures_;
@@ -99,4 +101,4 @@ private:
     TextureUploadStats stats_;
 };
 
-}  // namespace hw
+}  // namespace hw::gl

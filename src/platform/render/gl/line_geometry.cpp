@@ -1,6 +1,6 @@
 #include "platform/render/gl/line_geometry.h"
 
-namespace hw {
+namespace hw::gl {
 
 namespace {
 
@@ -61,4 +61,4 @@ void appendLineRibbon(std::span<const Vec3> input, const LineStyle& style,
     }
 }
 
-}  // namespace hw
+}  // namespace hw::gl

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-namespace hw {
+namespace hw::gl {
 
 struct LineStyle {
     float startWidth = 0.1f;
@@ -26,4 +26,4 @@ void appendLineRibbon(std::span<const Vec3> points, const LineStyle& style,
                       const Vec3& cameraPosition, std::vector<GpuVertex>& vertices,
                       std::vector<std::uint32_t>& indices);
 
-}  // namespace hw
+}  // namespace hw::gl

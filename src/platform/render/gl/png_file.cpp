@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace hw {
+namespace hw::gl {
 
 void writePng(const std::filesystem::path& file, int width, int height,
               std::span<const std::uint8_t> rgba) {
@@ -37,8 +37,8 @@ void writePng(const std::filesystem::path& file, int width, int height,
     }
 }
 
-void writePng(const std::filesystem::path& file, const Texture& image) {
+void writePng(const std::filesystem::path& file, const render::Texture& image) {
     writePng(file, image.width(), image.height(), image.pixels());
 }
 
-}  // namespace hw
+}  // namespace hw::gl

@@ -5,13 +5,15 @@
 #include <filesystem>
 #include <span>
 
-namespace hw {
-
+namespace hw::render {
 class Texture;
+}  // namespace hw::render
+
+namespace hw::gl {
 
 // Writes the image; throws std::runtime_error naming the file when it cannot be written.
 void writePng(const std::filesystem::path& file, int width, int height,
               std::span<const std::uint8_t> rgba);
-void writePng(const std::filesystem::path& file, const Texture& image);
+void writePng(const std::filesystem::path& file, const render::Texture& image);
 
-}  // namespace hw
+}  // namespace hw::gl

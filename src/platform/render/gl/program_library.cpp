@@ -9,7 +9,7 @@
 #include <array>
 #include <stdexcept>
 
-namespace hw {
+namespace hw::gl {
 
 namespace {
 
@@ -63,7 +63,7 @@ const GlProgram& ProgramLibrary::byFile(std::string_view file) {
     return *it->second;
 }
 
-const GlProgram& ProgramLibrary::forShader(const Shader& shader) {
+const GlProgram& ProgramLibrary::forShader(const render::Shader& shader) {
     std::string_view file = fileFor(shader.name());
     if (file.empty()) {
         if (!warned_.contains(shader.name())) {
@@ -76,27 +76,27 @@ const GlProgram& ProgramLibrary::forShader(const Shader& shader) {
     return byFile(file);
 }
 
-void ProgramLibrary::bindMaterial(const GlProgram& program, const Material& material,
-                                  GpuCache& cache, const Texture* mainTexture,
+void ProgramLibrary::bindMaterial(const GlProgram& program, const render::Material& material,
+                                  GpuCache& cache, const render::Texture* mainTexture,
                                   bool overrideMainTexture) {
     int unit = 0;
-    for (const ShaderProperty& p : material.shader().properties()) {
+    for (const render::ShaderProperty& p : material.shader().properties()) {
         const int location = program.uniform(p.name);
         if (location < 0) continue;
         switch (p.type) {
-            case ShaderPropertyType::Float:
+            case render::ShaderPropertyType::Float:
                 glUniform1f(location, material.getFloat(p.name));
                 break;
-            case ShaderPropertyType::Color:
-            case ShaderPropertyType::Vector: {
+            case render::ShaderPropertyType::Color:
+            case render::ShaderPropertyType::Vector: {
                 const Vec4 v = material.getVector(p.name);
                 glUniform4f(location, v.x, v.y, v.z, v.w);
                 break;
             }
-            case ShaderPropertyType::Texture: {
-                const Texture* texture = overrideMainTexture && p.name == "_MainTex"
-                                             ? mainTexture
-                                             : material.getTexture(p.name).get();
+            case render::ShaderPropertyType::Texture: {
+                const render::Texture* texture = overrideMainTexture && p.name == "_MainTex"
+                                                     ? mainTexture
+                                                     : material.getTexture(p.name).get();
                 glActiveTexture(GL_TEXTURE0 + unit);
                 glBindTexture(GL_TEXTURE_2D, cache.texture(texture));
                 glUniform1i(location, unit);
@@ -108,4 +108,4 @@ void ProgramLibrary::bindMaterial(const GlProgram& program, const Material& mate
     glActiveTexture(GL_TEXTURE0);
 }
 
-}  // namespace hw
+}  // namespace hw::gl

@@ -16,17 +16,20 @@
 #include <string>
 #include <string_view>
 
-namespace hw {
-
+namespace hw::render {
 class Material;
 class Shader;
 class Texture;
+}  // namespace hw::render
+
+namespace hw::gl {
+
 class GpuCache;
 
 class ProgramLibrary {
 public:
     // The program for a shader; throws GlslError when its source does not compile.
-    const GlProgram& forShader(const Shader& shader);
+    const GlProgram& forShader(const render::Shader& shader);
     // An internal program by file name ("skybox.glsl").
     const GlProgram& byFile(std::string_view file);
     // The GLSL file that implements a shader name, or "" when there is none.
@@ -35,8 +38,8 @@ public:
     // Sets every declared property of the material's shader that `program` uses; textures
     // take units from 0 upwards. `mainTexture` (when given) replaces the material's _MainTex
     // (UI images and raw images draw their own texture with the material's other values).
-    static void bindMaterial(const GlProgram& program, const Material& material, GpuCache& cache,
-                             const Texture* mainTexture = nullptr,
+    static void bindMaterial(const GlProgram& program, const render::Material& material,
+                             GpuCache& cache, const render::Texture* mainTexture = nullptr,
                              bool overrideMainTexture = false);
 
 private:
@@ -44,4 +47,4 @@ private:
     std::map<std::string, bool, std::less<>> warned_;
 };
 
-}  // namespace hw
+}  // namespace hw::gl

@@ -2,12 +2,12 @@
 
 #include <epoxy/gl.h>
 
-namespace hw {
+namespace hw::gl {
 
 namespace {
 
-void setBlend(BlendMode mode) {
-    if (mode == BlendMode::Opaque) {
+void setBlend(render::BlendMode mode) {
+    if (mode == render::BlendMode::Opaque) {
         glDisable(GL_BLEND);
         return;
     }
@@ -15,35 +15,35 @@ void setBlend(BlendMode mode) {
     // The alpha channel always accumulates coverage the same way, so a saved frame's alpha
     // says how opaque each pixel is.
     switch (mode) {
-        case BlendMode::Alpha:
+        case render::BlendMode::Alpha:
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                 GL_ONE_MINUS_SRC_ALPHA);
             break;
-        case BlendMode::Premultiplied:
+        case render::BlendMode::Premultiplied:
             glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
-        case BlendMode::Additive:
+        case render::BlendMode::Additive:
             glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
             break;
-        case BlendMode::MultiplyDouble:
+        case render::BlendMode::MultiplyDouble:
             glBlendFuncSeparate(GL_DST_COLOR, GL_SRC_COLOR, GL_ZERO, GL_ONE);
             break;
-        case BlendMode::Opaque:
+        case render::BlendMode::Opaque:
             break;
     }
 }
 
-void setCull(CullMode mode) {
-    if (mode == CullMode::Off) {
+void setCull(render::CullMode mode) {
+    if (mode == render::CullMode::Off) {
         glDisable(GL_CULL_FACE);
         return;
     }
     glEnable(GL_CULL_FACE);
-    glCullFace(mode == CullMode::Back ? GL_BACK : GL_FRONT);
+    glCullFace(mode == render::CullMode::Back ? GL_BACK : GL_FRONT);
 }
 
-void setDepthFunc(DepthTest test) {
-    glDepthFunc(test == DepthTest::Always ? GL_ALWAYS : GL_LEQUAL);
+void setDepthFunc(render::DepthTest test) {
+    glDepthFunc(test == render::DepthTest::Always ? GL_ALWAYS : GL_LEQUAL);
 }
 
 }  // namespace
@@ -57,7 +57,8 @@ void RenderState::reset() {
     depthTestEnabled_ ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
 }
 
-void RenderState::apply(BlendMode blend, CullMode cull, bool depthWrite, DepthTest depthTest) {
+void RenderState::apply(render::BlendMode blend, render::CullMode cull, bool depthWrite,
+                        render::DepthTest depthTest) {
     if (blend != blend_) setBlend(blend_ = blend);
     if (cull != cull_) setCull(cull_ = cull);
     if (depthWrite != depthWrite_) glDepthMask((depthWrite_ = depthWrite) ? GL_TRUE : GL_FALSE);
@@ -91,4 +92,4 @@ void RenderState::clear(const Color* color, bool depth) {
     if (depth && !depthWrite_) glDepthMask(GL_FALSE);
 }
 
-}  // namespace hw
+}  // namespace hw::gl

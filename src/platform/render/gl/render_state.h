@@ -7,14 +7,15 @@
 
 #include "platform/render/shader.h"
 
-namespace hw {
+namespace hw::gl {
 
 class RenderState {
 public:
     // Sets everything once, so the cache knows GL's state.
     void reset();
-    void apply(BlendMode blend, CullMode cull, bool depthWrite, DepthTest depthTest);
-    void apply(const Shader& shader) {
+    void apply(render::BlendMode blend, render::CullMode cull, bool depthWrite,
+               render::DepthTest depthTest);
+    void apply(const render::Shader& shader) {
         apply(shader.blend(), shader.cull(), shader.depthWrite(), shader.depthTest());
     }
     void setMirrored(bool mirrored);
@@ -23,12 +24,12 @@ public:
     void clear(const Color* color, bool depth);
 
 private:
-    BlendMode blend_ = BlendMode::Opaque;
-    CullMode cull_ = CullMode::Back;
+    render::BlendMode blend_ = render::BlendMode::Opaque;
+    render::CullMode cull_ = render::CullMode::Back;
     bool depthWrite_ = true;
-    DepthTest depthTest_ = DepthTest::LessEqual;
+    render::DepthTest depthTest_ = render::DepthTest::LessEqual;
     bool mirrored_ = false;
     bool depthTestEnabled_ = true;
 };
 
-}  // namespace hw
+}  // namespace hw::gl

@@ -5,7 +5,7 @@
 
 #include <span>
 
-namespace hw {
+namespace hw::gl {
 
 namespace {
 
@@ -160,4 +160,4 @@ std::vector<GlyphQuad> layoutText(GlyphAtlas& atlas, const TextLayoutInput& in) 
     return quads;
 }
 
-}  // namespace hw
+}  // namespace hw::gl

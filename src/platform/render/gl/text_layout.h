@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace hw {
+namespace hw::gl {
 
 class GlyphAtlas;
 
@@ -34,4 +34,4 @@ struct TextLayoutInput {
 
 std::vector<GlyphQuad> layoutText(GlyphAtlas& atlas, const TextLayoutInput& input);
 
-}  // namespace hw
+}  // namespace hw::gl

@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace hw {
+namespace hw::gl {
 
 namespace {
 
@@ -188,4 +188,4 @@ void VideoEncoder::finish() {
     }
 }
 
-}  // namespace hw
+}  // namespace hw::gl

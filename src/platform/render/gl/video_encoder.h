@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-namespace hw {
+namespace hw::gl {
 
 class VideoEncoder final : public FrameSink {
 public:
@@ -49,4 +49,4 @@ private:
     bool finished_ = false;
 };
 
-}  // namespace hw
+}  // namespace hw::gl

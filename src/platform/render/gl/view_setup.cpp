@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace hw {
+namespace hw::gl {
 
 void setDrawUniforms(const GlProgram& program, const ViewSetup& view, const Mat4& model) {
     auto matrix = [&](const char* name, const Mat4& m) {
@@ -34,4 +34,4 @@ void setDrawUniforms(const GlProgram& program, const ViewSetup& view, const Mat4
     vec3("u_AmbientColor", Vec3(view.light.ambient.r, view.light.ambient.g, view.light.ambient.b));
 }
 
-}  // namespace hw
+}  // namespace hw::gl

@@ -4,7 +4,7 @@
 
 #include "platform/engine/math.h"
 
-namespace hw {
+namespace hw::gl {
 
 class GlProgram;
 
@@ -24,4 +24,4 @@ struct ViewSetup {
 // Sets the matrices, camera and light uniforms of common.glsl for one draw.
 void setDrawUniforms(const GlProgram& program, const ViewSetup& view, const Mat4& model);
 
-}  // namespace hw
+}  // namespace hw::gl

@@ -11,7 +11,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
-namespace hw::gl_test {
+namespace hw::gl::test {
 namespace {
 
 class CanvasDrawTest : public GlSceneTest {
@@ -65,10 +65,10 @@ TEST_F(CanvasDrawTest, CanvasGroupAlphaFadesItsGraphics) {
 TEST_F(CanvasDrawTest, RawImageShowsItsTextureUpright) {
     ui::Canvas& canvas = worldCanvas();
     auto& raw = element<ui::RawImage>(canvas, "Page", {0, 0}, {60, 60});
-    Texture texture(1, 2);
+    render::Texture texture(1, 2);
     texture.setPixel(0, 0, Color::red());   // top
     texture.setPixel(0, 1, Color::blue());  // bottom
-    texture.filterMode = FilterMode::Point;
+    texture.filterMode = render::FilterMode::Point;
     raw.texture = &texture;
     auto image = frame();
     EXPECT_TRUE(near(probe(*image, {0, 0.15f, 2}), {255, 0, 0, 255}, 1));
@@ -82,7 +82,7 @@ TEST_F(CanvasDrawTest, TextDrawsItsGlyphsInsideItsRectAtItsAlignment) {
     text.text = "Hi!";
     text.fontSize = 40;
     text.color = Color::white();
-    auto bounds = [&](const Texture& image) {
+    auto bounds = [&](const render::Texture& image) {
         int minX = image.width(), maxX = -1, count = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
@@ -110,7 +110,8 @@ TEST_F(CanvasDrawTest, TextDrawsItsGlyphsInsideItsRectAtItsAlignment) {
 
 TEST_F(CanvasDrawTest, ControlsOfAWindowBehindStayHiddenBehindAnOpaquePage) {
     // A window's page 1.5 m ahead, and a control of another window 2 m ahead behind it.
-    MeshRenderer& page = shape("Page", "quad", {0, 0, 1.5f}, "hoverweb/Window", Color::white());
+    render::MeshRenderer& page =
+        shape("Page", "quad", {0, 0, 1.5f}, "hoverweb/Window", Color::white());
     ui::Canvas& behind = worldCanvas();
     element<ui::Image>(behind, "Button", {0, 0}, {20, 20}).color = Color::green();
     EXPECT_TRUE(near(probe(*frame(), {0, 0, 1.5f}), {255, 255, 255, 255}, 1));
@@ -122,7 +123,8 @@ TEST_F(CanvasDrawTest, ControlsOfAWindowBehindStayHiddenBehindAnOpaquePage) {
 TEST_F(CanvasDrawTest, TranslucentItemsOfSeveralWindowsBlendBackToFront) {
     // A half-transparent page 1.5 m ahead; a control of another window 2 m ahead behind it
     // shows through the page, not over it.
-    MeshRenderer& page = shape("Page", "quad", {0, 0, 1.5f}, "hoverweb/Window", Color::white());
+    render::MeshRenderer& page =
+        shape("Page", "quad", {0, 0, 1.5f}, "hoverweb/Window", Color::white());
     page.sharedMaterial()->setFloat("_Alpha", 0.5f);
     ui::Canvas& behind = worldCanvas();
     element<ui::Image>(behind, "Button", {0, 0}, {20, 20}).color = Color::green();
@@ -133,7 +135,8 @@ TEST_F(CanvasDrawTest, AWindowsControlsDrawOverItsOwnTranslucentPage) {
     // One window: a half-transparent page, and a control of the window's canvas just behind
     // it (as a turned window puts it) still draws over it.
     SceneObject& window = engine.createObject("Window");
-    MeshRenderer& page = shape("Page", "quad", {0, 0, 1.5f}, "hoverweb/Window", Color::white());
+    render::MeshRenderer& page =
+        shape("Page", "quad", {0, 0, 1.5f}, "hoverweb/Window", Color::white());
     page.transform().setParent(&window.transform());
     page.sharedMaterial()->setFloat("_Alpha", 0.5f);
     ui::Canvas& controls = worldCanvas();
@@ -146,7 +149,7 @@ TEST_F(CanvasDrawTest, AWindowsControlsDrawOverItsOwnTranslucentPage) {
 TEST_F(CanvasDrawTest, ControlsHideTheLinesBehindThem) {
     // An outline 3 m ahead crossing behind a control 2 m ahead.
     SceneObject& o = engine.createObject("Outline");
-    auto& line = o.addComponent<LineRenderer>();
+    auto& line = o.addComponent<render::LineRenderer>();
     line.setPositions({{-1, 0, 3}, {1, 0, 3}});
     line.startWidth = line.endWidth = 0.2f;
     line.startColor = line.endColor = Color::red();
@@ -174,4 +177,4 @@ TEST_F(CanvasDrawTest, OverlayCanvasDrawsOverTheSceneInScreenPixels) {
 }
 
 }  // namespace
-}  // namespace hw::gl_test
+}  // namespace hw::gl::test

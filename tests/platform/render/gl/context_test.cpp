@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-namespace hw::gl_test {
+namespace hw::gl::test {
 namespace {
 
 class ScopedUnsetDisplay {
@@ -85,13 +85,13 @@ protected:
 
 TEST_F(GlslTest, EveryShaderHasAProgramThatCompiles) {
     ProgramLibrary library;
-    for (const Shader* shader : Shader::all()) {
+    for (const render::Shader* shader : render::Shader::all()) {
         SCOPED_TRACE(shader->name());
         EXPECT_FALSE(ProgramLibrary::fileFor(shader->name()).empty());
         const GlProgram& program = library.forShader(*shader);
         // Every declared property reaches the program, except textures a shader may ignore.
-        for (const ShaderProperty& p : shader->properties()) {
-            if (p.type != ShaderPropertyType::Texture) {
+        for (const render::ShaderProperty& p : shader->properties()) {
+            if (p.type != render::ShaderPropertyType::Texture) {
                 EXPECT_GE(program.uniform(p.name), 0) << p.name;
             }
         }
@@ -116,4 +116,4 @@ TEST_F(GlslTest, CompileErrorNamesTheFileAndItsOwnLine) {
 }
 
 }  // namespace
-}  // namespace hw::gl_test
+}  // namespace hw::gl::test

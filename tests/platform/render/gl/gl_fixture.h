@@ -19,11 +19,11 @@
 #include <memory>
 #include <string>
 
-namespace hw::gl_test {
+namespace hw::gl::test {
 
 using Rgba = std::array<int, 4>;
 
-inline Rgba pixelAt(const Texture& image, int x, int y) {
+inline Rgba pixelAt(const render::Texture& image, int x, int y) {
     const auto* p = image.pixels().data() + (std::size_t(y) * image.width() + x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
@@ -69,20 +69,23 @@ protected:
     }
 
     // A shape ("cube", "quad", ...) at `position` with a material of `shader` in `color`.
-    MeshRenderer& shape(const std::string& name, const std::string& mesh, const Vec3& position,
-                        const std::string& shader, const Color& color) {
+    render::MeshRenderer& shape(const std::string& name, const std::string& mesh,
+                                const Vec3& position, const std::string& shader,
+                                const Color& color) {
         SceneObject& o = engine.createObject(name);
         o.transform().setPosition(position);
-        o.addComponent<MeshFilter>().setMesh(Mesh::createBuiltin(mesh));
-        auto& r = o.addComponent<MeshRenderer>();
-        r.setMaterial(Material::withShader(shader)).setColor(color);
+        o.addComponent<render::MeshFilter>().setMesh(render::Mesh::createBuiltin(mesh));
+        auto& r = o.addComponent<render::MeshRenderer>();
+        r.setMaterial(render::Material::withShader(shader)).setColor(color);
         return r;
     }
 
     // Renders the main camera at the screen size.
-    std::unique_ptr<Texture> frame() { return renderer->renderCamera(*camera, kWidth, kHeight); }
+    std::unique_ptr<render::Texture> frame() {
+        return renderer->renderCamera(*camera, kWidth, kHeight);
+    }
     // Pixel where a world point lands in a frame of the screen size.
-    Rgba probe(const Texture& image, const Vec3& world) {
+    Rgba probe(const render::Texture& image, const Vec3& world) {
         const Vec3 s = camera->worldToScreenPoint(world);
         return pixelAt(image, int(s.x), kHeight - 1 - int(s.y));
     }
@@ -92,4 +95,4 @@ protected:
     Camera* camera = nullptr;
 };
 
-}  // namespace hw::gl_test
+}  // namespace hw::gl::test

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace hw::gl_test {
+namespace hw::gl::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,7 +49,7 @@ private:
 TEST_F(OutputTest, PngHoldsTheRenderedPixelsAtTheAskedSize) {
     const fs::path file = dir / "cube.png";
     renderer->saveCameraPng(*camera, 90, 50, file);
-    auto loaded = Texture::loadImage(file);
+    auto loaded = render::Texture::loadImage(file);
     auto direct = renderer->renderCamera(*camera, 90, 50);
     ASSERT_EQ(loaded->width(), 90);
     ASSERT_EQ(loaded->height(), 50);
@@ -93,7 +93,7 @@ TEST_F(OutputTest, RecordingWritesOneNumberedPngPerFrame) {
     for (int i = 0; i < 3; ++i) {
         const fs::path f = dir / "frames" / ("frame_0000" + std::to_string(i) + ".png");
         ASSERT_TRUE(fs::exists(f)) << f;
-        EXPECT_EQ(Texture::loadImage(f)->width(), kWidth);
+        EXPECT_EQ(render::Texture::loadImage(f)->width(), kWidth);
     }
     EXPECT_FALSE(fs::exists(dir / "frames" / "frame_00003.png"));
 }
@@ -146,4 +146,4 @@ TEST_F(OutputTest, VideoNameThatLooksLikeAUrlStaysALocalFile) {
 }
 
 }  // namespace
-}  // namespace hw::gl_test
+}  // namespace hw::gl::test

@@ -6,7 +6,7 @@
 #include "platform/render/debug_lines.h"
 #include "platform/render/sorting_layers.h"
 
-namespace hw::gl_test {
+namespace hw::gl::test {
 namespace {
 
 using ScenePassesTest = GlSceneTest;
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(CreationOrder, TransparentOrderTest,
 TEST_F(ScenePassesTest, CameraImageLiesBehindAllVirtualContent) {
     engine.layers().setName(8, "ARCameraImage");
     // The room's wall is nearer than the virtual cube, yet the cube shows over it.
-    MeshRenderer& wall = shape("Wall", "quad", {0, 0, 2}, "Unlit/Color", Color::green());
+    render::MeshRenderer& wall = shape("Wall", "quad", {0, 0, 2}, "Unlit/Color", Color::green());
     wall.transform().setLocalScale(Vec3(10));
     wall.gameObject().setLayer(8);
     shape("Cube", "cube", {0, 0, 6}, "Unlit/Color", Color::red());
@@ -93,20 +93,20 @@ TEST_F(ScenePassesTest, CameraImageLiesBehindAllVirtualContent) {
 }
 
 TEST_F(ScenePassesTest, LaterSortingLayerDrawsOverNearerObjects) {
-    const int overlay = SortingLayers::add("Test Overlay");
+    const int overlay = render::SortingLayers::add("Test Overlay");
     shape("Near", "cube", {0, 0, 2}, "Unlit/Color", Color::green());
-    MeshRenderer& far = shape("Far", "quad", {0, 0, 6}, "Unlit/Transparent", Color::blue());
-    far.material()->setRenderQueue(RenderQueue::kOverlay);
+    render::MeshRenderer& far = shape("Far", "quad", {0, 0, 6}, "Unlit/Transparent", Color::blue());
+    far.material()->setRenderQueue(render::RenderQueue::kOverlay);
     far.setSortingLayerID(overlay);
     // Transparent and on a later layer, but still depth tested: hidden behind the cube...
     EXPECT_TRUE(near(pixelAt(*frame(), kWidth / 2, kHeight / 2), {0, 255, 0, 255}, 1));
     // ...and drawn after it: with depth testing off (as the reticles do) it covers it.
-    ShaderDesc always;
+    render::ShaderDesc always;
     always.name = "Test/Always";
-    always.properties = {{"_Color", ShaderPropertyType::Color, Vec4(1)}};
-    always.depthTest = DepthTest::Always;
-    always.renderQueue = RenderQueue::kOverlay;
-    far.material()->setShader(Shader::add(always));
+    always.properties = {{"_Color", render::ShaderPropertyType::Color, Vec4(1)}};
+    always.depthTest = render::DepthTest::Always;
+    always.renderQueue = render::RenderQueue::kOverlay;
+    far.material()->setShader(render::Shader::add(always));
     EXPECT_TRUE(near(pixelAt(*frame(), kWidth / 2, kHeight / 2), {0, 0, 255, 255}, 1));
 }
 
@@ -117,12 +117,13 @@ TEST_F(ScenePassesTest, CullingMaskHidesLayers) {
 }
 
 TEST_F(ScenePassesTest, DebugLinesShowOnlyWhenAskedFor) {
-    DebugLines::setUp(engine);
+    render::DebugLines::setUp(engine);
     // A bundle of lines through the centre (so one lands on the probed pixel), drawn during
     // a frame and kept for a while.
     auto drawLines = [] {
         for (float dx = -0.02f; dx <= 0.02f; dx += 0.004f) {
-            Debug::drawLine({dx, -1, 3}, {dx, 1, 3}, Color(1, 235 / 255.0f, 4 / 255.0f, 1), 10);
+            render::Debug::drawLine({dx, -1, 3}, {dx, 1, 3}, Color(1, 235 / 255.0f, 4 / 255.0f, 1),
+                                    10);
         }
     };
     engine.step(0.02f);
@@ -137,4 +138,4 @@ TEST_F(ScenePassesTest, DebugLinesShowOnlyWhenAskedFor) {
 }
 
 }  // namespace
-}  // namespace hw::gl_test
+}  // namespace hw::gl::test

@@ -9,28 +9,28 @@
 #include <cstdint>
 #include <vector>
 
-namespace hw::gl_test {
+namespace hw::gl::test {
 namespace {
 
 // A 2 x 2 image: top row red, green; bottom row blue, white.
-std::unique_ptr<Texture> quadrants(const std::array<Rgba, 4>& colors) {
-    auto t = std::make_unique<Texture>(2, 2);
+std::unique_ptr<render::Texture> quadrants(const std::array<Rgba, 4>& colors) {
+    auto t = std::make_unique<render::Texture>(2, 2);
     std::vector<std::uint8_t> px;
     for (const Rgba& c : colors)
         px.insert(px.end(),
                   {std::uint8_t(c[0]), std::uint8_t(c[1]), std::uint8_t(c[2]), std::uint8_t(c[3])});
     t->replacePixels(2, 2, std::move(px));
-    t->filterMode = FilterMode::Point;
+    t->filterMode = render::FilterMode::Point;
     return t;
 }
 
 class SurfaceTest : public GlSceneTest {
 protected:
     // A 0.6 m quad 1 m ahead showing `texture` with `shader`.
-    Material& surface(const std::string& shader, Texture& texture) {
-        MeshRenderer& r = shape("Surface", "quad", {0, 0, 1}, shader, Color::white());
+    render::Material& surface(const std::string& shader, render::Texture& texture) {
+        render::MeshRenderer& r = shape("Surface", "quad", {0, 0, 1}, shader, Color::white());
         r.transform().setLocalScale(Vec3(0.6f));
-        Material& m = *r.sharedMaterial();
+        render::Material& m = *r.sharedMaterial();
         m.setMainTexture(&texture);
         return m;
     }
@@ -70,7 +70,7 @@ class WindowShaderTest : public SurfaceTest, public ::testing::WithParamInterfac
 TEST_P(WindowShaderTest, AppearanceParameters) {
     const WindowCase& c = GetParam();
     auto texture = quadrants(c.input);
-    Material& m = surface("hoverweb/Window", *texture);
+    render::Material& m = surface("hoverweb/Window", *texture);
     m.setFloat("_Alpha", 0);
     m.setFloat("_Hue", c.hue);
     m.setFloat("_Brightness", c.brightness);
@@ -143,7 +143,7 @@ TEST_F(SurfaceTest, AlphaIsTheAmountOfTransparency) {
     const std::array<Rgba, 4> white = {
         Rgba{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
     auto texture = quadrants(white);
-    Material& m = surface("hoverweb/Window", *texture);
+    render::Material& m = surface("hoverweb/Window", *texture);
     // Opacity slider at 1 writes 0: opaque.
     m.setFloat("_Alpha", 0);
     EXPECT_TRUE(near(quarters()[0], {255, 255, 255, 255}, 1));
@@ -169,20 +169,20 @@ protected:
     }
 
     // The reticle on a child of the camera with zero offset, on the "Reticle" layer.
-    Material& reticle(const std::string& shader, std::vector<Vec3> vertices,
-                      std::vector<std::int32_t> triangles) {
+    render::Material& reticle(const std::string& shader, std::vector<Vec3> vertices,
+                              std::vector<std::int32_t> triangles) {
         SceneObject& o = engine.createObject("Reticle", &camera->transform());
-        auto mesh = std::make_unique<Mesh>();
+        auto mesh = std::make_unique<render::Mesh>();
         mesh->setVertices(std::move(vertices));
         mesh->setTriangles(std::move(triangles));
-        o.addComponent<MeshFilter>().setMesh(std::move(mesh));
-        auto& r = o.addComponent<MeshRenderer>();
-        r.setMaterial(Material::withShader(shader)).setColor(Color::white());
+        o.addComponent<render::MeshFilter>().setMesh(std::move(mesh));
+        auto& r = o.addComponent<render::MeshRenderer>();
+        r.setMaterial(render::Material::withShader(shader)).setColor(Color::white());
         r.setSortingLayerName("Reticle");
         return *r.sharedMaterial();
     }
 
-    int countWhite(const Texture& image) {
+    int countWhite(const render::Texture& image) {
         int n = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x)
@@ -211,7 +211,7 @@ TEST_F(ReticleTest, DotGrowsOverAnInteractiveTarget) {
     std::vector<Vec3> v;
     std::vector<std::int32_t> t;
     dotMesh(20, v, t);
-    Material& m = reticle("hoverweb/Reticle Dot", v, t);
+    render::Material& m = reticle("hoverweb/Reticle Dot", v, t);
 
     // At rest on a non-interactive object: diameter factor 0, nothing drawn.
     m.setFloat("_Diameter", 0);
@@ -248,7 +248,7 @@ TEST_F(ReticleTest, RingDrawsBetweenItsInnerAndOuterDiameters) {
         const std::int32_t tri[6] = {b + 1, b, b + 2, b + 1, b + 2, b + 3};
         std::copy(tri, tri + 6, t.begin() + 6 * k);
     }
-    Material& m = reticle("hoverweb/Reticle Ring", v, t);
+    render::Material& m = reticle("hoverweb/Reticle Ring", v, t);
     // At 2 m: inner diameter 0.2 m (radius 0.1 m), outer 0.4 m (radius 0.2 m).
     m.setFloat("_DistanceInMeters", 2);
     m.setFloat("_InnerDiameter", 0.2f);
@@ -266,9 +266,9 @@ TEST_F(GlSceneTest, OutlineShowsARimOfItsWidthAroundTheObject) {
     shape("Cube", "cube", {0, 0, 3}, "Unlit/Color", Color::red());
     SceneObject& outline = engine.createObject("Cube_Outline");
     outline.transform().setPosition({0, 0, 3});
-    outline.addComponent<MeshFilter>().setMesh(Mesh::createBuiltin("cube"));
-    auto& r = outline.addComponent<MeshRenderer>();
-    Material& m = r.setMaterial(Material::withShader("hoverweb/Outline Only"));
+    outline.addComponent<render::MeshFilter>().setMesh(render::Mesh::createBuiltin("cube"));
+    auto& r = outline.addComponent<render::MeshRenderer>();
+    render::Material& m = r.setMaterial(render::Material::withShader("hoverweb/Outline Only"));
     m.setColor("_OutlineColor", Color::green());
     const Vec3 justOutside{0.55f, 0, 3 - 0.5f};  // 5 cm right of the cube's front right edge
 
@@ -285,9 +285,10 @@ TEST_F(GlSceneTest, OutlineShowsARimOfItsWidthAroundTheObject) {
 }
 
 TEST_F(GlSceneTest, RadialCutoutFillsClockwiseFromTheTop) {
-    MeshRenderer& r = shape("Radial", "quad", {0, 0, 1}, "hoverweb/Radial Cutout", Color::green());
+    render::MeshRenderer& r =
+        shape("Radial", "quad", {0, 0, 1}, "hoverweb/Radial Cutout", Color::green());
     r.transform().setLocalScale(Vec3(0.6f));
-    Material& m = *r.sharedMaterial();
+    render::Material& m = *r.sharedMaterial();
     const Vec3 topRight{0.15f, 0.15f, 1}, bottomRight{0.15f, -0.15f, 1},
         bottomLeft{-0.15f, -0.15f, 1}, topLeft{-0.15f, 0.15f, 1};
 
@@ -311,8 +312,8 @@ TEST_F(GlSceneTest, RadialCutoutFillsClockwiseFromTheTop) {
 TEST_F(GlSceneTest, MultiplyDoubleWiresDoubleTheirColourTimesTheBackground) {
     camera->backgroundColor = Color(0.5f, 0.5f, 0.5f, 1);
     SceneObject& wire = engine.createObject("Wire");
-    auto& line = wire.addComponent<LineRenderer>();
-    line.setMaterial(Material::withShader("Particles/Multiply (Double)"));
+    auto& line = wire.addComponent<render::LineRenderer>();
+    line.setMaterial(render::Material::withShader("Particles/Multiply (Double)"));
     const Color yellow(1, 235 / 255.0f, 4 / 255.0f, 1);
     line.startColor = line.endColor = yellow;
     line.startWidth = line.endWidth = 0.2f;
@@ -325,4 +326,4 @@ TEST_F(GlSceneTest, MultiplyDoubleWiresDoubleTheirColourTimesTheBackground) {
 }
 
 }  // namespace
-}  // namespace hw::gl_test
+}  // namespace hw::gl::test

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <set>
 
-namespace hw::gl_test {
+namespace hw::gl::test {
 namespace {
 
 class TextLayoutTest : public ::testing::Test {
@@ -101,4 +101,4 @@ TEST(GlyphAtlasTest, MissingFontNamesTheFileAndThePackage) {
 }
 
 }  // namespace
-}  // namespace hw::gl_test
+}  // namespace hw::gl::test

@@ -51,7 +51,8 @@ TEST_F(Browse, LoadsAPageReportsItsUrlAndShowsIt) {
     EXPECT_EQ(v.texture().width(), 1376);
     EXPECT_EQ(v.texture().height(), 860);
     std::vector<std::string> urls;
-    v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) { urls.push_back(e.url); });
+    const Connection connection =
+        v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) { urls.push_back(e.url); });
     chromium->loadLinkPage(v, url("/page1"));
     EXPECT_EQ(urls, std::vector<std::string>{url("/page1")});
     EXPECT_FALSE(chromium->ask(&WebView::canGoBack, v));
@@ -62,7 +63,8 @@ TEST_F(Browse, ClickOnTheSurfaceFollowsALinkAndEnablesBack) {
     WebView& v = view();
     chromium->loadLinkPage(v, url("/page1"));
     int clicks = 0;
-    v.pageClicked.subscribe([&](const ClickedEventArgs&) { ++clicks; });
+    const Connection connection2 =
+        v.pageClicked.subscribe([&](const ClickedEventArgs&) { ++clicks; });
     v.clickAt({0.5f, 0.5f});
     chromium->waitForUrl(v, url("/page2"));
     EXPECT_EQ(clicks, 1);
@@ -82,7 +84,7 @@ TEST_F(Browse, BackForwardAndReload) {
     v.goForward();
     chromium->waitForUrl(v, url("/page2"));
     int changes = 0;
-    v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) {
+    const Connection connection3 = v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) {
         EXPECT_EQ(e.url, url("/page2"));
         ++changes;
     });
@@ -94,7 +96,8 @@ TEST_F(Browse, BackForwardAndReload) {
 TEST_F(Browse, RedirectReportsTheFinalUrl) {
     WebView& v = view();
     std::vector<std::string> urls;
-    v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) { urls.push_back(e.url); });
+    const Connection connection4 =
+        v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) { urls.push_back(e.url); });
     v.loadUrl(url("/redirect"));
     chromium->waitForUrl(v, url("/page2?via=redirect"));
     EXPECT_EQ(urls, std::vector<std::string>{url("/page2?via=redirect")});
@@ -158,7 +161,7 @@ TEST_F(Browse, KeyboardPageReportsTypedKeys) {
         return near(keys.texture().getPixel(keys.texture().width() / 2, 1), 0x1c, 0x1d, 0x21);
     }));
     std::vector<std::string> typed;
-    keyboard.keyTyped.subscribe([&](const std::string& key) {
+    const Connection connection5 = keyboard.keyTyped.subscribe([&](const std::string& key) {
         typed.push_back(key);
         form.handleKeyboardInput(key);
     });
@@ -183,7 +186,8 @@ TEST_F(Browse, DangerousAddressesAreRefusedAndLogged) {
     WebView& v = view();
     chromium->loadLinkPage(v, url("/page1"));
     std::vector<std::string> urls;
-    v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) { urls.push_back(e.url); });
+    const Connection connection6 =
+        v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) { urls.push_back(e.url); });
     for (const char* bad : {"javascript:location.hash='pwned'", "file:///etc/hostname",
                             "chrome://version", " JAVA\tSCRIPT:location.hash='pwned'"}) {
         v.loadUrl(bad);

@@ -80,7 +80,7 @@ public:
 
 // The page colour at the centre of a web view's texture.
 inline Color centre(const WebView& view) {
-    const Texture& t = view.texture();
+    const render::Texture& t = view.texture();
     return t.getPixel(t.width() / 2, t.height() / 2);
 }
 
@@ -132,7 +132,8 @@ public:
         const std::uint64_t version = view.texture().version();
         view.loadUrl(url);
         waitForUrl(view, url);
-        waitFor([&] { return view.texture().version() != version; });
+        EXPECT_TRUE(waitFor([&] { return view.texture().version() != version; }))
+            << "no frame of " << url << " reached the web view";
     }
 
     // Loads a fullPageLink page and waits until it has loaded and shows itself.

@@ -64,7 +64,8 @@ TEST_F(Faults, KilledRendererShowsANoticeAndReloadsOnRequest) {
     chromium.load(b, site.url("/page2"));  // the other web view is unharmed
 
     int changes = 0;
-    a.urlChanged.subscribe([&](const UrlChangedEventArgs&) { ++changes; });
+    const Connection connection =
+        a.urlChanged.subscribe([&](const UrlChangedEventArgs&) { ++changes; });
     a.reload();
     EXPECT_TRUE(chromium.waitFor([&] { return changes == 1; }));
     EXPECT_EQ(a.url(), site.url("/page1"));
@@ -89,7 +90,8 @@ TEST_F(Faults, KilledBrowserRestartsOnNextUseWithItsPagesAtTheirLastUrls) {
     chromium.load(other, site.url("/page2"));  // the other browser is unharmed
 
     int secondChanges = 0;
-    second.urlChanged.subscribe([&](const UrlChangedEventArgs&) { ++secondChanges; });
+    const Connection connection2 =
+        second.urlChanged.subscribe([&](const UrlChangedEventArgs&) { ++secondChanges; });
     chromium.load(first, site.url("/page2"));  // the next use restarts the browser
     EXPECT_EQ(chromium.logged("Web browser restarted"), 1u);
     EXPECT_TRUE(chromium.waitFor([&] { return secondChanges == 1; }));

@@ -1,0 +1,32 @@
+// Installs the application manager's link to the placement preview and the onboarding
+// prompts: the window-count watcher asks the prompts whether a first window was placed and
+// shows the preview again through the preview's singleton.
+#include "core/placement_link.h"
+
+#include "ar/place_object_front_camera.h"
+#include "ar/ui_manager.h"
+
+namespace hw::placement {
+namespace {
+
+class SingletonPlacementLink final : public core::PlacementLink {
+public:
+    bool isSpawned() const override {
+        const UIManager* prompts = UIManager::Instance();
+        return prompts && prompts->isSpawned;
+    }
+    void EnablePreview() override {
+        if (PlaceObjectFrontCamera* preview = PlaceObjectFrontCamera::Instance()) {
+            preview->EnablePreview();
+        }
+    }
+};
+
+const bool installed = [] {
+    static SingletonPlacementLink link;
+    core::PlacementLink::install(link);
+    return true;
+}();
+
+}  // namespace
+}  // namespace hw::placement
