@@ -156,7 +156,8 @@ protected:
         field = &o.addComponent<InputField>();
         field->textComponent = text;
         endEdit = field->onEndEdit.subscribe([this](const std::string& t) { ended.push_back(t); });
-        submit = field->onSubmit.subscribe([this](const std::string& t) { submitted.push_back(t); });
+        submit =
+            field->onSubmit.subscribe([this](const std::string& t) { submitted.push_back(t); });
         other = &image("Other", *canvasObject, {0, 60}, {40, 20});
         other->addComponent<ButtonClick>();
     }
