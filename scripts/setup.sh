@@ -10,6 +10,7 @@ packages=(
   libgl1-mesa-dri libglfw3-dev libturbojpeg0-dev libcpp-httplib-dev libssl-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
   chromium ffmpeg xvfb xauth
+  clang libclang-rt-dev llvm
 )
 
 missing=()

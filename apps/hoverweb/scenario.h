@@ -5,11 +5,13 @@
 // what was expected. `${SERVER}` in any string is replaced by the base URL of the folder
 // served for the scenario, which the caller passes in once the server runs.
 
+#include "apps/hoverweb/site_server.h"
 #include "platform/engine/input.h"
 #include "platform/engine/math.h"
 #include "platform/io/json_reader.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -106,6 +108,10 @@ struct SetEntry {
     std::string jsonPath;
 };
 
+// The longest scenario: every time in a file ("at", "until", "over") is at most this many
+// seconds, so a run is at most kMaxScenarioSeconds x 1000 fps frames long.
+inline constexpr double kMaxScenarioSeconds = 86400;
+
 struct Scenario {
     std::filesystem::path file;
     std::filesystem::path scene;
@@ -127,10 +133,12 @@ struct Scenario {
 // braces and unbalanced braces throw std::invalid_argument with a message naming them.
 std::vector<std::string> parseKeys(std::string_view text);
 
-// The folder to serve, read before anything else so the server can start first.
-std::optional<std::filesystem::path> readServeFolder(const io::JsonReader& root);
-
 // Parses a scenario. `serverUrl` replaces `${SERVER}` in every string (empty: no server).
 Scenario parseScenario(const io::JsonReader& root, const std::string& serverUrl);
+
+// Parses a scenario and, when it has "serve", starts serving that folder into `server` with
+// `${SERVER}` replaced by its URL. The whole file is checked first, so a bad file serves
+// nothing.
+Scenario parseScenarioAndServe(const io::JsonReader& root, std::unique_ptr<SiteServer>& server);
 
 }  // namespace hw::app

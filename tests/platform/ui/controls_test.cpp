@@ -236,6 +236,21 @@ TEST_F(InputFieldTest, LosingFocusEndsEditingOnceAndEscapeRestores) {
     EXPECT_EQ(field->text(), "a");
 }
 
+TEST(InputFieldTeardown, TearingTheEngineDownEndsAnEditInProgress) {
+    std::vector<std::string> ended;  // outlives the engine, as a listener's state must
+    Connection endEdit;
+    {
+        Engine engine;
+        engine.log().setConsole(false);
+        auto& field = engine.createObject("Url").addComponent<InputField>();
+        endEdit = field.onEndEdit.subscribe([&](const std::string& t) { ended.push_back(t); });
+        field.activateInputField();
+        field.typeKey("a");
+        EXPECT_TRUE(ended.empty());
+    }
+    EXPECT_EQ(ended, (std::vector<std::string>{"a"}));
+}
+
 TEST_F(InputFieldTest, TextFromCodeRaisesNoEndOfEditing) {
     std::vector<std::string> values;
     const Connection connection7 =

@@ -737,6 +737,12 @@ void PageTarget::onCrashed(const std::string& status, FrameDecoder& decoder) {
         return;
     }
     state_ = State::Crashed;
+    if (isKeyboard()) {
+        // Nothing on the keyboard can reload it, so it reloads by itself.
+        log_.warning("Web view keyboard page crashed (" + status + "); it reloads");
+        sendLocked("Page.reload", {{"ignoreCache", false}}, {}, timeouts_.navigate);
+        return;
+    }
     log_.warning("Web view page crashed (" + status + "): " + forLog(url_) +
                  "; it reloads on the next navigation or reload");
     showNoticeLocked(decoder, "This page has crashed.\nReload to try again.");

@@ -94,6 +94,8 @@ struct Recorder {
     }
 };
 
+// A command's answer. Declared before the connection that completes it: destroying the
+// connection still runs the handlers of the commands it had pending.
 struct Awaited {
     std::promise<CdpReply> promise;
     std::future<CdpReply> future = promise.get_future();
@@ -109,9 +111,9 @@ struct Awaited {
 TEST(CdpConnection, RoutesRepliesByIdAndEventsBySession) {
     ScriptedPeer peer;
     Recorder rec;
+    Awaited a, b;
     CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
 
-    Awaited a, b;
     cdp.send("Browser.getVersion", {}, {}, a.handler());
     cdp.send("Page.enable", {}, "S1", b.handler());
     const Json first = peer.readCommand();
@@ -138,8 +140,8 @@ TEST(CdpConnection, RoutesRepliesByIdAndEventsBySession) {
 TEST(CdpConnection, ProtocolErrorCarriesMethodAndMessage) {
     ScriptedPeer peer;
     Recorder rec;
-    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     Awaited a;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     cdp.send("Page.navigate", {{"url", "nope"}}, "S", a.handler());
     const Json cmd = peer.readCommand();
     EXPECT_EQ(cmd["params"]["url"], "nope");
@@ -155,8 +157,8 @@ TEST(CdpConnection, ProtocolErrorCarriesMethodAndMessage) {
 TEST(CdpConnection, FramingSurvivesSplitWritesEscapedNulsAndGarbage) {
     ScriptedPeer peer;
     Recorder rec;
-    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     Awaited a;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     cdp.send("Runtime.evaluate", {}, {}, a.handler());
     const Json cmd = peer.readCommand();
     peer.writeRaw(std::string("{not json") + '\0');  // ignored, link stays up
@@ -172,9 +174,9 @@ TEST(CdpConnection, FramingSurvivesSplitWritesEscapedNulsAndGarbage) {
 TEST(CdpConnection, LargeMessagesBothWays) {
     ScriptedPeer peer;
     Recorder rec;
+    Awaited a;
     CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     const std::string big(3u << 20, 'x');  // far more than a pipe buffer
-    Awaited a;
     const auto before = std::chrono::steady_clock::now();
     cdp.send("Page.setDocumentContent", {{"html", big}}, "S", a.handler());
     EXPECT_LT(std::chrono::steady_clock::now() - before, 1s) << "send() must not block";
@@ -187,8 +189,8 @@ TEST(CdpConnection, LargeMessagesBothWays) {
 TEST(CdpConnection, UnansweredCommandTimesOut) {
     ScriptedPeer peer;
     Recorder rec;
-    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     Awaited slow, fast;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     cdp.send("Page.reload", {}, "S", slow.handler(), 5000ms);
     cdp.send("Runtime.evaluate", {}, "S", fast.handler(), 50ms);
     const CdpReply r = fast.get();
@@ -206,8 +208,8 @@ TEST(CdpConnection, UnansweredCommandTimesOut) {
 TEST(CdpConnection, FailPendingEndsOnlyThatSessionAtOnce) {
     ScriptedPeer peer;
     Recorder rec;
-    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     Awaited crashed, other;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     cdp.send("Runtime.evaluate", {}, "CRASHED", crashed.handler());
     cdp.send("Runtime.evaluate", {}, "OTHER", other.handler());
     cdp.failPending("CRASHED", "the page crashed");
@@ -218,11 +220,29 @@ TEST(CdpConnection, FailPendingEndsOnlyThatSessionAtOnce) {
     EXPECT_EQ(other.future.wait_for(20ms), std::future_status::timeout);
 }
 
+TEST(CdpConnection, DestroyingItEndsPendingCommandsBeforeItReturns) {
+    ScriptedPeer peer;
+    Recorder rec;
+    Awaited pending;
+    {
+        CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
+        cdp.send("Page.navigate", {}, "S", pending.handler());
+        ASSERT_FALSE(peer.readCommand().is_null());
+    }
+    ASSERT_EQ(pending.future.wait_for(0ms), std::future_status::ready);
+    const CdpReply r = pending.future.get();
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->kind, CdpError::Kind::Closed);
+    EXPECT_EQ(r.error->message, "Page.navigate: the browser connection was stopped");
+    std::lock_guard lock(rec.mutex);
+    EXPECT_EQ(rec.closedCalls, 0);  // a deliberate stop is no close
+}
+
 TEST(CdpConnection, PeerExitFailsPendingAndLaterCommands) {
     ScriptedPeer peer;
     Recorder rec;
-    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     Awaited pending, later;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     auto closed = rec.closed.get_future();
     cdp.send("Page.navigate", {}, "S", pending.handler());
     ASSERT_FALSE(peer.readCommand().is_null());
