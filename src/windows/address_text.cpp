@@ -29,32 +29,10 @@ bool isWhiteSpace(char32_t cp) {
            cp == 0x205F || cp == 0x3000;
 }
 
-// Characters that keep their meaning inside a query value: unreserved ones and the
-// delimiters that do not separate or introduce anything there.
-bool keptAsIs(char32_t cp) {
-    if ((cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9')) {
-        return true;
-    }
-    switch (cp) {
-        case '-':
-        case '.':
-        case '_':
-        case '~':
-        case '!':
-        case '$':
-        case '\'':
-        case '(':
-        case ')':
-        case '*':
-        case ',':
-        case ':':
-        case '@':
-        case '/':
-        case '?':
-            return true;
-        default:
-            return false;
-    }
+// RFC 3986's unreserved characters, the only ones a query value carries as they are.
+bool isUnreserved(char32_t cp) {
+    return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9') ||
+           cp == '-' || cp == '.' || cp == '_' || cp == '~';
 }
 
 }  // namespace
@@ -75,7 +53,7 @@ std::string searchTerm(std::string_view text) {
     std::string utf8;
     for (std::size_t k = first; k < last; ++k) {
         const char32_t cp = codePoints[k];
-        if (keptAsIs(cp)) {
+        if (isUnreserved(cp)) {
             out += static_cast<char>(cp);
             continue;
         }

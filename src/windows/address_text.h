@@ -6,6 +6,7 @@
 //   isWellFormedAbsoluteUri("example.org")                -> false (no scheme)
 //   isWellFormedAbsoluteUri("https://a b")                -> false (space not escaped)
 //   searchTerm("  C# & C++ ")                             -> "C%23%20%26%20C%2B%2B"
+//   searchTerm("what is css?")                            -> "what%20is%20css%3F"
 //
 // Pure functions of their argument; any thread.
 
@@ -20,10 +21,9 @@ namespace hw::windows {
 bool isWellFormedAbsoluteUri(std::string_view text);
 
 // `text` as the value of a search query: invalid UTF-8 becomes U+FFFD, white space is trimmed
-// from both ends, a space becomes "%20", and every character that would change the meaning of
-// the query ("&", "#", "+", "%", "=", ...) or is not allowed in it (control characters,
-// non-ASCII letters, ...) is percent-encoded as UTF-8. Letters, digits and "-._~!$'()*,:@/?"
-// stay as they are.
+// from both ends, and every character outside RFC 3986's unreserved set (ASCII letters and
+// digits, "-", ".", "_", "~") is percent-encoded as UTF-8, a space as "%20", so no character
+// typed can change the meaning of the query or the path it ends.
 std::string searchTerm(std::string_view text);
 
 }  // namespace hw::windows

@@ -4,6 +4,10 @@
 
 #include "windows/window_controller.h"
 
+#include "core/game_manager.h"
+#include "platform/engine/transform.h"
+#include "platform/web/on_screen_keyboard.h"
+
 #include "platform/engine/scene_object.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/render/material.h"
@@ -65,8 +69,13 @@ render::Material& WindowController::ownImageMaterial(render::Material& assigned)
 
 void WindowController::AdjustmentWindow(float value, float min, std::string_view shaderParameter) {
     std::vector<render::Material*> materials;
+    // The on-screen keyboard hangs under the current window but belongs to every window: no
+    // window's sliders tint it.
+    const core::GameManager* gm = core::GameManager::Instance();
+    const Transform* keyboard = gm && gm->keyboard ? &gm->keyboard->transform() : nullptr;
     for (render::MeshRenderer* renderer :
          gameObject().getComponentsInChildren<render::MeshRenderer>()) {
+        if (keyboard && renderer->transform().isChildOf(*keyboard)) continue;
         if (Ref<render::Material> own = renderer->material()) materials.push_back(own.get());
     }
     // Raw images share the material the template gave them with every other window; each
@@ -92,7 +101,11 @@ void WindowController::SetUIOpacity(float value) {
     // An element follows the slider once it was seen visible at a slider change, so one
     // the slider faded out comes back with it; an element that was hidden from the start
     // stays hidden.
+    // The settings panel keeps its own opacity: it is what the user holds while fading the
+    // window, and what fades it in again.
+    const Transform* panel = SettingsPanel ? &SettingsPanel->transform() : nullptr;
     auto apply = [&](ui::Graphic& graphic) {
+        if (panel && graphic.transform().isChildOf(*panel)) return;
         const bool follows = fadingGraphics_.contains(graphic.instanceId());
         if (!follows && graphic.color.a <= 0) return;
         if (!follows) fadingGraphics_.insert(graphic.instanceId());

@@ -142,9 +142,14 @@ void WindowController::wireControls() {
     onValueChanged(connections_, brigtnessSlider, [this](float v) { Brightness(v); });
     onValueChanged(connections_, contrastSlider, [this](float v) { Contrast(v); });
     onValueChanged(connections_, saturationSlider, [this](float v) { Saturation(v); });
+    // Only a submission loads; leaving the field any other way gives it the page's address.
     if (urlField) {
+        connections_.push_back(urlField->onSubmit.subscribe([this](const std::string& text) {
+            addressSubmitted_ = true;
+            SetUrl(text);
+        }));
         connections_.push_back(
-            urlField->onEndEdit.subscribe([this](const std::string& text) { SetUrl(text); }));
+            urlField->onEndEdit.subscribe([this](const std::string&) { addressEditEnded(); }));
     }
     // Each corner reacts on pointer down, bound to itself as the dragged corner.
     for (const Ref<ui::Button>& corner : cornerButtons) {
@@ -228,6 +233,7 @@ void WindowController::PageFocus(web::WebView& sender, const web::ClickedEventAr
 }
 
 void WindowController::update() {
+    showModes();
     // A tap into another window's address field brings the keyboard there, as a tap into its
     // page does, so the keys typed go where the user is looking.
     if (!urlField || !urlField->isFocused()) return;
@@ -278,6 +284,7 @@ void WindowController::ResetWindow() {
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->ARCamera) return;
     const Transform& camera = *gm->ARCamera;
+    endModes();
     transform().setLocalScale(Vec3(1));
     transform().setPosition(camera.position() + kResetDistance * camera.forward());
     transform().setRotation(camera.rotation());

@@ -55,6 +55,7 @@ class SceneObject;
 }  // namespace hw
 namespace hw::ui {
 class Button;
+class Image;
 class InputField;
 class Slider;
 }  // namespace hw::ui
@@ -150,7 +151,8 @@ public:
 
     // --- lifecycle and window commands ---
     void start() override;
-    // Starting to edit the address field takes focus like a click into the page does.
+    // Shows the modes on the toolbar; starting to edit the address field takes focus like a
+    // click into the page does.
     void update() override;
     void onDestroy() override;
     // Creates and configures the main web view and the hardware keyboard listener; takes focus
@@ -161,7 +163,7 @@ public:
     void CloseWindow();
     void SettingsWindow();
     void ClosesSettingWindow();
-    // Scale one, 0.8 m in front of the camera, facing the camera's way.
+    // Ends every mode; scale one, 0.8 m in front of the camera, facing the camera's way.
     void ResetWindow();
     // Another window through the placement preview, or the maximum-windows notice at three.
     void AddWindow();
@@ -174,6 +176,7 @@ public:
     void GoForward();
     // Writes the new address into the field and refreshes the two history buttons.
     void MainWebView_UrlChanged(web::WebView& sender, const web::UrlChangedEventArgs& args);
+    // Empties the address field and keeps it focused for typing (bound to its clear button).
     void ClearSelectUrl();
     // A key from the on-screen keyboard while this window is current: into the address field
     // while it is being edited, else into the page.
@@ -219,6 +222,15 @@ private:
     void hardwareKey(const std::string& key);
     // Becomes the current window; takes the keyboard unless `disabledOnInit`.
     void takeFocus();
+    // Highlights the rotation handle under the pointer, or removes the highlight.
+    void pickHandle();
+    // Ends every running mode at once: the window is let go, its buttons are given back and
+    // the corners hidden.
+    void endModes();
+    // Mode buttons look pressed while their mode is on.
+    void showModes();
+    // The address field's editing ended: without a submission it shows the page's address.
+    void addressEditEnded();
 
     // --- appearance state (window_appearance.cpp) ---
     // This window's copy of a raw image material, made on the first slider change.
@@ -232,6 +244,14 @@ private:
 
     // The handlers this window gave its controls, web view and key listener.
     std::vector<Connection> connections_;
+
+    // --- address field state (window_navigation.cpp) ---
+    // The editing that is ending was submitted (Enter): the typed text is being loaded.
+    bool addressSubmitted_ = false;
+
+    // --- mode looks (window_manipulation.cpp) ---
+    // (a mode button's image, its colour as the template gave it).
+    std::vector<std::pair<Ref<ui::Image>, Color>> modeLooks_;
 
     // --- rotation routine state (window_manipulation.cpp) ---
     // Normalised pointer position where the current drag began.

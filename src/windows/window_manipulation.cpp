@@ -19,10 +19,19 @@
 #include "platform/engine/log.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "windows/corner.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
+#include <utility>
 
 namespace hw::windows {
 
@@ -31,9 +40,12 @@ using core::GameManager;
 
 namespace {
 
-// A resized window's uniform scale per metre between the dragged point and the opposite
-// corner.
-constexpr float kResizeGain = 1.6f;
+// A mode button while its mode is on: pressed in, in the accent colour.
+constexpr Color kModeOnColor{0.16f, 0.45f, 0.9f, 1};
+// A plane whose normal is this close to the vertical counts as horizontal (cos 45 degrees).
+constexpr float kHorizontalPlaneCos = 0.7071f;
+// How far a window laid onto a wall stands off it, metres, so the wall never cuts into it.
+constexpr float kWallClearance = 0.01f;
 
 // "The pointer is held" for a mode: mouse button 0 (which the first touch drives), counting
 // only presses that began after the mode started.
@@ -54,6 +66,11 @@ private:
     const Input* input_;
     bool skipping_;  // the press that was down at the start has not been released yet
 };
+
+// The press that ends a mode only ends it: no click, drag or drop reaches what lies under it.
+void consumePress() {
+    if (ui::EventSystem* system = ui::EventSystem::current()) system->abandonPress();
+}
 
 // The pointer position in pixels as a vector (x, y, 0).
 Vec3 pointerPosition(const Input& input) {
@@ -78,6 +95,58 @@ void setActive(const Ref<SceneObject>& object, bool active) {
     if (object) object->setActive(active);
 }
 
+// The lowest and highest world heights of what the window shows: its meshes (the page, the
+// keyboard hanging under it) and its UI rects.
+std::pair<float, float> heightsOf(const SceneObject& window) {
+    float lowest = std::numeric_limits<float>::infinity();
+    float highest = -std::numeric_limits<float>::infinity();
+    const auto take = [&](float y) {
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+    };
+    for (const render::MeshRenderer* r : window.getComponentsInChildren<render::MeshRenderer>()) {
+        take(r->bounds().min().y);
+        take(r->bounds().max().y);
+    }
+    for (const ui::Graphic* g : window.getComponentsInChildren<ui::Graphic>()) {
+        if (!g->canvas()) continue;  // drawn only on a canvas
+        const ui::Rect rect = g->rectTransform().rect();
+        const Transform& t = g->transform();
+        for (const Vec2& corner :
+             {rect.min(), rect.max(), Vec2(rect.x, rect.max().y), Vec2(rect.max().x, rect.y)}) {
+            take(t.transformPoint(Vec3(corner, 0)).y);
+        }
+    }
+    return {lowest, highest};
+}
+
+// Lays the window onto a detected surface at `pose`: on a floor or table it stands upright
+// facing the viewer (turned about the vertical only) with its lower edge on the surface; on
+// a wall it lies flat against it, upright, facing out of it.
+void layOnto(Transform& window, const ar::Pose& pose, const Transform* camera) {
+    const Vec3 normal = pose.up();
+    const Vec3 worldUp(0, 1, 0);
+    if (std::abs(glm::dot(normal, worldUp)) >= kHorizontalPlaneCos) {
+        Vec3 facing = camera ? camera->forward() : window.forward();
+        facing.y = 0;
+        if (glm::dot(facing, facing) < 1e-6f) facing = camera ? camera->up() : Vec3(0, 0, 1);
+        facing.y = 0;
+        window.setRotation(math::lookRotation(glm::normalize(facing), worldUp));
+        window.setPosition(pose.position);
+        // Standing on a floor its lower edge touches the surface; under a ceiling it hangs
+        // from its upper edge.
+        const auto [lowest, highest] = heightsOf(window.gameObject());
+        if (lowest > highest) return;  // shows nothing
+        const float edge = normal.y > 0 ? lowest : highest;
+        window.setPosition(window.position() + worldUp * (pose.position.y - edge));
+        return;
+    }
+    // The window's UI faces its -z: its forward looks into the wall.
+    Vec3 up = worldUp - normal * glm::dot(worldUp, normal);
+    window.setRotation(math::lookRotation(-normal, glm::normalize(up)));
+    window.setPosition(pose.position + normal * kWallClearance);
+}
+
 std::string formatFloat(float value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -85,6 +154,38 @@ std::string formatFloat(float value) {
 }
 
 }  // namespace
+
+// --- what every mode shares ---
+
+void WindowController::endModes() {
+    isFixed = isPinned = isPinnedToReal = isRotate = isResize = false;
+    // The routines end at their next step; what they would give back at their end is given
+    // back now.
+    transform().setParent(nullptr, true);
+    for (const Ref<ui::Button>& button : {moveButton, pinButton, pinToRealButton}) enable(button);
+    for (const Ref<ui::Button>& corner : cornerButtons) enable(corner);
+    if (isEnabledCorners) EnableResize();
+}
+
+void WindowController::showModes() {
+    const std::pair<const Ref<ui::Button>&, bool> modes[] = {{moveButton, isFixed},
+                                                             {pinButton, isPinned},
+                                                             {pinToRealButton, isPinnedToReal},
+                                                             {rotateButton, isRotate},
+                                                             {resizeButton, isEnabledCorners}};
+    for (const auto& [button, on] : modes) {
+        ui::Image* image = button ? button->image() : nullptr;
+        if (!image) continue;
+        auto look = std::find_if(modeLooks_.begin(), modeLooks_.end(),
+                                 [&](const auto& entry) { return entry.first == image; });
+        if (look == modeLooks_.end()) {
+            look = modeLooks_.insert(modeLooks_.end(), {Ref<ui::Image>(image), image->color});
+        }
+        // Only the hue changes: the opacity slider owns the alpha.
+        const Color& shown = on ? kModeOnColor : look->second;
+        image->color = Color(shown.r, shown.g, shown.b, image->color.a);
+    }
+}
 
 // --- move with the camera ---
 
@@ -106,6 +207,7 @@ Routine WindowController::Move() {
             isFixed = false;
             transform().setParent(nullptr, true);
             enable(moveButton);
+            consumePress();
         }
         co_await EndOfFrame{};
     }
@@ -127,13 +229,12 @@ Routine WindowController::Pin() {
         if (gm && gm->ARRaycaster &&
             gm->ARRaycaster->raycast(gm->centerOfScreen, s_Hits,
                                      ar::TrackableType::PlaneWithinPolygon)) {
-            const ar::Pose pose = s_Hits.front().pose;
-            if (Transform* camera = gm->ARCamera.get()) transform().setRotation(camera->rotation());
-            transform().setPosition(pose.position);
+            layOnto(transform(), s_Hits.front().pose, gm->ARCamera.get());
         }
         if (press.held()) {
             isPinned = false;
             enable(pinButton);
+            consumePress();
         }
         co_await EndOfFrame{};
     }
@@ -185,11 +286,16 @@ Routine WindowController::Rotate() {
     setActive(looker, true);
     startRotating = false;
 
+    bool wasHeld = false;
     while (isRotate) {
         Transform* camera = arCamera();
         if (looker && camera) looker->transform().lookAt(camera->position());
 
-        if (press.held()) {
+        const bool held = press.held();
+        // A touch screen has no hover: the handle under the finger is picked as it lands.
+        if (held && !wasHeld) pickHandle();
+        wasHeld = held;
+        if (held) {
             if (selected) {
                 if (!startRotating) {
                     Debug::log("StartRotating");
@@ -211,25 +317,31 @@ Routine WindowController::Rotate() {
             }
         } else {
             // Handle picking while the pointer is up (hovering, or where a finger last was).
-            const Camera* view = camera ? camera->getComponent<Camera>() : nullptr;
-            std::optional<physics::RaycastHit> hit;
-            if (view) {
-                hit = physics::PhysicsWorld::setUp(engine()).raycast(
-                    view->screenPointToRay(pointerPosition(input)), physics::kInfinity, maskSelf);
-            }
-            SceneObject* hitObject = hit ? hit->gameObject() : nullptr;
-            const bool onHandle =
-                hitObject && (xRot == hitObject || yRot == hitObject || zRot == hitObject);
-            if (onHandle) {
-                if (selected) reverseSelection();
-                assignSelection(*hit);
-            }
-            if (selected && !(hitObject && selected == hitObject)) reverseSelection();
+            pickHandle();
             startRotating = false;
         }
         co_await EndOfFrame{};
     }
     setActive(gizmo, false);
+}
+
+void WindowController::pickHandle() {
+    const Transform* camera = arCamera();
+    const Camera* view = camera ? camera->getComponent<Camera>() : nullptr;
+    std::optional<physics::RaycastHit> hit;
+    if (view) {
+        hit = physics::PhysicsWorld::setUp(engine()).raycast(
+            view->screenPointToRay(pointerPosition(engine().input())), physics::kInfinity,
+            maskSelf);
+    }
+    SceneObject* hitObject = hit ? hit->gameObject() : nullptr;
+    const bool onHandle =
+        hitObject && (xRot == hitObject || yRot == hitObject || zRot == hitObject);
+    if (onHandle && selected != hitObject) {
+        if (selected) reverseSelection();
+        assignSelection(*hit);
+    }
+    if (selected && !(hitObject && selected == hitObject)) reverseSelection();
 }
 
 // --- resize by a corner ---
@@ -252,18 +364,26 @@ Routine WindowController::Resize(Corner& corner) {
     const Ref<ui::Button> button(corner.getComponent<ui::Button>());
     disable(button);
     const Input& input = engine().input();
+    // The window's scale per metre between the dragged point and the opposite corner: with
+    // the finger on the corner the scale stays, and the corner then follows the finger.
+    float gain = 0;
+    if (const Ref<ui::Button>& opposite = dragged->oppositeCorner) {
+        const float span =
+            glm::distance(corner.transform().position(), opposite->transform().position());
+        if (span > 0) gain = transform().localScale().x / span;
+    }
     while (isResize && dragged) {
         // Where the pointer ray meets the window's plane, in front of the camera.
         const Camera* view = Camera::main();
         const Ref<ui::Button>& opposite = dragged->oppositeCorner;
         const Plane plane(transform().forward(), transform().position());
         float enter = 0;
-        if (view && opposite) {
+        if (view && opposite && gain > 0) {
             const Ray ray = view->screenPointToRay(pointerPosition(input));
             if (plane.raycast(ray, enter)) {
                 const Vec3 pivot = opposite->transform().position();
                 // Absolute, not relative to the scale at the start of the drag.
-                const float f = glm::distance(ray.getPoint(enter), pivot) * kResizeGain;
+                const float f = glm::distance(ray.getPoint(enter), pivot) * gain;
                 Debug::log("Distance " + formatFloat(f));
                 Extensions::ScaleAround(gameObject(), pivot, Vec3(f));
             }

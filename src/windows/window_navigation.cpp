@@ -12,6 +12,8 @@
 #include "windows/address_text.h"
 #include "windows/window_controller.h"
 
+#include <utility>
+
 namespace hw::windows {
 
 namespace {
@@ -78,13 +80,20 @@ void WindowController::MainWebView_UrlChanged(web::WebView& sender,
             });
         });
     });
-    // Written now, before the posted refresh runs; a programmatic change ends no editing, so
-    // it does not come back as SetUrl, and it replaces whatever was being typed.
-    if (urlField) urlField->setText(args.url);
+    // Written now, before the posted refresh runs, unless the user is typing there: then the
+    // field takes the page's address when the editing ends without a submission.
+    if (urlField && !urlField->isFocused()) urlField->setText(args.url);
+}
+
+void WindowController::addressEditEnded() {
+    if (std::exchange(addressSubmitted_, false)) return;
+    if (urlField && mainWebView) urlField->setText(mainWebView->url());
 }
 
 void WindowController::ClearSelectUrl() {
-    if (urlField) urlField->setText("");
+    if (!urlField) return;
+    urlField->setText("");
+    urlField->activateInputField();
 }
 
 }  // namespace hw::windows

@@ -3,7 +3,9 @@
 // opacity of the window's UI, and the rotation handles' highlight.
 #include "windows/window_controller.h"
 
+#include "core/game_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/transform.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/render/material.h"
@@ -11,6 +13,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/text.h"
+#include "platform/web/on_screen_keyboard.h"
+#include "platform/web/sim/sim_backend.h"
+#include "platform/web/web_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +190,39 @@ TEST_F(AppearanceTest, OpacityReachesElementsThatBecomeActiveLater) {
     panel.setActive(true);
     window.Opacity(0.25f);
     EXPECT_FLOAT_EQ(later.color.a, 0.25f);
+}
+
+TEST_F(AppearanceTest, TheSettingsPanelKeepsItsOpacitySoTheWindowCanBeFadedIn) {
+    WindowController& window = makeWindow();
+    SceneObject& panel = engine.createObject("Settings Panel", &window.transform());
+    window.SettingsPanel = Ref<SceneObject>(&panel);
+    auto& slider = addGraphic<ui::Image>(window, 1, &panel.transform());
+    auto& label = addGraphic<ui::Text>(window, 1, &panel.transform());
+    auto& page = addGraphic<ui::Image>(window, 1);
+    window.Opacity(0.25f);
+    EXPECT_FLOAT_EQ(page.color.a, 0.25f);
+    EXPECT_FLOAT_EQ(slider.color.a, 1);
+    EXPECT_FLOAT_EQ(label.color.a, 1);
+}
+
+TEST_F(AppearanceTest, TheSharedKeyboardUnderTheWindowIsNotTinted) {
+    web::installWebPlatform(engine, std::make_unique<web::sim::SimBackend>(web::sim::SiteMap{}));
+    SceneObject& managerObject = engine.createObject("GameManager");
+    auto& gm = managerObject.addComponent<core::GameManager>();
+    ASSERT_TRUE(gm.keyboard);
+    WindowController& window = makeWindow();
+    gm.keyboard->transform().setParent(&window.transform());
+    auto keys = windowMaterial();
+    render::MeshRenderer& keyboardSurface = addRenderer(window, *keys, "Keys");
+    keyboardSurface.transform().setParent(&gm.keyboard->transform());
+    auto pageMaterial = windowMaterial();
+    render::MeshRenderer& pageSurface = addRenderer(window, *pageMaterial);
+
+    window.Hue(1);
+    window.Opacity(0.5f);
+    EXPECT_FLOAT_EQ(pageSurface.material()->getFloat("_Hue"), 360);
+    EXPECT_FLOAT_EQ(keyboardSurface.material()->getFloat("_Hue"), 0);
+    EXPECT_FLOAT_EQ(keyboardSurface.material()->getFloat("_Alpha"), 0);
 }
 
 TEST_F(AppearanceTest, HighlightingAnotherHandleGivesTheFirstItsMaterialBack) {

@@ -5,6 +5,9 @@
 
 #include "ar/test_room.h"
 #include "platform/engine/transform.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 
 #include <cmath>
 #include <string>
@@ -125,7 +128,38 @@ TEST_F(ManipulationTest, RotateTurnsSteadilyWhileTheDragIsHeldAwayFromItsStart) 
     EXPECT_EQ(w.selected, w.xRot);  // a handle highlighted at the end stays highlighted
 }
 
-TEST_F(ManipulationTest, RotatePicksHandlesOnlyWhileThePointerIsUp) {
+TEST_F(ManipulationTest, RotateOnATouchScreenPicksTheRingUnderTheFingerAsItLands) {
+    WindowController& w = makeGizmoWindow();
+    Transform& window = w.transform();
+    w.RotateWindow();
+    pointerAt(Vec2(5, 5));  // no hover before the finger lands
+    frames();
+    EXPECT_FALSE(w.selected);
+
+    const Vec2 onHandle = screenPointOf(w.xRot->transform().position());
+    pointerAt(onHandle);
+    press(true);
+    frames();
+    EXPECT_EQ(w.selected, w.xRot);
+    EXPECT_EQ(engine.log().count("StartRotating"), 1u);
+    pointerAt(onHandle + Vec2(0, 400));
+    frames();
+    EXPECT_GT(angleOf(window), 0.1f);
+
+    // A finger landing off the rings picks nothing and turns nothing, even sliding onto one.
+    press(false);
+    pointerAt(Vec2(5, 5));
+    frames();
+    const float turned = angleOf(window);
+    press(true);
+    frames();
+    pointerAt(screenPointOf(w.yRot->transform().position()));
+    frames(2);
+    EXPECT_FALSE(w.selected);
+    EXPECT_FLOAT_EQ(angleOf(window), turned);
+}
+
+TEST_F(ManipulationTest, RotatePicksHandlesWhileThePointerIsUp) {
     WindowController& w = makeGizmoWindow();
     press(true);  // held at the start: the mode runs, nothing turns
     frames();
@@ -171,19 +205,26 @@ TEST_F(ResizeTest, CornersToggleWithTheResizeButton) {
     EXPECT_FALSE(w->corners->activeSelf());
 }
 
-TEST_F(ResizeTest, ScaleIsOnePointSixTimesTheDistanceToTheOppositeCorner) {
+TEST_F(ResizeTest, ATouchOnTheCornerKeepsTheSizeAndTheCornerFollowsTheFinger) {
     const Vec3 pivot = b->transform().position();
-    const Vec3 q(0.2f, 0.1f, 2);  // 0.5 m from the opposite corner, on the window's plane
-    touch(TouchPhase::Began, q);
+    const float span = glm::distance(a->transform().position(), pivot);  // 1.166 m at scale 1
+    touch(TouchPhase::Began, a->transform().position());
     w->ResizeWindow(a);  // the pointer-down of corner a
     EXPECT_FALSE(isOn(a));
-    EXPECT_NEAR(w->transform().localScale().x, 0.8f, 1e-3f);
+    EXPECT_NEAR(w->transform().localScale().x, 1, 1e-3f);
     expectNear(b->transform().position(), pivot);
-    EXPECT_EQ(engine.log().countContaining("Distance 0.8"), 1u);
+    EXPECT_EQ(engine.log().countContaining("Distance 1"), 1u);
 
-    // Absolute, not relative: a point 0.25 m away gives 0.4 whatever the scale was.
+    // Dragged along the diagonal, the corner stays under the finger.
+    const Vec3 q = pivot + (a->transform().position() - pivot) * 0.6f;
+    touch(TouchPhase::Moved, q);
+    EXPECT_NEAR(w->transform().localScale().x, 0.6f, 1e-3f);
+    expectNear(a->transform().position(), q, 1e-3f);
+    expectNear(b->transform().position(), pivot);
+
+    // Absolute, not relative: a point 0.25 m away gives 0.25 / span whatever the scale was.
     touch(TouchPhase::Moved, Vec3(0.5f, -0.05f, 2));
-    EXPECT_NEAR(w->transform().localScale().x, 0.4f, 1e-3f);
+    EXPECT_NEAR(w->transform().localScale().x, 0.25f / span, 1e-3f);
     expectNear(b->transform().position(), pivot);
 
     touch(TouchPhase::Ended, Vec3(0.5f, -0.05f, 2));
@@ -249,6 +290,11 @@ protected:
         return Vec3(1.4f * std::sin(yaw * math::kDeg2Rad), -1.4f,
                     1.4f * std::cos(yaw * math::kDeg2Rad));
     }
+    // Where a window standing on the floor at that point has its root: its lowest part, the
+    // keyboard hanging under the page (0.225 + 0.15 scope and a 1 cm gap), on the floor.
+    Vec3 standingAt(const Vec3& floorPoint) const {
+        return floorPoint + Vec3(0, 0.375f * w->scope + 0.01f, 0);
+    }
 
     placement::test::TestRoom room;
     WindowController* w = nullptr;
@@ -258,15 +304,16 @@ TEST_F(PinTest, FollowsTheSurfaceUnderTheScreenCentreUntilTheNextPress) {
     Transform& window = w->transform();
     press(true);
     frames();
-    w->PinWindow();  // at once onto the floor, facing the camera's way
-    expectNear(window.position(), floorAhead(0), 1e-3f);
-    EXPECT_TRUE(math::approxEqual(window.rotation(), camera->rotation()));
+    w->PinWindow();  // at once onto the floor, upright, facing the camera's way
+    expectNear(window.position(), standingAt(floorAhead(0)), 1e-3f);
+    EXPECT_TRUE(math::approxEqual(window.rotation(), math::identity()));
     EXPECT_FALSE(isOn(w->pinButton));
     frames();
     press(false);
     lookDown(30);
     frames();
-    expectNear(window.position(), floorAhead(30), 1e-3f);
+    expectNear(window.position(), standingAt(floorAhead(30)), 1e-3f);
+    EXPECT_TRUE(math::approxEqual(window.rotation(), math::euler(0, 30, 0)));
 
     press(true);  // ends the mode with the window on the last hit
     frames();
@@ -274,7 +321,19 @@ TEST_F(PinTest, FollowsTheSurfaceUnderTheScreenCentreUntilTheNextPress) {
     press(false);
     lookDown(-30);
     frames(2);
-    expectNear(window.position(), floorAhead(30), 1e-3f);
+    expectNear(window.position(), standingAt(floorAhead(30)), 1e-3f);
+}
+
+TEST_F(PinTest, OnTheFloorTheWindowStandsWithItsLowerEdgeOnIt) {
+    // A 1 x 3 m panel centred on the window root: its lower edge, 1.5 m below the root, is
+    // lower than the page and the keyboard.
+    SceneObject& canvas = engine.createObject("Canvas", &w->transform());
+    canvas.addComponent<ui::Canvas>();
+    SceneObject& panel = engine.createObject("Panel", &canvas.transform());
+    panel.addComponent<ui::Image>().rectTransform().sizeDelta = {1, 3};
+    w->PinWindow();
+    expectNear(w->transform().position(), floorAhead(0) + Vec3(0, 1.5f, 0), 1e-3f);
+    EXPECT_NEAR(w->transform().up().y, 1, 1e-4f);
 }
 
 TEST_F(PinTest, NoSurfaceUnderTheCentreLeavesTheWindowWhereItIs) {
@@ -301,7 +360,33 @@ TEST_F(CrossedFloorPinTest, PinsOnlyInsideTheLobes) {
     expectNear(w->transform().position(), Vec3(0, 0, 2));
     lookDown(60);  // into the right lobe
     frames();
-    expectNear(w->transform().position(), floorAhead(60), 1e-3f);
+    expectNear(w->transform().position(), standingAt(floorAhead(60)), 1e-3f);
+}
+
+// A wall 3 m ahead of the camera, facing it.
+class WallPinTest : public PinTest {
+protected:
+    ar::Environment environment() const override {
+        ar::Environment env = placement::test::testEnvironment();
+        ar::PlaneSpec wall;
+        wall.name = "Wall";
+        wall.pose.position = Vec3(0, 0, 3);
+        wall.pose.rotation = math::euler(-90, 0, 0);  // its normal points back at the camera
+        wall.boundary = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+        wall.detectAt = 0.1f;
+        env.planes.push_back(wall);
+        return env;
+    }
+};
+
+TEST_F(WallPinTest, OnAWallTheWindowLiesFlatAgainstItFacingOut) {
+    ASSERT_NEAR(environment().planes.back().pose.up().z, -1, 1e-4f);
+    camera->setRotation(
+        math::euler(0, 10, 0));  // slightly turned: the wall decides, not the camera
+    w->PinWindow();
+    const Vec3 hit = w->transform().position();
+    EXPECT_NEAR(hit.z, 3 - 0.01f, 1e-3f);
+    EXPECT_TRUE(math::approxEqual(w->transform().rotation(), math::identity()));
 }
 
 TEST_F(PinTest, MoveAndPinAtOnceBothWriteThePoseEveryFrame) {
@@ -312,8 +397,8 @@ TEST_F(PinTest, MoveAndPinAtOnceBothWriteThePoseEveryFrame) {
     // Move made the camera the parent and turned the window; the pin, later in the frame,
     // put it on the floor.
     EXPECT_EQ(w->transform().parent(), camera);
-    expectNear(w->transform().position(), floorAhead(20), 1e-3f);
-    EXPECT_TRUE(math::approxEqual(w->transform().rotation(), camera->rotation()));
+    expectNear(w->transform().position(), standingAt(floorAhead(20)), 1e-3f);
+    EXPECT_TRUE(math::approxEqual(w->transform().rotation(), math::euler(0, 20, 0)));
     EXPECT_GE(engine.log().count("is fixed"), 2u);
 
     press(true);  // one press ends both

@@ -35,9 +35,15 @@ INSTANTIATE_TEST_SUITE_P(
         SetUrlCase{"BareHost", "news.example", true, std::string(kSearch) + "news.example/"},
         SetUrlCase{"CompleteAddress", "https://news.example/more", true, kMore},
         SetUrlCase{"CompleteAddressBeforeInitialisation", "https://news.example/more", false,
-                   std::string(kSearch) + "https://news.example/more/"},
+                   std::string(kSearch) + "https%3A%2F%2Fnews.example%2Fmore/"},
         SetUrlCase{"AddressWithASpaceIsSearched", "https://news.example/a b", true,
-                   std::string(kSearch) + "https://news.example/a%20b/"},
+                   std::string(kSearch) + "https%3A%2F%2Fnews.example%2Fa%20b/"},
+        SetUrlCase{"QuestionMarkAndSlashAreEncoded", "what is css?", true,
+                   std::string(kSearch) + "what%20is%20css%3F/"},
+        SetUrlCase{"UnreservedStayAsTheyAre", "a-b.c_d~e", true,
+                   std::string(kSearch) + "a-b.c_d~e/"},
+        SetUrlCase{"SubDelimitersAreEncoded", "it's (1)!*,$@:", true,
+                   std::string(kSearch) + "it%27s%20%281%29%21%2A%2C%24%40%3A/"},
         SetUrlCase{"QuerySeparatorsAreEncoded", "C# & C++", true,
                    std::string(kSearch) + "C%23%20%26%20C%2B%2B/"},
         SetUrlCase{"PercentAndEquals", "100% a=b", true, std::string(kSearch) + "100%25%20a%3Db/"},
@@ -56,23 +62,56 @@ TEST_F(BrowserTest, HugeAddressTextIsSearchedWithoutHarm) {
     const std::string huge(100 * 1024, 'x');
     w.urlField->activateInputField();
     w.urlField->setText(huge + " y");
-    w.urlField->deactivateInputField();  // end of editing -> SetUrl
+    w.urlField->typeKey("Enter");
     frames(3);
     EXPECT_EQ(w.mainWebView->url(), kSearch + huge + "%20y/");
 }
 
-TEST_F(BrowserTest, AddressFieldFollowsThePageAndARedirectReplacesTypedText) {
+TEST_F(BrowserTest, OnlyASubmissionLoadsAndLeavingTheFieldRestoresTheAddress) {
     WindowController& w = openWindow();
     EXPECT_EQ(w.urlField->text(), kHome);
+    const std::size_t loads = page(w).history().entries().size();
 
+    // Focusing selects the whole address: typing replaces it, and nothing loads until Enter.
+    w.urlField->onFocusSelectAll = true;
+    w.urlField->activateInputField();
+    EXPECT_TRUE(w.urlField->isAllSelected());
+    w.urlField->typeKey("q");
+    EXPECT_EQ(w.urlField->text(), "q");
+    w.urlField->deactivateInputField();  // tapped elsewhere: no load, the address is back
+    frames(kSettleFrames);
+    EXPECT_EQ(w.urlField->text(), kHome);
+    EXPECT_EQ(w.mainWebView->url(), kHome);
+    EXPECT_EQ(page(w).history().entries().size(), loads);
+    EXPECT_FALSE(page(w).loading());
+
+    w.urlField->activateInputField();
+    w.urlField->typeKey("q");
+    w.urlField->typeKey("Escape");
+    frames(kSettleFrames);
+    EXPECT_EQ(w.urlField->text(), kHome);
+    EXPECT_EQ(page(w).history().entries().size(), loads);
+
+    w.urlField->activateInputField();
+    for (const char* key : {"n", "e", "w", "s", "Enter"}) w.urlField->typeKey(key);
+    frames(kSettleFrames);
+    EXPECT_EQ(w.mainWebView->url(), std::string(kSearch) + "news/");
+    EXPECT_EQ(w.urlField->text(), std::string(kSearch) + "news/");
+}
+
+TEST_F(BrowserTest, ARedirectWhileTypingKeepsTheTypedTextUntilEditingEnds) {
+    WindowController& w = openWindow();
     w.urlField->activateInputField();
     w.urlField->typeKey("a");
     w.urlField->typeKey("b");
     w.mainWebView->loadUrl("https://old.example/");
     frames(3);
-    EXPECT_EQ(w.urlField->text(), kNews);
+    EXPECT_EQ(w.mainWebView->url(), kNews);
+    EXPECT_EQ(w.urlField->text(), std::string(kHome) + "ab");
     EXPECT_TRUE(w.urlField->isFocused());
-    EXPECT_EQ(w.mainWebView->url(), kNews);  // the program's write did not end the editing
+
+    w.urlField->deactivateInputField();
+    EXPECT_EQ(w.urlField->text(), kNews);
 }
 
 TEST_F(BrowserTest, HistoryButtonsFollowWhatThePageCanDo) {
@@ -121,12 +160,15 @@ TEST_F(BrowserTest, HistoryStepsWithoutHistoryAndBeforeInitialisationDoNothing) 
     EXPECT_FALSE(page(w).loading());
 }
 
-TEST_F(BrowserTest, ClearSelectUrlEmptiesTheFieldWithoutNavigating) {
+TEST_F(BrowserTest, ClearSelectUrlEmptiesTheFieldAndKeepsItFocusedWithoutNavigating) {
     WindowController& w = openWindow();
     w.ClearSelectUrl();
     frames(3);
     EXPECT_EQ(w.urlField->text(), "");
+    EXPECT_TRUE(w.urlField->isFocused());
     EXPECT_EQ(w.mainWebView->url(), kHome);
+    w.urlField->typeKey("x");
+    EXPECT_EQ(w.urlField->text(), "x");
 }
 
 TEST_F(BrowserTest, AnswersForAClosedWindowAreDropped) {

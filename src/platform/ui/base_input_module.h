@@ -33,6 +33,9 @@ public:
     // Once per frame while this is the active module.
     virtual void process() = 0;
     virtual bool isPointerOverGameObject(int pointerId) const { return false; }
+    // The press now held is taken by the caller (a tap that ends a mode): it ends without a
+    // click, drag or drop, its press target gets pointer-up now. Later presses are untouched.
+    virtual void abandonPress() {}
 
     // --- helpers for modules ---
     // The first entry of `hits` that has an object, or an empty hit.

@@ -121,6 +121,10 @@ void EventSystem::changeModule(BaseInputModule* module) {
     }
 }
 
+void EventSystem::abandonPress() {
+    if (BaseInputModule* module = currentModule_.get()) module->abandonPress();
+}
+
 bool EventSystem::isPointerOverGameObject(int pointerId) const {
     BaseInputModule* module = currentModule_.get();
     return module && module->isPointerOverGameObject(pointerId);

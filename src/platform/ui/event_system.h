@@ -60,6 +60,8 @@ public:
     // Whether the pointer with this id is over an object that the raycast found; asks the
     // active input module (false when there is none).
     bool isPointerOverGameObject(int pointerId = PointerEventData::kMouseLeftId) const;
+    // The press now held gives no click, drag or drop (BaseInputModule::abandonPress).
+    void abandonPress();
 
     // One frame of the system (steps 1-3 above); UiService calls it for the current system.
     void tick();

@@ -5,6 +5,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/notify.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 #include <algorithm>
@@ -17,9 +18,15 @@ const auto registration = io::registerComponent<InputField>("InputField")
                               .base<Selectable>()
                               .field("textComponent", &InputField::textComponent)
                               .field("placeholder", &InputField::placeholder)
+                              .field("selection", &InputField::selection)
                               .field("characterLimit", &InputField::characterLimit)
                               .field("readOnly", &InputField::readOnly)
+                              .field("onFocusSelectAll", &InputField::onFocusSelectAll)
                               .property("text", &InputField::text, &InputField::setText);
+
+// Average advance of a glyph in em, to judge how much of a long text fits the text's rect.
+constexpr float kAverageAdvance = 0.6f;
+constexpr const char* kCaret = "|";
 
 enum class EditKey { None, Backspace, Delete, Left, Right, Home, End, Enter, Escape };
 
@@ -96,13 +103,15 @@ void InputField::setTextWithoutNotify(std::string text) {
     text_ = utf8::sanitize(text);
     const int length = static_cast<int>(utf8::codePointCount(text_));
     caret_ = focused_ ? length : std::min(caret_, length);
-    // Text from code is the new starting point of the current editing.
+    // Text from code is the new starting point of the current editing; it is not selected.
     if (focused_) textAtStart_ = text_;
+    allSelected_ = false;
     updateVisuals();
 }
 
 void InputField::setCaretPosition(int position) {
     caret_ = std::clamp(position, 0, static_cast<int>(utf8::codePointCount(text_)));
+    updateVisuals();
 }
 
 void InputField::activateInputField() {
@@ -116,6 +125,7 @@ void InputField::activateInputField() {
     focused_ = true;
     textAtStart_ = text_;
     caret_ = static_cast<int>(utf8::codePointCount(text_));
+    allSelected_ = onFocusSelectAll && !text_.empty();
     updateVisuals();
 }
 
@@ -126,6 +136,8 @@ void InputField::deactivateInputField() {
 void InputField::endEdit(bool cancel) {
     if (!focused_) return;
     focused_ = false;
+    allSelected_ = false;
+    scroll_ = 0;
     if (cancel && text_ != textAtStart_) {
         text_ = textAtStart_;
         caret_ = static_cast<int>(utf8::codePointCount(text_));
@@ -136,8 +148,18 @@ void InputField::endEdit(bool cancel) {
     onEndEdit.invokeEach(listenerErrors(*this, "onEndEdit listener"), finalText);
 }
 
+bool InputField::eraseSelection() {
+    if (!allSelected_) return false;
+    allSelected_ = false;
+    text_.clear();
+    caret_ = 0;
+    return true;
+}
+
 void InputField::insert(std::string_view typed) {
     std::string add = utf8::sanitize(typed);
+    if (add.empty()) return;
+    if (eraseSelection()) changed();  // typing replaces the selected text
     if (characterLimit > 0) {
         const int room = characterLimit - static_cast<int>(utf8::codePointCount(text_));
         if (room <= 0) return;
@@ -156,6 +178,22 @@ bool InputField::typeKey(std::string_view key) {
         if (looksLikeKeyName(key) || hasControlCharacter(key)) return false;
         if (!readOnly) insert(key);
         return true;
+    }
+    if (readOnly && (edit == EditKey::Backspace || edit == EditKey::Delete)) return true;
+    if (edit == EditKey::Backspace || edit == EditKey::Delete) {
+        if (eraseSelection()) {
+            changed();
+            return true;
+        }
+    }
+    if (allSelected_ && edit != EditKey::Enter && edit != EditKey::Escape) {
+        // A caret key ends the selection at its start (left, Home) or its end.
+        allSelected_ = false;
+        if (edit == EditKey::Left) caret_ = 0;
+        if (edit == EditKey::Left || edit == EditKey::Right) {
+            updateVisuals();
+            return true;
+        }
     }
     const int length = static_cast<int>(utf8::codePointCount(text_));
     switch (edit) {
@@ -186,15 +224,19 @@ bool InputField::typeKey(std::string_view key) {
         case EditKey::End:
             caret_ = length;
             break;
-        case EditKey::Enter:
+        case EditKey::Enter: {
+            const std::string submitted = text_;
+            onSubmit.invokeEach(listenerErrors(*this, "onSubmit listener"), submitted);
             endEdit(false);
             break;
+        }
         case EditKey::Escape:
             endEdit(true);
             break;
         case EditKey::None:
             break;
     }
+    updateVisuals();
     return true;
 }
 
@@ -204,8 +246,26 @@ void InputField::changed() {
 }
 
 void InputField::updateVisuals() {
-    if (Text* t = textComponent.get()) t->text = text_;
+    if (Text* t = textComponent.get()) t->text = shownText();
     if (Graphic* p = placeholder.get()) p->setEnabled(text_.empty());
+    if (Graphic* s = selection.get()) s->setEnabled(allSelected_);
+}
+
+std::string InputField::shownText() {
+    if (!focused_) return text_;
+    const int length = static_cast<int>(utf8::codePointCount(text_));
+    int fits = length;
+    if (const Text* t = textComponent.get()) {
+        const float advance = std::max(1.0f, t->fontSize * kAverageAdvance);
+        fits = std::max(1, static_cast<int>(t->rectTransform().rect().width / advance) - 1);
+    }
+    // Scroll just far enough that the caret is inside the shown part.
+    scroll_ = std::clamp(scroll_, std::max(0, caret_ - fits), std::min(caret_, length));
+    scroll_ = std::min(scroll_, std::max(0, length - fits));
+    const std::size_t from = utf8::byteOffset(text_, scroll_);
+    const std::size_t at = utf8::byteOffset(text_, caret_);
+    const std::size_t to = utf8::byteOffset(text_, std::min(length, scroll_ + fits));
+    return text_.substr(from, at - from) + kCaret + text_.substr(at, to - at);
 }
 
 void InputField::handlePointerClick(PointerEventData& e) {

@@ -4,12 +4,19 @@
 // A click on the field focuses it (and selects its object). While focused it edits its text
 // from the engine's keyboard input (typed text, then Backspace, Delete, the left and right
 // arrows, Home, End, Enter and Escape of this frame) and from key strings handed to
-// typeKey() by the on-screen and hardware keyboards. Enter ends editing; losing focus (the
-// selection moves elsewhere, the field is switched off) ends it too; both raise
+// typeKey() by the on-screen and hardware keyboards. Enter submits: it raises
+// onSubmit(final text), then ends editing. Losing focus (the selection moves elsewhere, the
+// field is switched off) ends editing without a submission. Every end of editing raises
 // onEndEdit(final text). Escape ends editing after restoring the text the editing started
 // with, and raises onEndEdit with it. Every change of the text raises onValueChanged.
 // setText() replaces the text from code: it raises onValueChanged but never onEndEdit, and
 // a focused field stays focused with the caret at the end.
+//
+// With onFocusSelectAll, focusing selects the whole text: the next typed text replaces it,
+// Backspace or Delete empties the field, and a caret key ends the selection. The selection
+// graphic (optional) shows while the whole text is selected. While focused, the text
+// component shows a caret ("|") and, when the text is wider than the component's rect, the
+// part around the caret (widths estimated from an average glyph advance).
 //
 // The caret counts code points. A characterLimit above 0 caps the number of code points
 // typed (text set from code is not cut). With readOnly the field can be focused but not
@@ -37,10 +44,13 @@ class InputField : public Selectable, public PointerClickHandler {
 public:
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
+    Ref<Graphic> selection;
     int characterLimit = 0;
     bool readOnly = false;
+    bool onFocusSelectAll = false;
 
     Event<InputField, const std::string&> onValueChanged;
+    Event<InputField, const std::string&> onSubmit;
     Event<InputField, const std::string&> onEndEdit;
 
     const std::string& text() const { return text_; }
@@ -51,6 +61,8 @@ public:
     // Caret position in code points, 0..length.
     int caretPosition() const { return caret_; }
     void setCaretPosition(int position);
+    // The whole text is selected (focused with onFocusSelectAll, nothing typed yet).
+    bool isAllSelected() const { return allSelected_; }
 
     // Starts editing (selects the field when it is not selected yet).
     void activateInputField();
@@ -73,14 +85,22 @@ public:
 
 private:
     void insert(std::string_view utf8);
+    // Removes the selected text; false when nothing is selected.
+    bool eraseSelection();
     void changed();
     void updateVisuals();
+    // The text as the text component shows it: while focused, with a caret and cut to the
+    // part of a long text around the caret.
+    std::string shownText();
     void endEdit(bool cancel);
 
     std::string text_;
     std::string textAtStart_;
     int caret_ = 0;
+    // First code point shown while focused: moves so that the caret stays in view.
+    int scroll_ = 0;
     bool focused_ = false;
+    bool allSelected_ = false;
 };
 
 }  // namespace hw::ui

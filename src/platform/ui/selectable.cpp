@@ -110,7 +110,12 @@ void Selectable::onEnable() {
 
 void Selectable::onDisable() {
     pointerInside_ = pointerDown_ = hasSelection_ = false;
-    if (Graphic* graphic = targetGraphic.get()) graphic->setTransitionTint(Color::white(), 0);
+    // A control switched off reacts to nothing, and shows it.
+    if (Graphic* graphic = targetGraphic.get()) {
+        const Color& tint = colors.disabledColor;
+        const float m = colors.colorMultiplier;
+        graphic->setTransitionTint({tint.r * m, tint.g * m, tint.b * m, tint.a * m}, 0);
+    }
 }
 
 void Selectable::update() {

@@ -8,7 +8,7 @@
 // is active and enabled; a control that is not interactable reacts to no pointer event and
 // shows the disabled tint (a change of the flag shows from the next update; a selected control
 // that stops being interactable is deselected then). Switching the component off clears its
-// state and its tint.
+// state and shows the disabled tint at once; switching it on shows its state again.
 //
 // Main thread only.
 

@@ -115,7 +115,10 @@ void TouchInputModule::processPress(PointerEventData& p, bool pressed, bool rele
     if (released) {
         execute(p.pressTarget(), p, EventKind::PointerUp);
         SceneObject* clickHandler = handlerFor(over, EventKind::PointerClick);
+        // Judged now: a control under the press that was switched on while it was held (a
+        // mode's button given back by this very press) takes the click.
         SceneObject* clickTarget = p.clickTarget.get();
+        if (!clickTarget) clickTarget = handlerFor(p.rawPressTarget.get(), EventKind::PointerClick);
         if (p.eligibleForClick && clickTarget && clickTarget == clickHandler) {
             execute(clickTarget, p, EventKind::PointerClick);
         }
@@ -149,6 +152,19 @@ void TouchInputModule::processDrag(PointerEventData& p) {
         p.rawPressTarget = nullptr;
     }
     execute(p.dragTarget.get(), p, EventKind::Drag);
+}
+
+void TouchInputModule::abandonPress() {
+    if (!pointer_) return;
+    PointerEventData& p = *pointer_;
+    execute(p.pressTarget(), p, EventKind::PointerUp);
+    if (p.dragging) execute(p.dragTarget.get(), p, EventKind::EndDrag);
+    p.eligibleForClick = false;
+    p.setPressTarget(nullptr);
+    p.rawPressTarget = nullptr;
+    p.clickTarget = nullptr;
+    p.dragging = false;
+    p.dragTarget = nullptr;
 }
 
 bool TouchInputModule::isPointerOverGameObject(int pointerId) const {

@@ -11,7 +11,8 @@
 // system's pixelDragThreshold from the press position (or any move when the drag target
 // cleared useDragThreshold) begins the drag, and every move then sends drag; the release
 // sends pointer-up to the press target, pointer-click when the pointer is still over the
-// pressed click handler and no drag took the press, and drop (up the hierarchy from the hit)
+// pressed object's click handler (judged at the release, so a button switched on during the
+// press takes the click) and no drag took the press, and drop (up the hierarchy from the hit)
 // then end-drag after a drag. Scrolling sends scroll up the hierarchy from the hit. Enter and
 // exit follow the hit; when a finger lifts, everything is exited. Deactivation ends a
 // pending press without a click, exits everything and clears the selection.
@@ -35,6 +36,7 @@ public:
     void process() override;
     // True while the record of that pointer id exists and its enter target is set.
     bool isPointerOverGameObject(int pointerId) const override;
+    void abandonPress() override;
 
     // The module's pointer record, or null when no pointer has been seen (or after
     // deactivation).

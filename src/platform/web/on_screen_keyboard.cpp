@@ -20,6 +20,10 @@ OnScreenKeyboard& OnScreenKeyboard::instantiate(Engine& engine, float width, flo
     return keyboard;
 }
 
+WebView& OnScreenKeyboard::webView() const {
+    return *webView_;
+}
+
 void OnScreenKeyboard::awake() {
     // A copied keyboard brings its source's web view along; it gets a page of its own.
     for (std::size_t i = gameObject().childCount(); i-- > 0;) {

@@ -44,7 +44,7 @@ public:
     // New size of the keyboard's surface in metres (the page lays its keys out again).
     void resize(float width, float height);
     Vec2 size() const;
-    WebView& webView() const { return *webView_; }
+    WebView& webView() const;
 
     void awake() override;
     void onDestroy() override;

@@ -84,8 +84,11 @@ TEST_F(UiTest, ClickComponentTintsItsImageWithoutTouchingItsColour) {
     click.interactable = false;
     step();
     EXPECT_EQ(img.transitionTint(), click.colors.disabledColor);
-    click.setEnabled(false);
-    EXPECT_EQ(img.transitionTint(), Color::white());
+    click.interactable = true;
+    click.setEnabled(false);  // switched off, as a disabled button is: it looks disabled
+    EXPECT_EQ(img.transitionTint(), click.colors.disabledColor);
+    click.setEnabled(true);
+    EXPECT_EQ(img.transitionTint(), click.colors.normalColor);
 }
 
 // Selectables and graphics keep the canvas groups above them until the hierarchy changes:
@@ -193,6 +196,8 @@ protected:
         field = &o.addComponent<InputField>();
         field->textComponent = text;
         endEdit = field->onEndEdit.subscribe([this](const std::string& t) { ended.push_back(t); });
+        submit =
+            field->onSubmit.subscribe([this](const std::string& t) { submitted.push_back(t); });
         other = &image("Other", *canvasObject, {0, 60}, {40, 20});
         other->addComponent<ButtonClick>();
     }
@@ -210,8 +215,10 @@ protected:
     Text* text = nullptr;
     SceneObject* other = nullptr;
     std::vector<std::string> ended;
-    // Goes before the vector: the edit that engine teardown ends then reaches no listener.
+    std::vector<std::string> submitted;
+    // Go before the vectors: the edit that engine teardown ends then reaches no listener.
     Connection endEdit;
+    Connection submit;
 };
 
 TEST_F(InputFieldTest, ClickFocusesAndKeysEditUntilEnter) {
@@ -237,11 +244,16 @@ TEST_F(InputFieldTest, ClickFocusesAndKeysEditUntilEnter) {
     EXPECT_FALSE(field->typeKey("Shift"));
     EXPECT_FALSE(field->typeKey("\x1b"));
     EXPECT_EQ(field->text(), "at vidos!");
-    EXPECT_EQ(text->text, "at vidos!");
+    EXPECT_EQ(text->text, "at vidos!|");  // the caret shows while editing
+    field->typeKey("ArrowLeft");
+    EXPECT_EQ(text->text, "at vidos|!");
     EXPECT_TRUE(ended.empty());
+    EXPECT_TRUE(submitted.empty());
 
     key(KeyCode::Return);
     EXPECT_EQ(ended, (std::vector<std::string>{"at vidos!"}));
+    EXPECT_EQ(submitted, (std::vector<std::string>{"at vidos!"}));
+    EXPECT_EQ(text->text, "at vidos!");
     EXPECT_FALSE(field->isFocused());
     typeText("more");  // no longer editing
     EXPECT_EQ(field->text(), "at vidos!");
@@ -252,6 +264,7 @@ TEST_F(InputFieldTest, LosingFocusEndsEditingOnceAndEscapeRestores) {
     field->typeKey("a");
     tap(screenOf({0, 60}));  // another control takes the selection
     EXPECT_EQ(ended, (std::vector<std::string>{"a"}));
+    EXPECT_TRUE(submitted.empty());  // leaving the field submits nothing
     EXPECT_FALSE(field->isFocused());
     eventSystem->setSelected(nullptr);
     EXPECT_EQ(ended.size(), 1u);
@@ -292,6 +305,47 @@ TEST_F(InputFieldTest, TextFromCodeRaisesNoEndOfEditing) {
     EXPECT_EQ(values.size(), 3u);
     field->typeKey("Enter");
     EXPECT_EQ(ended, (std::vector<std::string>{"https://example.org/redirected"}));
+}
+
+TEST_F(InputFieldTest, FocusSelectsAllSoTypingReplacesAndCaretKeysEndTheSelection) {
+    auto& highlight = image("Selection", *canvasObject, {0, 0}, {150, 20});
+    Image* shown = highlight.getComponent<Image>();
+    field->selection = shown;
+    field->onFocusSelectAll = true;
+    field->setText("https://example.org/");
+    tap(kCentre);
+    EXPECT_TRUE(field->isAllSelected());
+    EXPECT_TRUE(shown->enabled());
+    field->typeKey("c");
+    EXPECT_EQ(field->text(), "c");
+    EXPECT_FALSE(shown->enabled());
+    field->typeKey("Escape");
+
+    tap(kCentre);
+    field->typeKey("Backspace");
+    EXPECT_EQ(field->text(), "");
+    field->typeKey("Escape");
+
+    tap(kCentre);
+    field->typeKey("ArrowLeft");  // the caret goes to the start, the text stays
+    field->typeKey("x");
+    EXPECT_EQ(field->text(), "xhttps://example.org/");
+    field->typeKey("Enter");  // the recorders go before the engine: end the editing first
+}
+
+TEST_F(InputFieldTest, ALongTextScrollsToKeepTheCaretInView) {
+    // 160 units at font size 14: about 18 glyphs fit.
+    text->rectTransform().sizeDelta = {160, 30};
+    const std::string longText = "https://example.org/a/very/long/path/to/a/page.html";
+    field->setText(longText);
+    tap(kCentre);
+    EXPECT_TRUE(text->text.ends_with("page.html|"));
+    EXPECT_LT(text->text.size(), 24u);
+    field->typeKey("Home");
+    EXPECT_TRUE(text->text.starts_with("|https://"));
+    EXPECT_LT(text->text.size(), 24u);
+    field->typeKey("Enter");
+    EXPECT_EQ(text->text, longText);
 }
 
 TEST_F(InputFieldTest, TappingAKeyboardKeepsTheFocus) {

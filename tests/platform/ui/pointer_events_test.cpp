@@ -2,6 +2,7 @@
 // order, selection, and robustness against destroyed targets and throwing handlers.
 #include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
+#include "platform/ui/button_click.h"
 #include "platform/ui/execute_events.h"
 #include "platform/ui/physics_raycaster.h"
 #include "ui_fixture.h"
@@ -49,6 +50,42 @@ TEST_F(PointerEvents, ReleaseOverAnotherObjectGivesNoClick) {
     EXPECT_EQ(std::count(t.begin(), t.end(), "A.PointerUp"), 1);
     EXPECT_EQ(std::count(t.begin(), t.end(), "A.PointerClick"), 0);
     EXPECT_EQ(std::count(t.begin(), t.end(), "B.PointerClick"), 0);
+}
+
+TEST_F(PointerEvents, AnAbandonedPressGivesNoClickDragOrDrop) {
+    auto& button = image("Button", *canvasObject, {-50, 0});
+    auto& target = image("Target", *canvasObject, {50, 0});
+    recorder(button), recorder(target);
+    press(screenOf({-50, 0}));
+    eventSystem->abandonPress();  // a mode took this press
+    EXPECT_EQ(take().back(), "Button.PointerUp");
+    moveMouse(screenOf({0, 0}));
+    release(screenOf({-50, 0}));
+    for (const std::string& entry : take()) {
+        EXPECT_EQ(entry.find("Click"), std::string::npos) << entry;
+        EXPECT_EQ(entry.find("Drag"), std::string::npos) << entry;
+        EXPECT_EQ(entry.find("Drop"), std::string::npos) << entry;
+    }
+    tap(screenOf({-50, 0}));  // the next press is a click again
+    const Trace t = take();
+    EXPECT_EQ(std::count(t.begin(), t.end(), "Button.PointerClick"), 1);
+}
+
+TEST_F(PointerEvents, AButtonSwitchedOnDuringThePressTakesTheClickAtTheRelease) {
+    auto& o = image("Button", *canvasObject);
+    auto& click = o.addComponent<ButtonClick>();
+    int clicks = 0;
+    const Connection connection = click.onClick.subscribe([&] { ++clicks; });
+    click.setEnabled(false);
+    press(kCentre);
+    click.setEnabled(true);  // given back by this very press
+    release(kCentre);
+    EXPECT_EQ(clicks, 1);
+
+    press(kCentre);
+    click.setEnabled(false);  // switched off while held: no click
+    release(kCentre);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(PointerEvents, DragSequenceWithThreshold) {

@@ -4,7 +4,9 @@
 #include "platform/web/chromium/browser_host.h"
 #include "platform/web/chromium/key_input.h"
 #include "platform/web/chromium/log_text.h"
+#include "platform/web/chromium/mobile_device.h"
 #include "platform/web/chromium/page_notice.h"
+#include "platform/web/chromium/refused_page.h"
 #include "platform/web/chromium/url_policy.h"
 #include "platform/web/key_string.h"
 
@@ -23,6 +25,8 @@ constexpr int kJpegQuality = 80;
 // this often, this far apart.
 constexpr int kSwapRetries = 25;
 constexpr std::chrono::milliseconds kSwapRetryDelay{20};
+// Error pages of refused addresses whose address is still shown when they come back.
+constexpr std::size_t kRefusedPagesKept = 16;
 
 // Pages take turns on their browser's frame workers.
 std::size_t nextFrameLane() {
@@ -159,6 +163,31 @@ void PageTarget::afterAttached(std::uint64_t epoch, const std::string& sessionId
     }
     // Pages keep rendering and show focus as if their window were in front.
     setUp("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
+    if (!isKeyboard()) {
+        // Web pages see a phone: touch points and a mobile agent of this browser's version.
+        setUp("Emulation.setTouchEmulationEnabled",
+              {{"enabled", true}, {"maxTouchPoints", kTouchPoints}});
+        ++*left;
+        host->send("Browser.getVersion", {}, {}, [weak, epoch, left](CdpReply version) {
+            auto self = weak.lock();
+            if (!self) return;
+            const std::string agent =
+                mobileUserAgent(version.ok() ? version.result.value("userAgent", "") : "");
+            std::lock_guard lock(self->mutex_);
+            if (self->epoch_ != epoch) return;
+            self->sendLocked(
+                "Emulation.setUserAgentOverride",
+                {{"userAgent", agent}, {"platform", "Linux armv8l"}},
+                [weak, epoch, left](CdpReply r) {
+                    auto page = weak.lock();
+                    if (!page) return;
+                    if (!r.ok()) {
+                        page->log_.error("Web view page set-up failed: " + r.error->message);
+                    }
+                    if (--*left == 0) page->becomeReady(epoch);
+                });
+        });
+    }
     applySizeLocked();
     startScreencastLocked();
 }
@@ -284,10 +313,16 @@ bool PageTarget::reviveIfGone(const std::string* url) {
     return true;
 }
 
-void PageTarget::loadUrl(const std::string& url) {
-    if (auto why = refuseUrl(url)) {
-        log_.warning("Web view refused to open " + forLog(url) + ": " + *why);
-        return;
+void PageTarget::loadUrl(const std::string& address) {
+    std::string url = address;
+    if (auto why = refuseUrl(address)) {
+        // An error page takes its place; the address it reports is the refused one.
+        log_.warning("Web view refused to open " + forLog(address) + ": " + *why);
+        url = refusedPageUrl(address, *why);
+        std::lock_guard lock(mutex_);
+        // Kept while the pages may be in the history; the oldest go first.
+        if (refused_.size() >= kRefusedPagesKept) refused_.erase(refused_.begin());
+        refused_.emplace_back(url, address);
     }
     if (!reviveIfGone(&url)) return;
     std::lock_guard lock(mutex_);
@@ -399,7 +434,7 @@ void PageTarget::applySizeLocked() {
                {{"width", size.width},
                 {"height", size.height},
                 {"deviceScaleFactor", 1},
-                {"mobile", false}},
+                {"mobile", !isKeyboard()}},
                [weak = weak_from_this(), epoch, size](CdpReply reply) {
                    auto self = weak.lock();
                    if (!self) return;
@@ -598,12 +633,19 @@ void PageTarget::showLaunchFailure(const std::string& message) {
 // --- events --------------------------------------------------------------------------------
 
 void PageTarget::reportUrl(std::string url) {
+    std::string shown;
     {
         std::lock_guard lock(mutex_);
         if (state_ == State::Closed) return;
-        url_ = url;
+        // The page stays at its own URL, so a reload or a reopening never opens the refused
+        // address; the user sees what was refused.
+        shown = url;
+        for (const auto& [page, refusedAddress] : refused_) {
+            if (page == url) shown = refusedAddress;
+        }
+        url_ = std::move(url);
     }
-    if (!isKeyboard()) sink_->urlChanged(std::move(url));
+    if (!isKeyboard()) sink_->urlChanged(std::move(shown));
 }
 
 void PageTarget::handleDialogLocked(const Json& params) {

@@ -37,6 +37,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace hw {
 class Log;
@@ -156,6 +158,8 @@ private:
     bool screenshotInFlight_ = false;
     std::string url_;         // last committed URL, or the one asked for before any commit
     std::string pendingUrl_;  // asked for while opening
+    // (error page shown for a refused address, that address), the latest last.
+    std::vector<std::pair<std::string, std::string>> refused_;
     bool initializedReported_ = false;
     bool hangReported_ = false;
     std::uint64_t framesReceived_ = 0;

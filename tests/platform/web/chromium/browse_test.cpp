@@ -183,19 +183,25 @@ TEST_F(Browse, KeyboardPageReportsTypedKeys) {
     chromium->engine.destroy(keyboard.gameObject());
 }
 
-TEST_F(Browse, DangerousAddressesAreRefusedAndLogged) {
+TEST_F(Browse, DangerousAddressesAreRefusedWithAnErrorPageAndLogged) {
     WebView& v = view();
     chromium->loadLinkPage(v, url("/page1"));
     std::vector<std::string> urls;
     const Connection connection6 =
         v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) { urls.push_back(e.url); });
-    for (const char* bad : {"javascript:location.hash='pwned'", "file:///etc/hostname",
-                            "chrome://version", " JAVA\tSCRIPT:location.hash='pwned'"}) {
+    const std::vector<std::string> refused = {"javascript:location.hash='pwned'",
+                                              "file:///etc/hostname", "chrome://version",
+                                              " JAVA\tSCRIPT:location.hash='pwned'"};
+    // Each shows the error page, which reports the refused address; none is opened.
+    for (const std::string& bad : refused) {
         v.loadUrl(bad);
+        EXPECT_TRUE(chromium->waitForUrl(v, bad));
     }
     EXPECT_EQ(chromium->logged("Web view refused to open"), 4u);
     chromium->load(v, url("/page2"));
-    EXPECT_EQ(urls, std::vector<std::string>{url("/page2")});
+    std::vector<std::string> expected = refused;
+    expected.push_back(url("/page2"));
+    EXPECT_EQ(urls, expected);
 }
 
 TEST_F(Browse, DialogsAreAnsweredSoThePageGoesOn) {

@@ -48,8 +48,9 @@ public:
         page("/form", "<!doctype html><body><input id=f style='font-size:40px' oninput=\"" +
                           reportScript("this.value") + "\"><script>f.focus();" +
                           reportScript("'ready'") + "</script>");
+        // Pages see a phone: its layout follows the page size when it says so.
         page("/size",
-             "<!doctype html><body><script>"
+             "<!doctype html><meta name=viewport content='width=device-width'><body><script>"
              "function report() {" +
                  reportScript("innerWidth + 'x' + innerHeight") +
                  "}"

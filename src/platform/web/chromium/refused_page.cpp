@@ -1,0 +1,78 @@
+#include "platform/web/chromium/refused_page.h"
+
+#include <cstdint>
+
+namespace hw::web::chromium {
+
+namespace {
+
+// Addresses longer than this are shown cut, with an ellipsis.
+constexpr std::size_t kShownAddressBytes = 300;
+
+std::string escapeHtml(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+        }
+    }
+    return out;
+}
+
+// Every byte but the unreserved ones percent-encoded, as a data: URL's content must be.
+std::string percentEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (const char c : text) {
+        const auto b = static_cast<std::uint8_t>(c);
+        const bool unreserved = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') ||
+                                (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' ||
+                                b == '~';
+        if (unreserved) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string refusedPageUrl(std::string_view address, std::string_view why) {
+    std::string shown(address.substr(0, kShownAddressBytes));
+    if (address.size() > kShownAddressBytes) shown += "...";
+    const std::string html =
+        "<!doctype html><html><head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=device-width\">"
+        "<title>Address not opened</title></head>"
+        "<body style=\"font:18px/1.5 sans-serif;margin:2em;color:#202124;background:#fff\">"
+        "<h1 style=\"font-size:1.4em\">This address was not opened</h1>"
+        "<p style=\"word-break:break-all;color:#5f6368\">" +
+        escapeHtml(shown) +
+        "</p><p>Only web pages (http and https addresses) open here: " + escapeHtml(why) +
+        ".</p></body></html>";
+    return "data:text/html;charset=utf-8," + percentEncode(html);
+}
+
+}  // namespace hw::web::chromium
