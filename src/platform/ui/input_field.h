@@ -11,8 +11,10 @@
 // setText() replaces the text from code: it raises onValueChanged but never onEndEdit, and
 // a focused field stays focused with the caret at the end.
 //
-// The caret counts code points. A characterLimit above 0 caps the number of code points
-// typed (text set from code is not cut). With readOnly the field can be focused but not
+// The caret counts code points and always sits between grapheme clusters (what a user sees as
+// one character: "é" as e and an accent, a flag, a family emoji, a Devanagari conjunct): the
+// arrows move it over a whole cluster, Backspace and Delete remove one. A characterLimit above
+// 0 caps the number of clusters typed (text set from code is not cut). With readOnly the field can be focused but not
 // edited. The textComponent (optional) shows the text; the placeholder (optional) is shown
 // while the text is empty.
 //
@@ -43,7 +45,8 @@ public:
     void setTextWithoutNotify(std::string text);
 
     bool isFocused() const { return focused_; }
-    // Caret position in code points, 0..length.
+    // Caret position in code points, 0..length, on a cluster boundary (setCaretPosition moves
+    // a position inside a cluster to the cluster's start).
     int caretPosition() const { return caret_; }
     void setCaretPosition(int position);
 
