@@ -61,8 +61,9 @@ FontCollection::FontCollection(FontOptions options) : options_(std::move(options
     } else {
         config_ = FcConfigCreate();
         const std::string file = options_.configFile.string();
-        if (!config_ || !FcConfigParseAndLoad(
-                            config_, reinterpret_cast<const FcChar8*>(file.c_str()), FcTrue) ||
+        if (!config_ ||
+            !FcConfigParseAndLoad(config_, reinterpret_cast<const FcChar8*>(file.c_str()),
+                                  FcTrue) ||
             !FcConfigBuildFonts(config_)) {
             if (config_) FcConfigDestroy(config_);
             throw std::runtime_error("font configuration " + file + " cannot be read");
@@ -168,7 +169,8 @@ FontId FontCollection::search(std::u32string_view cluster, bool emoji) {
     return found;
 }
 
-std::optional<FontId> FontCollection::load(const std::filesystem::path& file, int index, bool colour) {
+std::optional<FontId> FontCollection::load(const std::filesystem::path& file, int index,
+                                           bool colour) {
     for (FontId id = 0; id < fonts_.size(); ++id) {
         if (fonts_[id]->file == file && fonts_[id]->faceIndex == index) return id;
     }

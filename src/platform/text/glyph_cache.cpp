@@ -130,9 +130,8 @@ int GlyphCache::place(PixelFormat format, int w, int h, int& x, int& y) {
     AtlasPage page;
     page.format = format;
     page.width = page.height = pageSize_;
-    page.pixels.assign(static_cast<std::size_t>(pageSize_) * pageSize_ *
-                           (format == PixelFormat::Rgba ? 4 : 1),
-                       0);
+    page.pixels.assign(
+        static_cast<std::size_t>(pageSize_) * pageSize_ * (format == PixelFormat::Rgba ? 4 : 1), 0);
     pages_.push_back(std::move(page));
     fits(pages_.back());
     return static_cast<int>(pages_.size()) - 1;

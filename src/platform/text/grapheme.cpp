@@ -39,8 +39,8 @@ bool isConjunctScript(UChar32 c) {
 }
 
 bool isConjunctConsonant(UChar32 c) {
-    return isConjunctScript(c) && u_getIntPropertyValue(c, UCHAR_INDIC_SYLLABIC_CATEGORY) ==
-                                      U_INSC_CONSONANT;
+    return isConjunctScript(c) &&
+           u_getIntPropertyValue(c, UCHAR_INDIC_SYLLABIC_CATEGORY) == U_INSC_CONSONANT;
 }
 
 bool isConjunctLinker(UChar32 c) {
@@ -90,8 +90,7 @@ std::vector<std::size_t> graphemeBoundaries(std::string_view s) {
     std::vector<std::size_t> out{0};
     if (s.empty()) return out;
     UErrorCode status = U_ZERO_ERROR;
-    UText* text =
-        utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status);
+    UText* text = utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status);
     icu::BreakIterator& it = iterator();
     it.setText(text, status);
     if (U_FAILURE(status)) {

@@ -80,8 +80,7 @@ TextLayout Typesetter::layout(std::string_view text, float size) {
     for (std::size_t g = 0, cp = 0; g < clusterCount; ++g) {
         const std::size_t first = cp;
         while (cp < d.chars.size() && d.byteOf[cp] < bounds[g + 1]) ++cp;
-        const FontId font =
-            fonts_.fontFor(std::u32string_view(d.chars).substr(first, cp - first));
+        const FontId font = fonts_.fontFor(std::u32string_view(d.chars).substr(first, cp - first));
         std::fill(fontOf.begin() + first, fontOf.begin() + cp, font);
     }
     const std::vector<hb_script_t> scriptOf = scripts(d.chars);

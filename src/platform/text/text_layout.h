@@ -57,7 +57,7 @@ struct TextLayout {
     float size = 0;
     bool rightToLeft = false;  // the paragraph's direction
     float width = 0;
-    float ascent = 0, descent = 0;  // of the UI font; descent is negative
+    float ascent = 0, descent = 0;        // of the UI font; descent is negative
     std::vector<PositionedGlyph> glyphs;  // left to right as shown
     std::vector<GlyphRun> runs;           // left to right as shown
     // One per grapheme cluster boundary, by offset. The caret after a cluster sits at its

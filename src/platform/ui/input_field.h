@@ -14,9 +14,9 @@
 // The caret counts code points and always sits between grapheme clusters (what a user sees as
 // one character: "é" as e and an accent, a flag, a family emoji, a Devanagari conjunct): the
 // arrows move it over a whole cluster, Backspace and Delete remove one. A characterLimit above
-// 0 caps the number of clusters typed (text set from code is not cut). With readOnly the field can be focused but not
-// edited. The textComponent (optional) shows the text; the placeholder (optional) is shown
-// while the text is empty.
+// 0 caps the number of clusters typed (text set from code is not cut). With readOnly the field can
+// be focused but not edited. The textComponent (optional) shows the text; the placeholder
+// (optional) is shown while the text is empty.
 //
 // Listeners that throw are logged and the others still run. Main thread only.
 

@@ -17,8 +17,9 @@ TEST_F(TextTest, AtlasGrowsByPagesAndKeepsWhatItHandedOut) {
         const AtlasPage& page = small.pages()[static_cast<std::size_t>(g.page)];
         std::string rows;
         for (int y = 0; y < g.height; ++y) {
-            rows.append(reinterpret_cast<const char*>(page.pixels.data()) + (g.y + y) * page.width + g.x,
-                        static_cast<std::size_t>(g.width));
+            rows.append(
+                reinterpret_cast<const char*>(page.pixels.data()) + (g.y + y) * page.width + g.x,
+                static_cast<std::size_t>(g.width));
         }
         return rows;
     };
@@ -42,7 +43,8 @@ TEST_F(TextTest, AtlasGrowsByPagesAndKeepsWhatItHandedOut) {
     // The face's centre is coloured (yellow: more red and green than blue), opaque.
     const std::size_t centre =
         (static_cast<std::size_t>(picture.y + picture.height / 2) * rgba.width + picture.x +
-         picture.width / 2) * 4;
+         picture.width / 2) *
+        4;
     EXPECT_EQ(rgba.pixels[centre + 3], 255);
     EXPECT_GT(rgba.pixels[centre], rgba.pixels[centre + 2] + 60);
     // Drawn at the line's size, not the strike's.

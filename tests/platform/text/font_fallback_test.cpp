@@ -37,7 +37,8 @@ protected:
 };
 
 TEST_F(FontMachine, OnlyTheUiFontDrawsMissingGlyphBoxesForWhatItLacks) {
-    FontCollection fonts(FontOptions{"DejaVu Sans", configWithFonts("/usr/share/fonts/truetype/dejavu")});
+    FontCollection fonts(
+        FontOptions{"DejaVu Sans", configWithFonts("/usr/share/fonts/truetype/dejavu")});
     EXPECT_EQ(fonts.font(FontCollection::kUiFont).family, "DejaVu Sans");
     GlyphCache glyphs(fonts);
     Typesetter typesetter(fonts, glyphs);

@@ -8,13 +8,15 @@
 namespace hw::text::test {
 namespace {
 
-const std::string kMixed = "\u732B \u0432\u0438\u0434\u0435\u043E "
-                           "\u0645\u0631\u062D\u0628\u0627 \U0001F600 caf\u00E9";
+const std::string kMixed =
+    "\u732B \u0432\u0438\u0434\u0435\u043E "
+    "\u0645\u0631\u062D\u0628\u0627 \U0001F600 caf\u00E9";
 const std::string kArabic = "\u0645\u0631\u062D\u0628\u0627";
 
 std::vector<std::size_t> clusters(const TextLayout& l, const GlyphRun& run) {
     std::vector<std::size_t> out;
-    for (std::size_t i = 0; i < run.glyphCount; ++i) out.push_back(l.glyphs[run.firstGlyph + i].cluster);
+    for (std::size_t i = 0; i < run.glyphCount; ++i)
+        out.push_back(l.glyphs[run.firstGlyph + i].cluster);
     return out;
 }
 
@@ -49,7 +51,8 @@ TEST_F(TextTest, MixedScriptsShapeWithTheirFontsInVisualOrder) {
     for (std::size_t i = 1; i < l.runs.size(); ++i) {
         EXPECT_FLOAT_EQ(l.runs[i].x, l.runs[i - 1].x + l.runs[i - 1].width);
     }
-    for (const PositionedGlyph& g : l.glyphs) EXPECT_NE(g.glyph, 0u) << "missing glyph at " << g.cluster;
+    for (const PositionedGlyph& g : l.glyphs)
+        EXPECT_NE(g.glyph, 0u) << "missing glyph at " << g.cluster;
     EXPECT_FLOAT_EQ(l.width, l.runs.back().x + l.runs.back().width);
 }
 
