@@ -64,6 +64,34 @@ Typesetter::~Typesetter() {
     hb_buffer_destroy(buffer_);
 }
 
+const std::vector<Typesetter::ShapedGlyph>& Typesetter::shape(std::string_view piece, FontId font,
+                                                              std::uint32_t script,
+                                                              bool rightToLeft) {
+    std::string key(piece);
+    key.append(reinterpret_cast<const char*>(&font), sizeof font);
+    key.append(reinterpret_cast<const char*>(&script), sizeof script);
+    key += rightToLeft ? 'r' : 'l';
+    if (auto it = shaped_.find(key); it != shaped_.end()) return it->second;
+    if (shaped_.size() >= kShapedPieces) shaped_.clear();
+
+    hb_buffer_clear_contents(buffer_);
+    hb_buffer_add_utf8(buffer_, piece.data(), static_cast<int>(piece.size()), 0,
+                       static_cast<int>(piece.size()));
+    hb_buffer_set_direction(buffer_, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer_, static_cast<hb_script_t>(script));
+    hb_buffer_set_language(buffer_, hb_language_get_default());
+    hb_shape(fonts_.font(font).shaper, buffer_, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer_, &count);
+    std::vector<ShapedGlyph> glyphs(count);
+    for (unsigned i = 0; i < count; ++i) {
+        glyphs[i] = {info[i].codepoint, info[i].cluster, pos[i].x_advance, pos[i].x_offset,
+                     pos[i].y_offset};
+    }
+    return shaped_.emplace(std::move(key), std::move(glyphs)).first->second;
+}
+
 TextLayout Typesetter::layout(std::string_view text, float size) {
     TextLayout out;
     out.text = std::string(text);
@@ -115,27 +143,18 @@ TextLayout Typesetter::layout(std::string_view text, float size) {
             const Font& font = fonts_.font(piece.font);
             const float scale = size / static_cast<float>(font.unitsPerEm);
 
-            hb_buffer_clear_contents(buffer_);
-            hb_buffer_add_utf8(buffer_, text.data(), static_cast<int>(text.size()),
-                               static_cast<unsigned>(piece.begin),
-                               static_cast<int>(piece.end - piece.begin));
-            hb_buffer_set_direction(buffer_,
-                                    piece.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-            hb_buffer_set_script(buffer_, scriptOf[first]);
-            hb_buffer_set_language(buffer_, hb_language_get_default());
-            hb_shape(font.shaper, buffer_, nullptr, 0);
-            unsigned count = 0;
-            const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
-            const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer_, &count);
+            const std::vector<ShapedGlyph>& shaped =
+                shape(text.substr(piece.begin, piece.end - piece.begin), piece.font,
+                      scriptOf[first], piece.rightToLeft);
             // The x range of every shaping cluster, for the carets.
             std::map<std::size_t, Extent> shapingClusters;
-            for (unsigned i = 0; i < count; ++i) {
+            for (const ShapedGlyph& s : shaped) {
                 PositionedGlyph g;
                 g.font = piece.font;
-                g.glyph = info[i].codepoint;
-                g.cluster = info[i].cluster;
-                g.x = pen + static_cast<float>(pos[i].x_offset) * scale;
-                g.y = static_cast<float>(pos[i].y_offset) * scale;
+                g.glyph = s.glyph;
+                g.cluster = piece.begin + s.cluster;
+                g.x = pen + static_cast<float>(s.xOffset) * scale;
+                g.y = static_cast<float>(s.yOffset) * scale;
                 g.image = glyphs_.glyph(g.font, g.glyph);
                 if (g.image.page >= 0) {
                     const float q = size / g.image.rasterSize;
@@ -144,7 +163,7 @@ TextLayout Typesetter::layout(std::string_view text, float size) {
                     g.width = static_cast<float>(g.image.width) * q;
                     g.height = static_cast<float>(g.image.height) * q;
                 }
-                const float advance = static_cast<float>(pos[i].x_advance) * scale;
+                const float advance = static_cast<float>(s.xAdvance) * scale;
                 auto [it, added] = shapingClusters.try_emplace(g.cluster, Extent{pen, pen});
                 it->second.x0 = std::min(it->second.x0, pen);
                 it->second.x1 = std::max(it->second.x1, pen + advance);

@@ -4,9 +4,10 @@
 // The line goes through the bidirectional algorithm (runs in the order they are shown), each
 // run is split where the font of the fallback chain or the script changes, and each piece is
 // shaped by HarfBuzz (joined Arabic forms, marks placed on their bases, emoji sequences as one
-// glyph). Every glyph carries its image from the GlyphCache, and the line carries a caret
-// position for every grapheme cluster boundary, in logical order (the order of the bytes) and
-// in visual order (left to right), for editing and hit testing.
+// glyph); a piece shaped before is taken from a store of shaped pieces. Every glyph carries its
+// image from the GlyphCache, and the line carries a caret position for every grapheme cluster
+// boundary, in logical order (the order of the bytes) and in visual order (left to right), for
+// editing and hit testing.
 //
 // Units are pixels at the requested size (pixels per em): x to the right from the left end of
 // the line, y up from the baseline. The typesetter refers to the collection and the cache it
@@ -18,6 +19,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct hb_buffer_t;
@@ -80,9 +82,24 @@ public:
     TextLayout layout(std::string_view text, float size);
 
 private:
+    // One glyph as HarfBuzz placed it, in font units; the cluster counts from the piece's start.
+    struct ShapedGlyph {
+        std::uint32_t glyph;
+        std::uint32_t cluster;
+        std::int32_t xAdvance, xOffset, yOffset;
+    };
+    // Pieces shaped before are kept (a word that did not change is not shaped again when the
+    // text around it does); the store starts afresh once it holds this many.
+    static constexpr std::size_t kShapedPieces = 4096;
+
+    // The glyphs of one piece of one font, script and direction.
+    const std::vector<ShapedGlyph>& shape(std::string_view piece, FontId font, std::uint32_t script,
+                                          bool rightToLeft);
+
     FontCollection& fonts_;
     GlyphCache& glyphs_;
     hb_buffer_t* buffer_;
+    std::unordered_map<std::string, std::vector<ShapedGlyph>> shaped_;
 };
 
 }  // namespace hw::text
