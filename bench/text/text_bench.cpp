@@ -8,6 +8,7 @@
 #include "platform/text/text_layout.h"
 
 #include <benchmark/benchmark.h>
+#include <unicode/utf8.h>
 
 #include <memory>
 #include <string>
@@ -35,24 +36,10 @@ std::string mixedField() {
         text += U"\u00E9 ";
     }
     text.resize(200);
-    std::string utf8;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else if (c < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (c >> 6));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            utf8 += static_cast<char>(0xE0 | (c >> 12));
-            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xF0 | (c >> 18));
-            utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    std::string utf8(text.size() * 4, '\0');
+    std::size_t length = 0;
+    for (char32_t c : text) U8_APPEND_UNSAFE(utf8.data(), length, c);
+    utf8.resize(length);
     return utf8;
 }
 
