@@ -1,6 +1,7 @@
 #include "apps/hoverweb/runner.h"
 
 #include "apps/hoverweb/platform_setup.h"
+#include "apps/hoverweb/screen_point.h"
 #include "apps/hoverweb/set_list.h"
 #include "apps/hoverweb/site_server.h"
 #include "platform/engine/camera.h"
@@ -8,10 +9,7 @@
 #include "platform/io/scene_file.h"
 #include "platform/io/state_dump.h"
 #include "platform/io/type_registry.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/web/key_string.h"
-#include "platform/web/web_view.h"
 
 #include <unistd.h>
 
@@ -95,29 +93,6 @@ SceneObject& referencedObject(Engine& engine, const FieldTarget& t) {
     if (SceneObject* o = c.gameObject().scene().find(path)) return *o;
     if (SceneObject* o = findInLiveScenes(engine, path)) return *o;
     throw StepFailure{t.component + "." + t.field + " refers to " + path + ", which is gone"};
-}
-
-// Where an object is drawn on the screen, in pixels; on a web view, where its page point
-// `point` (0..1 from the top-left corner, the centre by default) is drawn.
-Vec2 screenPointOf(const SceneObject& o, const Camera& camera, std::optional<Vec2> point) {
-    if (const auto* view = o.getComponent<web::WebView>()) {
-        const Vec3 world =
-            o.transform().transformPoint(view->localFromSurfacePoint(point.value_or(Vec2(0.5f))));
-        const Vec3 s = camera.worldToScreenPoint(world);
-        return {s.x, s.y};
-    }
-    if (const auto* rect = o.getComponent<ui::RectTransform>()) {
-        const auto corners = rect->worldCorners();
-        const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-        const auto* canvas = o.getComponentInParent<ui::Canvas>();
-        if (canvas && canvas->rootCanvas()->renderMode == ui::RenderMode::ScreenSpaceOverlay) {
-            return {centre.x, centre.y};
-        }
-        const Vec3 s = camera.worldToScreenPoint(centre);
-        return {s.x, s.y};
-    }
-    const Vec3 s = camera.worldToScreenPoint(o.transform().position());
-    return {s.x, s.y};
 }
 
 // The key code that types a named key string ("Enter" -> Return).
@@ -212,7 +187,14 @@ public:
             }
         }
         if (options_.progress) std::fprintf(stderr, "\n");
-        finish();
+        const io::Json state = finish();
+        // A pose or value that became NaN or infinite is a failure, whatever was checked.
+        if (result.exitCode == 0) {
+            if (auto where = io::findNonFinite(state)) {
+                result.exitCode = 1;
+                result.message = "the final state holds a number that is not finite: " + *where;
+            }
+        }
         return result;
     }
 
@@ -330,8 +312,22 @@ private:
     void perform(const MouseAction& a, io::Json& trace, double) {
         trace["kind"] = "mouse";
         if (a.position) {
-            engine_.input().queueMousePosition(*a.position);
-            trace["position"] = {a.position->x, a.position->y};
+            Vec2 p;
+            if (const auto* at = std::get_if<ObjectPoint>(&*a.position)) {
+                SceneObject* o = findInLiveScenes(engine_, at->path);
+                if (!o) throw StepFailure{"no object at " + at->path};
+                trace["object"] = o->path();
+                p = Vec2(camera().worldToScreenPoint(o->transform().transformPoint(at->point)));
+            } else {
+                p = std::get<Vec2>(*a.position);
+            }
+            engine_.input().queueMousePosition(p);
+            trace["position"] = {p.x, p.y};
+        }
+        if (a.by) {
+            const Vec2 p = engine_.input().mousePosition() + *a.by;
+            engine_.input().queueMousePosition(p);
+            trace["position"] = {p.x, p.y};
         }
         if (a.down) {
             engine_.input().queueMouseButton(a.button, *a.down);
@@ -417,13 +413,28 @@ private:
     void expect(const ObjectExpectation& e, io::Json& trace) {
         SceneObject* o = findInLiveScenes(engine_, e.path);
         if (!o) throw StepFailure{"no object at " + e.path};
-        trace["actual"] = o->activeInHierarchy();
-        if (o->activeInHierarchy() != e.active) {
-            throw StepFailure{e.path + (e.active ? " is not active" : " is active")};
+        const Transform& t = o->transform();
+        trace["actual"] = {
+            {"active", o->activeInHierarchy()},
+            {"position", io::Json::array({t.position().x, t.position().y, t.position().z})}};
+        if (e.active && o->activeInHierarchy() != *e.active) {
+            throw StepFailure{e.path + (*e.active ? " is not active" : " is active")};
+        }
+        auto checkVector = [&](const char* what, const Vec3& actual, const Vec3& expected) {
+            if (glm::distance(actual, expected) <= e.near) return;
+            throw StepFailure{e.path + " " + what + " is " + math::toString(actual) +
+                              ", expected " + math::toString(expected)};
+        };
+        if (e.position) checkVector("position", t.position(), *e.position);
+        if (e.scale) checkVector("scale", t.lossyScale(), *e.scale);
+        if (e.rotation && math::angle(t.rotation(), math::euler(*e.rotation)) > e.near) {
+            throw StepFailure{e.path + " rotation is " + math::toString(t.eulerAngles()) +
+                              ", expected " + math::toString(*e.rotation)};
         }
     }
 
-    void finish() {
+    // Writes the results and returns the final state.
+    io::Json finish() {
         std::ofstream log(options_.out / "log.txt");
         for (const LogLine& l : engine_.log().lines()) {
             log << toString(l.level) << ": " << l.text << "\n";
@@ -436,6 +447,7 @@ private:
         for (Scene* s : engine_.liveScenes()) state["scenes"].push_back(io::dump(*s));
         std::ofstream(options_.out / "state.json") << state.dump(2) << "\n";
         if (platform_.finish) platform_.finish();
+        return state;
     }
 
     struct CameraMove {
@@ -470,8 +482,7 @@ RunResult runScenario(const std::filesystem::path& file, const RunOptions& optio
     try {
         const io::JsonReader root = io::JsonReader::load(file);
         std::unique_ptr<SiteServer> server;
-        if (auto folder = readServeFolder(root)) server = std::make_unique<SiteServer>(*folder);
-        Scenario scenario = parseScenario(root, server ? server->baseUrl() : "");
+        Scenario scenario = parseScenarioAndServe(root, server);
         return Runner(std::move(scenario), options).run();
     } catch (const io::FileError& e) {
         return {2, e.what()};

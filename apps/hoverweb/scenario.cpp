@@ -4,11 +4,28 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <stdexcept>
 
 namespace hw::app {
 
 namespace {
+
+// Seconds from 0 (or above 0) to kMaxScenarioSeconds.
+double readSeconds(const io::JsonReader& r, bool zeroAllowed) {
+    const double t = r.asDouble();
+    if (!(zeroAllowed ? t >= 0 : t > 0) || t > kMaxScenarioSeconds) {
+        r.expected(std::string(zeroAllowed ? "seconds from 0" : "seconds above 0") + " to " +
+                   std::to_string(static_cast<int>(kMaxScenarioSeconds)));
+    }
+    return t;
+}
+
+std::string describeSeconds(double t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", t);
+    return text;
+}
 
 io::Json substitute(const io::Json& v, const std::string& server) {
     if (v.is_string()) {
@@ -84,8 +101,22 @@ ExpectAction readExpect(const io::JsonReader& r) {
         return {CountExpectation{r.at("count").asString(), r.at("equals").asInt()}};
     }
     if (r.has("object")) {
-        r.expectOnly({"object", "active"});
-        return {ObjectExpectation{r.at("object").asString(), r.at("active").asBool()}};
+        r.expectOnly({"object", "active", "position", "rotation", "scale", "near"});
+        ObjectExpectation o{r.at("object").asString()};
+        if (auto a = r.find("active")) o.active = a->asBool();
+        if (auto p = r.find("position")) o.position = p->asVec3();
+        if (auto q = r.find("rotation")) o.rotation = q->asVec3();
+        if (auto v = r.find("scale")) o.scale = v->asVec3();
+        if (auto n = r.find("near")) {
+            o.near = n->asDouble();
+            if (o.near < 0) n->expected("a tolerance of 0 or more");
+        }
+        if (!o.active && !o.position && !o.rotation && !o.scale) {
+            r.fail(
+                "an object expectation needs \"active\", \"position\", \"rotation\" or "
+                "\"scale\"");
+        }
+        return {o};
     }
     r.fail("expected one of \"component\", \"count\", \"log\" or \"object\"");
 }
@@ -113,8 +144,7 @@ Action readAction(const io::JsonReader& step) {
         if (auto l = r.find("lookAt")) c.lookAt = l->asVec3();
         if (auto e = r.find("euler")) c.euler = e->asVec3();
         if (c.lookAt && c.euler) r.fail("give \"lookAt\" or \"euler\", not both");
-        c.over = r.get("over", 0.0f);
-        if (c.over < 0) r.at("over").expected("seconds of 0 or more");
+        if (auto over = r.find("over")) c.over = static_cast<float>(readSeconds(*over, true));
         return c;
     }
     if (*name == "tap") {
@@ -136,8 +166,7 @@ Action readAction(const io::JsonReader& step) {
             d.from = readTarget(from);
         }
         d.by = r.at("by").asVec2();
-        d.over = r.get("over", 0.5f);
-        if (d.over < 0) r.at("over").expected("seconds of 0 or more");
+        if (auto over = r.find("over")) d.over = static_cast<float>(readSeconds(*over, true));
         return d;
     }
     if (*name == "touch") {
@@ -145,9 +174,19 @@ Action readAction(const io::JsonReader& step) {
         return TouchAction{readPhase(r.at("phase")), r.at("position").asVec2(), r.get("finger", 0)};
     }
     if (*name == "mouse") {
-        r.expectOnly({"position", "button", "down"});
+        r.expectOnly({"position", "by", "button", "down"});
         MouseAction m;
-        if (auto p = r.find("position")) m.position = p->asVec2();
+        if (auto p = r.find("position")) {
+            if (p->isObject()) {
+                p->expectOnly({"object", "point"});
+                m.position = ObjectPoint{p->at("object").asString(),
+                                         p->has("point") ? p->at("point").asVec3() : Vec3(0)};
+            } else {
+                m.position = p->asVec2();
+            }
+        }
+        if (auto b = r.find("by")) m.by = b->asVec2();
+        if (m.position && m.by) r.fail("give \"position\" or \"by\", not both");
         m.button = r.get("button", 0);
         if (m.button < 0 || m.button > 2) r.at("button").expected("a mouse button 0, 1 or 2");
         if (auto d = r.find("down")) m.down = d->asBool();
@@ -179,6 +218,16 @@ Action readAction(const io::JsonReader& step) {
         return SnapshotAction{file};
     }
     return readExpect(r);
+}
+
+// The folder to serve.
+std::optional<std::filesystem::path> readServeFolder(const io::JsonReader& root) {
+    auto s = root.find("serve");
+    if (!s) return std::nullopt;
+    const auto folder = root.resolvePath(s->asString());
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) s->fail("not a folder: " + folder.string());
+    return folder;
 }
 
 }  // namespace
@@ -225,15 +274,6 @@ std::vector<std::string> parseKeys(std::string_view text) {
     return out;
 }
 
-std::optional<std::filesystem::path> readServeFolder(const io::JsonReader& root) {
-    auto s = root.find("serve");
-    if (!s) return std::nullopt;
-    const auto folder = root.resolvePath(s->asString());
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) s->fail("not a folder: " + folder.string());
-    return folder;
-}
-
 double Scenario::duration() const {
     if (until) return *until;
     double last = 0;
@@ -263,10 +303,7 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
     }
     s.fps = root.get("fps", 60.0f);
     if (!(s.fps >= 1 && s.fps <= 1000)) root.at("fps").expected("frames per second from 1 to 1000");
-    if (auto u = root.find("until")) {
-        s.until = u->asDouble();
-        if (*s.until <= 0) u->expected("seconds above 0");
-    }
+    if (auto u = root.find("until")) s.until = readSeconds(*u, false);
     s.serve = readServeFolder(root);
     if (auto set = root.find("set")) {
         for (const auto& e : set->items()) {
@@ -277,14 +314,25 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
     }
     if (auto steps = root.find("steps")) {
         for (const auto& step : steps->items()) {
-            const double at = step.at("at").asDouble();
-            if (at < 0) step.at("at").expected("seconds of 0 or more");
+            const double at = readSeconds(step.at("at"), true);
+            // A step past the end would never run, and its checks would pass unseen.
+            if (s.until && at > *s.until) {
+                step.at("at").fail("the step is after \"until\" (" + describeSeconds(*s.until) +
+                                   " s), so it would never run");
+            }
             s.steps.push_back({at, readAction(step), step.path()});
         }
     }
     std::stable_sort(s.steps.begin(), s.steps.end(),
                      [](const Step& a, const Step& b) { return a.at < b.at; });
     return s;
+}
+
+Scenario parseScenarioAndServe(const io::JsonReader& root, std::unique_ptr<SiteServer>& server) {
+    Scenario scenario = parseScenario(root, "");
+    if (!scenario.serve) return scenario;
+    server = std::make_unique<SiteServer>(*scenario.serve);
+    return parseScenario(root, server->baseUrl());
 }
 
 }  // namespace hw::app

@@ -5,11 +5,13 @@
 // what was expected. `${SERVER}` in any string is replaced by the base URL of the folder
 // served for the scenario, which the caller passes in once the server runs.
 
+#include "apps/hoverweb/site_server.h"
 #include "platform/engine/input.h"
 #include "platform/engine/math.h"
 #include "platform/io/json_reader.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -48,8 +50,15 @@ struct TouchAction {
     Vec2 position{0};
     int finger = 0;
 };
+// A point of a scene object, in the object's own space, where the pointer goes.
+struct ObjectPoint {
+    std::string path;  // object path in the live scenes
+    Vec3 point{0};
+};
 struct MouseAction {
-    std::optional<Vec2> position;
+    std::optional<std::variant<Vec2, ObjectPoint>> position;
+    // Moves the pointer by this many pixels from where it is (instead of `position`).
+    std::optional<Vec2> by;
     int button = 0;
     std::optional<bool> down;
 };
@@ -81,9 +90,15 @@ struct LogExpectation {
     std::optional<int> count;
     std::optional<int> atLeast;
 };
+// An object's active state and world pose: position and scale (lossy) within `near` metres,
+// rotation (Euler degrees) within `near` degrees.
 struct ObjectExpectation {
     std::string path;
-    bool active = true;
+    std::optional<bool> active;
+    std::optional<Vec3> position;
+    std::optional<Vec3> rotation;
+    std::optional<Vec3> scale;
+    double near = 1e-4;
 };
 struct ExpectAction {
     std::variant<FieldExpectation, CountExpectation, LogExpectation, ObjectExpectation> check;
@@ -106,6 +121,10 @@ struct SetEntry {
     std::string jsonPath;
 };
 
+// The longest scenario: every time in a file ("at", "until", "over") is at most this many
+// seconds, so a run is at most kMaxScenarioSeconds x 1000 fps frames long.
+inline constexpr double kMaxScenarioSeconds = 86400;
+
 struct Scenario {
     std::filesystem::path file;
     std::filesystem::path scene;
@@ -127,10 +146,12 @@ struct Scenario {
 // braces and unbalanced braces throw std::invalid_argument with a message naming them.
 std::vector<std::string> parseKeys(std::string_view text);
 
-// The folder to serve, read before anything else so the server can start first.
-std::optional<std::filesystem::path> readServeFolder(const io::JsonReader& root);
-
 // Parses a scenario. `serverUrl` replaces `${SERVER}` in every string (empty: no server).
 Scenario parseScenario(const io::JsonReader& root, const std::string& serverUrl);
+
+// Parses a scenario and, when it has "serve", starts serving that folder into `server` with
+// `${SERVER}` replaced by its URL. The whole file is checked first, so a bad file serves
+// nothing.
+Scenario parseScenarioAndServe(const io::JsonReader& root, std::unique_ptr<SiteServer>& server);
 
 }  // namespace hw::app

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -124,12 +125,20 @@ SiteServer::SiteServer(std::filesystem::path folder)
     if (port_ <= 0)
         throw std::runtime_error("cannot bind a loopback port to serve " + folder_.string());
     baseUrl_ = "http://127.0.0.1:" + std::to_string(port_);
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        listenEnded_ = true;
+    });
 }
 
 SiteServer::~SiteServer() {
+    // stop() only ends a server that is listening already; one stopped before its thread got
+    // there would listen for ever. So wait until it listens (or has given up).
+    while (!server_->is_running() && !listenEnded_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     server_->stop();
-    if (thread_.joinable()) thread_.join();
+    thread_.join();
 }
 
 }  // namespace hw::app

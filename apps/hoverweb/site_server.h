@@ -3,9 +3,11 @@
 // search page (`/search?q=`) answered from the folder's own HTML pages, so searching works
 // without a network.
 //
-// The server runs on its own thread from construction to destruction and only listens on
-// 127.0.0.1.
+// The server listens on 127.0.0.1 only, on a thread of its own from construction to
+// destruction. Destroying it at any moment, even before that thread has started to listen,
+// stops it and waits for the thread.
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,6 +35,7 @@ private:
     std::filesystem::path folder_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
+    std::atomic<bool> listenEnded_{false};
     std::string baseUrl_;
     int port_ = 0;
 };

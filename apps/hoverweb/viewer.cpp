@@ -137,8 +137,7 @@ ViewResult runViewer(const ViewOptions& options) {
         std::unique_ptr<SiteServer> server;
         std::optional<Scenario> scenario;
         if (!root.isObject() || !root.has("objects")) {
-            if (auto folder = readServeFolder(root)) server = std::make_unique<SiteServer>(*folder);
-            scenario = parseScenario(root, server ? server->baseUrl() : "");
+            scenario = parseScenarioAndServe(root, server);
         }
         return Viewer(root, std::move(scenario), options).run();
     } catch (const io::FileError& e) {

@@ -1,8 +1,10 @@
 #include "apps/hoverweb/viewer_controls.h"
 
+#include "gizmo/camera_control.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/render/debug_lines.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/touch_input_module.h"
@@ -48,7 +50,9 @@ const char* ViewerControls::help() {
 
 void ViewerControls::frameStep() {
     const Input& in = engine_.input();
-    if (Camera* camera = arCamera()) fly(*camera);
+    // A camera with a control of its own (the gizmo scenes' orbit camera) keeps its keys.
+    Camera* camera = arCamera();
+    if (camera && !camera->getComponent<gizmo::cameraControl>()) fly(*camera);
     if (in.getKeyDown(KeyCode::F1)) engine_.log().info(help());
     if (in.getKeyDown(KeyCode::F2)) switchInputModule();
     if (in.getKeyDown(KeyCode::F3)) toggleDebugLines();
@@ -129,6 +133,8 @@ void ViewerControls::toggleDebugLines() {
     gl::GlRenderer* renderer = engine_.findService<gl::GlRenderer>();
     if (!renderer) return;
     renderer->drawDebugLines = !renderer->drawDebugLines;
+    // Code draws debug lines only into an engine that keeps them.
+    if (renderer->drawDebugLines) render::DebugLines::setUp(engine_);
     engine_.log().info(renderer->drawDebugLines ? "Debug lines on" : "Debug lines off");
 }
 

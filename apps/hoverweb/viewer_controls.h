@@ -9,15 +9,16 @@
 //     (four times that with Shift); the text typed meanwhile is dropped, so flying does not
 //     also type into a focused field or page;
 //   - F1 logs the help; F2 switches the event system between its touch input module and its
-//     gaze input module; F3 turns the renderer's debug lines on and off; F12 saves the last
-//     frame as a PNG file in the current folder; Escape twice within kQuitInterval seconds
-//     asks to close.
+//     gaze input module; F3 turns the renderer's debug lines on and off (and gives the engine its
+//     debug-line service, so code draws them); F12 saves the last frame as a PNG file in the
+//     current folder; Escape twice within kQuitInterval seconds asks to close.
 // Left mouse is finger 0 (Input::setMouseDrivesTouch, which the viewer turns on), so taps
 // and the UI work as on a phone; typed keys reach the scene's hardware keyboard as usual.
 // It runs after the event system, so a touch lands on the picture that the user saw.
 //
 // The AR camera is the AR tracker's camera when there is a tracker, else the main camera,
-// else the first enabled camera; without one only the keys work.
+// else the first enabled camera; without one only the keys work. A camera that carries its own
+// orbit control (cameraControl) is left to it: the right button does not fly it.
 //
 // Ownership: the engine owns the service. Main thread only.
 

@@ -5,11 +5,15 @@
 //
 //   node bare_client.mjs --chromium PATH --url URL [--url2 URL] [--windows N] [--browsers B]
 //                        [--width W] [--height H] [--seconds S] [--loads L]
+//                        [--pages URL,URL,... --hold S]
 //
 // Loads alternate between --url and --url2 in the first window; each is timed from the
 // navigate command to the commit (frameNavigated) and to the first frame after it.
 // Frame rates are counted per window over S seconds with every window on --url.
 // Prints one JSON line: {"commitMs":[...], "frameMs":[...], "fps":[...]}.
+// With --pages, window i (of as many windows as pages) loads the i-th page; then the client
+// prints {"holding":PID} and keeps the pages open for --hold seconds, so that the memory of
+// its process tree can be measured, before it goes on.
 
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -21,12 +25,14 @@ for (let i = 2; i + 1 < process.argv.length; i += 2) args[process.argv[i].slice(
 const chromium = args.chromium;
 const url = args.url;
 const url2 = args.url2 ?? url;
-const windows = Number(args.windows ?? 1);
+const windows = args.pages ? args.pages.split(',').length : Number(args.windows ?? 1);
 const browsers = Number(args.browsers ?? 1);
 const width = Number(args.width ?? 1376);
 const height = Number(args.height ?? 860);
 const seconds = Number(args.seconds ?? 0);
 const loads = Number(args.loads ?? 0);
+const held = args.pages ? args.pages.split(',') : [];
+const hold = Number(args.hold ?? 0);
 
 class Browser {
   constructor() {
@@ -131,6 +137,12 @@ async function timedLoad(page, target) {
 const all = Array.from({ length: browsers }, () => new Browser());
 const pages = [];
 for (let w = 0; w < windows; ++w) pages.push(await openWindow(all[w % browsers]));
+
+if (held.length > 0) {
+  await Promise.all(pages.map((p, i) => timedLoad(p, held[i])));
+  console.log(JSON.stringify({ holding: process.pid }));
+  await new Promise((r) => setTimeout(r, hold * 1000));
+}
 
 const commitMs = [];
 const frameMs = [];

@@ -8,7 +8,14 @@
 //   BM_FrameRate     frames per second of an animated page; ratio = ours / bare (>= 0.95)
 //   BM_ThreeWindows  three web views animating at once: frames per second of the slowest
 //                    (target >= 40), and the bare client's with the three windows in one
-//                    browser and in three (the backend's default)
+//                    browser and in three
+//   BM_Memory        PSS of the whole process tree (the program and its browsers) with three
+//                    web views holding three pages, and the bare client's tree holding the
+//                    same three pages in one browser, each a fresh process (this program
+//                    run with --hold-pages); ratio = ours / bare (target <= 1.05); also ours
+//                    with a browser per web view
+//   BM_FrameMessage  parsing one screencast frame message (100 KB of base64) on the protocol
+//                    thread: /0 a plain JSON parse, /1 with the image copied out as it stands
 //
 // The two sides take turns for kRounds rounds and each reports its median round, so a
 // machine whose load changes during the run disadvantages neither.
@@ -19,6 +26,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/texture.h"
 #include "platform/web/chromium/browser_process.h"
+#include "platform/web/chromium/cdp_message.h"
 #include "platform/web/chromium/chromium_backend.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_view.h"
@@ -29,7 +37,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 #ifndef HOVERWEB_BARE_CLIENT
 #define HOVERWEB_BARE_CLIENT "bench/web/bare_client.mjs"
@@ -105,6 +121,51 @@ nlohmann::json runBare(benchmark::State& state, const std::string& args) {
         return nullptr;
     }
     return result;
+}
+
+// Proportional set size of `root` and all its descendants, in MiB, with the anonymous part
+// (memory that is not a mapped file).
+struct TreeMemory {
+    double pss = 0;
+    double anonymous = 0;
+    double rootPss = 0;  // of `root` alone: the program without its browsers
+};
+
+TreeMemory treeMemory(pid_t root) {
+    std::multimap<pid_t, pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (comm) state ppid ...: comm may hold spaces, so read after its last ')'.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state;
+        pid_t parent;
+        if (rest >> state >> parent) children.emplace(parent, std::stoi(name));
+    }
+    TreeMemory total;
+    std::vector<pid_t> todo{root};
+    while (!todo.empty()) {
+        const pid_t pid = todo.back();
+        todo.pop_back();
+        auto [first, last] = children.equal_range(pid);
+        for (auto it = first; it != last; ++it) todo.push_back(it->second);
+        std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+        for (std::string line; std::getline(rollup, line);) {
+            std::istringstream fields(line);
+            std::string key;
+            double kib = 0;
+            fields >> key >> kib;
+            if (key == "Pss:") total.pss += kib / 1024;
+            if (key == "Pss:" && pid == root) total.rootPss = kib / 1024;
+            if (key == "Pss_Anon:") total.anonymous += kib / 1024;
+        }
+    }
+    return total;
 }
 
 std::vector<double> numbers(const nlohmann::json& j) {
@@ -249,5 +310,142 @@ void BM_ThreeWindows(benchmark::State& state) {
 }
 BENCHMARK(BM_ThreeWindows)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+constexpr auto kSettle = 2s;  // after the loads, before memory is measured
+constexpr int kHoldSeconds = 4;
+
+// This program run with --hold-pages: three web views on `urls`, with `pagesPerBrowser`;
+// once they are loaded it prints {"holding":PID} and holds them for kHoldSeconds, as the bare
+// client does with --pages. A process of its own, so that what earlier benchmarks left in
+// this one's heap is not counted.
+int holdPages(int pagesPerBrowser, const std::string& urlList) {
+    std::vector<std::string> urls;
+    for (std::size_t at = 0; at <= urlList.size();) {
+        const std::size_t comma = std::min(urlList.find(',', at), urlList.size());
+        urls.push_back(urlList.substr(at, comma - at));
+        at = comma + 1;
+    }
+    ChromiumSettings settings;
+    settings.pagesPerBrowser = pagesPerBrowser;
+    Stack stack(std::move(settings));
+    std::vector<WebView*> views;
+    for (std::size_t i = 0; i < urls.size(); ++i) views.push_back(&stack.view());
+    for (std::size_t i = 0; i < urls.size(); ++i) views[i]->loadUrl(urls[i]);
+    const bool loaded = stack.stepUntil([&] {
+        for (std::size_t i = 0; i < urls.size(); ++i) {
+            if (views[i]->url() != urls[i]) return false;
+        }
+        return true;
+    });
+    if (!loaded) return 1;
+    std::printf("{\"holding\":%d}\n", static_cast<int>(::getpid()));
+    std::fflush(stdout);
+    stack.stepUntil([] { return false; }, std::chrono::seconds(kHoldSeconds));
+    return 0;
+}
+
+// Runs `command`, which prints {"holding":PID} and then holds its pages, and measures that
+// process tree once it has settled; nullopt when it never says so.
+std::optional<TreeMemory> heldMemory(const std::string& command) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return std::nullopt;
+    char line[4096];
+    const nlohmann::json holding = std::fgets(line, sizeof line, pipe)
+                                       ? nlohmann::json::parse(line, nullptr, false)
+                                       : nlohmann::json();
+    std::optional<TreeMemory> memory;
+    if (holding.is_object() && holding.contains("holding")) {
+        std::this_thread::sleep_for(kSettle);
+        memory = treeMemory(holding["holding"].get<pid_t>());
+    }
+    while (std::fgets(line, sizeof line, pipe)) {
+    }
+    ::pclose(pipe);
+    return memory;
+}
+
+void BM_Memory(benchmark::State& state) {
+    BenchSite site;
+    const std::string urls = site.url("/a") + "," + site.url("/b") + "," + site.url("/anim");
+    std::string chromium;
+    try {
+        chromium = findChromium().string();
+    } catch (const BrowserLaunchError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string bareCommand = "node " HOVERWEB_BARE_CLIENT " --chromium " + chromium +
+                                    " --pages " + urls + " --hold " + std::to_string(kHoldSeconds) +
+                                    " 2>/dev/null";
+    // 0: every web view in one browser (the default); 1: a browser per web view.
+    auto oursCommand = [&](int pagesPerBrowser) {
+        return self + " --hold-pages " + std::to_string(pagesPerBrowser) + " " + urls +
+               " 2>/dev/null";
+    };
+    for (auto _ : state) {
+        std::vector<TreeMemory> bare, ours, apart;
+        for (int round = 0; round < kRounds; ++round) {
+            const auto b = heldMemory(bareCommand);
+            const auto o = heldMemory(oursCommand(0));
+            const auto a = heldMemory(oursCommand(1));
+            if (!b || !o || !a) {
+                state.SkipWithError(
+                    ("a holding process failed (is node installed?): " + bareCommand).c_str());
+                return;
+            }
+            bare.push_back(*b);
+            ours.push_back(*o);
+            apart.push_back(*a);
+        }
+        auto med = [](const std::vector<TreeMemory>& v, double TreeMemory::*field) {
+            std::vector<double> values;
+            for (const TreeMemory& m : v) values.push_back(m.*field);
+            return median(values);
+        };
+        state.counters["pss_mib"] = med(ours, &TreeMemory::pss);
+        state.counters["pss_bare_mib"] = med(bare, &TreeMemory::pss);
+        state.counters["pss_ratio"] = med(ours, &TreeMemory::pss) / med(bare, &TreeMemory::pss);
+        state.counters["anon_mib"] = med(ours, &TreeMemory::anonymous);
+        state.counters["anon_bare_mib"] = med(bare, &TreeMemory::anonymous);
+        state.counters["pss_program_mib"] = med(ours, &TreeMemory::rootPss);
+        state.counters["pss_bare_program_mib"] = med(bare, &TreeMemory::rootPss);
+        state.counters["pss_3_browsers_mib"] = med(apart, &TreeMemory::pss);
+        state.counters["anon_3_browsers_mib"] = med(apart, &TreeMemory::anonymous);
+    }
+}
+BENCHMARK(BM_Memory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FrameMessage(benchmark::State& state) {
+    std::string image(100 * 1024, 'A');
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = "ABCDEFGHabcdefgh0123456789+/"[i % 28];
+    const std::string text = nlohmann::json{
+        {"method", "Page.screencastFrame"},
+        {"params",
+         {{"data", image},
+          {"metadata", {{"deviceWidth", 1376}, {"deviceHeight", 860}}},
+          {"sessionId", 7}}},
+        {"sessionId",
+         "ABCDEF0123456789"}}.dump();
+    for (auto _ : state) {
+        nlohmann::json message =
+            state.range(0) ? parseCdpMessage(text) : nlohmann::json::parse(text, nullptr, false);
+        benchmark::DoNotOptimize(message);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_FrameMessage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace hw::web::chromium
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string_view(argv[1]) == "--hold-pages") {
+        return hw::web::chromium::holdPages(std::atoi(argv[2]), argv[3]);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

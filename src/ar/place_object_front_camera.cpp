@@ -4,6 +4,7 @@
 #include "ar/place_object_front_camera.h"
 
 #include "core/game_manager.h"
+#include "diagnostics/extension_debug.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
 #include "platform/io/instantiate.h"
@@ -30,6 +31,7 @@ struct PlaceObjectFrontCameraFields {
             .field("previewTemplate", &P::previewTemplate)
             .field("availableSpawnColor", &P::availableSpawnColor)
             .field("cantSpawnColor", &P::cantSpawnColor)
+            .field("debugBoxCast", &P::debugBoxCast)
             .field("canSpawn", &P::canSpawn);
         return {};
     }
@@ -102,6 +104,12 @@ void PlaceObjectFrontCamera::updatePreview(const Transform& camera) {
         if (Ref<render::Material> material = renderer->material()) {
             material->setColor(canSpawn ? availableSpawnColor : cantSpawnColor);
         }
+    }
+    if (debugBoxCast) {
+        const Color verdict = canSpawn ? availableSpawnColor : cantSpawnColor;
+        diagnostics::ExtensionDebug::DrawBoxCastBox(
+            camera.position(), halfExtents, preview.rotation(), camera.forward(),
+            cast ? cast->distance : kDebugMissLength, Color(verdict.r, verdict.g, verdict.b, 1));
     }
 }
 

@@ -54,6 +54,12 @@ public:
     Ref<SceneObject> previewTemplate;
     Color availableSpawnColor{0.25f, 0.85f, 1.0f, 0.45f};
     Color cantSpawnColor{1.0f, 0.3f, 0.25f, 0.45f};
+    // Draws the box cast each frame with the engine's debug lines, in the verdict's colour:
+    // the start box, the sweep, and the box at the hit (kDebugMissLength ahead without one).
+    // They show where a renderer draws debug lines (F3 in the viewer); an engine without
+    // debug lines draws nothing.
+    bool debugBoxCast = true;
+    static constexpr float kDebugMissLength = 3.0f;
 
     // Raised once per placement, before the content is created. Handlers run in the order
     // they were added.

@@ -8,6 +8,7 @@
 #include "platform/io/scene_file.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
+#include "platform/render/debug_lines.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -173,6 +174,32 @@ TEST_F(PlacementTest, APlaneStraightAheadBlocksAtAnyDistance) {
     EXPECT_EQ(tint(), place->availableSpawnColor);
     tap();
     EXPECT_EQ(placed().size(), 1u);
+}
+
+TEST_F(PlacementTest, DebugBoxCastDrawsTheSweepToTheHitInTheVerdictsColour) {
+    render::DebugLines& lines = render::DebugLines::setUp(engine);
+    box("Table edge", Vec3(0, 0, 2), "Plane");  // front face at 1.95 m
+    showPreview();
+    auto drawn = lines.visible();
+    ASSERT_EQ(drawn.size(), 32u);
+    // The sweep runs from the camera to where the box touched the plane (its front at 1.95 m).
+    const float swept = glm::length(drawn[0].end - drawn[0].start);
+    EXPECT_NEAR(swept, 1.95f - PlaceObjectFrontCamera::kCastHalfDepth, 0.01f);
+    const Color blocked = place->cantSpawnColor;
+    EXPECT_EQ(drawn[0].color, Color(blocked.r, blocked.g, blocked.b, 1));
+
+    // Nothing ahead: the sweep has the fixed length, in the free colour.
+    turnCamera(180);
+    frames();
+    drawn = lines.visible();
+    ASSERT_EQ(drawn.size(), 32u);
+    EXPECT_NEAR(glm::length(drawn[0].end - drawn[0].start),
+                PlaceObjectFrontCamera::kDebugMissLength, 1e-4f);
+    EXPECT_EQ(drawn[0].color.g, place->availableSpawnColor.g);
+
+    place->debugBoxCast = false;
+    frames();
+    EXPECT_TRUE(lines.visible().empty());
 }
 
 TEST_F(PlacementTest, IgnoreRaycastLayerIsNotCast) {

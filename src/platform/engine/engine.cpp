@@ -469,6 +469,7 @@ void Engine::destroyNow(SceneObject& object) {
                 Component& c = *o.components_[k];
                 if (c.destroyed_) continue;
                 c.destroyed_ = true;
+                ++SceneObject::structureCount_;
                 if (auto* b = dynamic_cast<Behaviour*>(&c)) unregisterBehaviour(*b);
                 if (c.awoken_) invoke(c, "onDestroy", [&] { c.onDestroy(); });
                 scheduler_.stopAll(&c);
@@ -499,6 +500,7 @@ void Engine::destroyComponentNow(Component& c) {
     scheduler_.stopAll(&c);
     disableComponent(c);
     c.destroyed_ = true;
+    ++SceneObject::structureCount_;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) unregisterBehaviour(*b);
     if (c.awoken_) invoke(c, "onDestroy", [&] { c.onDestroy(); });
     scheduler_.stopAll(&c);

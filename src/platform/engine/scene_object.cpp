@@ -38,6 +38,7 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    ++structureCount_;
     engine_->componentAdded(c, {});
     return c;
 }

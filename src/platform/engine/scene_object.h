@@ -9,6 +9,7 @@
 
 #include "platform/engine/object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,6 +100,11 @@ public:
     SceneObject& childObject(std::size_t index) const;
     SceneObject* parentObject() const;
 
+    // Increases whenever any object gains or loses a component or a place in a hierarchy
+    // (main thread), so what was looked up on an object and its parents can be kept until
+    // this changes.
+    static std::uint64_t structureCount() { return structureCount_; }
+
 private:
     friend class Engine;
     friend class Transform;
@@ -116,6 +122,7 @@ private:
     bool destroyPending_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    static inline std::uint64_t structureCount_ = 0;
 };
 
 }  // namespace hw

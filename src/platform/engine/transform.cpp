@@ -5,7 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace hw {
 
@@ -13,7 +15,20 @@ namespace {
 Mat4 trs(const Vec3& p, const Quat& q, const Vec3& s) {
     return glm::scale(glm::translate(Mat4(1), p) * glm::mat4_cast(q), s);
 }
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool finite(const Quat& q) {
+    return std::isfinite(q.w) && finite(Vec3(q.x, q.y, q.z));
+}
 }  // namespace
+
+bool Transform::refuse(bool ok, std::string_view what) const {
+    if (ok) return false;
+    gameObject().engine().log().warning("Ignored a non-finite " + std::string(what) + " of '" +
+                                        gameObject().path() + "'");
+    return true;
+}
 
 void Transform::markDirty() {
     hasChanged = true;
@@ -61,30 +76,40 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::setLocalPosition(const Vec3& p) {
+    if (refuse(finite(p), "position")) return;
     localPosition_ = p;
     markDirty();
 }
 void Transform::setLocalRotation(const Quat& q) {
-    localRotation_ = glm::normalize(q);
+    const Quat r = glm::normalize(q);
+    if (refuse(finite(r), "rotation")) return;
+    localRotation_ = r;
     markDirty();
 }
 void Transform::setLocalScale(const Vec3& s) {
+    if (refuse(finite(s), "scale")) return;
     localScale_ = s;
     markDirty();
 }
 void Transform::setLocalPositionAndRotation(const Vec3& p, const Quat& q) {
+    const Quat r = glm::normalize(q);
+    if (refuse(finite(p) && finite(r), "pose")) return;
     localPosition_ = p;
-    localRotation_ = glm::normalize(q);
+    localRotation_ = r;
     markDirty();
 }
 
 void Transform::setPosition(const Vec3& p) {
-    localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1)) : p;
+    const Vec3 local = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1)) : p;
+    if (refuse(finite(local), "position")) return;
+    localPosition_ = local;
     markDirty();
 }
 
 void Transform::setRotation(const Quat& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    const Quat local = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    if (refuse(finite(local), "rotation")) return;
+    localRotation_ = local;
     markDirty();
 }
 
@@ -215,6 +240,7 @@ Transform* Transform::find(std::string_view path) const {
 }
 
 void Transform::attach(Transform* parent, int index) {
+    ++SceneObject::structureCount_;
     parent_ = parent;
     auto& list = parent->children_;
     if (index < 0 || index > static_cast<int>(list.size())) {
@@ -225,6 +251,7 @@ void Transform::attach(Transform* parent, int index) {
 }
 
 void Transform::detach() {
+    ++SceneObject::structureCount_;
     if (parent_) {
         std::erase(parent_->children_, this);
         parent_ = nullptr;
@@ -252,11 +279,18 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     }
     if (keepWorld) {
         if (parent) {
-            localPosition_ = Vec3(parent->worldToLocalMatrix() * Vec4(worldPos, 1));
-            localRotation_ = glm::normalize(glm::inverse(parent->rotation()) * worldRot);
+            const Vec3 position = Vec3(parent->worldToLocalMatrix() * Vec4(worldPos, 1));
+            const Quat rotation = glm::normalize(glm::inverse(parent->rotation()) * worldRot);
             const Vec3 ps = parent->lossyScale();
-            localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                           ps.z != 0 ? worldScale.z / ps.z : 0};
+            const Vec3 scale = {ps.x != 0 ? worldScale.x / ps.x : 0,
+                                ps.y != 0 ? worldScale.y / ps.y : 0,
+                                ps.z != 0 ? worldScale.z / ps.z : 0};
+            // Under a parent that cannot be inverted (a zero scale) the local pose stays.
+            if (!refuse(finite(position) && finite(rotation) && finite(scale), "pose")) {
+                localPosition_ = position;
+                localRotation_ = rotation;
+                localScale_ = scale;
+            }
         } else {
             localPosition_ = worldPos;
             localRotation_ = worldRot;

@@ -5,6 +5,10 @@
 // marks this transform and its whole subtree dirty (a dirty transform's descendants are
 // always dirty, so marking stops at a transform that is already dirty) and sets hasChanged
 // on each of them. World values are recomputed lazily from the parent chain.
+//
+// Poses stay finite: a setter whose result holds a NaN or an infinity (arithmetic on huge
+// but finite input overflows, a parent of zero scale cannot be inverted) changes nothing and
+// logs a warning naming the object, so one bad input never leaves an object without a pose.
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
@@ -91,6 +95,8 @@ private:
     friend class SceneObject;
     friend class Engine;
     void markDirty();
+    // True, with a warning, when `ok` is false: the new `what` is not finite.
+    bool refuse(bool ok, std::string_view what) const;
     void attach(Transform* parent, int index);
     void detach();
 

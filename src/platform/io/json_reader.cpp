@@ -44,29 +44,144 @@ JsonReader::JsonReader(std::shared_ptr<const Json> document, const Json* value, 
       file_(std::move(file)),
       path_(std::move(path)) {}
 
-JsonReader JsonReader::parse(std::string_view text, std::string fileName) {
-    try {
-        auto doc = std::make_shared<const Json>(Json::parse(text.begin(), text.end()));
-        const Json* root = doc.get();
-        return JsonReader(std::move(doc), root, std::move(fileName), "");
-    } catch (const Json::parse_error& e) {
+namespace {
+
+// Builds the document like nlohmann's own parser, but stops at kMaxJsonDepth and keeps the
+// JSON path of the value being read, so errors below the syntax (a number too large for a
+// double, nesting too deep) still say where they are. Nothing here recurses: a document of
+// any depth is read and refused in constant stack space.
+class DocumentBuilder {
+public:
+    struct Failure {
+        std::string path;  // empty for the whole file
+        std::string message;
+    };
+
+    explicit DocumentBuilder(std::string_view text) : text_(text) {}
+
+    Json& root() { return root_; }
+    const std::optional<Failure>& failure() const { return failure_; }
+
+    bool null() { return add(nullptr); }
+    bool boolean(bool v) { return add(v); }
+    bool number_integer(Json::number_integer_t v) { return add(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return add(v); }
+    bool number_float(Json::number_float_t v, const std::string&) { return add(v); }
+    bool string(Json::string_t& v) { return add(std::move(v)); }
+    bool binary(Json::binary_t& v) { return add(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool key(Json::string_t& k) {
+        stack_.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) {
+        std::string what = e.what();
+        if (e.id == 406) {  // a number beyond the range of a double
+            const auto quote = what.find('\'');
+            const std::string number =
+                quote == std::string::npos ? what : what.substr(quote + 1, what.size() - quote - 2);
+            failure_ = Failure{currentPath(), "the number " + number + " is too large"};
+            return false;
+        }
         // Turn the byte offset into line and column.
         std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i < text.size() && i + 1 < e.byte; ++i) {
-            if (text[i] == '\n') {
+        for (std::size_t i = 0; i < text_.size() && i + 1 < position; ++i) {
+            if (text_[i] == '\n') {
                 ++line;
                 column = 1;
             } else {
                 ++column;
             }
         }
-        std::string what = e.what();
         const auto pos = what.find("syntax error");
-        throw FileError(fileName, "",
-                        "invalid JSON at line " + std::to_string(line) + ", column " +
-                            std::to_string(column) + ": " +
-                            (pos == std::string::npos ? what : what.substr(pos)));
+        failure_ = Failure{"", "invalid JSON at line " + std::to_string(line) + ", column " +
+                                   std::to_string(column) + ": " +
+                                   (pos == std::string::npos ? what : what.substr(pos))};
+        return false;
     }
+
+private:
+    struct Level {
+        Json* container;
+        std::string key;        // the member being read, in an object
+        std::size_t index = 0;  // the element being read, in an array
+    };
+
+    std::string currentPath() const {
+        std::string path;
+        for (const Level& l : stack_) {
+            if (l.container->is_object()) {
+                path += (path.empty() ? "" : ".") + l.key;
+            } else {
+                path += "[" + std::to_string(l.index) + "]";
+            }
+        }
+        return path;
+    }
+
+    // Places a value where the parser is; returns where it went.
+    Json* place(Json&& v) {
+        if (stack_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Level& top = stack_.back();
+        if (top.container->is_object()) {
+            Json& slot = (*top.container)[top.key];
+            slot = std::move(v);
+            return &slot;
+        }
+        top.container->push_back(std::move(v));
+        return &top.container->back();
+    }
+    // A value is complete: the next one in an array is the next element.
+    bool next() {
+        if (!stack_.empty() && stack_.back().container->is_array()) ++stack_.back().index;
+        return true;
+    }
+    bool add(Json&& v) {
+        place(std::move(v));
+        return next();
+    }
+    bool open(Json&& empty) {
+        if (stack_.size() >= kMaxJsonDepth) {
+            failure_ =
+                Failure{currentPath(), "nested deeper than " + std::to_string(kMaxJsonDepth) +
+                                           " levels of arrays and objects"};
+            return false;
+        }
+        Json* container = place(std::move(empty));
+        stack_.push_back({container, {}, 0});
+        return true;
+    }
+    bool close() {
+        stack_.pop_back();
+        return next();
+    }
+
+    std::string_view text_;
+    Json root_;
+    std::vector<Level> stack_;
+    std::optional<Failure> failure_;
+};
+
+}  // namespace
+
+JsonReader JsonReader::parse(std::string_view text, std::string fileName) {
+    DocumentBuilder builder(text);
+    if (!Json::sax_parse(text.begin(), text.end(), &builder) || builder.failure()) {
+        const auto failure =
+            builder.failure().value_or(DocumentBuilder::Failure{"", "invalid JSON"});
+        throw FileError(std::move(fileName), failure.path, failure.message);
+    }
+    auto doc = std::make_shared<const Json>(std::move(builder.root()));
+    const Json* root = doc.get();
+    return JsonReader(std::move(doc), root, std::move(fileName), "");
 }
 
 JsonReader JsonReader::load(const std::filesystem::path& file) {
@@ -165,7 +280,11 @@ int JsonReader::asInt() const {
 
 float JsonReader::asFloat() const {
     if (!value_->is_number()) expected("a number");
-    return value_->get<float>();
+    const double d = value_->get<double>();
+    if (std::abs(d) > std::numeric_limits<float>::max()) {
+        expected("a number that fits a float (at most 3.4e38 in size)");
+    }
+    return static_cast<float>(d);
 }
 
 double JsonReader::asDouble() const {

@@ -40,10 +40,15 @@ private:
 // Short description of a JSON value for messages: `"abc"`, `12`, `an object`, ...
 std::string describeJson(const Json& value);
 
+// Arrays and objects nest at most this deep in a file: deeper documents are refused when
+// they are read, so everything that walks a document (loaders, copies, dumps) may recurse.
+inline constexpr std::size_t kMaxJsonDepth = 256;
+
 class JsonReader {
 public:
-    // Reads and parses a file; a missing file or a syntax error (with line and column) throws
-    // FileError.
+    // Reads and parses a file; a missing file, a syntax error (with line and column), a number
+    // beyond the range of a double or nesting deeper than kMaxJsonDepth (with the JSON path)
+    // throws FileError.
     static JsonReader load(const std::filesystem::path& file);
     static JsonReader parse(std::string_view text, std::string fileName);
     JsonReader(std::shared_ptr<const Json> document, const Json* value, std::string file,

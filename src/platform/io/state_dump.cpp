@@ -5,6 +5,7 @@
 #include "platform/io/object_record.h"
 #include "platform/io/type_registry.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace hw::io {
@@ -29,7 +30,41 @@ const FieldInfo& fieldOf(const Component& c, std::string_view name) {
     return *f;
 }
 
+// Object records are the elements of "objects" and "children" arrays; `object` is the path of
+// the record `v` is in, `member` the path of `v` inside it.
+std::optional<std::string> findNonFiniteIn(const Json& v, const std::string& object,
+                                           const std::string& member) {
+    if (v.is_number_float() && !std::isfinite(v.get<double>())) {
+        return (object.empty() ? std::string("the scene") : object) + ": " + member;
+    }
+    if (v.is_array()) {
+        const bool records = member.ends_with("objects") || member.ends_with("children");
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const Json& e = v[i];
+            std::optional<std::string> found;
+            if (records && e.is_object() && e.contains("name") && e["name"].is_string()) {
+                const std::string name = e["name"].get<std::string>();
+                found = findNonFiniteIn(e, object.empty() ? name : object + "/" + name, "");
+            } else {
+                found = findNonFiniteIn(e, object, member + "[" + std::to_string(i) + "]");
+            }
+            if (found) return found;
+        }
+    }
+    if (v.is_object()) {
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            const std::string path = member.empty() ? it.key() : member + "." + it.key();
+            if (auto found = findNonFiniteIn(it.value(), object, path)) return found;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::string> findNonFinite(const Json& dump) {
+    return findNonFiniteIn(dump, "", "");
+}
 
 Json dump(const SceneObject& object) {
     const WriteContext ctx(object.engine(), {&object});

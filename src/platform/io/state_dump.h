@@ -14,6 +14,8 @@
 #include "platform/engine/scene_object.h"
 #include "platform/io/json_reader.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace hw::io {
@@ -24,6 +26,10 @@ Json dump(const SceneObject& object);
 Json dump(const Scene& scene);
 // Every live scene (the dontDestroyOnLoad scene last): {"scenes": [...]}.
 Json dump(const Engine& engine);
+
+// Where the first number in a dump that is not finite (NaN, infinity) is, as "object path:
+// member path" ("Window/TopBar: state.position[0]"); nullopt when every number is finite.
+std::optional<std::string> findNonFinite(const Json& dump);
 
 // A field by its scene name, or "enabled" for a behaviour's flag. References are written
 // as paths from the roots of the component's scene. Throws std::invalid_argument for an

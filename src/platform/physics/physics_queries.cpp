@@ -4,9 +4,11 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/bullet_support.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/nearest_first_search.h"
 #include "platform/physics/rigidbody.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btTransformUtil.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -32,7 +34,8 @@ Vec3 worldNormal(const btCollisionObject* object, const btVector3& normal, bool 
     return math::normalize(toVec3(n));
 }
 
-// Collects hits: the nearest one, or the nearest per collider.
+// Collects hits: the nearest one, or the nearest per collider. Hits are compared by their
+// fraction of the cast, as Bullet reports them (two fractions may round to one distance).
 class HitCollector {
 public:
     explicit HitCollector(bool all) : all_(all) {}
@@ -40,32 +43,35 @@ public:
     // Returns the fraction below which later hits still matter.
     float add(const RaycastHit& hit, float fraction, float current) {
         if (!all_) {
-            if (hits_.empty() || fraction < best_) {
-                hits_.assign(1, hit);
-                best_ = fraction;
-            }
-            return best_;
+            if (hits_.empty() || fraction < hits_.front().fraction)
+                hits_.assign(1, {hit, fraction});
+            return hits_.front().fraction;
         }
         auto [it, fresh] = index_.try_emplace(hit.collider.get(), hits_.size());
         if (fresh) {
-            hits_.push_back(hit);
-        } else if (hit.distance < hits_[it->second].distance) {
-            hits_[it->second] = hit;
+            hits_.push_back({hit, fraction});
+        } else if (fraction < hits_[it->second].fraction) {
+            hits_[it->second] = {hit, fraction};
         }
         return current;
     }
 
     std::vector<RaycastHit> take() {
-        std::stable_sort(hits_.begin(), hits_.end(), [](const RaycastHit& a, const RaycastHit& b) {
-            return a.distance < b.distance;
-        });
-        return std::move(hits_);
+        std::stable_sort(hits_.begin(), hits_.end(),
+                         [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
+        std::vector<RaycastHit> out;
+        out.reserve(hits_.size());
+        for (Found& f : hits_) out.push_back(std::move(f.hit));
+        return out;
     }
 
 private:
+    struct Found {
+        RaycastHit hit;
+        float fraction;
+    };
     bool all_;
-    float best_ = 1;
-    std::vector<RaycastHit> hits_;
+    std::vector<Found> hits_;
     std::unordered_map<const Collider*, std::size_t> index_;
 };
 
@@ -138,7 +144,26 @@ std::vector<RaycastHit> PhysicsWorld::rayHits(const Ray& ray, float maxDistance,
     };
 
     Callback cb(Query{*this, mask, triggers, {}}, all, Ray{ray.origin, dir}, length);
-    bt_->world.rayTest(toBt(ray.origin), toBt(ray.origin + dir * length), cb);
+    const btVector3 from = toBt(ray.origin);
+    const btVector3 to = toBt(ray.origin + dir * length);
+    if (all) {
+        bt_->world.rayTest(from, to, cb);
+    } else {
+        // The closest hit: the search stops at it (Bullet's own test would go the whole way).
+        const btTransform fromPose(btQuaternion::getIdentity(), from);
+        const btTransform toPose(btQuaternion::getIdentity(), to);
+        physics::searchNearestFirst(
+            bt_->broadphase, from, to, btVector3(0, 0, 0), btVector3(0, 0, 0),
+            [&](btBroadphaseProxy& proxy) {
+                auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+                if (cb.needsCollision(object->getBroadphaseHandle())) {
+                    btCollisionWorld::rayTestSingle(fromPose, toPose, object,
+                                                    object->getCollisionShape(),
+                                                    object->getWorldTransform(), cb);
+                }
+                return cb.m_closestHitFraction;
+            });
+    }
     return cb.hits.take();
 }
 
@@ -228,7 +253,27 @@ std::vector<RaycastHit> PhysicsWorld::sweepHits(const btConvexShape& shape, cons
     };
 
     Callback cb(query, all, center, dir, length, ignore);
-    bt_->world.convexSweepTest(&shape, from, to, cb, 0);
+    if (all) {
+        bt_->world.convexSweepTest(&shape, from, to, cb, 0);
+    } else {
+        // The closest hit: the search stops at it. The shape's box is the one Bullet's sweep
+        // widens the tree's boxes by (the shape turned as it starts).
+        btVector3 linear, angular, shapeMin, shapeMax;
+        btTransformUtil::calculateVelocity(from, to, 1, linear, angular);
+        const btTransform turned(from.getRotation());
+        shape.calculateTemporalAabb(turned, btVector3(0, 0, 0), angular, 1, shapeMin, shapeMax);
+        physics::searchNearestFirst(
+            bt_->broadphase, from.getOrigin(), to.getOrigin(), shapeMin, shapeMax,
+            [&](btBroadphaseProxy& proxy) {
+                auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+                if (cb.needsCollision(object->getBroadphaseHandle())) {
+                    btCollisionWorld::objectQuerySingle(&shape, from, to, object,
+                                                        object->getCollisionShape(),
+                                                        object->getWorldTransform(), cb, 0);
+                }
+                return cb.m_closestHitFraction;
+            });
+    }
     return cb.hits.take();
 }
 

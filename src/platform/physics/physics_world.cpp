@@ -272,6 +272,12 @@ void PhysicsWorld::syncTransforms() {
             syncCollider(*c);
         }
     }
+    // Trees grown one insertion at a time search poorly: after the number of colliders has
+    // doubled they are rebuilt top-down once (the fixed steps keep them in shape as they move).
+    if (colliders_.size() >= 2 * optimizedColliders_ + kOptimizeAfter) {
+        bt_->broadphase.optimize();
+        optimizedColliders_ = colliders_.size();
+    }
     pending_ = false;
     syncedChangeCount_ = Transform::changeCount();
 }

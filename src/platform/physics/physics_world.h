@@ -124,6 +124,10 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::uint64_t syncedChangeCount_ = 0;
+    // Colliders when the broadphase trees were last rebuilt; more than this many new ones
+    // (and twice as many in all) start a rebuild.
+    static constexpr std::size_t kOptimizeAfter = 64;
+    std::size_t optimizedColliders_ = 0;
     bool pending_ = true;
     bool attachmentsDirty_ = false;
 };

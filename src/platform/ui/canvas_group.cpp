@@ -12,18 +12,31 @@ const auto registration = io::registerComponent<CanvasGroup>("CanvasGroup")
                               .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }  // namespace
 
-GroupState groupStateOf(const SceneObject& object) {
-    GroupState state;
-    for (const Transform* t = &object.transform(); t; t = t->parent()) {
-        bool stop = false;
-        for (const CanvasGroup* g : t->gameObject().getComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            state.alpha *= g->alpha;
-            state.interactable = state.interactable && g->interactable;
-            state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
-            stop = stop || g->ignoreParentGroups;
+GroupState CanvasGroupLookup::stateOf(const SceneObject& object) {
+    if (!valid_ || structureSeen_ != SceneObject::structureCount()) {
+        groups_.clear();
+        int level = 0;
+        for (const Transform* t = &object.transform(); t; t = t->parent(), ++level) {
+            for (const CanvasGroup* g : t->gameObject().getComponents<CanvasGroup>()) {
+                groups_.push_back({g, level});
+            }
         }
-        if (stop) break;
+        structureSeen_ = SceneObject::structureCount();
+        valid_ = true;
+    }
+    GroupState state;
+    bool stop = false;
+    int level = 0;
+    for (const Found& found : groups_) {
+        // A group that ignores its parents ends the walk after the groups of its own object.
+        if (stop && found.level != level) break;
+        level = found.level;
+        const CanvasGroup& g = *found.group;
+        if (!g.enabled()) continue;
+        state.alpha *= g.alpha;
+        state.interactable = state.interactable && g.interactable;
+        state.blocksRaycasts = state.blocksRaycasts && g.blocksRaycasts;
+        stop = stop || g.ignoreParentGroups;
     }
     return state;
 }

@@ -1,11 +1,11 @@
 #include "platform/ui/event_trigger.h"
 
 #include "platform/engine/engine.h"
-#include "platform/io/type_registry.h"
 #include "platform/ui/notify.h"
 
-#include <string>
 #include "platform/io/reflection.h"
+
+#include <string>
 
 namespace hw::ui {
 namespace {
@@ -73,7 +73,7 @@ void EventTrigger::handleEvent(EventKind kind, BaseEventData& data) {
             const SceneCall call = triggers[i].calls[c];
             std::string error;
             try {
-                error = runCall(call, data);
+                error = runSceneCall(call, data);
             } catch (...) {
                 engine().reportException(this, where, std::current_exception());
             }
@@ -89,26 +89,6 @@ void EventTrigger::handleEvent(EventKind kind, BaseEventData& data) {
         // moves this one) does not pull it from under the raise.
         triggers[i].callback.invokeEach(listenerErrors(*this, where), data);
     }
-}
-
-std::string EventTrigger::runCall(const SceneCall& call, BaseEventData& data) {
-    SceneObject* target = call.target.get();
-    if (!target) return "the target object is missing";
-    const io::TypeInfo* type = io::registry::findType(call.component);
-    Component* component = nullptr;
-    for (const auto& c : target->components()) {
-        if (c->isDestroyed()) continue;
-        if (type ? type->isInstance(*c) : c->typeName() == call.component) {
-            component = c.get();
-            break;
-        }
-    }
-    if (!component) {
-        return "'" + target->path() + "' has no component '" + call.component + "'";
-    }
-    const SceneOperation* op = findOperation(*component, call.method);
-    if (!op) return "component '" + call.component + "' has no operation '" + call.method + "'";
-    return op->invoke(*component, call, data);
 }
 
 }  // namespace hw::ui

@@ -52,8 +52,6 @@ public:
 private:
     // Runs the calls and listeners of every entry of the kind, in order.
     void handleEvent(EventKind kind, BaseEventData& e) override;
-    // Runs one scene call; an error text, or "" when it ran.
-    std::string runCall(const SceneCall& call, BaseEventData& e);
 };
 
 }  // namespace hw::ui

@@ -4,7 +4,6 @@
 #include "platform/io/reflection.h"
 #include "platform/render/material.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 
 namespace hw::ui {
@@ -44,12 +43,12 @@ void Graphic::setTransitionTint(const Color& tint, float duration) {
 
 Color Graphic::drawColor() const {
     Color c{color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a};
-    c.a *= groupStateOf(gameObject()).alpha;
+    c.a *= groups_.stateOf(gameObject()).alpha;
     return c;
 }
 
 bool Graphic::acceptsRaycasts() const {
-    return raycastTarget && isActiveAndEnabled() && groupStateOf(gameObject()).blocksRaycasts;
+    return raycastTarget && isActiveAndEnabled() && groups_.stateOf(gameObject()).blocksRaycasts;
 }
 
 bool Graphic::raycast(const Vec2& screenPoint, const Camera* camera) const {

@@ -15,6 +15,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "platform/ui/canvas_group.h"
 
 namespace hw::render {
 class Material;
@@ -59,6 +60,7 @@ private:
     Color tintTo_ = Color::white();
     float tintDuration_ = 0;
     float tintElapsed_ = 0;
+    mutable CanvasGroupLookup groups_;
 };
 
 }  // namespace hw::ui

@@ -18,6 +18,11 @@
 // be focused but not edited. The textComponent (optional) shows the text; the placeholder
 // (optional) is shown while the text is empty.
 //
+// An edit still in progress when the field is switched off or destroyed ends as losing focus
+// does, and that includes tearing the engine down: onEndEdit then runs from the engine's
+// destructor, so what a listener writes to must outlive the engine, or the listener's
+// Connection must go first.
+//
 // Listeners that throw are logged and the others still run. Main thread only.
 
 #include "platform/engine/event.h"

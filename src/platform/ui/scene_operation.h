@@ -83,6 +83,10 @@ std::string invokeWith(const SceneCall& call, BaseEventData& event, Fn&& fn) {
 // null when none is registered.
 const SceneOperation* findOperation(const Component& component, std::string_view method);
 
+// Runs `call` with `event`: finds the target's component of the named type and its operation.
+// Returns an error text naming what is missing, or "" when the operation ran.
+std::string runSceneCall(const SceneCall& call, BaseEventData& event);
+
 template <class T, class... A>
 OperationRegistered registerOperation(std::string component, std::string method,
                                       void (T::*op)(A...)) {

@@ -2,7 +2,6 @@
 
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
-#include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selection_keeper.h"
@@ -24,7 +23,7 @@ const auto registration = io::registerComponent<Selectable>("Selectable")
 }  // namespace
 
 bool Selectable::isInteractable() const {
-    return interactable && isActiveAndEnabled() && groupStateOf(gameObject()).interactable;
+    return interactable && isActiveAndEnabled() && groups_.stateOf(gameObject()).interactable;
 }
 
 SelectionState Selectable::currentState() const {

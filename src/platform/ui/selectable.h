@@ -15,6 +15,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/event_handlers.h"
 
 namespace hw::ui {
@@ -76,6 +77,7 @@ private:
     bool pointerDown_ = false;
     bool hasSelection_ = false;
     bool lastShownInteractable_ = true;
+    mutable CanvasGroupLookup groups_;
 };
 
 }  // namespace hw::ui

@@ -50,10 +50,17 @@ TEST(RunnerTest, BadFilesExitTwoNamingFileAndPath) {
     const auto dir = std::filesystem::temp_directory_path() / "hoverweb-bad-scenarios";
     std::filesystem::create_directories(dir);
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
     };
     const Case cases[] = {
+        // Nothing is served for a file that does not parse (the server once hung the exit).
+        {R"({"scene": "s.json", "serve": ")" HOVERWEB_SOURCE_DIR R"(/assets/demo/site", "fps": 0})",
+         "fps: expected frames per second"},
+        {R"({"scene": "s.json", "until": 1e999})", "until: the number 1e999 is too large"},
+        {R"({"scene": "s.json", "description": )" + std::string(100000, '[') +
+             std::string(100000, ']') + "}",
+         "nested deeper than 256 levels"},
         {R"({"scene": "missing.json"})", "missing.json: cannot open the file"},
         {R"({"scene": "../nowhere", "set": 3})", "set: expected an array"},
         {R"({"scene": ")" HOVERWEB_SOURCE_DIR R"(/assets/scenes/ar_browser.json",
@@ -67,9 +74,16 @@ TEST(RunnerTest, BadFilesExitTwoNamingFileAndPath) {
         const auto file = dir / "bad.json";
         std::ofstream(file) << c.text;
         const RunResult r = runScenario(file, quiet("bad"));
-        EXPECT_EQ(r.exitCode, 2) << c.text;
+        EXPECT_EQ(r.exitCode, 2) << c.text.substr(0, 200);
         EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
     }
+}
+
+// A tracker that jumps to the edge of the float range while a window follows the camera:
+// the poses that would overflow are refused, and the window comes back with the camera.
+TEST(RunnerTest, CameraAtTheEdgeOfTheFloatRangeLeavesEveryPoseFinite) {
+    const RunResult r = runScenario(kScenarios / "far_camera.json", quiet("far"));
+    EXPECT_EQ(r.exitCode, 0) << r.message;
 }
 
 }  // namespace

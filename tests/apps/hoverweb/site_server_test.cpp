@@ -36,6 +36,11 @@ TEST(SiteServerTest, EscapesTheQueryAndStaysInsideTheFolder) {
     EXPECT_NE(escape->status, 200);
 }
 
+TEST(SiteServerTest, DestroyedBeforeItListensStillStops) {
+    // Destroyed at once, the server is usually stopped before its thread listens.
+    for (int i = 0; i < 50; ++i) SiteServer server(kSite);
+}
+
 TEST(SiteServerTest, MissingFolderIsAClearError) {
     EXPECT_THROW(SiteServer("/no/such/folder"), std::runtime_error);
 }

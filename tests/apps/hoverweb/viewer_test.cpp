@@ -2,6 +2,7 @@
 // refuses before it opens one.
 #include "apps/hoverweb/viewer.h"
 #include "apps/hoverweb/viewer_controls.h"
+#include "gizmo/camera_control.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/base_input_module.h"
@@ -104,6 +105,18 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{{KeyCode::W, KeyCode::E}, true, {0.70710678f, 0.70710678f, 0}, 1},
         // Without the right button the keys are typing, not flying.
         MoveCase{{KeyCode::W}, false, {0, 0, 0}, 1}));
+
+TEST_F(ViewerControlsTest, ACameraWithItsOwnOrbitControlIsNotFlown) {
+    camera->gameObject().addComponent<gizmo::cameraControl>();
+    pose().setPosition({0, 2, -10});
+    rightButton(true);
+    engine.input().queueKey(KeyCode::W, true);
+    engine.input().queueMousePosition(Vec2(100, 100));
+    frame();
+    engine.input().queueMousePosition(Vec2(300, 100));
+    frame();
+    EXPECT_EQ(pose().position(), Vec3(0, 2, -10));
+}
 
 TEST_F(ViewerControlsTest, TextTypedWhileFlyingDoesNotReachTheKeyboard) {
     auto& keyboard = web::HardwareKeyboardListener::instantiate(engine);

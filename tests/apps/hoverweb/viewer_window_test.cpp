@@ -3,6 +3,7 @@
 // scenario's world for a few frames and closes by itself (skipped without Xvfb).
 #include "apps/hoverweb/viewer_controls.h"
 #include "platform/engine/engine.h"
+#include "platform/render/debug_lines.h"
 #include "platform/render/gl/gl_renderer.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,7 @@ TEST(ViewerWindowTest, F3TogglesDebugLinesAndF12SavesTheLastFrame) {
     };
     press(hw::KeyCode::F3);
     EXPECT_TRUE(renderer.drawDebugLines);
+    EXPECT_NE(engine.findService<hw::render::DebugLines>(), nullptr);  // so Debug::drawLine draws
     press(hw::KeyCode::F12);
     press(hw::KeyCode::F12);  // the same second: a second file, not an overwrite
     std::vector<std::filesystem::path> shots;

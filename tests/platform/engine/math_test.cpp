@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace hw {
 namespace {
 
@@ -127,6 +130,29 @@ TEST_F(TransformTest, PointAndDirectionConversionsInvertEachOther) {
     EXPECT_TRUE(near(t.inverseTransformPoint(t.transformPoint(p)), p));
     EXPECT_TRUE(near(t.inverseTransformDirection(t.transformDirection(p)), p));
     EXPECT_TRUE(near(t.transformPoint({0, 0, 1}), t.position() + t.forward() * 4.0f));
+}
+
+TEST_F(TransformTest, NonFinitePosesAreIgnoredWithAWarning) {
+    engine.log().setConsole(false);
+    auto& parent = engine.createObject("Camera").transform();
+    auto& t = engine.createObject("Window", &parent).transform();
+    t.setPosition({1, 2, 3});
+    t.setRotation(math::euler(0, 90, 0));
+    const float inf = std::numeric_limits<float>::infinity();
+    const float huge = 3e38f;  // finite, but sums and products of it overflow
+    t.setPosition(Vec3(huge) + Vec3(huge));
+    t.setLocalPosition({std::nanf(""), 0, 0});
+    t.setRotation(Quat(std::nanf(""), 0, 0, 1));
+    t.setLocalScale({1, inf, 1});
+    t.setLocalPositionAndRotation({inf, 0, 0}, Quat(1, 0, 0, 0));
+    parent.setLocalScale(Vec3(0));
+    t.setPosition({4, 5, 6});  // a zero-scale parent cannot be inverted
+    parent.setLocalScale(Vec3(1));
+    EXPECT_TRUE(near(t.position(), {1, 2, 3}));
+    EXPECT_TRUE(math::approxEqual(t.rotation(), math::euler(0, 90, 0)));
+    EXPECT_TRUE(near(t.localScale(), {1, 1, 1}));
+    EXPECT_EQ(engine.log().countContaining("Ignored a non-finite"), 6u);
+    EXPECT_EQ(engine.log().countContaining("Ignored a non-finite position of 'Camera/Window'"), 3u);
 }
 
 TEST_F(TransformTest, FindByPath) {

@@ -6,6 +6,8 @@
 #include "platform/io/state_dump.h"
 #include "platform/io/type_registry.h"
 
+#include <cmath>
+
 namespace hw::io::test {
 namespace {
 
@@ -96,6 +98,15 @@ TEST_F(SceneFileTest, DumpLoadsBackAsTheSameScene) {
     EXPECT_EQ(root["components"][0]["speed"], 0.1);
 }
 
+TEST_F(SceneFileTest, DumpNamesWhereANumberIsNotFinite) {
+    Scene& scene = loadScene(engine, text(R"({"objects": [{"name": "Window", "children": [
+        {"name": "Bar"}, {"name": "Page", "components": [{"type": "Probe"}]}]}]})"));
+    EXPECT_EQ(findNonFinite(dump(engine)), std::nullopt);
+    engine.find("Window/Page")->getComponent<Probe>()->weights = {1, std::nanf("")};
+    EXPECT_EQ(findNonFinite(dump(engine)), "Window/Page: components[0].weights[1]");
+    EXPECT_EQ(findNonFinite(dump(scene)), "Window/Page: components[0].weights[1]");
+}
+
 TEST_F(SceneFileTest, AwakeRunsAfterEveryObjectOfTheFileIsLive) {
     Recorder::events().clear();
     loadScene(engine, text(R"({"objects": [
@@ -125,6 +136,22 @@ std::string withProbe(const std::string& fields) {
     return R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "C"},
         {"name": "D", "components": [{"type": "Marker"}, {"type": "Probe", )" +
            fields + "}]}]}";
+}
+
+// Root objects each holding the next as its only child, `depth` objects in all.
+std::string nestedObjects(int depth) {
+    std::string json = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) json += R"({"name": "o", "children": [)";
+    for (int i = 0; i < depth; ++i) json += "]}";
+    return json + "]}";
+}
+
+// The path of the value at the nesting limit in nestedObjects(): the document, "objects" and
+// each object with its "children" are levels.
+std::string deepestObjectPath() {
+    std::string path = "objects[0]";
+    for (std::size_t level = 2; level < kMaxJsonDepth; level += 2) path += ".children[0]";
+    return path;
 }
 
 TEST_P(BadSceneFile, FailsNamingFilePathAndExpectation) {
@@ -213,6 +240,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"InstanceName",
                 R"({"objects": [{"template": "Templates/Window.json", "name": 3}]})",
                 "objects[0].name", "expected a string"},
+        // Refused while reading, before anything walks the file (20,000 deep took the stack).
+        BadFile{"NestedTooDeep", nestedObjects(20000), deepestObjectPath(),
+                "nested deeper than 256 levels"},
+        BadFile{"NumberBeyondDouble", withProbe(R"("speed": -1e999)"),
+                "objects[3].components[1].speed", "the number -1e999 is too large"},
+        BadFile{"NumberBeyondFloat", withProbe(R"("speed": 1e300)"),
+                "objects[3].components[1].speed", "expected a number that fits a float"},
         BadFile{"UserLayerTaken", R"({"layers": {"Gizmo": 5}, "objects": []})", "layers.Gizmo",
                 "a user layer number from 6 to 31"}),
     [](const auto& info) { return info.param.name; });

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <random>
 
 namespace hw::physics {
 namespace {
@@ -507,6 +508,68 @@ TEST(BoxCast, AllHitsSkipOverlapsAtTheStart) {
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].gameObject()->name(), "a");
     EXPECT_EQ(hits[1].gameObject()->name(), "b");
+}
+
+// The closest-hit casts search the broadphase nearest first and stop at the closest hit; the
+// all-hits casts still go the whole way with Bullet's own search. Over random scenes of
+// every kind of collider (turned, scaled, triggers, layers, children of bodies) the closest
+// hit is always the first of all hits, to the bit.
+TEST(Raycast, NearestFirstSearchFindsTheFirstOfAllHits) {
+    const char shapes[] = {'b', 's', 'c', 'm', 'q'};
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::normal_distribution<float> normal(0, 1);
+    auto direction = [&] { return math::normalize(Vec3(normal(rng), normal(rng), normal(rng))); };
+    int hits = 0;
+    for (int scene = 0; scene < 15; ++scene) {
+        PhysicsFixture f;
+        const float side = 4 + 2.0f * scene;
+        auto anywhere = [&] { return (Vec3(unit(rng), unit(rng), unit(rng)) - 0.5f) * side; };
+        for (int i = 0; i < 40 + 10 * scene; ++i) {
+            Body b{"c" + std::to_string(i),
+                   shapes[rng() % 5],
+                   anywhere(),
+                   Vec3(unit(rng), unit(rng), unit(rng)) * 360.0f,
+                   Vec3(0.3f + 2 * unit(rng), 0.3f + 2 * unit(rng), 0.3f + 2 * unit(rng)),
+                   static_cast<int>(rng() % 3)};
+            b.trigger = rng() % 8 == 0;
+            SceneObject& o = build(f, b);
+            if (rng() % 6 == 0) {  // under a body: a child of its compound shape
+                SceneObject& body = f.object("body" + std::to_string(i), anywhere());
+                body.addComponent<Rigidbody>().setUseGravity(false);
+                o.transform().setParent(&body.transform());
+            }
+        }
+        for (int i = 0; i < 512; ++i) {
+            const Vec3 origin = anywhere();
+            const Vec3 dir = direction();
+            const float maxDistance = rng() % 3 ? kInfinity : side * unit(rng);
+            const LayerMask mask = rng() % 4 ? kDefaultRaycastLayers : LayerMask::layer(1);
+            const auto triggers =
+                rng() % 2 ? QueryTriggerInteraction::UseGlobal : QueryTriggerInteraction::Ignore;
+            const Vec3 half(0.05f + unit(rng), 0.05f + unit(rng), 0.05f);
+            const Quat turn = math::lookRotation(direction());
+            const std::optional<RaycastHit> closest[] = {
+                f.world.raycast(Ray{origin, dir}, maxDistance, mask, triggers),
+                f.world.boxCast(origin, half, dir, turn, maxDistance, mask, triggers)};
+            const std::vector<RaycastHit> all[] = {
+                f.world.raycastAll(Ray{origin, dir}, maxDistance, mask, triggers),
+                f.world.boxCastAll(origin, half, dir, turn, maxDistance, mask, triggers)};
+            for (int k = 0; k < 2; ++k) {
+                SCOPED_TRACE("scene " + std::to_string(scene) + ", cast " + std::to_string(i) +
+                             (k ? ", box" : ", ray"));
+                ASSERT_EQ(closest[k].has_value(), !all[k].empty());
+                if (!closest[k]) continue;
+                ++hits;
+                const RaycastHit& first = all[k].front();
+                EXPECT_EQ(closest[k]->collider.get(), first.collider.get());
+                EXPECT_EQ(closest[k]->distance, first.distance);
+                EXPECT_EQ(closest[k]->point, first.point);
+                EXPECT_EQ(closest[k]->normal, first.normal);
+            }
+        }
+    }
+    EXPECT_GT(hits, 15 * 512 / 2);  // the scenes are dense enough to test something
 }
 
 }  // namespace

@@ -88,6 +88,46 @@ TEST_F(UiTest, ClickComponentTintsItsImageWithoutTouchingItsColour) {
     EXPECT_EQ(img.transitionTint(), Color::white());
 }
 
+// Selectables and graphics keep the canvas groups above them until the hierarchy changes:
+// every change of the groups, their settings or the parents must still show.
+TEST_F(UiTest, CanvasGroupsFollowParentsComponentsAndSettings) {
+    auto& panel = image("Panel", *canvasObject);
+    auto& o = image("Button", panel);
+    auto& button = o.addComponent<ButtonClick>();
+    Image& img = *button.image();
+    EXPECT_TRUE(button.isInteractable());
+
+    auto& group = panel.addComponent<CanvasGroup>();  // a new group above
+    group.interactable = false;
+    group.alpha = 0.5f;
+    EXPECT_FALSE(button.isInteractable());
+    EXPECT_FLOAT_EQ(img.drawColor().a, 0.5f);
+
+    group.interactable = true;  // a setting, not the hierarchy
+    EXPECT_TRUE(button.isInteractable());
+    group.interactable = false;
+
+    o.transform().setParent(&canvasObject->transform());  // out from under the group
+    EXPECT_TRUE(button.isInteractable());
+    EXPECT_FLOAT_EQ(img.drawColor().a, 1);
+    o.transform().setParent(&panel.transform());
+    EXPECT_FALSE(button.isInteractable());
+
+    auto& own = o.addComponent<CanvasGroup>();  // stops the walk at the button
+    own.ignoreParentGroups = true;
+    EXPECT_TRUE(button.isInteractable());
+    own.setEnabled(false);
+    EXPECT_FALSE(button.isInteractable());
+    engine.destroyImmediate(own);
+    EXPECT_FALSE(button.isInteractable());
+
+    engine.destroyImmediate(group);
+    EXPECT_TRUE(button.isInteractable());
+    EXPECT_FLOAT_EQ(img.drawColor().a, 1);
+    tap(kCentre);
+    EXPECT_TRUE(button.hasSelection());
+}
+
 // --- Slider ---
 
 TEST_F(UiTest, SliderClampsRoundsAndNotifiesOnChangeOnly) {
@@ -221,6 +261,21 @@ TEST_F(InputFieldTest, LosingFocusEndsEditingOnceAndEscapeRestores) {
     field->typeKey("Escape");
     EXPECT_EQ(ended, (std::vector<std::string>{"a", "a"}));
     EXPECT_EQ(field->text(), "a");
+}
+
+TEST(InputFieldTeardown, TearingTheEngineDownEndsAnEditInProgress) {
+    std::vector<std::string> ended;  // outlives the engine, as a listener's state must
+    Connection endEdit;
+    {
+        Engine engine;
+        engine.log().setConsole(false);
+        auto& field = engine.createObject("Url").addComponent<InputField>();
+        endEdit = field.onEndEdit.subscribe([&](const std::string& t) { ended.push_back(t); });
+        field.activateInputField();
+        field.typeKey("a");
+        EXPECT_TRUE(ended.empty());
+    }
+    EXPECT_EQ(ended, (std::vector<std::string>{"a"}));
 }
 
 TEST_F(InputFieldTest, TextFromCodeRaisesNoEndOfEditing) {

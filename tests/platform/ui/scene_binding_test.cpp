@@ -2,6 +2,7 @@
 #include "platform/engine/camera.h"
 #include "platform/io/reflection.h"
 #include "platform/io/scene_file.h"
+#include "platform/ui/activation_trigger.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/input_field.h"
@@ -107,6 +108,39 @@ TEST(UiSceneBinding, UnknownEventKindNamesTheFileAndPath) {
         EXPECT_NE(what.find("eventID"), std::string::npos) << what;
         EXPECT_NE(what.find("PointerHover"), std::string::npos) << what;
     }
+}
+
+TEST(UiSceneBinding, ActivationTriggerCallsOnceWhenItsTargetSwitchesOffAndOn) {
+    Engine engine;
+    engine.log().setConsole(false);
+    const char* scene = R"({"objects": [
+        {"name": "Lamp", "components": [{"type": "UiTestLamp"}]},
+        {"name": "Panel", "children": [{"name": "Inner"}]},
+        {"name": "Watcher", "components": [{"type": "ActivationTrigger", "target": "Panel/Inner",
+          "onDeactivated": [{"target": "Lamp", "component": "UiTestLamp", "method": "Toggle"},
+                            {"target": "Lamp", "component": "Nothing", "method": "Toggle"}],
+          "onActivated": [{"target": "Lamp", "component": "UiTestLamp", "method": "SetOn",
+                           "boolArgument": true}]}]}]})";
+    io::loadScene(engine, io::JsonReader::parse(scene, "activation.json"));
+    const Lamp& lamp = *engine.find("Lamp")->getComponent<Lamp>();
+    SceneObject& panel = *engine.find("Panel");
+    engine.step(0.02f);
+    EXPECT_EQ(lamp.toggles, 0);  // active from the start: no change, no call
+
+    // The parent switching off deactivates the target too; the call runs once.
+    panel.setActive(false);
+    for (int i = 0; i < 3; ++i) engine.step(0.02f);
+    EXPECT_EQ(lamp.toggles, 1);
+    EXPECT_FALSE(lamp.on);
+    panel.setActive(true);
+    engine.step(0.02f);
+    EXPECT_TRUE(lamp.on);
+    panel.setActive(false);
+    engine.step(0.02f);
+    EXPECT_EQ(lamp.toggles, 2);
+    EXPECT_EQ(engine.log().countContaining("ActivationTrigger on 'Watcher', onDeactivated, call 1: "
+                                           "'Lamp' has no component 'Nothing'"),
+              1u);
 }
 
 }  // namespace

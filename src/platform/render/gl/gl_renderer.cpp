@@ -372,8 +372,52 @@ void GlRenderer::drawItems(std::vector<DrawItem> items, const ViewSetup& view) {
     for (const DrawItem& i : items) (transparent(i) ? blended : opaque).push_back(i);
     std::stable_sort(opaque.begin(), opaque.end(), frontToBack);
     std::stable_sort(blended.begin(), blended.end(), backToFront);
-    for (const DrawItem& i : opaque) drawItem(i, view);
-    for (const DrawItem& i : blended) drawItem(i, view);
+    drawRuns(opaque, view);
+    drawRuns(blended, view);
+}
+
+namespace {
+// Two materials that draw the same: the same shader and render queue, and equal values.
+bool drawsAlike(const render::Material& a, const render::Material& b) {
+    return &a == &b || (&a.shader() == &b.shader() && a.renderQueue() == b.renderQueue() &&
+                        a.values() == b.values() && a.textures() == b.textures());
+}
+}  // namespace
+
+void GlRenderer::drawRuns(const std::vector<DrawItem>& items, const ViewSetup& view) {
+    for (std::size_t i = 0; i < items.size();) {
+        std::size_t end = i + 1;
+        if (items[i].kind != DrawItem::Kind::Line) {
+            drawItem(items[i], view);
+        } else {
+            while (end < items.size() && items[end].kind == DrawItem::Kind::Line &&
+                   drawsAlike(*items[i].material, *items[end].material)) {
+                ++end;
+            }
+            drawLines(std::span(items).subspan(i, end - i), view);
+        }
+        i = end;
+    }
+}
+
+void GlRenderer::drawLines(std::span<const DrawItem> lines, const ViewSetup& view) {
+    const render::Material& material = *lines.front().material;
+    const GlProgram& program = programs_->forShader(material.shader());
+    program.use();
+    state_->apply(material.shader());
+    std::vector<GpuVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    for (const DrawItem& item : lines) {
+        const auto& line = static_cast<const render::LineRenderer&>(*item.renderer);
+        const std::vector<Vec3> points = line.worldPositions();
+        appendLineRibbon(
+            points, {line.startWidth, line.endWidth, line.startColor, line.endColor, line.loop},
+            view.cameraPosition, vertices, indices);
+    }
+    state_->setMirrored(false);
+    setDrawUniforms(program, view, Mat4(1));
+    ProgramLibrary::bindMaterial(program, material, *cache_);
+    cache_->drawStream(vertices, indices);
 }
 
 void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
@@ -385,21 +429,6 @@ void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
     const GlProgram& program = programs_->forShader(material.shader());
     program.use();
     state_->apply(material.shader());
-
-    if (item.kind == DrawItem::Kind::Line) {
-        auto& line = static_cast<render::LineRenderer&>(*item.renderer);
-        std::vector<GpuVertex> vertices;
-        std::vector<std::uint32_t> indices;
-        const std::vector<Vec3> points = line.worldPositions();
-        appendLineRibbon(
-            points, {line.startWidth, line.endWidth, line.startColor, line.endColor, line.loop},
-            view.cameraPosition, vertices, indices);
-        state_->setMirrored(false);
-        setDrawUniforms(program, view, Mat4(1));
-        ProgramLibrary::bindMaterial(program, material, *cache_);
-        cache_->drawStream(vertices, indices);
-        return;
-    }
 
     if (opaqueWindowSurface(material)) {
         const render::Shader& sh = material.shader();

@@ -32,6 +32,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace hw {
@@ -118,6 +119,11 @@ private:
     void drawCameras(const std::vector<Camera*>& cameras, FrameTarget& target);
     void drawCamera(const Camera& camera, int width, int height);
     void drawItems(std::vector<DrawItem> items, const ViewSetup& view);
+    // Draws sorted items in order; consecutive lines whose materials draw alike go to the GPU
+    // as one stream (a wireframe of thousands of lines is one draw call).
+    void drawRuns(const std::vector<DrawItem>& items, const ViewSetup& view);
+    void drawLines(std::span<const DrawItem> lines, const ViewSetup& view);
+    // A mesh or a canvas.
     void drawItem(const DrawItem& item, const ViewSetup& view);
     void drawDebug(const ViewSetup& view);
     void drawOverlays();

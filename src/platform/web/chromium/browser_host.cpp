@@ -4,13 +4,31 @@
 #include "platform/web/chromium/log_text.h"
 #include "platform/web/chromium/page_target.h"
 
+#include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace hw::web::chromium {
 
+namespace {
+
+// A JPEG page frame takes a few milliseconds to decode: with several windows animating at 60
+// frames/s one thread would fall behind, so a browser has a few (a quarter of the cores, 1-4).
+std::vector<std::unique_ptr<FrameWorker>> makeFrameWorkers() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::unique_ptr<FrameWorker>> workers;
+    for (unsigned i = 0; i < std::clamp(cores / 4, 1u, 4u); ++i) {
+        workers.push_back(std::make_unique<FrameWorker>());
+    }
+    return workers;
+}
+
+}  // namespace
+
 BrowserHost::BrowserHost(const LaunchOptions& options, Log& log)
     : log_(log),
       process_(options),
+      frames_(makeFrameWorkers()),
       connection_(process_.commandFd(), process_.eventFd(),
                   {[this](CdpEvent e) { onEvent(std::move(e)); },
                    [this](const std::string& reason) { onClosed(reason); }}) {
@@ -34,7 +52,7 @@ void BrowserHost::stop(bool wait) {
         std::lock_guard lock(mutex_);
         stopped_ = true;
     }
-    frames_.stop();
+    for (auto& worker : frames_) worker->stop();
     connection_.stop();
     if (wait) {
         process_.shutdown();

@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace hw {
 class Log;
@@ -67,8 +68,10 @@ public:
     // can exit at the same time).
     void stop(bool wait);
 
-    // Decodes the pages' frames off the I/O thread.
-    FrameWorker& frames() { return frames_; }
+    // Decodes a page's frames off the I/O thread. The pages of one browser are spread over a
+    // few workers by their `lane` (any number that stays the same for a page), so windows that
+    // animate at once decode at once, each page's frames still in order.
+    FrameWorker& frames(std::size_t lane) { return *frames_[lane % frames_.size()]; }
 
 private:
     void onEvent(CdpEvent event);
@@ -79,15 +82,15 @@ private:
     Log& log_;
     BrowserProcess process_;
     FrameDecoder decoder_;  // I/O thread: notices over a page's last frame
-    FrameWorker frames_;
+    std::vector<std::unique_ptr<FrameWorker>> frames_;
 
     std::mutex mutex_;
     std::map<std::string, std::weak_ptr<PageTarget>> targets_;
     std::map<std::string, std::weak_ptr<PageTarget>> sessions_;
     bool stopped_ = false;
 
-    // Last: its I/O thread stops before the rest is destroyed. The frame worker, whose
-    // handlers send commands, is stopped before it (stop()).
+    // Last: its I/O thread stops before the rest is destroyed. The frame workers, whose
+    // handlers send commands, are stopped before it (stop()).
     CdpConnection connection_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/web/chromium/cdp_connection.h"
 
+#include "platform/web/chromium/cdp_message.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -174,7 +176,7 @@ void CdpConnection::runCompletions() {
 }
 
 void CdpConnection::dispatch(std::string_view text) {
-    Json message = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    Json message = parseCdpMessage(text);
     if (!message.is_object()) return;  // the browser ignores malformed input too
     if (auto id = message.find("id"); id != message.end() && id->is_number_unsigned()) {
         ReplyHandler handler;
@@ -212,22 +214,28 @@ void CdpConnection::dispatch(std::string_view text) {
 }
 
 void CdpConnection::readAvailable() {
-    char buffer[64 * 1024];
+    constexpr std::size_t kChunk = 64 * 1024;
     for (;;) {
-        const ssize_t n = ::read(readFd_, buffer, sizeof buffer);
+        if (incoming_.size() - incomingEnd_ < kChunk) {
+            // Room for the next read: the unfinished message moves to the front first.
+            std::memmove(incoming_.data(), incoming_.data() + incomingBegin_,
+                         incomingEnd_ - incomingBegin_);
+            incomingEnd_ -= incomingBegin_;
+            incomingBegin_ = 0;
+            if (incoming_.size() - incomingEnd_ < kChunk) incoming_.resize(incomingEnd_ + kChunk);
+        }
+        const ssize_t n = ::read(readFd_, incoming_.data() + incomingEnd_, kChunk);
         if (n > 0) {
-            std::size_t scanFrom = incoming_.size();
-            incoming_.append(buffer, static_cast<std::size_t>(n));
-            std::size_t start = 0;
-            for (;;) {
-                const std::size_t end = incoming_.find('\0', scanFrom);
-                if (end == std::string::npos) break;
-                dispatch(std::string_view(incoming_).substr(start, end - start));
-                start = end + 1;
-                scanFrom = start;
+            const char* data = incoming_.data();
+            std::size_t scanFrom = incomingEnd_;
+            incomingEnd_ += static_cast<std::size_t>(n);
+            while (const void* nul = std::memchr(data + scanFrom, '\0', incomingEnd_ - scanFrom)) {
+                const std::size_t end = static_cast<const char*>(nul) - data;
+                dispatch(std::string_view(data + incomingBegin_, end - incomingBegin_));
+                incomingBegin_ = scanFrom = end + 1;
             }
-            incoming_.erase(0, start);
-            if (incoming_.size() > kMaxMessageBytes) {
+            if (incomingBegin_ == incomingEnd_) incomingBegin_ = incomingEnd_ = 0;
+            if (incomingEnd_ - incomingBegin_ > kMaxMessageBytes) {
                 std::lock_guard lock(mutex_);
                 closeLocked("a browser message exceeded " + std::to_string(kMaxMessageBytes >> 20) +
                             " MB");

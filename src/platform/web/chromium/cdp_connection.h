@@ -11,8 +11,12 @@
 // handlers, the event handler and the closed handler all run on the I/O thread, one at a
 // time, in the order the messages arrived; they must not block for long (post work to the
 // main thread instead). Every command ends exactly once: with its reply, with a timeout,
-// or at once with Closed when the connection or its session is gone; only after stop()
-// (the owner is tearing down) are handlers of commands still queued dropped unrun.
+// or at once with Closed when the connection or its session is gone.
+//
+// Teardown: stop() and the destructor end every command still pending with Closed ("...: the
+// browser connection was stopped") and run their handlers on the I/O thread before they
+// return; the closed handler does not run. So whatever a reply handler captures must outlive
+// the connection. A command sent once stop() has begun may be dropped with its handler unrun.
 //
 // Ownership: the connection does not own the fds; their owner keeps them open until the
 // connection has been stopped (stop() or the destructor).
@@ -28,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace hw::web::chromium {
 
@@ -130,7 +135,11 @@ private:
     bool stopping_ = false;
     std::string closeReason_;
 
-    std::string incoming_;
+    // Bytes read and not yet dispatched are incoming_[incomingBegin_, incomingEnd_). The pipe
+    // is read straight into the free tail, and a message is parsed where it lies.
+    std::vector<char> incoming_;
+    std::size_t incomingBegin_ = 0;
+    std::size_t incomingEnd_ = 0;
     std::thread thread_;
 };
 

@@ -112,7 +112,7 @@ private:
 };
 
 ChromiumBackend::ChromiumBackend(ChromiumSettings settings) : settings_(std::move(settings)) {
-    settings_.pagesPerBrowser = std::max(settings_.pagesPerBrowser, 1);
+    settings_.pagesPerBrowser = std::max(settings_.pagesPerBrowser, 0);
     if (settings_.keyboardPage.empty()) settings_.keyboardPage = HOVERWEB_KEYBOARD_PAGE;
 }
 
@@ -140,8 +140,9 @@ std::vector<pid_t> ChromiumBackend::browserPids() const {
 
 std::shared_ptr<ChromiumBackend::Slot> ChromiumBackend::slotForNewPage(PageContent content) {
     if (content == PageContent::Keyboard && !slots_.empty()) return slots_.front();
+    const int limit = settings_.pagesPerBrowser;
     for (auto& slot : slots_) {
-        if (slot->webPages() < static_cast<std::size_t>(settings_.pagesPerBrowser)) return slot;
+        if (limit == 0 || slot->webPages() < static_cast<std::size_t>(limit)) return slot;
     }
     return slots_.emplace_back(std::make_shared<Slot>(settings_, *log_));
 }

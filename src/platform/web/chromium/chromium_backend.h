@@ -5,14 +5,15 @@
 //   settings.launch.executable = "/opt/chromium/chrome";  // $HOVERWEB_CHROMIUM or this
 //   hw::web::installWebPlatform(engine, std::make_unique<ChromiumBackend>(settings));
 //
-// Browsers are started on first use, each with a fresh temporary profile that is removed
-// when it exits, and driven over the DevTools pipe (never a TCP port). Every web view gets a
-// page target in a window of its own. One browser renders its windows' frames one after the
-// other, so it shares its frame rate among them; a browser therefore hosts at most
-// `pagesPerBrowser` web pages and further pages go to another browser process. Keyboard
-// pages, which draw only when a key is pressed, join the first browser. (Browsers do not
-// share cookies or storage with one another, so pages in different browsers are signed in
-// separately.)
+// One browser is started on first use, with a fresh temporary profile that is removed when
+// it exits, and driven over the DevTools pipe (never a TCP port). Every web view gets a page
+// target in a window of its own, and by default every web view and the keyboard page live in
+// that one browser and its one profile, as in a desktop browser: a cookie set in one window
+// is seen by the next, and the pages share the browser's memory. A browser renders its
+// windows' frames one after the other and so shares its frame rate among them; the setting
+// `pagesPerBrowser` limits how many web pages one browser hosts, and further pages go to
+// another browser process (which has a profile of its own, so its pages are signed in
+// separately). Keyboard pages, which draw only when a key is pressed, join the first browser.
 //
 // A browser that exits is restarted when one of its pages is next used, and its pages are
 // opened again at their last URLs. When Chromium cannot be started, the log says what is
@@ -38,9 +39,8 @@ class BrowserHost;
 
 struct ChromiumSettings {
     LaunchOptions launch;
-    // Measured at 1376 x 860: one window per browser gets 60 frames/s, two windows in one
-    // browser about 50 each, three about 35 (and far less on a busy machine).
-    int pagesPerBrowser = 1;
+    // 0: every web page in one browser. N > 0: at most N web pages per browser process.
+    int pagesPerBrowser = 0;
     // The on-screen keyboard page; empty: the one in the repository's assets.
     std::filesystem::path keyboardPage;
     PageTimeouts timeouts;

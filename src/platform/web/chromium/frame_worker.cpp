@@ -10,7 +10,7 @@ FrameWorker::~FrameWorker() {
     stop();
 }
 
-void FrameWorker::submit(const void* source, std::string base64, std::vector<std::uint8_t> buffer,
+void FrameWorker::submit(const void* source, std::string base64, BufferSource buffer,
                          Handler handler) {
     {
         std::lock_guard lock(mutex_);
@@ -18,10 +18,10 @@ void FrameWorker::submit(const void* source, std::string base64, std::vector<std
         auto waiting = std::find_if(jobs_.begin(), jobs_.end(),
                                     [&](const Job& j) { return j.source == source; });
         if (waiting != jobs_.end()) {
-            // Not decoded yet: the newer frame takes its place (and keeps its buffer).
+            // Not decoded yet: the newer frame takes its place.
             waiting->base64 = std::move(base64);
+            waiting->buffer = std::move(buffer);
             waiting->handler = std::move(handler);
-            if (waiting->buffer.empty()) waiting->buffer = std::move(buffer);
             return;
         }
         jobs_.push_back({source, std::move(base64), std::move(buffer), std::move(handler)});
@@ -50,7 +50,7 @@ void FrameWorker::run() {
             jobs_.pop_front();
         }
         DecodedFrame frame;
-        frame.rgba = std::move(job.buffer);
+        if (job.buffer) frame.rgba = job.buffer();
         std::string error;
         const bool ok = decoder_.decodeBase64Jpeg(job.base64, frame, error);
         job.handler(ok, frame, job.base64, error);

@@ -2,7 +2,7 @@
 // FrameWorker: decodes page frames on a thread of its own, so the protocol's I/O thread never
 // waits for pixel work (a navigation's commit or a key's answer is not held up by a JPEG).
 //
-//   worker.submit(page.get(), std::move(base64), sink->spareFrameBuffer(),
+//   worker.submit(page.get(), std::move(base64), [sink] { return sink->spareFrameBuffer(); },
 //                 [weak](bool ok, DecodedFrame& frame, std::string& jpeg, const std::string&
 //                 error) { ... });
 //
@@ -11,7 +11,7 @@
 // instead of building a backlog. Handlers run on the worker thread, one at a time, in the
 // order their frames were submitted.
 //
-// Threads: submit() from any thread. Ownership: the browser host owns its worker; stop()
+// Threads: submit() from any thread. Ownership: the browser host owns its workers; stop()
 // (or the destructor) drops waiting frames and joins the thread.
 
 #include "platform/web/chromium/frame_decoder.h"
@@ -37,17 +37,19 @@ public:
     FrameWorker(const FrameWorker&) = delete;
     FrameWorker& operator=(const FrameWorker&) = delete;
 
-    // Queues base64 JPEG data of `source` for decoding into `buffer` (reused when large
-    // enough).
-    void submit(const void* source, std::string base64, std::vector<std::uint8_t> buffer,
-                Handler handler);
+    // Gives a buffer to decode into (reused when large enough; may be empty).
+    using BufferSource = std::function<std::vector<std::uint8_t>()>;
+
+    // Queues base64 JPEG data of `source` for decoding. The buffer is taken from `buffer`
+    // only when decoding starts, so a frame replaced while it waits holds none.
+    void submit(const void* source, std::string base64, BufferSource buffer, Handler handler);
     void stop();
 
 private:
     struct Job {
         const void* source;
         std::string base64;
-        std::vector<std::uint8_t> buffer;
+        BufferSource buffer;
         Handler handler;
     };
     void run();

@@ -24,6 +24,12 @@ constexpr int kJpegQuality = 80;
 constexpr int kSwapRetries = 25;
 constexpr std::chrono::milliseconds kSwapRetryDelay{20};
 
+// Pages take turns on their browser's frame workers.
+std::size_t nextFrameLane() {
+    static std::atomic<std::size_t> lanes{0};
+    return lanes++;
+}
+
 PageSize atLeastOnePixel(PageSize s) {
     return {std::max(s.width, 1), std::max(s.height, 1)};
 }
@@ -43,6 +49,7 @@ PageTarget::PageTarget(const PageOptions& options, std::shared_ptr<PageSink> sin
       keyboardUrl_(std::move(keyboardUrl)),
       timeouts_(timeouts),
       revive_(std::move(revive)),
+      frameLane_(nextFrameLane()),
       size_(atLeastOnePixel(options.size)) {}
 
 PageTarget::State PageTarget::state() const {
@@ -482,12 +489,13 @@ void PageTarget::submitFrame(std::string&& base64, bool screenshot) {
     }
     if (!host) return;
     std::weak_ptr<PageTarget> weak = weak_from_this();
-    host->frames().submit(this, std::move(base64), sink_->spareFrameBuffer(),
-                          [weak, screenshot](bool ok, DecodedFrame& frame, std::string& jpeg,
-                                             const std::string& error) {
-                              if (auto self = weak.lock())
-                                  self->frameDecoded(ok, frame, jpeg, error, screenshot);
-                          });
+    host->frames(frameLane_)
+        .submit(
+            this, std::move(base64), [sink = sink_] { return sink->spareFrameBuffer(); },
+            [weak, screenshot](bool ok, DecodedFrame& frame, std::string& jpeg,
+                               const std::string& error) {
+                if (auto self = weak.lock()) self->frameDecoded(ok, frame, jpeg, error, screenshot);
+            });
 }
 
 void PageTarget::frameDecoded(bool ok, DecodedFrame& frame, std::string& jpeg,
@@ -695,6 +703,12 @@ void PageTarget::onCrashed(const std::string& status, FrameDecoder& decoder) {
         return;
     }
     state_ = State::Crashed;
+    if (isKeyboard()) {
+        // Nothing on the keyboard can reload it, so it reloads by itself.
+        log_.warning("Web view keyboard page crashed (" + status + "); it reloads");
+        sendLocked("Page.reload", {{"ignoreCache", false}}, {}, timeouts_.navigate);
+        return;
+    }
     log_.warning("Web view page crashed (" + status + "): " + forLog(url_) +
                  "; it reloads on the next navigation or reload");
     showNoticeLocked(decoder, "This page has crashed.\nReload to try again.");

@@ -14,7 +14,8 @@
 //   any --web view destroyed--> Closed
 //
 // A crashed page shows a notice over its last frame and recovers on the next navigation or
-// reload (once: a page that crashes again shows the notice again). A page whose browser
+// reload (once: a page that crashes again shows the notice again). The keyboard page, which
+// has no control to reload it with, reloads by itself when it crashes. A page whose browser
 // exited shows a notice and is opened again, at its last URL, when it is next used (the
 // backend restarts the browser then). Commands to a page that stops answering time out
 // (logged once), so a hung page never holds anything up.
@@ -139,6 +140,8 @@ private:
     const std::string keyboardUrl_;
     const PageTimeouts timeouts_;
     const std::function<void()> revive_;
+    const std::size_t
+        frameLane_;  // which of the browser's frame workers decodes this page's frames
 
     mutable std::mutex mutex_;
     State state_ = State::Gone;

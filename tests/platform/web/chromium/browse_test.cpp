@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -239,10 +240,41 @@ TEST_F(Browse, UnreachableHostStillReportsTheUrl) {
     EXPECT_TRUE(chromium->waitFor([&] { return chromium->logged("ERR_CONNECTION_REFUSED") > 0; }));
 }
 
-// Each window animates at full rate only in a browser of its own; the keyboard page, which
-// draws only when pressed, shares the first.
-TEST(BrowserPool, EachWebViewHasABrowserOfItsOwnAndTheKeyboardJoinsTheFirst) {
+// Every web view and the keyboard page live in one browser with one profile, so a site
+// signed in to in one window is signed in in the next.
+TEST(BrowserPool, WebViewsAndTheKeyboardShareOneBrowserAndItsCookies) {
+    TestSite site;
+    site.server().Get("/sign-in", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Set-Cookie", "session=s42; Path=/");
+        res.set_content("<!doctype html><body>signed in", "text/html");
+    });
+    // Reports the cookies the request came with, as the server saw them.
+    site.server().Get("/who", [](const httplib::Request& req, httplib::Response& res) {
+        std::string cookie = req.get_header_value("Cookie");
+        std::erase_if(cookie, [](char c) {
+            return !std::isalnum(static_cast<unsigned char>(c)) && c != '=';
+        });
+        res.set_content(
+            "<!doctype html><body><script>" + reportScript("'" + cookie + "'") + "</script>",
+            "text/html");
+    });
     ChromiumEngine chromium;
+    OnScreenKeyboard& keyboard = OnScreenKeyboard::instantiate(chromium.engine);
+    WebView& first = chromium.readyView();
+    chromium.load(first, site.url("/sign-in"));
+    WebView& next = chromium.readyView();
+    chromium.readyView();
+    EXPECT_TRUE(chromium.waitFor([&] { return keyboard.webView().isInitialized(); }));
+    EXPECT_EQ(chromium.backend->browserPids().size(), 1u);
+    next.loadUrl(site.url("/who"));
+    EXPECT_TRUE(chromium.waitForUrl(next, site.url("/who#session%3Ds42")));
+}
+
+// More browser processes remain a setting; the keyboard page joins the first.
+TEST(BrowserPool, ABrowserPerWebViewWhenSetAndTheKeyboardJoinsTheFirst) {
+    ChromiumSettings settings;
+    settings.pagesPerBrowser = 1;
+    ChromiumEngine chromium(settings);
     OnScreenKeyboard& keyboard = OnScreenKeyboard::instantiate(chromium.engine);
     for (int i = 0; i < 3; ++i) chromium.readyView();
     EXPECT_TRUE(chromium.waitFor([&] { return keyboard.webView().isInitialized(); }));

@@ -1,7 +1,9 @@
 // The DevTools connection against a scripted peer on a pipe pair: framing, routing by id
-// and session, timeouts, failing a session, and the peer going away.
+// and session, timeouts, failing a session, and the peer going away; and parsing frame
+// messages, whose image data skips the JSON lexer.
 
 #include "platform/web/chromium/cdp_connection.h"
+#include "platform/web/chromium/cdp_message.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +96,8 @@ struct Recorder {
     }
 };
 
+// A command's answer. Declared before the connection that completes it: destroying the
+// connection still runs the handlers of the commands it had pending.
 struct Awaited {
     std::promise<CdpReply> promise;
     std::future<CdpReply> future = promise.get_future();
@@ -109,9 +113,9 @@ struct Awaited {
 TEST(CdpConnection, RoutesRepliesByIdAndEventsBySession) {
     ScriptedPeer peer;
     Recorder rec;
+    Awaited a, b;
     CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
 
-    Awaited a, b;
     cdp.send("Browser.getVersion", {}, {}, a.handler());
     cdp.send("Page.enable", {}, "S1", b.handler());
     const Json first = peer.readCommand();
@@ -138,8 +142,8 @@ TEST(CdpConnection, RoutesRepliesByIdAndEventsBySession) {
 TEST(CdpConnection, ProtocolErrorCarriesMethodAndMessage) {
     ScriptedPeer peer;
     Recorder rec;
-    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     Awaited a;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     cdp.send("Page.navigate", {{"url", "nope"}}, "S", a.handler());
     const Json cmd = peer.readCommand();
     EXPECT_EQ(cmd["params"]["url"], "nope");
@@ -155,8 +159,8 @@ TEST(CdpConnection, ProtocolErrorCarriesMethodAndMessage) {
 TEST(CdpConnection, FramingSurvivesSplitWritesEscapedNulsAndGarbage) {
     ScriptedPeer peer;
     Recorder rec;
-    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     Awaited a;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     cdp.send("Runtime.evaluate", {}, {}, a.handler());
     const Json cmd = peer.readCommand();
     peer.writeRaw(std::string("{not json") + '\0');  // ignored, link stays up
@@ -172,9 +176,9 @@ TEST(CdpConnection, FramingSurvivesSplitWritesEscapedNulsAndGarbage) {
 TEST(CdpConnection, LargeMessagesBothWays) {
     ScriptedPeer peer;
     Recorder rec;
+    Awaited a;
     CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     const std::string big(3u << 20, 'x');  // far more than a pipe buffer
-    Awaited a;
     const auto before = std::chrono::steady_clock::now();
     cdp.send("Page.setDocumentContent", {{"html", big}}, "S", a.handler());
     EXPECT_LT(std::chrono::steady_clock::now() - before, 1s) << "send() must not block";
@@ -184,11 +188,65 @@ TEST(CdpConnection, LargeMessagesBothWays) {
     EXPECT_EQ(a.get().result["data"].get<std::string>().size(), big.size());
 }
 
+// Whatever the shape of a large message, the result is that of a plain parse.
+TEST(CdpMessage, LargeMessagesParseAsAPlainParseDoes) {
+    const std::string image(40000, 'A');
+    const std::string cases[] = {
+        // a screencast frame and a screenshot reply: the fast path
+        R"({"method":"Page.screencastFrame","params":{"data":")" + image +
+            R"(","metadata":{"deviceWidth":1376},"sessionId":3},"sessionId":"S"})",
+        R"({"id":7,"result":{"data":")" + image + R"("},"sessionId":"S"})",
+        // data with escapes, data deeper down, data inside another string, no data key
+        R"({"id":7,"result":{"data":"a\"b)" + image + R"("}})",
+        R"({"id":7,"result":{"x":{"params":{"data":")" + image + R"("}}}})",
+        R"({"method":"Runtime.consoleAPICalled","params":{"text":"\"params\":{\"data\":\")" +
+            image + R"("}})",
+        R"({"method":"Network.dataReceived","params":{"text":")" + image + R"("}})",
+        // not JSON
+        R"({"id":7,"result":{"data":")" + image,
+        R"({"id":7,"result":{"data":")" + image + R"("},)",
+    };
+    for (const std::string& text : cases) {
+        const Json plain = Json::parse(text, nullptr, false);
+        const Json fast = parseCdpMessage(text);
+        EXPECT_EQ(fast.is_discarded(), plain.is_discarded()) << text.substr(0, 60);
+        if (!plain.is_discarded()) EXPECT_EQ(fast, plain) << text.substr(0, 60);
+    }
+}
+
+TEST(CdpConnection, FramesAndRepliesInOneWriteAllArrive) {
+    ScriptedPeer peer;
+    std::mutex mutex;
+    std::vector<std::string> frames;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(),
+                      {[&](CdpEvent e) {
+                           std::lock_guard lock(mutex);
+                           frames.push_back(e.params["data"].get<std::string>());
+                       },
+                       {}});
+    Awaited a;
+    cdp.send("Page.captureScreenshot", {}, "S", a.handler());
+    const Json cmd = peer.readCommand();
+    const std::string image(100000, 'Q');
+    const std::string frame = Json{{"method", "Page.screencastFrame"},
+                                   {"params", {{"data", image}, {"sessionId", 1}}},
+                                   {"sessionId", "S"}}
+                                  .dump() +
+                              std::string(1, '\0');
+    const std::string reply =
+        Json{{"id", cmd["id"]}, {"result", {{"data", image + "R"}}}, {"sessionId", "S"}}.dump() +
+        std::string(1, '\0');
+    peer.writeRaw(frame + frame + reply);
+    EXPECT_EQ(a.get().result["data"].get<std::string>(), image + "R");
+    std::lock_guard lock(mutex);  // the events came before the reply, on the same thread
+    EXPECT_EQ(frames, (std::vector<std::string>{image, image}));
+}
+
 TEST(CdpConnection, UnansweredCommandTimesOut) {
     ScriptedPeer peer;
     Recorder rec;
-    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     Awaited slow, fast;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     cdp.send("Page.reload", {}, "S", slow.handler(), 5000ms);
     cdp.send("Runtime.evaluate", {}, "S", fast.handler(), 50ms);
     const CdpReply r = fast.get();
@@ -206,8 +264,8 @@ TEST(CdpConnection, UnansweredCommandTimesOut) {
 TEST(CdpConnection, FailPendingEndsOnlyThatSessionAtOnce) {
     ScriptedPeer peer;
     Recorder rec;
-    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     Awaited crashed, other;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     cdp.send("Runtime.evaluate", {}, "CRASHED", crashed.handler());
     cdp.send("Runtime.evaluate", {}, "OTHER", other.handler());
     cdp.failPending("CRASHED", "the page crashed");
@@ -218,11 +276,29 @@ TEST(CdpConnection, FailPendingEndsOnlyThatSessionAtOnce) {
     EXPECT_EQ(other.future.wait_for(20ms), std::future_status::timeout);
 }
 
+TEST(CdpConnection, DestroyingItEndsPendingCommandsBeforeItReturns) {
+    ScriptedPeer peer;
+    Recorder rec;
+    Awaited pending;
+    {
+        CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
+        cdp.send("Page.navigate", {}, "S", pending.handler());
+        ASSERT_FALSE(peer.readCommand().is_null());
+    }
+    ASSERT_EQ(pending.future.wait_for(0ms), std::future_status::ready);
+    const CdpReply r = pending.future.get();
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->kind, CdpError::Kind::Closed);
+    EXPECT_EQ(r.error->message, "Page.navigate: the browser connection was stopped");
+    std::lock_guard lock(rec.mutex);
+    EXPECT_EQ(rec.closedCalls, 0);  // a deliberate stop is no close
+}
+
 TEST(CdpConnection, PeerExitFailsPendingAndLaterCommands) {
     ScriptedPeer peer;
     Recorder rec;
-    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     Awaited pending, later;
+    CdpConnection cdp(peer.clientWriteFd(), peer.clientReadFd(), rec.handlers());
     auto closed = rec.closed.get_future();
     cdp.send("Page.navigate", {}, "S", pending.handler());
     ASSERT_FALSE(peer.readCommand().is_null());

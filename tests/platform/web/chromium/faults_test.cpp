@@ -1,8 +1,11 @@
-// Faults a browser must survive: a killed renderer, a killed browser process, a page that
-// hangs. Each leaves the other web views working and writes a line to the log. Here every
-// web view has a browser of its own, unless a test says otherwise.
+// Faults a browser must survive: a killed renderer (a window's or the keyboard's), a killed
+// browser process, a browser stopped for longer than the command timeout, a page that hangs. Each
+// leaves the other web views working and writes a line to the log. Each test says how many web
+// views share a browser (0: all of them, as by default).
 
 #include "chromium_fixture.h"
+
+#include "platform/web/on_screen_keyboard.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -73,6 +76,36 @@ TEST_F(Faults, KilledRendererShowsANoticeAndReloadsOnRequest) {
     EXPECT_EQ(chromium.logged("reloads after its crash"), 1u);
 }
 
+TEST_F(Faults, KilledKeyboardRendererReloadsTheKeyboardByItself) {
+    ChromiumEngine chromium(settings(1));
+    OnScreenKeyboard& keyboard = OnScreenKeyboard::instantiate(chromium.engine);
+    WebView& keys = keyboard.webView();
+    ASSERT_TRUE(chromium.waitFor([&] { return keys.isInitialized(); }));
+    // The keyboard page has drawn itself once its dark background shows.
+    ASSERT_TRUE(chromium.waitFor([&] {
+        return near(keys.texture().getPixel(keys.texture().width() / 2, 1), 0x1c, 0x1d, 0x21);
+    }));
+    std::vector<std::string> typed;
+    const Connection typing =
+        keyboard.keyTyped.subscribe([&](const std::string& key) { typed.push_back(key); });
+    const Vec2 q{0.054f, 0.302f};  // the first key of the second row
+    keys.clickAt(q);
+    ASSERT_TRUE(chromium.waitFor([&] { return typed.size() == 1; }));
+
+    // The keyboard is alone in its browser: only its renderer dies.
+    ASSERT_GT(killRenderers(chromium.backend->browserPids().at(0)), 0);
+    EXPECT_TRUE(chromium.waitFor([&] {
+        return chromium.logged("Web view keyboard page crashed (killed); it reloads") == 1;
+    }));
+    // Nothing else has to happen: the keys type again once the page is back.
+    EXPECT_TRUE(chromium.waitFor([&] {
+        keys.clickAt(q);
+        return chromium.waitFor([&] { return typed.size() > 1; }, 500ms);
+    }));
+    EXPECT_EQ(typed.back(), "q");
+    chromium.engine.destroy(keyboard.gameObject());
+}
+
 TEST_F(Faults, KilledBrowserRestartsOnNextUseWithItsPagesAtTheirLastUrls) {
     ChromiumEngine chromium(settings(2));
     WebView& first = chromium.readyView();
@@ -104,7 +137,7 @@ TEST_F(Faults, KilledBrowserRestartsOnNextUseWithItsPagesAtTheirLastUrls) {
 }
 
 TEST_F(Faults, HungPageNeitherStallsTheEngineNorBlocksClosing) {
-    ChromiumEngine chromium(settings(1));
+    ChromiumEngine chromium(settings(0));
     WebView& hung = chromium.readyView();
     WebView& fine = chromium.readyView();
     chromium.load(hung, site.url("/hang"));
@@ -120,6 +153,34 @@ TEST_F(Faults, HungPageNeitherStallsTheEngineNorBlocksClosing) {
     chromium.loadLinkPage(fine, site.url("/page1"));
     chromium.destroy(hung);  // closing does not wait for the page
     chromium.load(fine, site.url("/page2"));
+}
+
+TEST_F(Faults, BrowserStoppedLongerThanTheCommandTimeoutIsWaitedOutAndComesBack) {
+    ChromiumEngine chromium(settings(1));
+    WebView& view = chromium.readyView();
+    chromium.loadLinkPage(view, site.url("/page1"));
+    const pid_t browser = chromium.backend->browserPids().at(0);
+    struct Resume {  // the browser runs again whatever the test's outcome
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume{browser};
+
+    ASSERT_EQ(::kill(browser, SIGSTOP), 0);
+    // Commands to the stopped browser time out (1.5 s here) and still get their answer; the
+    // engine goes on meanwhile.
+    const std::uint64_t before = chromium.engine.time().frameCount;
+    view.handleKeyboardInput("a");
+    bool answered = false;
+    view.canGoBack([&](bool) { answered = true; });
+    EXPECT_TRUE(chromium.waitFor([&] { return answered; }, 10s));
+    EXPECT_TRUE(chromium.waitFor(
+        [&] { return chromium.logged("Web view page is not responding") > 0; }, 10s));
+    EXPECT_GT(chromium.engine.time().frameCount - before, 10u);
+    ::kill(browser, SIGCONT);
+
+    chromium.load(view, site.url("/page2?again"));
+    EXPECT_EQ(view.url(), site.url("/page2?again"));
+    EXPECT_TRUE(chromium.waitFor([&] { return near(centre(view), 0xc0, 0x40, 0x20); }));
 }
 
 TEST(ChromiumMissing, LogsWhatIsMissingAndShowsANotice) {

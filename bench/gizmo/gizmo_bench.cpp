@@ -1,0 +1,221 @@
+// The transform gizmo's costs: one gizmo frame with 100 selected objects during a move drag
+// (target 100 us); selecting an object of 2,000 triangles, wires created (target 20 ms); a
+// headless frame drawing those 2,000 wires against the same frame without them (target: at
+// most 2 ms more on llvmpipe); push and undo of a drag of 10 objects of 10,000 vertices
+// each (target 2 ms each), with the history's memory after 100 pushes that changed no
+// vertices as a counter (target under 1 MB). BM_WireFrame: 0 without wires, 1 with the
+// 2,000 wires drawn, 2 with them disabled (what walking their objects costs alone).
+
+#include "gizmo/gizmo_history.h"
+#include "gizmo/gizmo_meshes.h"
+#include "gizmo/gizmo_script.h"
+#include "gizmo/gizmo_selectable.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/primitive_colliders.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hw::gizmo {
+namespace {
+
+constexpr int kHandleLayer = 8;
+
+class Scene {
+public:
+    explicit Scene(bool render = false) {
+        engine.log().setConsole(false);
+        engine.screen().setSize(960, 540);
+        physics::PhysicsWorld::setUp(engine);
+        if (render) renderer = &gl::GlRenderer::setUp(engine, gl::RendererOptions{});
+        SceneObject& cam = engine.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition(Vec3(0, 0, -10));
+        camera = &cam.addComponent<Camera>();
+    }
+    gizmoScript& gizmo() {
+        SceneObject& root = engine.createObject("Gizmo");
+        gizmoScript& g = root.addComponent<gizmoScript>();
+        g.tagToFind = "Selectable";
+        g.maskSel = LayerMask::layer(kHandleLayer);
+        auto handle = [&](const char* name) {
+            SceneObject& h = engine.createObject(name, &root.transform());
+            h.setLayer(kHandleLayer);
+            h.addComponent<physics::BoxCollider>().setSize(Vec3(0.2f));
+            h.addComponent<render::MeshRenderer>();
+            return Ref<SceneObject>(&h);
+        };
+        g.xArrow = handle("xArrow");
+        g.yArrow = handle("yArrow");
+        g.zArrow = handle("zArrow");
+        g.xPlane = handle("xPlane");
+        g.yPlane = handle("yPlane");
+        g.zPlane = handle("zPlane");
+        g.par = Ref<SceneObject>(&engine.createObject("par"));
+        return g;
+    }
+    SceneObject& object(const std::string& name, const Vec3& p,
+                        std::unique_ptr<render::Mesh> mesh) {
+        SceneObject& o = engine.createObject(name);
+        o.setTag("Selectable");
+        o.transform().setPosition(p);
+        o.addComponent<render::MeshFilter>().setMesh(std::move(mesh));
+        o.addComponent<render::MeshRenderer>();
+        o.addComponent<gizmoSelectable>();
+        return o;
+    }
+    void frame() { engine.step(1.0f / 60); }
+
+    Engine engine;
+    gl::GlRenderer* renderer = nullptr;
+    Camera* camera = nullptr;
+};
+
+// A mesh of `vertices` vertices without triangles.
+std::unique_ptr<render::Mesh> pointCloud(int vertices) {
+    auto mesh = std::make_unique<render::Mesh>();
+    std::vector<Vec3> v(vertices);
+    for (int i = 0; i < vertices; ++i) v[i] = Vec3(float(i % 100), float(i / 100), 0) * 0.01f;
+    mesh->setVertices(std::move(v));
+    return mesh;
+}
+
+void BM_MoveDragFrame(benchmark::State& state) {
+    Scene s;
+    gizmoScript& g = s.gizmo();
+    for (int i = 0; i < int(state.range(0)); ++i) {
+        SceneObject& o = s.object("O" + std::to_string(i), Vec3(float(i % 10), float(i / 10), 0),
+                                  render::Mesh::createBuiltin("cube"));
+        o.getComponent<gizmoSelectable>()->selected = true;
+        o.getComponent<gizmoSelectable>()->showHighlight = false;
+    }
+    s.frame();
+    s.frame();
+    // Grab the x arrow and hold the button.
+    g.selected = g.xArrow;
+    Input& input = s.engine.input();
+    input.queueMouseButton(0, true);
+    s.frame();
+    float x = 480;
+    for (auto _ : state) {
+        x = x > 700 ? 480 : x + 3;
+        input.queueMousePosition(Vec2(x, 270));
+        input.beginFrame();
+        g.update();
+    }
+    benchmark::DoNotOptimize(g.transform().position());
+}
+BENCHMARK(BM_MoveDragFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void BM_SelectWithWires(benchmark::State& state) {
+    Scene s;
+    s.gizmo();
+    SceneObject& o = s.object("Mesh", Vec3(0), makeFacetedSphere(50, 20));  // 2,000 triangles
+    gizmoSelectable& sel = *o.getComponent<gizmoSelectable>();
+    s.frame();
+    for (auto _ : state) {
+        sel.selected = true;
+        sel.update();  // draws the wires
+        state.PauseTiming();
+        sel.selected = false;
+        s.frame();  // the wires are destroyed at the end of this frame
+        state.ResumeTiming();
+    }
+    state.counters["wires"] =
+        double(o.getComponent<render::MeshFilter>()->sharedMesh()->triangles().size() / 3);
+}
+BENCHMARK(BM_SelectWithWires)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_WireFrame(benchmark::State& state) {
+    Scene s(true);
+    s.gizmo();
+    SceneObject& o = s.object("Mesh", Vec3(0, 0, 0), makeFacetedSphere(50, 20));
+    o.transform().setLocalScale(Vec3(4));
+    o.getComponent<gizmoSelectable>()->selected = state.range(0) != 0;
+    s.frame();
+    s.frame();
+    if (state.range(0) == 2) {
+        for (render::LineRenderer* l : s.engine.findObjectsOfType<render::LineRenderer>())
+            l->setEnabled(false);
+    }
+    for (auto _ : state) s.renderer->render();
+    state.counters["wires"] = double(state.range(0) ? 2000 : 0);
+}
+BENCHMARK(BM_WireFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct HistoryScene {
+    HistoryScene() {
+        for (int i = 0; i < 10; ++i) {
+            SceneObject& o = s.engine.createObject("O" + std::to_string(i));
+            o.addComponent<render::MeshFilter>().setMesh(pointCloud(10000));
+            objects.emplace_back(&o);
+        }
+    }
+    void move(bool vertices) {
+        for (const auto& o : objects) {
+            o->transform().setPosition(o->transform().position() + Vec3(0.25f, 0, 0));
+            if (vertices) {
+                render::Mesh& m = o->getComponent<render::MeshFilter>()->mesh();
+                std::vector<Vec3> v = m.vertices();
+                v[0].x += 1;
+                m.setVertices(std::move(v));
+            }
+        }
+    }
+    Scene s;
+    std::vector<Ref<SceneObject>> objects;
+};
+
+void BM_HistoryPush(benchmark::State& state) {
+    HistoryScene h;
+    GizmoHistory history(100);
+    for (auto _ : state) {
+        history.saveSelectedState(h.objects);
+        state.PauseTiming();
+        h.move(state.range(0) != 0);
+        state.ResumeTiming();
+        history.addToHistory();
+    }
+}
+BENCHMARK(BM_HistoryPush)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_HistoryUndo(benchmark::State& state) {
+    HistoryScene h;
+    GizmoHistory history(100);
+    for (auto _ : state) {
+        state.PauseTiming();
+        history.saveSelectedState(h.objects);
+        h.move(state.range(0) != 0);
+        history.addToHistory();
+        state.ResumeTiming();
+        history.returnHistory();
+    }
+}
+BENCHMARK(BM_HistoryUndo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_HistoryMemory(benchmark::State& state) {
+    HistoryScene h;
+    for (auto _ : state) {
+        GizmoHistory history(100);
+        for (int i = 0; i < 100; ++i) {
+            history.saveSelectedState(h.objects);
+            h.move(false);
+            history.addToHistory();
+        }
+        state.counters["bytes"] = double(history.memoryBytes());
+        state.counters["emptyBytes"] = double(GizmoHistory(100).memoryBytes());
+    }
+}
+BENCHMARK(BM_HistoryMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace hw::gizmo

@@ -1,0 +1,44 @@
+#include "ar/display_tracking_state.h"
+
+#include "platform/ar/ar_session.h"
+#include "platform/ar/ar_tracker.h"
+#include "platform/engine/engine.h"
+#include "platform/io/reflection.h"
+#include "platform/ui/text.h"
+
+namespace hw::placement {
+
+struct DisplayTrackingStateFields {
+    static io::Registered add() {
+        io::registerComponent<DisplayTrackingState>("DisplayTrackingState")
+            .field("m_Text", &DisplayTrackingState::m_Text);
+        return {};
+    }
+};
+
+namespace {
+const auto registration = DisplayTrackingStateFields::add();
+}  // namespace
+
+std::string DisplayTrackingState::describe(const ar::ARSession& session) {
+    std::string text = "Session ID = " + session.sessionId() + "\n";
+    text += "Session state = ";
+    text += ar::toString(session.state());
+    text += "\n";
+    text += "Tracking state = ";
+    text += ar::toString(session.trackingState());
+    return text;
+}
+
+void DisplayTrackingState::start() {
+    m_Session = Ref<ar::ARSession>(getComponent<ar::ARSession>());
+}
+
+void DisplayTrackingState::update() {
+    ui::Text* label = m_Text.get();
+    const ar::ARSession* session = m_Session.get();
+    if (!label || !session || !engine().findService<ar::ARTracker>()) return;
+    label->text = describe(*session);
+}
+
+}  // namespace hw::placement

@@ -1,0 +1,31 @@
+#include "ar/eye_tracking_ui.h"
+
+#include "platform/ar/ar_face_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/io/reflection.h"
+#include "platform/ui/text.h"
+
+namespace hw::placement {
+namespace {
+const auto registration = io::registerComponent<EyeTrackingUI>("EyeTrackingUI")
+                              .field("m_Manager", &EyeTrackingUI::m_Manager);
+
+bool tracksEyes(const ar::ARFaceManager* manager) {
+    const ar::XRFaceSubsystem* subsystem = manager ? manager->subsystem() : nullptr;
+    return subsystem && subsystem->descriptor().supportsEyeTracking;
+}
+}  // namespace
+
+void EyeTrackingUI::onEnable() {
+    if (!m_Manager)
+        m_Manager = Ref<ar::ARFaceManager>(engine().findObjectOfType<ar::ARFaceManager>());
+    const char* message = tracksEyes(m_Manager.get()) ? kSupported : kNotSupported;
+    if (auto* label = getComponent<ui::Text>()) {
+        label->text = message;
+    } else {
+        engine().log().warning("EyeTrackingUI on '" + gameObject().path() +
+                               "': no Text on its object for \"" + message + "\"");
+    }
+}
+
+}  // namespace hw::placement

@@ -1,0 +1,83 @@
+// gizmoScript: the rotate and scale logic.
+
+#include "gizmo/gizmo_script.h"
+#include "gizmo/world_axis_scale.h"
+#include "platform/engine/engine.h"
+
+namespace hw::gizmo {
+
+void gizmoScript::rotateLogic(const Camera& camera) {
+    if (looker) looker->transform().lookAt(cam_);
+    dragHooks();
+    if (!buttonHeld()) {
+        handleHover(camera, {&xRot, &yRot, &zRot});
+        return;
+    }
+    if (!selected) return;
+    // One degree per pixel of pointer travel.
+    const Vec2 travel = engine().input().mousePosition() - mos_;
+    const Transform& t = transform();
+    const SceneObject* h = selected.get();
+    Vec3 axis;
+    float degrees;
+    if (h == xRot.get()) {
+        axis = localControl ? t.right() : Vec3(1, 0, 0);
+        degrees = travel.y;
+    } else if (h == yRot.get()) {
+        axis = -(localControl ? t.up() : Vec3(0, 1, 0));
+        degrees = travel.x;
+    } else if (h == zRot.get()) {
+        axis = localControl ? t.forward() : Vec3(0, 0, 1);
+        degrees = travel.y;
+    } else {
+        return;
+    }
+    if (degrees == 0) return;
+    const Vec3 g = t.position();
+    for (const Ref<SceneObject>& o : control_) o->transform().rotateAround(g, axis, degrees);
+}
+
+void gizmoScript::scaleLogic(const Camera& camera) {
+    dragHooks();
+    if (!buttonHeld()) {
+        handleHover(camera, {&xScale, &yScale, &zScale, &middleScale});
+        return;
+    }
+    if (!selected) return;
+    const SceneObject* h = selected.get();
+    int axis;  // 0 to 2, or 3 for all three
+    if (h == xScale.get())
+        axis = 0;
+    else if (h == yScale.get())
+        axis = 1;
+    else if (h == zScale.get())
+        axis = 2;
+    else if (h == middleScale.get())
+        axis = 3;
+    else
+        return;
+    const Vec2 travel = engine().input().mousePosition() - mos_;
+    const float d = travel.x + travel.y;
+    if (d == 0) return;
+    Vec3 s(axis == 3 ? d / 50 : 0);
+    if (axis < 3) s[axis] = d / 50;
+    for (std::size_t i = 0; i < offset.size() && i < offsetOwners_.size(); ++i) {
+        // Along the offset: away from the gizmo for d > 0, towards and through it for d < 0.
+        const Vec3 v = math::moveTowards(offset[i], offset[i] * 1000.0f, d / 20);
+        if (axis < 3) {
+            offset[i][axis] = v[axis];
+        } else {
+            offset[i] = v;
+        }
+        if (!scales || !offsetOwners_[i]) continue;
+        Transform& object = offsetOwners_[i]->transform();
+        if (localControl) {
+            object.setLocalScale(addScale(object.localScale(), s));
+        } else if (par) {
+            scaleAlongWorldAxes(object, par->transform(), s);
+        }
+    }
+    placeControl();
+}
+
+}  // namespace hw::gizmo

@@ -1,0 +1,368 @@
+// gizmoScript: scene fields, start-up, the per-frame update, selection, handle hover and
+// layout, the drag hooks and the move logic.
+
+#include "gizmo/gizmo_script.h"
+
+#include "gizmo/gizmo_selectable.h"
+#include "gizmo/pointer_ray.h"
+#include "gizmo/snapping.h"
+#include "gizmo/world_axis_scale.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/io/reflection.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace hw::gizmo {
+
+namespace {
+
+const auto registration = io::registerComponent<gizmoScript>("gizmoScript")
+                              .field("localControl", &gizmoScript::localControl)
+                              .field("scaleS", &gizmoScript::scaleS)
+                              .field("scales", &gizmoScript::scales)
+                              .field("offset", &gizmoScript::offset)
+                              .field("xPlane", &gizmoScript::xPlane)
+                              .field("yPlane", &gizmoScript::yPlane)
+                              .field("zPlane", &gizmoScript::zPlane)
+                              .field("xArrow", &gizmoScript::xArrow)
+                              .field("yArrow", &gizmoScript::yArrow)
+                              .field("zArrow", &gizmoScript::zArrow)
+                              .field("xRot", &gizmoScript::xRot)
+                              .field("yRot", &gizmoScript::yRot)
+                              .field("zRot", &gizmoScript::zRot)
+                              .field("looker", &gizmoScript::looker)
+                              .field("xScale", &gizmoScript::xScale)
+                              .field("yScale", &gizmoScript::yScale)
+                              .field("zScale", &gizmoScript::zScale)
+                              .field("middleScale", &gizmoScript::middleScale)
+                              .field("par", &gizmoScript::par)
+                              .field("selected", &gizmoScript::selected)
+                              .field("mat", &gizmoScript::mat)
+                              .field("lastMat", &gizmoScript::lastMat)
+                              .field("maskSel", &gizmoScript::maskSel)
+                              .field("tagToFind", &gizmoScript::tagToFind)
+                              .field("gridSnap", &gizmoScript::gridSnap)
+                              // "type" names the component in a record; the mode is "mode".
+                              .field("mode", &gizmoScript::type)
+                              .field("moveCode", &gizmoScript::moveCode)
+                              .field("rotateCode", &gizmoScript::rotateCode)
+                              .field("scaleCode", &gizmoScript::scaleCode)
+                              .field("localControlCode", &gizmoScript::localControlCode)
+                              .field("historyEnabled", &gizmoScript::historyEnabled)
+                              .field("historySize", &gizmoScript::historySize);
+
+// Camera side of one axis: +1 or -1. A camera exactly level with the gizmo on that axis
+// counts as +1 (a division by the component's magnitude would give 0 / 0).
+float side(float v) {
+    return v >= 0 ? 1.0f : -1.0f;
+}
+
+}  // namespace
+
+gizmoScript::gizmoScript() = default;
+
+void gizmoScript::start() {
+    if (const Camera* camera = Camera::main()) {
+        camPos_ = camera->transform().position() - transform().position();
+        angl_ = {side(camPos_.x), side(camPos_.y), side(camPos_.z)};
+    }
+    if (par) par->transform().setParent(nullptr, true);
+    GS = Ref<gizmoScript>(this);
+
+    if (historyEnabled) {
+        if (historySize > 0) {
+            history_.emplace(historySize);
+        } else {
+            warn("historySize " + std::to_string(historySize) + " keeps no history; undo is off");
+        }
+    }
+    const std::pair<const char*, const Ref<SceneObject>*> handles[] = {
+        {"xPlane", &xPlane}, {"yPlane", &yPlane},
+        {"zPlane", &zPlane}, {"xArrow", &xArrow},
+        {"yArrow", &yArrow}, {"zArrow", &zArrow},
+        {"xRot", &xRot},     {"yRot", &yRot},
+        {"zRot", &zRot},     {"looker", &looker},
+        {"xScale", &xScale}, {"yScale", &yScale},
+        {"zScale", &zScale}, {"middleScale", &middleScale},
+        {"par", &par}};
+    std::string missing;
+    for (const auto& [name, ref] : handles) {
+        if (!*ref) missing += (missing.empty() ? "" : ", ") + std::string(name);
+    }
+    if (!missing.empty()) {
+        warn("not set in the scene: " + missing + "; those handles cannot be used");
+    }
+    if (tagToFind.empty()) warn("tagToFind is empty; no object can be selected");
+}
+
+void gizmoScript::update() {
+    const Camera* camera = Camera::main();
+    if (!camera) {
+        warnOnce(warnedCamera_, "no main camera; the gizmo waits for one");
+        return;
+    }
+    Input& input = engine().input();
+    measureCamera(*camera);
+    updateSnapFactor();
+    handleKeys();
+
+    // Constant apparent size.
+    if (scaleS > 0 && std::isfinite(scaleS)) {
+        const float size = glm::distance(cam_, transform().position()) / scaleS;
+        transform().setLocalScale(Vec3(std::max(size, kMinScale)));
+    } else {
+        std::ostringstream text;
+        text << "scaleS " << scaleS << " cannot size the gizmo (it must be above 0); "
+             << "the gizmo keeps its size";
+        warnOnce(warnedScale_, text.str());
+    }
+
+    updateControl();
+    layoutHandles();
+    switch (type) {
+        case 0:
+            moveLogic(*camera);
+            break;
+        case 1:
+            rotateLogic(*camera);
+            break;
+        case 2:
+            scaleLogic(*camera);
+            break;
+        default:
+            break;
+    }
+    mos_ = input.mousePosition();
+}
+
+void gizmoScript::measureCamera(const Camera& camera) {
+    cam_ = camera.transform().position();
+    camPos_ = cam_ - transform().position();
+    // In local control the camera's side is judged along the gizmo's own axes.
+    if (localControl) camPos_ = glm::inverse(transform().rotation()) * camPos_;
+    angl_ = {side(camPos_.x), side(camPos_.y), side(camPos_.z)};
+}
+
+void gizmoScript::updateSnapFactor() {
+    if (!usableGridStep(gridSnap) || gridSnap < 0) {
+        std::ostringstream text;
+        text << "gridSnap " << gridSnap << " is not a grid step from 0 to " << kMaxGridStep
+             << " m; "
+             << (usableGridStep(gridSnap) ? "snapping to its magnitude" : "snapping is off");
+        warnOnce(warnedSnap_, text.str());
+    }
+    if (gridSnap != 0 && gridSnap != gridSnapLast_) {
+        gridSnapLast_ = gridSnap;
+        gridSnapb_ = snapFactor(gridSnap);
+    }
+    if (gridSnap == 0) {
+        // Forget the last step, so that returning to it computes its factor again.
+        gridSnapLast_ = 0;
+        gridSnapb_ = kSnapOffFactor;
+    }
+}
+
+void gizmoScript::handleKeys() {
+    const Input& input = engine().input();
+    if (historyEnabled && history_ && input.getKey(KeyCode::LeftControl)) {
+        const bool shift = input.getKey(KeyCode::LeftShift);
+        if (input.getKeyDown(KeyCode::Z) && !shift) {
+            history_->returnHistory();
+        } else if (input.getKeyDown(KeyCode::Y) || (input.getKeyDown(KeyCode::Z) && shift)) {
+            history_->redo();
+        }
+    }
+    if (input.getKeyDown(moveCode)) type = 0;
+    if (input.getKeyDown(rotateCode)) type = 1;
+    if (input.getKeyDown(scaleCode)) type = 2;
+    if (input.getKeyDown(localControlCode)) localControl = !localControl;
+}
+
+void gizmoScript::updateControl() {
+    control_.clear();
+    for (SceneObject* o : engine().findObjectsWithTag(tagToFind)) {
+        const gizmoSelectable* s = o->getComponent<gizmoSelectable>();
+        if (s && s->selected) control_.emplace_back(o);
+    }
+    if (control_.empty()) return;
+    Vec3 centre(0);
+    for (const Ref<SceneObject>& o : control_) centre += o->transform().position();
+    centre /= static_cast<float>(control_.size());
+    if (buttonHeld()) return;  // the gizmo and the offsets stay as the drag left them
+    transform().setPosition(snap(centre, gridSnapb_));
+    const Vec3 g = transform().position();
+    offset.clear();
+    offsetOwners_ = control_;
+    for (const Ref<SceneObject>& o : control_) offset.push_back(g - o->transform().position());
+}
+
+void gizmoScript::removeControl() {
+    control_.clear();
+}
+
+void gizmoScript::layoutHandles() {
+    const bool any = !control_.empty();
+    const float ax = angl_.x, ay = angl_.y, az = angl_.z;
+    auto rotate = [](const Ref<SceneObject>& h, float x, float y, float z) {
+        if (h) h->transform().setLocalRotation(math::euler(x, y, z));
+    };
+    auto place = [](const Ref<SceneObject>& h, const Vec3& p) {
+        if (h) h->transform().setLocalPosition(p);
+    };
+    const bool move = any && type == 0;
+    if (move) {
+        rotate(xArrow, 0, ax * 90, 0);
+        place(xPlane, Vec3(0, ay * 0.25f, az * 0.25f));
+        rotate(zArrow, 0, 90 - az * 90, 0);
+        place(zPlane, Vec3(ax * 0.25f, ay * 0.25f, 0));
+        rotate(yArrow, ay * -90, 0, 0);
+        place(yPlane, Vec3(ax * 0.25f, 0, az * 0.25f));
+    }
+    setActive({&xPlane, &yPlane, &zPlane, &xArrow, &yArrow, &zArrow}, move);
+    setActive({&xRot, &yRot, &zRot, &looker}, any && type == 1);
+    const bool scale = any && type == 2;
+    if (scale) {
+        rotate(xScale, 0, ax * 90, 0);
+        rotate(zScale, 0, 90 - az * 90, 0);
+        rotate(yScale, ay * -90, 0, 0);
+    }
+    setActive({&xScale, &yScale, &zScale, &middleScale}, scale);
+    if (any && type >= 0 && type <= 2) setGizmoRotation();
+}
+
+void gizmoScript::setGizmoRotation() {
+    transform().setRotation(localControl ? control_.front()->transform().localRotation()
+                                         : math::identity());
+}
+
+void gizmoScript::dragHooks() {
+    const Input& input = engine().input();
+    if (input.getMouseButtonUp(0)) {
+        // Only a handle drag snaps: the release of a click that selected objects keeps them.
+        if (dragging_ && !control_.empty()) {
+            for (const Ref<SceneObject>& o : control_) {
+                o->transform().setPosition(snap(o->transform().position(), gridSnapb_));
+            }
+            if (historyEnabled && history_) history_->addToHistory();
+        }
+        dragging_ = false;
+    }
+    if (input.getMouseButtonDown(0) && selected) {
+        dragging_ = true;
+        if (historyEnabled && history_) history_->saveSelectedState(control_);
+    }
+}
+
+void gizmoScript::handleHover(const Camera& camera,
+                              std::initializer_list<const Ref<SceneObject>*> grab) {
+    const std::optional<physics::RaycastHit> hit = pointerRaycast(engine(), camera, maskSel);
+    const SceneObject* hitObject = hit ? hit->gameObject() : nullptr;
+    const bool onHandle = hitObject && std::any_of(grab.begin(), grab.end(),
+                                                   [&](auto* h) { return h->get() == hitObject; });
+    if (onHandle) {
+        if (selected) reverseSelection();
+        assignSelection(*hit);
+    }
+    if (selected && hitObject != selected.get()) reverseSelection();
+}
+
+void gizmoScript::assignSelection(const physics::RaycastHit& hitIs) {
+    SceneObject* handle = hitIs.gameObject();
+    if (render::MeshRenderer* r = handle->getComponent<render::MeshRenderer>()) {
+        lastMat = r->sharedMaterial();
+        if (mat) r->setSharedMaterial(mat);
+    }
+    selected = Ref<SceneObject>(handle);
+}
+
+void gizmoScript::reverseSelection() {
+    if (selected) {
+        if (render::MeshRenderer* r = selected->getComponent<render::MeshRenderer>())
+            r->setSharedMaterial(lastMat);
+    }
+    selected = nullptr;
+    thisOffset_ = Vec3(0);
+}
+
+void gizmoScript::moveLogic(const Camera& camera) {
+    dragHooks();
+    if (!buttonHeld()) {
+        handleHover(camera, {&xPlane, &yPlane, &zPlane, &xArrow, &yArrow, &zArrow});
+        return;
+    }
+    if (!selected) return;
+    Transform& t = transform();
+    const Vec3 g = t.position();
+    screenPoint_ = camera.worldToScreenPoint(g);
+    const Vec2 pointer = engine().input().mousePosition();
+    const Vec3 p = camera.screenToWorldPoint(Vec3(pointer, screenPoint_.z));
+    if (math::approxEqual(thisOffset_, Vec3(0))) thisOffset_ = g - p;
+    const Vec3 o = thisOffset_;
+    const SceneObject* h = selected.get();
+
+    Vec3 next = g;
+    if (!localControl) {
+        const bool x = h == xArrow.get() || h == yPlane.get() || h == zPlane.get();
+        const bool y = h == yArrow.get() || h == xPlane.get() || h == zPlane.get();
+        const bool z = h == zArrow.get() || h == xPlane.get() || h == yPlane.get();
+        if (x) next.x = p.x + o.x;
+        if (y) next.y = p.y + o.y;
+        if (z) next.z = p.z + o.z;
+    } else {
+        const Vec3 l = t.inverseTransformPoint(p + o);
+        const Vec3 r = t.right(), u = t.up(), f = t.forward();
+        Vec3 local(0), w(0);
+        if (h == xArrow.get())
+            local = {l.x, 0, 0}, w = r;
+        else if (h == yArrow.get())
+            local = {0, l.y, 0}, w = u;
+        else if (h == zArrow.get())
+            local = {0, 0, l.z}, w = f;
+        else if (h == xPlane.get())
+            local = {0, l.y, l.z}, w = math::normalize(f + u);
+        else if (h == yPlane.get())
+            local = {l.x, 0, l.z}, w = math::normalize(f + r);
+        else if (h == zPlane.get())
+            local = {l.x, l.y, 0}, w = math::normalize(r + u);
+        else
+            return;
+        const Vec3 target = t.transformPoint(local);
+        const Vec3 aw = glm::abs(w);
+        next = g * (Vec3(1) - aw) + aw * target;
+    }
+    t.setPosition(next);
+    placeControl();
+}
+
+void gizmoScript::placeControl() {
+    const Vec3 g = transform().position();
+    for (std::size_t i = 0; i < offset.size() && i < offsetOwners_.size(); ++i) {
+        if (offsetOwners_[i]) offsetOwners_[i]->transform().setPosition(g - offset[i]);
+    }
+}
+
+void gizmoScript::setActive(std::initializer_list<const Ref<SceneObject>*> handles, bool active) {
+    for (const Ref<SceneObject>* h : handles) {
+        if (*h && (*h)->activeSelf() != active) (*h)->setActive(active);
+    }
+}
+
+void gizmoScript::warn(const std::string& text) {
+    engine().log().warning("gizmoScript on '" + gameObject().path() + "': " + text);
+}
+
+void gizmoScript::warnOnce(bool& flag, const std::string& text) {
+    if (flag) return;
+    flag = true;
+    warn(text);
+}
+
+bool gizmoScript::buttonHeld() const {
+    return engine().input().getMouseButton(0);
+}
+
+}  // namespace hw::gizmo

@@ -1,0 +1,138 @@
+#pragma once
+// gizmoScript: the in-scene transform gizmo of a 3D editor.
+//
+// The user selects objects by clicking them (gizmoSelectable); the gizmo shows a handle set
+// at the snapped centre of the selection and a drag on a handle with the primary button
+// moves (type 0), rotates (1) or scales (2) every selected object at once, along world axes
+// or, with localControl, the axes of the first selected object. W E R pick the mode, T
+// toggles local control, Left Control + Z undoes a drag, Left Control + Y or Left Control +
+// Shift + Z redoes it. Positions of the objects a drag moved snap to the grid when it ends.
+// The gizmo keeps its apparent size (scale = distance to the camera / scaleS) and turns its
+// handles to the camera's side.
+//
+// One gizmo per scene, at the scene root, with the handles as children on a layer of
+// maskSel, each with a collider and a mesh renderer; `par` is an unrotated pivot object
+// used for scaling along world axes. The scene owns the handles; the gizmo holds Refs. GS is
+// the gizmo of the running scene (set at start-up, reads null once it is gone).
+//
+// Main thread only: start-up before any gizmoSelectable's (execution order), then one
+// update per frame in the engine's update step. Rotate and scale logic: gizmo_modes.cpp.
+
+#include "gizmo/gizmo_history.h"
+#include "platform/engine/component.h"
+#include "platform/engine/key_code.h"
+#include "platform/engine/layers.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hw {
+class Camera;
+class SceneObject;
+}  // namespace hw
+namespace hw::physics {
+struct RaycastHit;
+}  // namespace hw::physics
+namespace hw::render {
+class Material;
+}  // namespace hw::render
+
+namespace hw::gizmo {
+
+class gizmoScript : public Behaviour {
+public:
+    gizmoScript();
+
+    bool localControl = false;
+    float scaleS = 15;
+    bool scales = false;
+    // Per selected object: gizmo position minus object position, taken while the button is up.
+    std::vector<Vec3> offset;
+    Ref<SceneObject> xPlane, yPlane, zPlane;
+    Ref<SceneObject> xArrow, yArrow, zArrow;
+    Ref<SceneObject> xRot, yRot, zRot;
+    Ref<SceneObject> looker;
+    Ref<SceneObject> xScale, yScale, zScale;
+    Ref<SceneObject> middleScale;
+    Ref<SceneObject> par;
+    // The active handle: hovered while the button is up, grabbed while it is held.
+    Ref<SceneObject> selected;
+    Ref<render::Material> mat;
+    Ref<render::Material> lastMat;
+    LayerMask maskSel;
+    static inline Ref<gizmoScript> GS;
+    std::string tagToFind;
+    float gridSnap = 0.25f;
+    int type = 0;
+    KeyCode moveCode = KeyCode::W;
+    KeyCode rotateCode = KeyCode::E;
+    KeyCode scaleCode = KeyCode::R;
+    KeyCode localControlCode = KeyCode::T;
+    bool historyEnabled = true;
+    int historySize = 100;
+
+    int executionOrder() const override { return -100; }
+    void start() override;
+    void update() override;
+
+    // Rebuilds the selection and, while the primary button is up, places the gizmo at the
+    // snapped centre of the selection and recomputes `offset`.
+    void updateControl();
+    // Clears the selection until the next updateControl().
+    void removeControl();
+
+    // --- state, for tests, benchmarks and tools ---
+    const std::vector<Ref<SceneObject>>& control() const { return control_; }
+    Vec3 camPos() const { return camPos_; }
+    Vec3 angl() const { return angl_; }
+    float gridSnapb() const { return gridSnapb_; }
+    // The undo history; none while historyEnabled is off or before start-up.
+    GizmoHistory* history() { return history_ ? &*history_ : nullptr; }
+
+private:
+    // Frame parts, in the order update() runs them.
+    void measureCamera(const Camera& camera);
+    void updateSnapFactor();
+    void handleKeys();
+    void layoutHandles();
+    void setGizmoRotation();
+    void moveLogic(const Camera& camera);
+    void rotateLogic(const Camera& camera);  // gizmo_modes.cpp
+    void scaleLogic(const Camera& camera);   // gizmo_modes.cpp
+
+    void dragHooks();
+    // Hover over the grab handles of the current mode, while the button is up.
+    void handleHover(const Camera& camera, std::initializer_list<const Ref<SceneObject>*> grab);
+    void assignSelection(const physics::RaycastHit& hitIs);
+    void reverseSelection();
+    // Objects at gizmo position - offset, for the objects the offsets were taken from.
+    void placeControl();
+    void setActive(std::initializer_list<const Ref<SceneObject>*> handles, bool active);
+    void warn(const std::string& text);
+    void warnOnce(bool& flag, const std::string& text);
+    bool buttonHeld() const;
+
+    std::vector<Ref<SceneObject>> control_;
+    // The object each entry of `offset` belongs to.
+    std::vector<Ref<SceneObject>> offsetOwners_;
+    Vec3 thisOffset_{0};
+    Vec3 screenPoint_{0};
+    float gridSnapLast_ = 0;
+    float gridSnapb_ = 1;
+    Vec2 mos_{0};
+    Vec3 camPos_{0};
+    Vec3 angl_{0};
+    Vec3 cam_{0};
+    std::optional<GizmoHistory> history_;
+    // A press on a handle started a drag that the next release ends.
+    bool dragging_ = false;
+    bool warnedCamera_ = false;
+    bool warnedScale_ = false;
+    bool warnedSnap_ = false;
+};
+
+}  // namespace hw::gizmo

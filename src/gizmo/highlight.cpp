@@ -1,0 +1,36 @@
+#include "gizmo/highlight.h"
+
+#include "platform/engine/engine.h"
+#include "platform/io/reflection.h"
+#include "platform/render/line_renderer.h"
+
+#include <string>
+
+namespace hw::gizmo {
+
+namespace {
+const auto registration = io::registerComponent<highlight>("highlight")
+                              .field("p1", &highlight::p1)
+                              .field("p2", &highlight::p2)
+                              .field("p3", &highlight::p3);
+}  // namespace
+
+void highlight::updateWires() {
+    render::LineRenderer* line = getComponent<render::LineRenderer>();
+    if (!line || !obj) return;
+    const auto n = static_cast<int>(obj->size());
+    for (int p : {p1, p2, p3}) {
+        if (p < 0 || p >= n) {
+            if (!warned_) {
+                warned_ = true;
+                engine().log().warning("highlight on '" + gameObject().path() + "': vertex " +
+                                       std::to_string(p) + " is outside the mesh's " +
+                                       std::to_string(n) + " vertices; the wire keeps its place");
+            }
+            return;
+        }
+    }
+    line->setPositions({(*obj)[p1], (*obj)[p2], (*obj)[p3]});
+}
+
+}  // namespace hw::gizmo

@@ -1,0 +1,127 @@
+// Session reloader: reload without a session or a template, the button listeners after any
+// number of reloads (one per button, bound to the current session), and a double request.
+#include "ar/session_reloader.h"
+
+#include "ar/session_utilities_fixture.h"
+
+#include <functional>
+#include <utility>
+
+namespace hw::placement::test {
+namespace {
+
+// Runs a call once in its next update, as a control does within a frame.
+class Caller : public Behaviour {
+public:
+    std::function<void()> call;
+    void update() override {
+        if (call) std::exchange(call, nullptr)();
+    }
+};
+
+class SessionReloaderTest : public SessionUtilitiesTest {
+protected:
+    SessionReloaderTest() {
+        SceneObject& source = engine.createObjectIn(engine.templates(), "Session Template");
+        sessionTemplate = &source.addComponent<ar::ARSession>();
+        reloader = &engine.createObject("Reloader").addComponent<SessionReloader>();
+        reloader->session = Ref<ar::ARSession>(session);
+        reloader->sessionTemplate = Ref<ar::ARSession>(sessionTemplate);
+        reloader->pauseButton = Ref<ui::Button>(&pause);
+        reloader->resumeButton = Ref<ui::Button>(&resume);
+        reloader->resetButton = Ref<ui::Button>(&reset);
+        track();
+    }
+    void expectOneListenerEach() {
+        EXPECT_EQ(pause.onClick.size(), 1u);
+        EXPECT_EQ(resume.onClick.size(), 1u);
+        EXPECT_EQ(reset.onClick.size(), 1u);
+    }
+    // Asks for a reload within the next frame, as the reload button does.
+    void reloadInAFrame() {
+        caller.call = [this] { reloader->ReloadSession(); };
+        frames();
+    }
+    std::size_t liveSessions() const { return engine.findObjectsOfType<ar::ARSession>().size(); }
+
+    ar::ARSession* sessionTemplate = nullptr;
+    SessionReloader* reloader = nullptr;
+    ui::Button& pause = makeButton("Pause");
+    ui::Button& resume = makeButton("Resume");
+    ui::Button& reset = makeButton("Reset");
+    Caller& caller = engine.createObject("Caller").addComponent<Caller>();
+};
+
+TEST_F(SessionReloaderTest, ButtonsWorkBeforeAnyReload) {
+    expectOneListenerEach();
+    click(pause);
+    EXPECT_FALSE(session->enabled());
+    EXPECT_EQ(tracker->state(), ar::ARSessionState::Ready);
+    click(resume);
+    EXPECT_TRUE(session->enabled());
+    const std::string before = tracker->sessionId();
+    click(reset);
+    EXPECT_NE(tracker->sessionId(), before);
+}
+
+TEST_F(SessionReloaderTest, EveryReloadLeavesOneListenerPerButtonOnTheCurrentSession) {
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE("reload " + std::to_string(k));
+        const Ref<ar::ARSession> old = reloader->session;
+        reloadInAFrame();
+        frames();
+        EXPECT_FALSE(old);  // the earlier session is gone, a copy of the template took over
+        ASSERT_TRUE(reloader->session);
+        EXPECT_EQ(liveSessions(), 1u);
+        expectOneListenerEach();
+    }
+    ar::ARSession& current = *reloader->session;
+    track();
+    click(pause);
+    EXPECT_FALSE(current.enabled());
+    click(resume);
+    EXPECT_TRUE(current.enabled());
+    // Reset reaches the current session (one new identifier, from one listener).
+    const std::string before = tracker->sessionId();
+    click(reset);
+    EXPECT_NE(tracker->sessionId(), before);
+    EXPECT_EQ(engine.log().countContaining("DeadObjectError"), 0u);
+}
+
+TEST_F(SessionReloaderTest, WithoutTemplateTheSessionGoesAndNoneComes) {
+    reloader->sessionTemplate = nullptr;
+    reloader->ReloadSession();
+    frames(2);
+    EXPECT_FALSE(reloader->session);
+    EXPECT_EQ(liveSessions(), 0u);
+    expectOneListenerEach();
+    click(pause);
+    click(resume);
+    click(reset);
+    EXPECT_EQ(liveSessions(), 0u);
+    reloader->ReloadSession();  // nothing left to reload
+    frames(2);
+    EXPECT_EQ(liveSessions(), 0u);
+}
+
+TEST_F(SessionReloaderTest, WithoutSessionReloadDoesNothing) {
+    reloader->session = nullptr;
+    reloader->ReloadSession();
+    frames(2);
+    EXPECT_EQ(liveSessions(), 1u);
+    EXPECT_TRUE(session->enabled());
+}
+
+TEST_F(SessionReloaderTest, TwoRequestsInOneFrameMakeOneSession) {
+    reloader->ReloadSession();
+    reloader->ReloadSession();
+    frames(2);
+    EXPECT_EQ(liveSessions(), 1u);
+    expectOneListenerEach();
+    reloader->ReloadSession();  // the next reload works again
+    frames(2);
+    EXPECT_EQ(liveSessions(), 1u);
+}
+
+}  // namespace
+}  // namespace hw::placement::test

@@ -1,0 +1,296 @@
+// The small AR session utilities: projectiles and camera flips on the tap that begins a touch,
+// the tracking-state label, the eye-tracking message, the collaborative-session notice in the
+// message log, the object kept in front of the camera, and the rotator.
+#include "ar/collaborative_session.h"
+#include "ar/display_tracking_state.h"
+#include "ar/eye_tracking_ui.h"
+#include "ar/message_log.h"
+#include "ar/message_log_display.h"
+#include "ar/platform_selector.h"
+#include "ar/projectile_launcher.h"
+#include "ar/rotator.h"
+#include "ar/session_utilities_fixture.h"
+#include "ar/toggle_camera_facing_direction.h"
+
+#include "platform/ar/ar_face_manager.h"
+#include "platform/engine/transform.h"
+#include "platform/io/field_context.h"
+#include "platform/io/scene_file.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/text.h"
+
+#include <regex>
+
+namespace hw::placement::test {
+namespace {
+
+// --- ProjectileLauncher ---
+
+class ProjectileLauncherTest : public SessionUtilitiesTest {
+protected:
+    ProjectileLauncherTest() {
+        physics::PhysicsWorld::setUp(engine);
+        SceneObject& ball = engine.createObjectIn(engine.templates(), "Ball");
+        ball.addComponent<physics::Rigidbody>().setUseGravity(false);
+        launcher = &camera->gameObject().addComponent<ProjectileLauncher>();
+        launcher->setProjectileTemplate(
+            Ref<physics::Rigidbody>(ball.getComponent<physics::Rigidbody>()));
+        launcher->setInitialSpeed(4);
+        camera->transform().setPositionAndRotation(Vec3(0, 1, 0), math::euler(0, 90, 0));
+        frames();
+    }
+    std::vector<physics::Rigidbody*> balls() const {
+        return engine.findObjectsOfType<physics::Rigidbody>();
+    }
+    ProjectileLauncher* launcher = nullptr;
+};
+
+TEST_F(ProjectileLauncherTest, OnlyTheFrameATouchBeginsLaunches) {
+    touch(TouchPhase::Began);  // the screen centre: straight ahead
+    ASSERT_EQ(balls().size(), 1u);
+    physics::Rigidbody& ball = *balls()[0];
+    EXPECT_TRUE(math::approxEqual(ball.transform().rotation(), math::identity()));
+    const Ray ray = camera->screenPointToRay(Vec3(400, 300, 0));
+    EXPECT_NEAR(glm::length(ball.velocity() - ray.direction * 4.0f), 0, 1e-3f);
+    EXPECT_NEAR(glm::dot(glm::normalize(ball.velocity()), camera->transform().forward()), 1, 1e-4f);
+
+    touch(TouchPhase::Moved, Vec2(410, 300));
+    touch(TouchPhase::Stationary, Vec2(410, 300));
+    touch(TouchPhase::Ended, Vec2(410, 300));
+    EXPECT_EQ(balls().size(), 1u);
+    touch(TouchPhase::Began, Vec2(100, 500));
+    EXPECT_EQ(balls().size(), 2u);
+}
+
+TEST_F(ProjectileLauncherTest, WithoutTemplateOrCameraNothingIsLaunched) {
+    launcher->setProjectileTemplate(nullptr);
+    touch(TouchPhase::Began);
+    touch(TouchPhase::Ended);
+    EXPECT_TRUE(balls().empty());
+
+    SceneObject& bare = engine.createObject("Bare");
+    auto& lone = bare.addComponent<ProjectileLauncher>();
+    lone.setProjectileTemplate(
+        Ref<physics::Rigidbody>(engine.templates().roots()[0]->getComponent<physics::Rigidbody>()));
+    frames();
+    EXPECT_EQ(engine.log().countContaining("ProjectileLauncher on 'Bare': no Camera on its object"),
+              1u);
+    touch(TouchPhase::Began);
+    EXPECT_TRUE(balls().empty());
+}
+
+TEST(ProjectileTemplateFile, WithoutRigidBodyIsRefusedNamingThePath) {
+    Engine engine;
+    engine.log().setConsole(false);
+    const char* scene = R"({"objects": [{"name": "Launcher", "components": [
+        {"type": "ProjectileLauncher", "m_ProjectileTemplate": {"template": "templates/preview.json"}}]}]})";
+    try {
+        io::loadScene(engine, io::JsonReader::parse(scene, "launcher.json"));
+        FAIL() << "a template without a rigid body was accepted";
+    } catch (const io::FileError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("launcher.json"), std::string::npos) << what;
+        EXPECT_NE(what.find("m_ProjectileTemplate"), std::string::npos) << what;
+        EXPECT_NE(what.find("Rigidbody"), std::string::npos) << what;
+    }
+    EXPECT_EQ(engine.findObjectsOfType<ProjectileLauncher>().size(), 0u);
+}
+
+// --- ToggleCameraFacingDirection ---
+
+struct FlipCase {
+    const char* name;
+    ar::CameraFacingDirection before;
+    ar::CameraFacingDirection after;
+};
+
+class FlipTest : public SessionUtilitiesTest, public ::testing::WithParamInterface<FlipCase> {
+protected:
+    FlipTest() {
+        toggle = &camera->gameObject().addComponent<ToggleCameraFacingDirection>();
+        toggle->setCameraManager(Ref<ar::ARCameraManager>(cameraManager));
+        toggle->setSession(Ref<ar::ARSession>(session));
+    }
+    ToggleCameraFacingDirection* toggle = nullptr;
+};
+
+TEST_P(FlipTest, EachTapFlipsOnceAndHeldTouchesDoNot) {
+    cameraManager->setRequestedFacingDirection(GetParam().before);
+    touch(TouchPhase::Began);
+    EXPECT_EQ(cameraManager->requestedFacingDirection(), GetParam().after);
+    touch(TouchPhase::Moved, Vec2(420, 310));
+    touch(TouchPhase::Stationary, Vec2(420, 310));
+    touch(TouchPhase::Ended, Vec2(420, 310));
+    EXPECT_EQ(cameraManager->requestedFacingDirection(), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, FlipTest,
+                         ::testing::Values(FlipCase{"userToWorld", ar::CameraFacingDirection::User,
+                                                    ar::CameraFacingDirection::World},
+                                           FlipCase{"worldToUser", ar::CameraFacingDirection::World,
+                                                    ar::CameraFacingDirection::User},
+                                           FlipCase{"noneToUser", ar::CameraFacingDirection::None,
+                                                    ar::CameraFacingDirection::User}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FlipTest, WithoutSessionTapsFlipNothing) {
+    toggle->setSession(nullptr);
+    touch(TouchPhase::Began);
+    EXPECT_EQ(cameraManager->requestedFacingDirection(), ar::CameraFacingDirection::World);
+}
+
+// --- DisplayTrackingState ---
+
+class TrackingLabelTest : public SessionUtilitiesTest {
+protected:
+    TrackingLabelTest() {
+        SceneObject& labelObject = engine.createObject("Label");
+        label = &labelObject.addComponent<ui::Text>();
+        display = &session->gameObject().addComponent<DisplayTrackingState>();
+        display->setText(Ref<ui::Text>(label));
+    }
+    ui::Text* label = nullptr;
+    DisplayTrackingState* display = nullptr;
+};
+
+TEST_F(TrackingLabelTest, ShowsThreeLinesRewrittenEveryFrame) {
+    track();
+    frames();
+    EXPECT_EQ(display->m_Session.get(), session);
+    const std::string id = tracker->sessionId();
+    EXPECT_TRUE(std::regex_match(
+        id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")))
+        << id;
+    EXPECT_EQ(label->text, "Session ID = " + id +
+                               "\nSession state = SessionTracking\nTracking state = Tracking");
+
+    label->text = "stale";
+    session->setEnabled(false);
+    frames();
+    EXPECT_EQ(label->text, "Session ID = " + id + "\nSession state = Ready\nTracking state = None");
+}
+
+TEST_F(TrackingLabelTest, LeavesTheLabelAloneWithoutSessionOrLabel) {
+    SceneObject& other = engine.createObject("No Session");
+    auto& lone = other.addComponent<DisplayTrackingState>();
+    ui::Text& otherLabel = engine.createObject("Other Label").addComponent<ui::Text>();
+    otherLabel.text = "unchanged";
+    lone.setText(Ref<ui::Text>(&otherLabel));
+    display->setText(nullptr);
+    frames(3);
+    EXPECT_EQ(otherLabel.text, "unchanged");
+    EXPECT_EQ(label->text, "");
+}
+
+// --- EyeTrackingUI ---
+
+struct EyeCase {
+    const char* name;
+    bool faceTracking;
+    bool eyeTracking;
+    bool faceManager;
+    const char* message;
+};
+
+class EyeTrackingTest : public SessionUtilitiesTest, public ::testing::WithParamInterface<EyeCase> {
+protected:
+    EyeTrackingTest()
+        : SessionUtilitiesTest(deviceEnvironment(GetParam().faceTracking, GetParam().eyeTracking)) {
+    }
+};
+
+TEST_P(EyeTrackingTest, TellsWhetherTheDeviceTracksEyes) {
+    // The face manager sits elsewhere in the scene: the label finds it.
+    if (GetParam().faceManager) rig->addComponent<ar::ARFaceManager>();
+    SceneObject& labelObject = engine.createObject("Eye Label");
+    labelObject.setActive(false);
+    auto& label = labelObject.addComponent<ui::Text>();
+    labelObject.addComponent<EyeTrackingUI>();
+    labelObject.setActive(true);
+    EXPECT_EQ(label.text, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, EyeTrackingTest,
+    ::testing::Values(EyeCase{"eyes", true, true, true, EyeTrackingUI::kSupported},
+                      EyeCase{"faceOnly", true, false, true, EyeTrackingUI::kNotSupported},
+                      EyeCase{"noFaceTracking", false, false, true, EyeTrackingUI::kNotSupported},
+                      EyeCase{"noFaceManager", true, true, false, EyeTrackingUI::kNotSupported}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionUtilitiesTest, EyeTrackingWithoutLabelSaysSoInTheLog) {
+    engine.createObject("Bare").addComponent<EyeTrackingUI>();
+    EXPECT_EQ(engine.log().countContaining(
+                  "EyeTrackingUI on 'Bare': no Text on its object for \"This device does not "
+                  "support eye tracking.\""),
+              1u);
+}
+
+// --- CollaborativeSession and the message log ---
+
+TEST_F(SessionUtilitiesTest, CollaborativeSessionSwitchesOffAndTellsTheLog) {
+    SceneObject& logObject = engine.createObject("Log");
+    auto& shown = logObject.addComponent<ui::Text>();
+    logObject.addComponent<MessageLogDisplay>().maxLines = 2;
+    MessageLog::of(engine).append("first");
+
+    auto& collaboration = engine.createObject("Collab").addComponent<CollaborativeSession>();
+    EXPECT_FALSE(collaboration.enabled());
+    const std::vector<std::string> lines = MessageLog::of(engine).lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(
+        lines[1],
+        "Collaborative sessions are an ARKit 3 feature; This platform does not support them.");
+    frames();
+    EXPECT_EQ(shown.text, "first\n" + lines[1]);
+    MessageLog::of(engine).append("third");
+    frames();
+    EXPECT_EQ(shown.text, lines[1] + "\nthird");  // the newest two
+
+    // A display without a label says so once and shows nothing.
+    engine.createObject("Bare Log").addComponent<MessageLogDisplay>();
+    frames(2);
+    EXPECT_EQ(engine.log().countContaining(
+                  "MessageLogDisplay on 'Bare Log': no Text on its object; messages are not shown"),
+              1u);
+}
+
+// --- PlatformSelector ---
+
+TEST_F(SessionUtilitiesTest, PlatformSelectorKeepsTheObjectOneMetreInFront) {
+    auto& faces = rig->addComponent<ar::ARFaceManager>();
+    SceneObject& cube = engine.createObject("Cube");
+    cube.setActive(false);
+    cube.transform().setRotation(math::euler(0, 0, 45));
+    rig->setActive(false);
+    auto& selector = rig->addComponent<PlatformSelector>();
+    selector.setWorldSpaceObject(Ref<SceneObject>(&cube));
+    rig->setActive(true);
+    EXPECT_FALSE(faces.enabled());
+    EXPECT_TRUE(cube.activeSelf());
+
+    // A behaviour that moves the camera in its update: the object follows in the same frame.
+    camera->transform().setPositionAndRotation(Vec3(1, 1.5f, 0), math::euler(0, 90, 0));
+    frames();
+    EXPECT_TRUE(math::approxEqual(cube.transform().position(), Vec3(2, 1.5f, 0)));
+    EXPECT_TRUE(math::approxEqual(cube.transform().rotation(), math::euler(0, 0, 45)));
+
+    selector.setEnabled(false);
+    camera->transform().setPosition(Vec3(0));
+    frames();
+    EXPECT_TRUE(math::approxEqual(cube.transform().position(), Vec3(2, 1.5f, 0)));
+    EXPECT_EQ(engine.application().onBeforeRender.size(), 0u);
+}
+
+// --- Rotator ---
+
+TEST_F(SessionUtilitiesTest, RotatorTurnsTenDegreesPerSecondAboutEveryAxis) {
+    auto& rotator = engine.createObject("Spinner").addComponent<Rotator>();
+    frames(30);
+    EXPECT_NEAR(rotator.m_Angle, 10, 1e-3f);
+    EXPECT_TRUE(math::approxEqual(rotator.transform().rotation(), math::euler(10, 10, 10)));
+}
+
+}  // namespace
+}  // namespace hw::placement::test

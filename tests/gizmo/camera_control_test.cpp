@@ -1,0 +1,126 @@
+// The orbit camera: distance rules, floor, orbit, pan, and the mended first frame and
+// camera-on-target cases.
+
+#include "gizmo/camera_control.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace hw::gizmo {
+namespace {
+
+class Orbit : public ::testing::Test {
+protected:
+    Orbit() {
+        engine.log().setConsole(false);
+        engine.screen().setSize(1000, 1000);
+        SceneObject& o = engine.createObject("Main Camera");
+        o.setTag("MainCamera");
+        o.addComponent<Camera>();
+        control = &o.addComponent<cameraControl>();
+    }
+    Transform& t() { return control->transform(); }
+    void frame() { engine.step(0.1f); }
+    float distance() { return glm::distance(t().position(), control->target); }
+    Engine engine;
+    cameraControl* control = nullptr;
+};
+
+struct DistanceCase {
+    const char* name;
+    float start;
+    float sensitivity;
+    float scroll;
+    float expected;
+};
+
+class OrbitDistance : public Orbit, public ::testing::WithParamInterface<DistanceCase> {};
+
+TEST_P(OrbitDistance, KeepsTheCameraAtLeastThreeMetresAway) {
+    const DistanceCase& c = GetParam();
+    control->sensitivity = c.sensitivity;
+    t().setPosition(Vec3(0, 1, -c.start));
+    control->target = Vec3(0, 1, 0);
+    if (c.scroll != 0) engine.input().queueScroll(Vec2(0, c.scroll));
+    frame();
+    EXPECT_NEAR(distance(), c.expected, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OrbitDistance,
+    ::testing::Values(DistanceCase{"tooCloseIsPutBack", 2, 0, 0, 3.1f},
+                      DistanceCase{"exactlyThreeStays", 3, 10, 1, 3},
+                      DistanceCase{"zoomStopsAtThreePointOne", 3.5f, 10, 1, 3.1f},
+                      DistanceCase{"zoomIn", 10, 10, 1, 9}, DistanceCase{"zoomOut", 10, 10, -1, 11},
+                      DistanceCase{"noSensitivityNoZoom", 10, 0, 1, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Orbit, StaysAboveTheFloor) {
+    control->sensitivity = 60;
+    t().setPosition(Vec3(0, 0.2f, -10));
+    frame();
+    EXPECT_FLOAT_EQ(t().position().y, 0.5f);
+    // Dragging up lowers the camera, never below the floor.
+    engine.input().queueMousePosition(Vec2(500, 500));
+    engine.input().queueMouseButton(2, true);
+    frame();
+    for (int i = 1; i <= 5; ++i) {
+        engine.input().queueMousePosition(Vec2(500, 500 + 100 * i));
+        frame();
+        EXPECT_GE(t().position().y, 0.5f);
+    }
+    control->allowGoUnderGround = true;
+    t().setPosition(Vec3(0, -2, -10));
+    frame();
+    EXPECT_FLOAT_EQ(t().position().y, -2);
+}
+
+TEST_F(Orbit, TheFirstHeldFrameDoesNotJump) {
+    control->sensitivity = 10;
+    t().setPosition(Vec3(0, 2, -10));
+    engine.input().queueMousePosition(Vec2(800, 300));
+    frame();
+    const Vec3 before = t().position();
+    engine.input().queueMouseButton(2, true);
+    frame();
+    EXPECT_EQ(t().position(), before);
+    // Then it orbits about the vertical axis through the target.
+    engine.input().queueMousePosition(Vec2(900, 300));
+    frame();
+    EXPECT_NE(t().position(), before);
+    EXPECT_FLOAT_EQ(t().position().y, before.y);
+    EXPECT_NEAR(distance(), glm::length(before), 1e-3f);
+}
+
+TEST_F(Orbit, PanMovesTargetWithTheCamera) {
+    control->sensitivity = 4;
+    t().setPosition(Vec3(0, 2, -10));
+    engine.input().queueKey(KeyCode::LeftAlt, true);
+    engine.input().queueMousePosition(Vec2(500, 500));
+    engine.input().queueMouseButton(2, true);
+    frame();
+    const Vec3 camera = t().position(), target = control->target;
+    const Quat view = t().rotation();
+    engine.input().queueMousePosition(Vec2(600, 450));
+    frame();
+    EXPECT_NE(t().position(), camera);
+    EXPECT_TRUE(math::approxEqual(t().position() - camera, control->target - target));
+    EXPECT_TRUE(math::approxEqual(t().rotation(), view));
+}
+
+TEST_F(Orbit, ACameraOnItsTargetStaysFinite) {
+    control->sensitivity = 5;
+    control->target = Vec3(1, 2, 3);
+    t().setPosition(Vec3(1, 2, 3));
+    engine.input().queueScroll(Vec2(0, 1));
+    frame();
+    const Quat q = t().rotation();
+    EXPECT_TRUE(std::isfinite(q.x + q.y + q.z + q.w));
+    EXPECT_TRUE(std::isfinite(t().position().x));
+}
+
+}  // namespace
+}  // namespace hw::gizmo

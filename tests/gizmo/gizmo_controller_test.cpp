@@ -1,0 +1,180 @@
+// The gizmo's frame: selection, handle hover and grab, the move drag, snapping on release,
+// layout and size, and the bad scene set-ups it survives.
+
+#include "gizmo_fixture.h"
+
+#include <cmath>
+
+namespace hw::gizmo::test {
+namespace {
+
+class GizmoController : public GizmoScene {};
+
+TEST_F(GizmoController, SitsAtTheSnappedCentreOfTheSelection) {
+    gizmoScript& g = makeGizmo();
+    SceneObject& a = cube("A", Vec3(0, 0, 0));
+    SceneObject& b = cube("B", Vec3(1, 0, 0));
+    sel(a).selected = sel(b).selected = true;
+    frame();
+    ASSERT_EQ(g.control().size(), 2u);
+    EXPECT_EQ(g.transform().position(), Vec3(0.5f, 0, 0));
+    EXPECT_TRUE(g.xArrow->activeSelf());
+    EXPECT_FALSE(g.xRot->activeSelf());
+    g.type = 7;  // no mode: no handles
+    frame();
+    EXPECT_FALSE(g.xArrow->activeSelf());
+    EXPECT_FALSE(g.xScale->activeSelf());
+}
+
+TEST_F(GizmoController, ArrowDragMovesTheSelectionKeepingItsDistanceAndSnapsOnRelease) {
+    gizmoScript& g = makeGizmo();
+    SceneObject& a = cube("A", Vec3(0, 0, 0));
+    SceneObject& b = cube("B", Vec3(1, 0, 0));
+    sel(a).selected = sel(b).selected = true;
+    frame();
+    drag(along(g.xArrow), Vec2(80, 40), 4);
+    const Vec3 pa = a.transform().position(), pb = b.transform().position();
+    EXPECT_GT(pa.x, 0.5f);
+    EXPECT_FLOAT_EQ(pb.x - pa.x, 1);
+    EXPECT_EQ(pa.y, 0);  // the arrow moves along x only
+    EXPECT_EQ(pa.z, 0);
+    EXPECT_FLOAT_EQ(pa.x * 4, std::round(pa.x * 4));  // on the 0.25 grid
+    EXPECT_FALSE(g.selected);                         // hover resumed, the pointer left the handle
+}
+
+TEST_F(GizmoController, ASelectingClickDoesNotMoveTheObject) {
+    makeGizmo();
+    SceneObject& a = cube("A", Vec3(0.3f, 0.1f, 0));
+    click(Vec3(0.3f, 0.1f, -0.5f));
+    ASSERT_TRUE(sel(a).selected);
+    frame(2);
+    EXPECT_EQ(a.transform().position(), Vec3(0.3f, 0.1f, 0));
+}
+
+TEST_F(GizmoController, TheGrabbedHandleStaysWhileTheButtonIsHeld) {
+    gizmoScript& g = makeGizmo();
+    SceneObject& a = cube("A", Vec3(0, 0, 0));
+    sel(a).selected = true;
+    frame();
+    pointAt(along(g.xArrow));
+    pointAt(along(g.xArrow));
+    ASSERT_EQ(g.selected, g.xArrow);
+    EXPECT_EQ(g.xArrow->getComponent<render::MeshRenderer>()->sharedMaterial().get(),
+              highlightMaterial.get());
+    button(true);
+    pointAt(along(g.yArrow));
+    pointAt(along(g.yArrow));
+    EXPECT_EQ(g.selected, g.xArrow);
+    button(false);
+    pointAt(along(g.yArrow));
+    EXPECT_EQ(g.selected, g.yArrow);  // hover picks what is under the pointer again
+    EXPECT_EQ(g.xArrow->getComponent<render::MeshRenderer>()->sharedMaterial().get(),
+              handleMaterial.get());
+}
+
+TEST_F(GizmoController, LocalControlTakesTheFirstObjectsRotation) {
+    gizmoScript& g = makeGizmo();
+    SceneObject& a = cube("A", Vec3(0, 0, 0));
+    a.transform().setLocalEulerAngles(Vec3(0, 30, 0));
+    sel(a).selected = true;
+    frame();
+    EXPECT_TRUE(math::approxEqual(g.transform().rotation(), math::identity()));
+    tapKey(KeyCode::T);
+    EXPECT_TRUE(g.localControl);
+    EXPECT_TRUE(math::approxEqual(g.transform().rotation(), math::euler(0, 30, 0)));
+    // A local arrow drag moves along the object's own x axis.
+    drag(along(g.xArrow), Vec2(60, 0), 3);
+    const Vec3 moved = a.transform().position();
+    const Vec3 axis = math::euler(0, 30, 0) * Vec3(1, 0, 0);
+    EXPECT_GT(glm::length(moved), 0.2f);
+    EXPECT_NEAR(glm::length(glm::cross(glm::normalize(moved), axis)), 0, 0.2f);
+}
+
+TEST_F(GizmoController, KeepsItsApparentSize) {
+    gizmoScript& g = makeGizmo();
+    const Transform& view = camera->transform();
+    SceneObject& a = cube("A", view.position() + view.forward() * 15.0f);
+    g.gridSnap = 0;
+    sel(a).selected = true;
+    frame(2);
+    EXPECT_NEAR(g.transform().localScale().x, 1, 1e-4f);  // 15 m from the camera
+    a.transform().setPosition(view.position() + view.forward() * 30.0f);
+    frame(2);
+    EXPECT_NEAR(g.transform().localScale().x, 2, 1e-4f);  // 30 m
+}
+
+TEST_F(GizmoController, HandlesTurnToTheCameraSideAndALevelCameraCountsAsPlus) {
+    camera->transform().setPosition(Vec3(0, 0, -10));
+    gizmoScript& g = makeGizmo();
+    SceneObject& a = cube("A", Vec3(0, 0, 0));
+    sel(a).selected = true;
+    frame();
+    // The camera at (0, 0, -10): x and y are exactly level, z is on the minus side.
+    EXPECT_EQ(g.angl(), Vec3(1, 1, -1));
+    EXPECT_TRUE(math::approxEqual(g.zArrow->transform().forward(), Vec3(0, 0, -1)));
+    EXPECT_TRUE(math::approxEqual(g.yArrow->transform().forward(), Vec3(0, 1, 0)));
+    EXPECT_EQ(g.xPlane->transform().localPosition(), Vec3(0, 0.25f, -0.25f));
+}
+
+TEST_F(GizmoController, SnapFactorFollowsTheGridStep) {
+    gizmoScript& g = makeGizmo();
+    EXPECT_FLOAT_EQ(g.gridSnapb(), 4);
+    g.gridSnap = 0;
+    frame();
+    EXPECT_FLOAT_EQ(g.gridSnapb(), 100000);
+    g.gridSnap = 0.25f;
+    frame();
+    EXPECT_FLOAT_EQ(g.gridSnapb(), 4);
+}
+
+TEST_F(GizmoController, BadSetUpsAreLoggedAndNothingBreaks) {
+    // No handles, no pivot, no tag, no history, no size, no usable grid step.
+    SceneObject& root = engine.createObject("Bare");
+    gizmoScript& g = root.addComponent<gizmoScript>();
+    g.historySize = 0;
+    g.scaleS = 0;
+    g.gridSnap = 1e30f;
+    frame(2);
+    const Log& log = engine.log();
+    EXPECT_EQ(log.countContaining("not set in the scene: xPlane, yPlane"), 1u);
+    EXPECT_EQ(log.countContaining("historySize 0 keeps no history"), 1u);
+    EXPECT_EQ(log.countContaining("tagToFind is empty"), 1u);
+    EXPECT_EQ(log.countContaining("scaleS 0 cannot size the gizmo"), 1u);
+    EXPECT_EQ(log.countContaining("gridSnap 1e+30 is not a grid step"), 1u);
+    EXPECT_EQ(g.history(), nullptr);
+    engine.input().queueKey(KeyCode::LeftControl, true);
+    tapKey(KeyCode::Z);
+    EXPECT_EQ(g.transform().localScale(), Vec3(1));
+
+    camera->gameObject().setActive(false);
+    frame(2);
+    EXPECT_EQ(log.countContaining("no main camera; the gizmo waits for one"), 1u);
+}
+
+TEST_F(GizmoController, SurvivesASelectedObjectDestroyedMidDrag) {
+    gizmoScript& g = makeGizmo();
+    SceneObject& a = cube("A", Vec3(0, 0, 0));
+    SceneObject& b = cube("B", Vec3(1, 0, 0));
+    sel(a).selected = sel(b).selected = true;
+    frame();
+    const Vec2 from = screenOf(along(g.xArrow));
+    pointTo(from);
+    pointTo(from);
+    button(true);
+    pointTo(from + Vec2(20, 0));
+    engine.destroy(b);
+    pointTo(from + Vec2(40, 0));
+    pointTo(from + Vec2(60, 0));
+    button(false);
+    frame();
+    ASSERT_EQ(g.control().size(), 1u);
+    const Vec3 p = a.transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && p.x > 0);
+    ASSERT_NE(g.history(), nullptr);
+    EXPECT_EQ(g.history()->undoCount(), 1u);
+    g.history()->returnHistory();  // the destroyed object is skipped
+    EXPECT_EQ(a.transform().position(), Vec3(0));
+}
+
+}  // namespace
+}  // namespace hw::gizmo::test

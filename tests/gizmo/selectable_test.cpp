@@ -1,0 +1,190 @@
+// Click selection, the wireframe and its wires, the physics freeze and letting go of
+// children.
+
+#include "gizmo/highlight.h"
+#include "gizmo_fixture.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/line_renderer.h"
+
+namespace hw::gizmo::test {
+namespace {
+
+class Selectable : public GizmoScene {
+protected:
+    std::vector<SceneObject*> wires(SceneObject& o) {
+        std::vector<SceneObject*> out;
+        for (Transform* c : o.transform().children()) {
+            if (c->gameObject().compareTag(kWireTag) && !c->gameObject().isDestroying()) {
+                out.push_back(&c->gameObject());
+            }
+        }
+        return out;
+    }
+    SceneObject& meshObject(const std::string& name, std::vector<Vec3> vertices,
+                            std::vector<std::int32_t> triangles) {
+        SceneObject& o = engine.createObject(name);
+        auto mesh = std::make_unique<render::Mesh>();
+        mesh->setVertices(std::move(vertices));
+        mesh->setTriangles(std::move(triangles));
+        o.addComponent<render::MeshFilter>().setMesh(std::move(mesh));
+        auto& s = o.addComponent<gizmoSelectable>();
+        s.selected = true;
+        frame(2);
+        return o;
+    }
+};
+
+TEST_F(Selectable, ClicksSelectToggleAndClear) {
+    gizmoScript& g = makeGizmo();
+    SceneObject& a = cube("A", Vec3(-2, 0, 0));
+    SceneObject& b = cube("B", Vec3(2, 0, 0));
+    EXPECT_EQ(a.tag(), kTag);  // an untagged object takes the gizmo's tag
+
+    click(Vec3(-2, 0, -0.5f));
+    EXPECT_TRUE(sel(a).selected);
+    EXPECT_FALSE(sel(b).selected);
+    click(Vec3(2, 0, -0.5f));  // a plain click selects the clicked object alone
+    EXPECT_FALSE(sel(a).selected);
+    EXPECT_TRUE(sel(b).selected);
+    click(Vec3(-2, 0, -0.5f), true);  // Left Control adds
+    EXPECT_TRUE(sel(a).selected);
+    EXPECT_TRUE(sel(b).selected);
+    click(Vec3(2, 0, -0.5f), true);  // and removes
+    EXPECT_TRUE(sel(a).selected);
+    EXPECT_FALSE(sel(b).selected);
+    click(Vec3(0, 3, 0), true);  // Left Control on empty space changes nothing
+    EXPECT_TRUE(sel(a).selected);
+
+    // A click on an active handle leaves the selection as it is.
+    frame();
+    pointAt(along(g.xArrow));
+    pointAt(along(g.xArrow));
+    ASSERT_EQ(g.selected, g.xArrow);
+    button(true);
+    button(false);
+    EXPECT_TRUE(sel(a).selected);
+
+    click(Vec3(0, 3, 0));  // empty space clears
+    EXPECT_FALSE(sel(a).selected);
+}
+
+TEST_F(Selectable, AWirePerTriangleThatFollowsTheObject) {
+    makeGizmo();
+    SceneObject& a = cube("A", Vec3(0, 0, 0));
+    sel(a).selected = true;
+    frame();
+    std::vector<SceneObject*> w = wires(a);
+    ASSERT_EQ(w.size(), 12u);
+    EXPECT_TRUE(sel(a).highlighted);
+    const render::LineRenderer& line = *w[0]->getComponent<render::LineRenderer>();
+    EXPECT_EQ(line.positionCount(), 3);
+    EXPECT_EQ(line.sharedMaterial()->shader().name(), kWireShader);
+    EXPECT_EQ(line.startColor, sel(a).highlightColor);
+    EXPECT_FLOAT_EQ(line.startWidth, 0.06f);
+
+    a.transform().setPosition(Vec3(1, 2, 3));
+    frame();
+    const highlight& h = *w[0]->getComponent<highlight>();
+    const render::Mesh& mesh = *a.getComponent<render::MeshFilter>()->sharedMesh();
+    EXPECT_TRUE(math::approxEqual(line.getPosition(0),
+                                  a.transform().transformPoint(mesh.vertices()[h.p1])));
+    EXPECT_TRUE(math::approxEqual(line.getPosition(2),
+                                  a.transform().transformPoint(mesh.vertices()[h.p3])));
+
+    sel(a).selected = false;
+    frame();
+    EXPECT_TRUE(wires(a).empty());
+    EXPECT_FALSE(sel(a).highlighted);
+}
+
+TEST_F(Selectable, WireCountFollowsTheIndexList) {
+    makeGizmo();
+    const std::vector<Vec3> v = {Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0)};
+    EXPECT_EQ(wires(meshObject("One", v, {0, 1, 2})).size(), 1u);
+    SceneObject& none = meshObject("None", v, {});
+    EXPECT_TRUE(wires(none).empty());
+    EXPECT_TRUE(sel(none).highlighted);  // marked drawn all the same
+    // Index lists that are not whole triangles (4 or 2 indices) cannot reach a mesh.
+    render::Mesh m;
+    m.setVertices(v);
+    EXPECT_THROW(m.setTriangles({0, 1, 2, 0}), std::invalid_argument);
+    EXPECT_THROW(m.setTriangles({0, 1}), std::invalid_argument);
+}
+
+TEST_F(Selectable, AWireOfAMeshThatLostVerticesKeepsItsPlace) {
+    makeGizmo();
+    SceneObject& o = meshObject("Tri", {Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0)}, {0, 1, 2});
+    ASSERT_EQ(wires(o).size(), 1u);
+    const render::LineRenderer& line = *wires(o)[0]->getComponent<render::LineRenderer>();
+    const Vec3 kept = line.getPosition(1);
+    render::Mesh& mesh = o.getComponent<render::MeshFilter>()->mesh();
+    mesh.clear();
+    mesh.setVertices({Vec3(5)});
+    o.transform().setPosition(Vec3(0, 1, 0));
+    frame(2);
+    EXPECT_EQ(line.getPosition(1), kept);
+    EXPECT_EQ(engine.log().countContaining("is outside the mesh's 1 vertices"), 1u);
+}
+
+TEST_F(Selectable, FreezesABodyAndReleasesItAsItWas) {
+    makeGizmo();
+    SceneObject& a = cube("A", Vec3(0, 5, 0));
+    auto& body = a.addComponent<physics::Rigidbody>();
+    body.setDrag(0.5f);
+    frame(10);
+    const float fallen = a.transform().position().y;
+    EXPECT_LT(fallen, 5);
+    sel(a).selected = true;
+    frame();
+    EXPECT_FALSE(body.useGravity());
+    EXPECT_FLOAT_EQ(body.drag(), 100.5f);
+    EXPECT_FLOAT_EQ(body.angularDrag(), 100.05f);
+    sel(a).selected = false;
+    frame();
+    EXPECT_TRUE(body.useGravity());
+    EXPECT_NEAR(body.drag(), 0.5f, 1e-4f);
+    EXPECT_NEAR(body.angularDrag(), 0.05f, 1e-4f);
+    // The scene switches gravity off later: it stays off and the drags stay.
+    body.setUseGravity(false);
+    frame(3);
+    EXPECT_FALSE(body.useGravity());
+    EXPECT_NEAR(body.drag(), 0.5f, 1e-4f);
+}
+
+TEST_F(Selectable, LetsGoOfChildrenWhileHighlighted) {
+    gizmoScript& g = makeGizmo();
+    SceneObject& parent = cube("Parent", Vec3(0, 0, 0));
+    sel(parent).ignoreChildTransform = true;
+    SceneObject& child = engine.createObject("Child", &parent.transform());
+    child.transform().setPosition(Vec3(0, 2, 0));
+    sel(parent).selected = true;
+    frame();
+    EXPECT_EQ(child.transform().parent(), nullptr);
+    drag(along(g.xArrow), Vec2(80, 0), 2);
+    EXPECT_GT(parent.transform().position().x, 0.4f);
+    EXPECT_EQ(child.transform().position(), Vec3(0, 2, 0));
+    sel(parent).selected = false;
+    frame();
+    EXPECT_EQ(child.transform().parent(), &parent.transform());
+    EXPECT_EQ(child.transform().position(), Vec3(0, 2, 0));
+    // Undo moves the parent back; the child, under it again, stays where it is.
+    engine.input().queueKey(KeyCode::LeftControl, true);
+    tapKey(KeyCode::Z);
+    EXPECT_EQ(parent.transform().position(), Vec3(0));
+    EXPECT_EQ(child.transform().position(), Vec3(0, 2, 0));
+    EXPECT_EQ(child.transform().parent(), &parent.transform());
+}
+
+TEST_F(Selectable, WarnsWhenItsTagIsNotTheGizmos) {
+    makeGizmo();
+    SceneObject& o = engine.createObject("Odd");
+    o.setTag("Other");
+    o.addComponent<gizmoSelectable>();
+    frame();
+    EXPECT_EQ(
+        engine.log().countContaining("its tag 'Other' is not the gizmo's tagToFind 'Selectable'"),
+        1u);
+}
+
+}  // namespace
+}  // namespace hw::gizmo::test
