@@ -13,8 +13,8 @@ import os
 import re
 import sys
 
-PLATFORM = ["platform/" + m for m in ("engine", "io", "animation", "render", "physics", "ui", "ar",
-                                       "web")]
+PLATFORM = ["platform/" + m for m in ("engine", "io", "text", "animation", "render", "physics",
+                                       "ui", "ar", "web")]
 BACKENDS = ["platform/render/gl", "platform/web/sim", "platform/web/chromium"]
 SUBSYSTEMS = ["core", "windows", "ar", "gaze", "gizmo", "materials", "diagnostics"]
 
@@ -22,10 +22,12 @@ SUBSYSTEMS = ["core", "windows", "ar", "gaze", "gizmo", "materials", "diagnostic
 ALLOWED = {
     "platform/engine": [],
     "platform/io": ["platform/engine"],
+    "platform/text": ["platform/engine"],
     "platform/animation": ["platform/engine", "platform/io"],
     "platform/render": ["platform/engine", "platform/io"],
     "platform/physics": ["platform/engine", "platform/io", "platform/render"],
-    "platform/ui": ["platform/engine", "platform/io", "platform/render", "platform/physics"],
+    "platform/ui": ["platform/engine", "platform/io", "platform/render", "platform/physics",
+                    "platform/text"],
     "platform/ar": ["platform/engine", "platform/io", "platform/render", "platform/physics"],
     "platform/web": ["platform/engine", "platform/io", "platform/render", "platform/physics",
                      "platform/ui"],

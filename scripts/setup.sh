@@ -8,7 +8,9 @@ packages=(
   libglm-dev libbullet-dev nlohmann-json3-dev libcli11-dev libspdlog-dev libfmt-dev
   libstb-dev liburiparser-dev libepoxy-dev libegl-dev libgl-dev libgles-dev libegl-mesa0
   libgl1-mesa-dri libglfw3-dev libturbojpeg0-dev libcpp-httplib-dev libssl-dev
-  fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
+  libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev libicu-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   chromium ffmpeg xvfb xauth
   clang libclang-rt-dev llvm
 )

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 #include "platform/io/reflection.h"
+#include "platform/text/grapheme.h"
 
 namespace hw::ui {
 namespace {
@@ -81,6 +83,37 @@ bool hasControlCharacter(std::string_view s) {
     });
 }
 
+// The caret stops of a text: the code point index of every grapheme cluster boundary, so
+// that the caret never lands inside what a user sees as one character.
+std::vector<int> caretStops(std::string_view s) {
+    std::vector<int> stops;
+    std::size_t last = 0;
+    int index = 0;
+    for (const std::size_t b : text::graphemeBoundaries(s)) {
+        index += static_cast<int>(utf8::codePointCount(s.substr(last, b - last)));
+        last = b;
+        stops.push_back(index);
+    }
+    return stops;
+}
+
+// The stop before `caret` (0 at the start), or the one after it (the end at the end).
+int stopBefore(const std::vector<int>& stops, int caret) {
+    const auto it = std::lower_bound(stops.begin(), stops.end(), caret);
+    return it == stops.begin() ? stops.front() : *std::prev(it);
+}
+
+int stopAfter(const std::vector<int>& stops, int caret) {
+    const auto it = std::upper_bound(stops.begin(), stops.end(), caret);
+    return it == stops.end() ? stops.back() : *it;
+}
+
+// The stop at `caret` or the last one before it.
+int snapToStop(const std::vector<int>& stops, int caret) {
+    const auto it = std::upper_bound(stops.begin(), stops.end(), caret);
+    return it == stops.begin() ? stops.front() : *std::prev(it);
+}
+
 // Printable part of typed text: control characters dropped.
 std::string printable(std::string_view s) {
     std::string out;
@@ -102,7 +135,7 @@ void InputField::setText(std::string text) {
 void InputField::setTextWithoutNotify(std::string text) {
     text_ = utf8::sanitize(text);
     const int length = static_cast<int>(utf8::codePointCount(text_));
-    caret_ = focused_ ? length : std::min(caret_, length);
+    caret_ = focused_ ? length : snapToStop(caretStops(text_), std::min(caret_, length));
     // Text from code is the new starting point of the current editing; it is not selected.
     if (focused_) textAtStart_ = text_;
     allSelected_ = false;
@@ -110,7 +143,7 @@ void InputField::setTextWithoutNotify(std::string text) {
 }
 
 void InputField::setCaretPosition(int position) {
-    caret_ = std::clamp(position, 0, static_cast<int>(utf8::codePointCount(text_)));
+    caret_ = snapToStop(caretStops(text_), position);
     updateVisuals();
 }
 
@@ -160,13 +193,29 @@ void InputField::insert(std::string_view typed) {
     std::string add = utf8::sanitize(typed);
     if (add.empty()) return;
     if (eraseSelection()) changed();  // typing replaces the selected text
+    const std::size_t at = utf8::byteOffset(text_, caret_);
     if (characterLimit > 0) {
-        const int room = characterLimit - static_cast<int>(utf8::codePointCount(text_));
-        if (room <= 0) return;
-        add.resize(utf8::byteOffset(add, static_cast<std::size_t>(room)));
+        // The limit counts what a user sees: an accent typed after its letter adds nothing.
+        // Keeps the longest run of whole typed clusters that fits.
+        const auto fits = [&](std::size_t bytes) {
+            std::string candidate = text_;
+            candidate.insert(at, add, 0, bytes);
+            return text::graphemeCount(candidate) <= static_cast<std::size_t>(characterLimit);
+        };
+        const std::vector<std::size_t> cuts = text::graphemeBoundaries(add);
+        std::size_t low = 0, high = cuts.size() - 1;
+        while (low < high) {
+            const std::size_t mid = (low + high + 1) / 2;
+            if (fits(cuts[mid])) {
+                low = mid;
+            } else {
+                high = mid - 1;
+            }
+        }
+        add.resize(cuts[low]);
     }
     if (add.empty()) return;
-    text_.insert(utf8::byteOffset(text_, caret_), add);
+    text_.insert(at, add);
     caret_ += static_cast<int>(utf8::codePointCount(add));
     changed();
 }
@@ -195,34 +244,35 @@ bool InputField::typeKey(std::string_view key) {
             return true;
         }
     }
-    const int length = static_cast<int>(utf8::codePointCount(text_));
+    const std::vector<int> stops = caretStops(text_);
     switch (edit) {
         case EditKey::Backspace:
             if (!readOnly && caret_ > 0) {
-                const std::size_t from = utf8::byteOffset(text_, caret_ - 1);
+                const int previous = stopBefore(stops, caret_);
+                const std::size_t from = utf8::byteOffset(text_, previous);
                 text_.erase(from, utf8::byteOffset(text_, caret_) - from);
-                --caret_;
+                caret_ = previous;
                 changed();
             }
             break;
         case EditKey::Delete:
-            if (!readOnly && caret_ < length) {
+            if (!readOnly && caret_ < stops.back()) {
                 const std::size_t from = utf8::byteOffset(text_, caret_);
-                text_.erase(from, utf8::byteOffset(text_, caret_ + 1) - from);
+                text_.erase(from, utf8::byteOffset(text_, stopAfter(stops, caret_)) - from);
                 changed();
             }
             break;
         case EditKey::Left:
-            caret_ = std::max(0, caret_ - 1);
+            caret_ = stopBefore(stops, caret_);
             break;
         case EditKey::Right:
-            caret_ = std::min(length, caret_ + 1);
+            caret_ = stopAfter(stops, caret_);
             break;
         case EditKey::Home:
             caret_ = 0;
             break;
         case EditKey::End:
-            caret_ = length;
+            caret_ = stops.back();
             break;
         case EditKey::Enter: {
             const std::string submitted = text_;

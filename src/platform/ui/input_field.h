@@ -18,10 +18,12 @@
 // component shows a caret ("|") and, when the text is wider than the component's rect, the
 // part around the caret (widths estimated from an average glyph advance).
 //
-// The caret counts code points. A characterLimit above 0 caps the number of code points
-// typed (text set from code is not cut). With readOnly the field can be focused but not
-// edited. The textComponent (optional) shows the text; the placeholder (optional) is shown
-// while the text is empty.
+// The caret counts code points and always sits between grapheme clusters (what a user sees as
+// one character: "é" as e and an accent, a flag, a family emoji, a Devanagari conjunct): the
+// arrows move it over a whole cluster, Backspace and Delete remove one. A characterLimit above
+// 0 caps the number of clusters typed (text set from code is not cut). With readOnly the field can
+// be focused but not edited. The textComponent (optional) shows the text; the placeholder
+// (optional) is shown while the text is empty.
 //
 // An edit still in progress when the field is switched off or destroyed ends as losing focus
 // does, and that includes tearing the engine down: onEndEdit then runs from the engine's
@@ -58,7 +60,8 @@ public:
     void setTextWithoutNotify(std::string text);
 
     bool isFocused() const { return focused_; }
-    // Caret position in code points, 0..length.
+    // Caret position in code points, 0..length, on a cluster boundary (setCaretPosition moves
+    // a position inside a cluster to the cluster's start).
     int caretPosition() const { return caret_; }
     void setCaretPosition(int position);
     // The whole text is selected (focused with onFocusSelectAll, nothing typed yet).

@@ -371,6 +371,82 @@ TEST_F(InputFieldTest, CharacterLimitAndReadOnly) {
     EXPECT_EQ(field->text(), "abc");
 }
 
+// Editing goes by grapheme cluster: what a user sees as one character moves, deletes and
+// counts as one.
+struct EditCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> keys;
+    std::string expected;
+    int caret;  // in code points
+    int limit = 0;
+};
+
+class InputFieldEditing : public InputFieldTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(InputFieldEditing, KeysEditWholeClusters) {
+    const EditCase& c = GetParam();
+    tap(kCentre);
+    field->setText(c.text);
+    field->characterLimit = c.limit;
+    for (const std::string& k : c.keys) field->typeKey(k);
+    EXPECT_EQ(field->text(), c.expected);
+    EXPECT_EQ(field->caretPosition(), c.caret);
+}
+
+const std::string kFamily = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";
+const std::string kFlag = "\U0001F1EB\U0001F1F7";
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphemes, InputFieldEditing,
+    ::testing::Values(
+        EditCase{"BackspaceTakesTheAccentWithItsLetter", "cafe\u0301", {"Backspace"}, "caf", 3},
+        EditCase{"DeleteTakesTheAccentWithItsLetter", "e\u0301x", {"Home", "Delete"}, "x", 0},
+        EditCase{"ArrowsStepOverAFlag",
+                 "a" + kFlag + "b",
+                 {"ArrowLeft", "ArrowLeft", "Backspace"},
+                 kFlag + "b",
+                 0},
+        EditCase{"DeleteTakesAWholeFamily",
+                 "x" + kFamily + "y",
+                 {"Home", "ArrowRight", "Delete"},
+                 "xy",
+                 1},
+        EditCase{"BackspaceTakesAWholeFamily", kFamily, {"Backspace"}, "", 0},
+        EditCase{"BackspaceTakesAConjunct", "\u0915\u094D\u0937", {"Backspace"}, "", 0},
+        EditCase{"ArrowsStepOverConjuncts",
+                 "\u0928\u092E\u0938\u094D\u0924\u0947",
+                 {"Home", "ArrowRight", "ArrowRight", "ArrowRight", "ArrowLeft"},
+                 "\u0928\u092E\u0938\u094D\u0924\u0947",
+                 2},
+        EditCase{
+            "TypedTextBetweenClusters", kFlag, {"Home", "x", "End", "y"}, "x" + kFlag + "y", 4},
+        // The limit counts clusters: a flag is one, an accent adds none, a cluster that does
+        // not fit is left out whole.
+        EditCase{"LimitCountsFlagsAsOne",
+                 "",
+                 {"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA\U0001F1EE\U0001F1F9"},
+                 "\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA",
+                 4,
+                 2},
+        EditCase{"LimitLetsAnAccentJoinItsLetter",
+                 "ab",
+                 {"c\u0301d", "\u0301"},
+                 "abc\u0301\u0301",
+                 5,
+                 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputFieldTest, CaretSetInsideAClusterGoesToItsStart) {
+    field->setText("e\u0301" + kFlag);
+    field->setCaretPosition(1);
+    EXPECT_EQ(field->caretPosition(), 0);
+    field->setCaretPosition(3);
+    EXPECT_EQ(field->caretPosition(), 2);
+    field->setCaretPosition(9);
+    EXPECT_EQ(field->caretPosition(), 4);
+}
+
 // --- EventTrigger ---
 
 TEST_F(UiTest, EventTriggerRunsMatchingEntriesAndPassesOtherKindsUp) {
