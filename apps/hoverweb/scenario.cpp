@@ -350,7 +350,9 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
 }
 
 Scenario parseScenarioAndServe(const io::JsonReader& root, std::unique_ptr<SiteServer>& server) {
-    Scenario scenario = parseScenario(root, "");
+    // Checked once before anything is served, with a stand-in for the server's address, so that
+    // values naming the server (a typed address, a field's expected URL) parse as they will.
+    Scenario scenario = parseScenario(root, "http://127.0.0.1");
     if (!scenario.serve) return scenario;
     server = std::make_unique<SiteServer>(*scenario.serve);
     return parseScenario(root, server->baseUrl());
