@@ -217,11 +217,14 @@ void CdpConnection::readAvailable() {
     constexpr std::size_t kChunk = 64 * 1024;
     for (;;) {
         if (incoming_.size() - incomingEnd_ < kChunk) {
-            // Room for the next read: the unfinished message moves to the front first.
-            std::memmove(incoming_.data(), incoming_.data() + incomingBegin_,
-                         incomingEnd_ - incomingBegin_);
-            incomingEnd_ -= incomingBegin_;
-            incomingBegin_ = 0;
+            // Room for the next read: the unfinished message moves to the front first (an empty
+            // buffer has no data pointer to move from).
+            if (incomingBegin_ > 0) {
+                std::memmove(incoming_.data(), incoming_.data() + incomingBegin_,
+                             incomingEnd_ - incomingBegin_);
+                incomingEnd_ -= incomingBegin_;
+                incomingBegin_ = 0;
+            }
             if (incoming_.size() - incomingEnd_ < kChunk) incoming_.resize(incomingEnd_ + kChunk);
         }
         const ssize_t n = ::read(readFd_, incoming_.data() + incomingEnd_, kChunk);
