@@ -5,6 +5,7 @@
 #include FT_MODULE_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,9 +29,15 @@ int nearestStrike(FT_Face face, int size) {
     return best;
 }
 
+std::uint64_t nextId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
 }  // namespace
 
-GlyphCache::GlyphCache(FontCollection& fonts, int pageSize) : fonts_(fonts), pageSize_(pageSize) {
+GlyphCache::GlyphCache(FontCollection& fonts, int pageSize)
+    : fonts_(fonts), pageSize_(pageSize), id_(nextId()) {
     FT_UInt spread = kSpread;
     FT_Property_Set(fonts_.library(), "sdf", "spread", &spread);
     FT_Property_Set(fonts_.library(), "bsdf", "spread", &spread);

@@ -58,6 +58,9 @@ public:
 
     const std::vector<AtlasPage>& pages() const { return pages_; }
     std::size_t glyphCount() const { return glyphs_.size(); }
+    // Unique among the caches of the process: with a page index, it names a page for a
+    // renderer that keeps GPU copies of pages.
+    std::uint64_t id() const { return id_; }
 
 private:
     GlyphImage make(FontId font, std::uint32_t glyph, int rasterSize);
@@ -66,6 +69,7 @@ private:
 
     FontCollection& fonts_;
     int pageSize_;
+    std::uint64_t id_;
     std::vector<AtlasPage> pages_;
     std::unordered_map<std::uint64_t, GlyphImage> glyphs_;
 };
