@@ -319,6 +319,7 @@ bool InputField::moveVisually(int step) {
     // Where the caret is now: the stop it was moved to, or the one nearest its logical place.
     int index = visualStop_;
     if (index < 0 || index >= int(stops.size()) || stops[std::size_t(index)].offset != at) {
+        visualStop_ = -1;
         const float x = caretX(*line);
         index = 0;
         for (std::size_t i = 1; i < stops.size(); ++i) {
@@ -334,10 +335,11 @@ bool InputField::moveVisually(int step) {
 }
 
 float InputField::caretX(const text::TextLayout& line) const {
-    if (visualStop_ >= 0 && visualStop_ < int(line.visualCarets.size())) {
+    const std::size_t at = utf8::byteOffset(text_, caret_);
+    if (visualStop_ >= 0 && visualStop_ < int(line.visualCarets.size()) &&
+        line.visualCarets[std::size_t(visualStop_)].offset == at) {
         return line.visualCarets[std::size_t(visualStop_)].x;
     }
-    const std::size_t at = utf8::byteOffset(text_, caret_);
     const auto it = std::find_if(line.logicalCarets.begin(), line.logicalCarets.end(),
                                  [&](const text::Caret& c) { return c.offset >= at; });
     return it == line.logicalCarets.end() ? line.width : it->x;

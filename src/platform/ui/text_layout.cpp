@@ -103,7 +103,7 @@ bool clip(GlyphQuad& q, float left, float right) {
 
 TextBlock layoutText(text::TextSystem& system, const TextLayoutInput& in) {
     TextBlock block;
-    if (in.text.empty() || in.fontSize <= 0) return block;
+    if (in.fontSize <= 0) return block;
     text::LayoutCache& layouts = system.layouts();
     const float size = in.fontSize;
 

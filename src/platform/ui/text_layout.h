@@ -8,7 +8,8 @@
 // than the rect breaks between grapheme clusters). Without wrap, glyphs are clipped at the
 // rect's left and right edges. Lines are aligned horizontally per line and as a block
 // vertically; they may overflow the rect's height. A scroll shifts every line to the left
-// (an input field keeping its caret in view).
+// (an input field keeping its caret in view). An empty text still has its one (empty) line,
+// where a caret goes.
 //
 // Main thread only (the text system's thread).
 

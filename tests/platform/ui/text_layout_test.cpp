@@ -109,7 +109,10 @@ TEST_F(TextLayoutTest, ColourEmojiSitOnAColourPageAndOtherScriptsOnDistancePages
 }
 
 TEST_F(TextLayoutTest, NothingToDraw) {
-    EXPECT_TRUE(layout("", {0, 0, 100, 100}).quads.empty());
+    const TextBlock empty = layout("", {0, 0, 100, 100}, false, TextAnchor::MiddleLeft);
+    EXPECT_TRUE(empty.quads.empty());
+    ASSERT_EQ(empty.lines.size(), 1u);  // an empty field still shows its caret there
+    EXPECT_NEAR(empty.lines[0].origin.y, 50, 20);
     EXPECT_TRUE(layout("   ", {0, 0, 100, 100}).quads.empty());
     EXPECT_TRUE(layoutText(*system, {"abc", 0, TextAnchor::UpperLeft, true, {0, 0, 100, 100}})
                     .quads.empty());

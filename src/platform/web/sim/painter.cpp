@@ -1,6 +1,6 @@
 #include "platform/web/sim/painter.h"
 
-#include "platform/web/sim/text_painter.h"
+#include "platform/ui/text_painter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +88,7 @@ private:
     PageSize size_;
     std::vector<std::uint8_t>& pixels_;
     text::TextSystem* text_ = nullptr;
-    std::optional<TextPainter> painter_;
+    std::optional<ui::TextPainter> painter_;
 };
 
 Color shade(Color c, float f) {

@@ -1,9 +1,9 @@
-#include "platform/web/sim/text_painter.h"
+#include "platform/ui/text_painter.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace hw::web::sim {
+namespace hw::ui {
 namespace {
 
 // Bilinear sample of channel `c` of a page at texel coordinates (x, y).
@@ -26,17 +26,17 @@ float sample(const text::AtlasPage& page, int channels, int c, float x, float y)
 
 }  // namespace
 
-ui::TextBlock TextPainter::draw(std::string_view text, float size, PixelRect rect, Color ink,
-                                ui::TextAnchor alignment, bool wrap, float scroll) {
+TextBlock TextPainter::draw(std::string_view text, float size, PixelRect rect, Color ink,
+                            TextAnchor alignment, bool wrap, float scroll) {
     // The UI's layout works y up: the image's bottom row is y = 0.
-    const ui::Rect up{rect.x, static_cast<float>(height_) - rect.y - rect.height, rect.width,
-                      rect.height};
-    ui::TextBlock block = ui::layoutText(text_, {text, size, alignment, wrap, up, scroll});
-    for (const ui::GlyphQuad& q : block.quads) drawQuad(q, ink);
+    const Rect up{rect.x, static_cast<float>(height_) - rect.y - rect.height, rect.width,
+                  rect.height};
+    TextBlock block = layoutText(text_, {text, size, alignment, wrap, up, scroll});
+    for (const GlyphQuad& q : block.quads) drawQuad(q, ink);
     return block;
 }
 
-void TextPainter::drawQuad(const ui::GlyphQuad& q, Color ink) {
+void TextPainter::drawQuad(const GlyphQuad& q, Color ink) {
     const text::AtlasPage& page = text_.glyphs().pages()[static_cast<std::size_t>(q.page)];
     const bool rgba = page.format == text::PixelFormat::Rgba;
     const float w = q.max.x - q.min.x, h = q.max.y - q.min.y;
@@ -80,4 +80,4 @@ void TextPainter::drawQuad(const ui::GlyphQuad& q, Color ink) {
     }
 }
 
-}  // namespace hw::web::sim
+}  // namespace hw::ui
