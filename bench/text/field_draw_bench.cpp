@@ -65,7 +65,9 @@ void BM_FieldDrawAfterChange(benchmark::State& state) {
         field.text->text = e;
         field.draw();
     }
-    std::size_t i = 0, layoutsBefore = text::TextSystem::shared()->layouts().layoutsMade();
+    text::TextSystem& system = *text::TextSystem::shared();
+    std::size_t i = 0, layoutsBefore = system.layouts().layoutsMade();
+    const std::size_t glyphsBefore = system.glyphs().glyphCount();
     for (auto _ : state) {
         // A text the layout cache no longer holds: a fresh edit each time.
         field.text->text = edits[i % edits.size()] + std::to_string(i);
@@ -73,8 +75,8 @@ void BM_FieldDrawAfterChange(benchmark::State& state) {
         benchmark::DoNotOptimize(field.draw());
     }
     state.counters["layouts"] = benchmark::Counter(
-        double(text::TextSystem::shared()->layouts().layoutsMade() - layoutsBefore),
-        benchmark::Counter::kAvgIterations);
+        double(system.layouts().layoutsMade() - layoutsBefore), benchmark::Counter::kAvgIterations);
+    state.counters["glyphs"] = double(system.glyphs().glyphCount() - glyphsBefore);
 }
 BENCHMARK(BM_FieldDrawAfterChange)->Unit(benchmark::kMicrosecond);
 
