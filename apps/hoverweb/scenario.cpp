@@ -109,14 +109,15 @@ ExpectAction readExpect(const io::JsonReader& r, bool debugLines) {
         DebugLineExpectation d;
         if (which.isArray()) {
             d.color = which.asColor();
-        } else if (which.asString() != "any") {
+        } else if (!which.isString() || which.asString() != "any") {
             which.expected("\"any\" or a colour [r, g, b, a]");
         }
         readCount(r, "a debug-line expectation", d.count, d.atLeast);
         // Without the switch nothing keeps the lines, and the check could only fail.
         if (!debugLines) {
-            r.fail("debug lines are off in this scenario: set \"debugLines\": true at the top "
-                   "level");
+            r.fail(
+                "debug lines are off in this scenario: set \"debugLines\": true at the top "
+                "level");
         }
         return {d};
     }

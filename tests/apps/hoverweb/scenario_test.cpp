@@ -181,15 +181,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"scale\""},
         BadCase{"debugLinesNotBool", R"({"scene": "s", "debugLines": "on"})",
                 "debugLines: expected"},
-        BadCase{"debugLinesOff",
-                R"({"scene": "s", "steps": [{"at": 0, "expect": {"debugLines": "any", "count": 1}}]})",
-                "steps[0].expect: debug lines are off in this scenario: set \"debugLines\": true"},
-        BadCase{"debugLinesBadFilter",
-                R"({"scene": "s", "debugLines": true, "steps": [{"at": 0, "expect": {"debugLines": "red", "count": 1}}]})",
-                "steps[0].expect.debugLines: expected \"any\" or a colour [r, g, b, a]"},
-        BadCase{"debugLinesWithoutCount",
-                R"({"scene": "s", "debugLines": true, "steps": [{"at": 0, "expect": {"debugLines": "any"}}]})",
-                "a debug-line expectation needs \"count\" or \"atLeast\""}),
+        BadCase{
+            "debugLinesOff",
+            R"({"scene": "s", "steps": [{"at": 0, "expect": {"debugLines": "any", "count": 1}}]})",
+            "steps[0].expect: debug lines are off in this scenario: set \"debugLines\": true"},
+        BadCase{
+            "debugLinesBadFilter",
+            R"({"scene": "s", "debugLines": true, "steps": [{"at": 0, "expect": {"debugLines": "red", "count": 1}}]})",
+            "steps[0].expect.debugLines: expected \"any\" or a colour [r, g, b, a]"},
+        BadCase{
+            "debugLinesWithoutCount",
+            R"({"scene": "s", "debugLines": true, "steps": [{"at": 0, "expect": {"debugLines": "any"}}]})",
+            "a debug-line expectation needs \"count\" or \"atLeast\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
