@@ -130,15 +130,18 @@ TEST_F(SessionReloaderTest, TheCameraFlipFollowsTheReloadedSession) {
     auto& toggle = camera->gameObject().addComponent<ToggleCameraFacingDirection>();
     toggle.setCameraManager(Ref<ar::ARCameraManager>(cameraManager));
     toggle.setSession(Ref<ar::ARSession>(session));
-    auto direction = [&] { return cameraManager->requestedFacingDirection(); };
+    // Whether one tap changes the requested direction.
+    auto tapFlips = [&] {
+        const ar::CameraFacingDirection before = cameraManager->requestedFacingDirection();
+        touch(TouchPhase::Began);
+        touch(TouchPhase::Ended);
+        return cameraManager->requestedFacingDirection() != before;
+    };
     for (int k = 1; k <= 2; ++k) {
         SCOPED_TRACE("reload " + std::to_string(k));
         reloadInAFrame();
         frames();
-        const ar::CameraFacingDirection before = direction();
-        touch(TouchPhase::Began);
-        touch(TouchPhase::Ended);
-        EXPECT_NE(direction(), before);
+        EXPECT_TRUE(tapFlips());
         EXPECT_EQ(toggle.session(), reloader->session);
     }
 
@@ -146,10 +149,7 @@ TEST_F(SessionReloaderTest, TheCameraFlipFollowsTheReloadedSession) {
     reloader->sessionTemplate = nullptr;
     reloadInAFrame();
     frames();
-    const ar::CameraFacingDirection before = direction();
-    touch(TouchPhase::Began);
-    touch(TouchPhase::Ended);
-    EXPECT_EQ(direction(), before);
+    EXPECT_FALSE(tapFlips());
     EXPECT_EQ(engine.log().countContaining("DeadObjectError"), 0u);
 }
 
