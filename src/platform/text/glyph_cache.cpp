@@ -71,7 +71,16 @@ GlyphImage GlyphCache::make(FontId id, std::uint32_t glyph, int rasterSize) {
         outline && slot->bitmap.pixel_mode != FT_PIXEL_MODE_BGRA && !font.colour
             ? FT_RENDER_MODE_SDF
             : FT_RENDER_MODE_NORMAL;
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, mode) != 0) return image;
+    if (mode == FT_RENDER_MODE_SDF) {
+        // Coverage first, then its distance field ("bsdf"): far faster than the field from the
+        // outline, for the same result at the field's resolution.
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 ||
+            FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) {
+            return image;
+        }
+    } else if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, mode) != 0) {
+        return image;
+    }
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.width == 0 || bitmap.rows == 0) return image;
     const bool rgba = bitmap.pixel_mode == FT_PIXEL_MODE_BGRA;
