@@ -203,6 +203,8 @@ TextLayout Typesetter::layout(std::string_view text, float size) {
 
     // The caret before cluster 0 sits at its leading edge; every other one at the trailing
     // edge of the cluster it follows.
+    out.logicalCarets.reserve(bounds.size());
+    out.visualCarets.reserve(2 * clusterCount + 1);
     for (std::size_t b = 0; b < bounds.size(); ++b) {
         float x = 0;
         if (clusterCount > 0) {
