@@ -110,8 +110,17 @@ struct ObjectExpectation {
     std::optional<Vec3> scale;
     double near = 1e-4;
 };
+// The colour of the main camera's picture at a screen point, or where a point of an object
+// is drawn: every channel (r, g, b, 0 to 1) within `near`.
+struct PixelExpectation {
+    std::variant<Vec2, ObjectPoint> where;
+    Color color;
+    double near = 0.05;
+};
 struct ExpectAction {
-    std::variant<FieldExpectation, CountExpectation, LogExpectation, ObjectExpectation> check;
+    std::variant<FieldExpectation, CountExpectation, LogExpectation, ObjectExpectation,
+                 PixelExpectation>
+        check;
 };
 
 using Action = std::variant<CameraAction, TapAction, DragAction, TouchAction, MouseAction,
