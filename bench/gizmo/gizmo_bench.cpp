@@ -152,7 +152,10 @@ struct WireScene {
 
 void BM_WireFrame(benchmark::State& state) {
     WireScene w(state.range(0) != 0);
-    for (auto _ : state) w.s.renderer->render();
+    for (auto _ : state) {
+        w.s.renderer->render();
+        w.s.renderer->finishGpu();  // the frame is drawn, not just handed to the driver
+    }
     state.counters["wires"] = double(state.range(0) ? 2000 : 0);
 }
 BENCHMARK(BM_WireFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -164,6 +167,7 @@ void BM_WireFrameTurning(benchmark::State& state) {
         angle += 1;
         w.object->transform().setLocalEulerAngles(Vec3(0, angle, 0));
         w.s.frame();
+        w.s.renderer->finishGpu();
     }
     state.counters["wires"] = double(state.range(0) ? 2000 : 0);
 }
