@@ -75,7 +75,9 @@ FieldTarget readTarget(const io::JsonReader& r) {
     if (t.index < 0) r.at("index").expected("an index of 0 or more");
     const io::JsonReader field = r.at("field");
     t.field = field.asString();
-    if (!type.field(t.field)) {
+    // "enabled" is every behaviour's switch, which no type lists; on a component that is no
+    // behaviour the step says so when it runs.
+    if (t.field != "enabled" && !type.field(t.field)) {
         field.fail("unknown field \"" + t.field + "\" of " + type.name() +
                    " (fields: " + type.fieldList() + ")");
     }
