@@ -19,6 +19,7 @@
 #include <deque>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <thread>
 
 namespace hw::app {
@@ -29,6 +30,17 @@ namespace {
 struct StepFailure {
     std::string reason;
 };
+
+// Runs `aim`, whose std::invalid_argument says the target cannot be aimed at (a page point on
+// an object without a page): the step fails with that reason.
+template <class Aim>
+auto aimed(Aim&& aim) {
+    try {
+        return aim();
+    } catch (const std::invalid_argument& e) {
+        throw StepFailure{e.what()};
+    }
+}
 
 std::string formatSeconds(double t) {
     char buf[32];
@@ -311,7 +323,9 @@ private:
             } else {
                 const SceneObject& o = targetObject(std::get<FieldTarget>(*a.lookAt), trace);
                 bool overlay = false;
-                target = drawnPoint(o, std::get<FieldTarget>(*a.lookAt).point, overlay);
+                target = aimed([&] {
+                    return drawnPointOf(o, std::get<FieldTarget>(*a.lookAt).point, overlay);
+                });
                 if (overlay) throw StepFailure{o.path() + " is on the screen, not in the room"};
             }
             if (!math::approxEqual(target, a.position))
@@ -338,23 +352,11 @@ private:
         return *o;
     }
 
-    static Vec3 drawnPoint(const SceneObject& o, std::optional<Vec2> point, bool& overlay) {
-        try {
-            return drawnPointOf(o, point, overlay);
-        } catch (const std::invalid_argument& e) {
-            throw StepFailure{e.what()};
-        }
-    }
-
     Vec2 screenPoint(const std::variant<Vec2, FieldTarget>& where, io::Json& trace) {
         if (const auto* point = std::get_if<Vec2>(&where)) return *point;
         const auto& target = std::get<FieldTarget>(where);
         const SceneObject& o = targetObject(target, trace);
-        try {
-            return screenPointOf(o, camera(), target.point);
-        } catch (const std::invalid_argument& e) {
-            throw StepFailure{e.what()};
-        }
+        return aimed([&] { return screenPointOf(o, camera(), target.point); });
     }
 
     void perform(const TapAction& a, io::Json& trace, double) {
