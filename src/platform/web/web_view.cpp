@@ -310,7 +310,8 @@ void WebView::pageUrlChanged(std::string url) {
         args);
 }
 
-void WebView::pageFrame(int width, int height, std::vector<std::uint8_t>&& pixels, PageSink& sink) {
+void WebView::pageFrame(int width, int height, std::vector<std::uint8_t>&& pixels,
+                        render::MipChain& mips, PageSink& sink) {
     const bool sizeOk = width > 0 && height > 0 && width <= kMaxPagePixels &&
                         height <= kMaxPagePixels &&
                         pixels.size() == static_cast<std::size_t>(width) * height * 4;
@@ -320,7 +321,9 @@ void WebView::pageFrame(int width, int height, std::vector<std::uint8_t>&& pixel
                              " bytes");
         return;
     }
-    sink.giveBackBuffer(texture_->replacePixels(width, height, std::move(pixels)));
+    std::vector<std::uint8_t> previous =
+        texture_->replacePixels(width, height, std::move(pixels), &mips);
+    sink.giveBackBuffer(std::move(previous), std::move(mips));
 }
 
 void WebView::pageKeyTyped(const std::string& key) {

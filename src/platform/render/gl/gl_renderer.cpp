@@ -122,6 +122,9 @@ GlRenderer::GlRenderer(Engine& engine, RendererOptions options)
       world_(render::RenderWorld::of(engine)),
       context_(GlContext::create(options.context)) {
     programs_ = std::make_unique<ProgramLibrary>();
+    // Every program the scenes can use, now: compiling one when its first object appears
+    // (a window placed, a menu opened) stalls that frame by the driver's compile time.
+    programs_->compileAll({glsl::kSkybox});
     cache_ = std::make_unique<GpuCache>();
     state_ = std::make_unique<RenderState>();
     drawLists_ = std::make_unique<DrawListPainter>(*cache_, *programs_, *state_);

@@ -21,8 +21,10 @@
 // Headless and windowed share this path: the frame is drawn into an offscreen framebuffer
 // that a window context copies onto the screen.
 //
-// Construction creates the GL context (GlContext); it throws GlUnavailableError with the
-// reason when OpenGL cannot start. Main thread only: the context lives on that thread.
+// Construction creates the GL context (GlContext) and compiles the GLSL program of every
+// registered shader (ProgramLibrary::compileAll), so no later frame waits for the driver's
+// compiler; it throws GlUnavailableError with the reason when OpenGL cannot start. Main thread
+// only: the context lives on that thread.
 
 #include "platform/engine/math.h"
 #include "platform/engine/service.h"
