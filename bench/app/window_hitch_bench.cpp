@@ -26,6 +26,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -70,6 +72,10 @@ public:
         longestStep =
             std::max(longestStep, std::chrono::duration<double, std::milli>(drawn - begin).count());
         longestDraw = std::max(longestDraw, msSince(drawn));
+        if (std::getenv("HW_TRACE"))
+            std::fprintf(stderr, "step %.2f draw %.2f\n",
+                         std::chrono::duration<double, std::milli>(drawn - begin).count(),
+                         msSince(drawn));
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
@@ -83,6 +89,23 @@ public:
         return done();
     }
     void reset() { longestStep = longestDraw = 0; }
+    // A tap at the middle of the screen; true when it placed a window.
+    bool place() {
+        const std::size_t before = windows().size();
+        const Vec2 centre(270, 585);
+        engine.input().queueTouch(0, TouchPhase::Began, centre);
+        engine.input().queueTouch(0, TouchPhase::Ended, centre);
+        frame();
+        return windows().size() > before;
+    }
+    // Frames until the window's page has delivered a frame, and the one that draws it.
+    void untilPageShows(windows::WindowController& window) {
+        framesUntil([&] { return bool(window.mainWebView); });
+        const render::Texture& page = window.mainWebView->texture();
+        const std::uint64_t blank = page.version();
+        framesUntil([&] { return page.version() != blank; });
+        frame();
+    }
 
     void look(Vec3 at) {
         Transform& camera = Camera::main()->transform();
@@ -132,37 +155,38 @@ void BM_WindowPlaceAddClose(benchmark::State& state) {
             return;
         }
         s.frames(10);
-        s.reset();
 
-        // The placing tap.
-        const Vec2 centre(270, 585);
+        // The placing tap, until the window shows its page.
+        s.reset();
         const auto tap = Clock::now();
-        s.engine.input().queueTouch(0, TouchPhase::Began, centre);
-        s.engine.input().queueTouch(0, TouchPhase::Ended, centre);
-        s.frame();
-        if (s.windows().empty()) {
+        if (!s.place()) {
             state.SkipWithError("the tap placed no window");
             return;
         }
         toWindow = msSince(tap);
-        web::WebView& view = *s.windows().front()->mainWebView;
-        const std::uint64_t blank = view.texture().version();
-        s.framesUntil([&] { return view.texture().version() != blank; });
-        s.frame();  // the frame that draws it
+        s.untilPageShows(*s.windows().front());
         toPage = msSince(tap);
         s.frames(30);
         place = s.longestStep;
         placeDraw = s.longestDraw;
 
+        // The add button brings the preview back; turned aside from the first window, the
+        // next tap places the second.
         s.reset();
         s.windows().front()->addButton->buttonClick->press();
-        s.frames(60);
-        add = s.longestStep;
-        addDraw = s.longestDraw;
-        if (s.windows().size() != 2) {
-            state.SkipWithError("the add button made no second window");
+        s.frames(5);
+        s.look({1.4f, 1.45f, 1.2f});
+        s.framesUntil([&] { return placer->placementAllowed(); });
+        if (!s.place() || s.windows().size() != 2) {
+            state.SkipWithError("adding made no second window");
             return;
         }
+        for (windows::WindowController* w : s.windows()) {
+            if (w != s.windows().front()) s.untilPageShows(*w);
+        }
+        s.frames(30);
+        add = s.longestStep;
+        addDraw = s.longestDraw;
 
         s.reset();
         s.windows().back()->closeButton->buttonClick->press();

@@ -91,7 +91,7 @@ TEST(MipChain, FinePatternsAverageToAFlatGreyWithoutSeams) {
 // A ramp across an odd width: every pixel of a level holds the ramp's value at the middle of
 // the area it covers (within rounding), so nothing is shifted towards a side, and each level
 // keeps the image's mean. Rounding the size down by dropping the last column would be off by
-// up to 9 at the right end of level 1.
+// 9.5 at the right end of level 1.
 TEST(MipChain, OddSizesAreNotShiftedAndKeepTheMean) {
     const int width = 21, height = 11;
     const Pixels ramp = image(width, height, [](int x, int y, int c) {
@@ -101,14 +101,18 @@ TEST(MipChain, OddSizesAreNotShiftedAndKeepTheMean) {
     mips.build(width, height, ramp);
     for (int i = 1; i <= mips.levels(); ++i) {
         const MipChain::Level l = mips.level(i);
+        // Within rounding and a tenth of what the ramp climbs across one pixel of the level
+        // (a half-pixel shift is five tenths).
+        const double xTolerance = 1 + 0.1 * 10.0 * width / l.width;
+        const double yTolerance = 1 + 0.1 * 20.0 * height / l.height;
         for (int x = 0; x < l.width; ++x) {
             // The middle of pixel x of this level, in pixels of the image.
             const double middle = (x + 0.5) * width / l.width - 0.5;
-            EXPECT_NEAR(at(l, x, 0, 0), 10 * middle, 1.5) << "level " << i << " x " << x;
+            EXPECT_NEAR(at(l, x, 0, 0), 10 * middle, xTolerance) << "level " << i << " x " << x;
         }
         for (int y = 0; y < l.height; ++y) {
             const double middle = (y + 0.5) * height / l.height - 0.5;
-            EXPECT_NEAR(at(l, 0, y, 1), 20 * middle, 3.0) << "level " << i << " y " << y;
+            EXPECT_NEAR(at(l, 0, y, 1), 20 * middle, yTolerance) << "level " << i << " y " << y;
         }
         EXPECT_EQ(at(l, l.width / 2, l.height / 2, 2), 200);
     }

@@ -132,6 +132,39 @@ GlRenderer::GlRenderer(Engine& engine, RendererOptions options)
     frame_ = std::make_unique<FrameTarget>(samples);
     snapshot_ = std::make_unique<FrameTarget>(samples);
     lineMaterial_ = render::Material::withShader("hoverweb/Vertex Color");
+    warmUpPrograms();
+}
+
+// A driver may finish a program's code only when it is first drawn with, for the state it is
+// drawn in (llvmpipe builds a fragment function per blend, depth and sampler state), which would
+// stall the frame in which a window or a menu first appears by tens of milliseconds. So every
+// shader draws one triangle now, with its render state (and depth writes on where its
+// transparency property can turn them on) and a mipmapped texture, as pages and images are.
+void GlRenderer::warmUpPrograms() {
+    render::Texture texture(2, 2, Color::white());
+    frame_->resize(2, 2);
+    frame_->bindForDrawing();
+    state_->reset();
+    const GpuVertex triangle[3] = {{Vec3(-1, -1, 0.5f)}, {Vec3(3, -1, 0.5f)}, {Vec3(-1, 3, 0.5f)}};
+    const std::uint32_t indices[3] = {0, 1, 2};
+    for (const render::Shader* shader : render::Shader::all()) {
+        if (shader->program().text.empty()) continue;
+        const GlProgram* program = nullptr;
+        try {
+            program = &programs_->forShader(*shader);
+        } catch (const GlslError&) {
+            continue;  // reported where it is first drawn with
+        }
+        program->use();
+        const auto material = render::Material::withShader(shader->name());
+        ProgramLibrary::bindMaterial(*program, *material, *cache_, &texture, true);
+        for (const bool depthWrite : {shader->depthWrite(), true}) {
+            state_->apply(shader->blend(), shader->cull(), depthWrite, shader->depthTest());
+            cache_->drawStream(triangle, indices);
+            if (shader->transparencyProperty().empty()) break;
+        }
+    }
+    glFinish();
 }
 
 GlRenderer::~GlRenderer() {
