@@ -26,8 +26,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -72,10 +70,6 @@ public:
         longestStep =
             std::max(longestStep, std::chrono::duration<double, std::milli>(drawn - begin).count());
         longestDraw = std::max(longestDraw, msSince(drawn));
-        if (std::getenv("HW_TRACE"))
-            std::fprintf(stderr, "step %.2f draw %.2f\n",
-                         std::chrono::duration<double, std::milli>(drawn - begin).count(),
-                         msSince(drawn));
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
