@@ -70,13 +70,16 @@ protected:
 };
 
 TEST_F(PageMipmapsTest, PrebuiltLevelsLookAsGoodAsLevelsGlFilters) {
+    const TextureUploadStats& stats = renderer->gpuCache().textureStats();
+    const std::uint64_t generated = stats.generatedMipmaps;
     showPage(false);
     const auto reference = renderer->renderCamera(*camera, kWidth * 4, kHeight * 4);
     const auto byGl = frame();
-    EXPECT_EQ(renderer->gpuCache().textureStats().prebuiltMipmaps, 0u);
+    EXPECT_EQ(stats.prebuiltMipmaps, 0u);
+    EXPECT_EQ(stats.generatedMipmaps, generated + 1);
     showPage(true);
     const auto prebuilt = frame();
-    EXPECT_EQ(renderer->gpuCache().textureStats().prebuiltMipmaps, 1u);
+    EXPECT_EQ(stats.prebuiltMipmaps, 1u);
 
     const double glError = errorAgainst(*byGl, *reference);
     const double prebuiltError = errorAgainst(*prebuilt, *reference);
@@ -96,7 +99,7 @@ TEST_F(PageMipmapsTest, PrebuiltLevelsLookAsGoodAsLevelsGlFilters) {
     // A later frame without levels (a texture edited in place) goes back to GL's.
     page_.apply();
     const auto again = frame();
-    EXPECT_EQ(renderer->gpuCache().textureStats().generatedMipmaps, 2u);
+    EXPECT_EQ(stats.generatedMipmaps, generated + 2);
     EXPECT_NEAR(errorAgainst(*again, *reference), glError, 0.01);
 }
 
