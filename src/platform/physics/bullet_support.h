@@ -57,10 +57,9 @@ struct PhysicsWorld::Bullet {
     // The compact copy of the proxies' boxes that closest-hit casts walk (proxy_tree.h), and
     // when it is current: `moves` counts every change of a proxy or its box (an object added,
     // removed or re-posed, a body stepped), and the copy is made once the boxes have held
-    // still for 2 + proxies / 16 queries: about as many as it takes for the time the copy
-    // saves to repay building it (each query saves a fraction of a microsecond per thousand
-    // proxies, building costs about 0.1 us a proxy), so a scene that keeps moving never pays
-    // much more for copies than it gains.
+    // still for 2 + proxies / 8 queries: about as many as it takes for the time the copy saves
+    // to repay building it (measured at 10,000 proxies: 5 ms to build, 4 us saved a random
+    // ray), so a scene that keeps moving pays at most about as much for copies as it gains.
     ProxyTree tree;
     std::uint64_t moves = 1;
     std::uint64_t treeMoves = 0;   // `moves` when the tree was built
@@ -77,7 +76,7 @@ struct PhysicsWorld::Bullet {
             stillQueries = 0;
         }
         const auto proxies = std::size_t(world.getNumCollisionObjects());
-        if (++stillQueries < 2 + proxies / 16) return nullptr;
+        if (++stillQueries < 2 + proxies / 8) return nullptr;
         tree.build(world);
         treeMoves = moves;
         return &tree;
