@@ -203,6 +203,7 @@ void GlRenderer::render() {
     std::vector<Camera*> cameras = engine_.cameras();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    uploadChangedTextures();
     drawCameras(cameras, *frame_);
     hasFrame_ = true;
     if (context_->kind() == ContextKind::Window) {
@@ -239,6 +240,7 @@ void GlRenderer::drawCameras(const std::vector<Camera*>& cameras, FrameTarget& t
 std::unique_ptr<render::Texture> GlRenderer::renderCamera(const Camera& camera, int width,
                                                           int height) {
     context_->makeCurrent();
+    uploadChangedTextures();
     snapshot_->resize(width, height);
     snapshot_->bindForDrawing();
     state_->reset();
@@ -296,6 +298,22 @@ void GlRenderer::recordFrame() {
         engine_.log().error(std::string("Recording stopped: ") + e.what());
         recordingError_ = std::current_exception();
         sink_.reset();
+    }
+}
+
+// A texture changed in the middle of a frame costs a software rasteriser (llvmpipe) the frame's
+// work so far: before it lets the texture change it finishes every queued draw that may read
+// it, which took a 412 x 257 page frame from under a millisecond to 7-23 ms. So the textures of
+// the mesh renderers (web pages among them) go to GL before anything is drawn.
+void GlRenderer::uploadChangedTextures() {
+    for (Component* member : world_.members(render::RenderWorld::Kind::Mesh)) {
+        const render::Material* material =
+            static_cast<render::Renderer&>(*member).sharedMaterial().get();
+        if (!material) continue;
+        for (const render::ShaderProperty& p : material->shader().properties()) {
+            if (p.type == render::ShaderPropertyType::Texture)
+                cache_->texture(material->getTexture(p.name).get());
+        }
     }
 }
 

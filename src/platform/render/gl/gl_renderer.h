@@ -123,6 +123,7 @@ public:
 private:
     struct DrawItem;
     void warmUpPrograms();
+    void uploadChangedTextures();
     void drawCameras(const std::vector<Camera*>& cameras, FrameTarget& target);
     // One camera: the whole target, or both eyes of a stereo pair side by side.
     void drawCamera(const Camera& camera, int width, int height);
