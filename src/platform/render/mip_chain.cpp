@@ -1,6 +1,7 @@
 #include "platform/render/mip_chain.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -32,19 +33,28 @@ std::vector<Taps> tapsFor(int from, int to) {
     return taps;
 }
 
-// Exact halving: each pixel the rounded mean of a 2 x 2 block.
+// Exact halving: each pixel the rounded mean of a 2 x 2 block. A pixel is read as one 32-bit
+// word and split into two words of 16-bit lanes (red and blue, green and alpha), so four
+// channels are summed at once without a lane overflowing (4 x 255 + 2 < 2^16).
 void halve(const std::uint8_t* src, int srcWidth, std::uint8_t* dst, int width, int height) {
+    constexpr std::uint32_t kLanes = 0x00FF00FF;
+    constexpr std::uint32_t kHalf = 0x00020002;  // rounds the quarter to nearest
     const std::size_t stride = std::size_t(srcWidth) * 4;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* a = src + std::size_t(2 * y) * stride;
         const std::uint8_t* b = a + stride;
         std::uint8_t* out = dst + std::size_t(y) * width * 4;
-        for (int x = 0; x < width * 4; x += 4) {
-            const int i = 2 * x;
-            for (int c = 0; c < 4; ++c) {
-                out[x + c] =
-                    std::uint8_t((a[i + c] + a[i + 4 + c] + b[i + c] + b[i + 4 + c] + 2) >> 2);
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p[4];
+            std::memcpy(&p[0], a + 8 * x, 8);
+            std::memcpy(&p[2], b + 8 * x, 8);
+            std::uint32_t even = kHalf, odd = kHalf;
+            for (const std::uint32_t v : p) {
+                even += v & kLanes;
+                odd += (v >> 8) & kLanes;
             }
+            const std::uint32_t mean = ((even >> 2) & kLanes) | (((odd >> 2) & kLanes) << 8);
+            std::memcpy(out + 4 * x, &mean, 4);
         }
     }
 }
