@@ -79,7 +79,23 @@ TouchPhase readPhase(const io::JsonReader& r) {
     r.expected("\"began\", \"moved\", \"ended\" or \"canceled\"");
 }
 
-ExpectAction readExpect(const io::JsonReader& r) {
+// A screen point [x, y], or {"object": path, "point": [x, y, z]}.
+std::variant<Vec2, ObjectPoint> readPointerPosition(const io::JsonReader& p) {
+    if (!p.isObject()) return p.asVec2();
+    p.expectOnly({"object", "point"});
+    return ObjectPoint{p.at("object").asString(),
+                       p.has("point") ? p.at("point").asVec3() : Vec3(0)};
+}
+
+// A count of things found: "count" exactly or "atLeast"; one of them is required.
+void readCount(const io::JsonReader& r, const char* what, std::optional<int>& count,
+               std::optional<int>& atLeast) {
+    if (auto c = r.find("count")) count = c->asInt();
+    if (auto a = r.find("atLeast")) atLeast = a->asInt();
+    if (!count && !atLeast) r.fail(std::string(what) + " needs \"count\" or \"atLeast\"");
+}
+
+ExpectAction readExpect(const io::JsonReader& r, bool debugLines) {
     if (r.has("component")) {
         r.expectOnly({"component", "index", "field", "equals", "near"});
         FieldExpectation f{readTarget(r), r.at("equals").json(), std::nullopt};
@@ -92,10 +108,26 @@ ExpectAction readExpect(const io::JsonReader& r) {
     if (r.has("log")) {
         r.expectOnly({"log", "count", "atLeast"});
         LogExpectation l{r.at("log").asString()};
-        if (auto c = r.find("count")) l.count = c->asInt();
-        if (auto a = r.find("atLeast")) l.atLeast = a->asInt();
-        if (!l.count && !l.atLeast) r.fail("a log expectation needs \"count\" or \"atLeast\"");
+        readCount(r, "a log expectation", l.count, l.atLeast);
         return {l};
+    }
+    if (r.has("debugLines")) {
+        r.expectOnly({"debugLines", "count", "atLeast"});
+        const io::JsonReader which = r.at("debugLines");
+        DebugLineExpectation d;
+        if (which.isArray()) {
+            d.color = which.asColor();
+        } else if (!which.isString() || which.asString() != "any") {
+            which.expected("\"any\" or a colour [r, g, b, a]");
+        }
+        readCount(r, "a debug-line expectation", d.count, d.atLeast);
+        // Without the switch nothing keeps the lines, and the check could only fail.
+        if (!debugLines) {
+            r.fail(
+                "debug lines are off in this scenario: set \"debugLines\": true at the top "
+                "level");
+        }
+        return {d};
     }
     if (r.has("count")) {
         r.expectOnly({"count", "equals"});
@@ -119,10 +151,21 @@ ExpectAction readExpect(const io::JsonReader& r) {
         }
         return {o};
     }
-    r.fail("expected one of \"component\", \"count\", \"log\" or \"object\"");
+    if (r.has("pixel")) {
+        r.expectOnly({"pixel", "color", "near"});
+        PixelExpectation p{readPointerPosition(r.at("pixel")), r.at("color").asColor()};
+        if (auto n = r.find("near")) {
+            p.near = n->asDouble();
+            if (p.near < 0) n->expected("a tolerance of 0 or more");
+        }
+        return {p};
+    }
+    r.fail(
+        "expected one of \"component\", \"count\", \"log\", \"object\", \"debugLines\" "
+        "or \"pixel\"");
 }
 
-Action readAction(const io::JsonReader& step) {
+Action readAction(const io::JsonReader& step, bool debugLines) {
     static const std::array<std::string_view, 12> kActions = {
         "camera", "tap", "drag",   "touch",       "mouse",    "scroll",
         "keys",   "key", "button", "inputModule", "snapshot", "expect"};
@@ -185,15 +228,7 @@ Action readAction(const io::JsonReader& step) {
     if (*name == "mouse") {
         r.expectOnly({"position", "by", "button", "down"});
         MouseAction m;
-        if (auto p = r.find("position")) {
-            if (p->isObject()) {
-                p->expectOnly({"object", "point"});
-                m.position = ObjectPoint{p->at("object").asString(),
-                                         p->has("point") ? p->at("point").asVec3() : Vec3(0)};
-            } else {
-                m.position = p->asVec2();
-            }
-        }
+        if (auto p = r.find("position")) m.position = readPointerPosition(*p);
         if (auto b = r.find("by")) m.by = b->asVec2();
         if (m.position && m.by) r.fail("give \"position\" or \"by\", not both");
         m.button = r.get("button", 0);
@@ -238,7 +273,7 @@ Action readAction(const io::JsonReader& step) {
         }
         return SnapshotAction{file};
     }
-    return readExpect(r);
+    return readExpect(r, debugLines);
 }
 
 // The folder to serve.
@@ -306,7 +341,7 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
     auto doc = std::make_shared<const io::Json>(substitute(original.json(), serverUrl));
     const io::JsonReader root(doc, doc.get(), original.file(), "");
     root.expectOnly({"scene", "environment", "site", "web", "screen", "fps", "until", "serve",
-                     "set", "steps", "description"});
+                     "debugLines", "set", "steps", "description"});
     Scenario s;
     s.file = root.file();
     s.scene = root.resolvePath(root.at("scene").asString());
@@ -326,6 +361,7 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
     if (!(s.fps >= 1 && s.fps <= 1000)) root.at("fps").expected("frames per second from 1 to 1000");
     if (auto u = root.find("until")) s.until = readSeconds(*u, false);
     s.serve = readServeFolder(root);
+    if (auto d = root.find("debugLines")) s.debugLines = d->asBool();
     if (auto set = root.find("set")) {
         for (const auto& e : set->items()) {
             e.expectOnly({"target", "component", "field", "value"});
@@ -341,7 +377,7 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
                 step.at("at").fail("the step is after \"until\" (" + describeSeconds(*s.until) +
                                    " s), so it would never run");
             }
-            s.steps.push_back({at, readAction(step), step.path()});
+            s.steps.push_back({at, readAction(step, s.debugLines), step.path()});
         }
     }
     std::stable_sort(s.steps.begin(), s.steps.end(),

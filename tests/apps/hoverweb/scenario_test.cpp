@@ -68,6 +68,42 @@ TEST(ScenarioTest, ReadsTheGazeSteps) {
     EXPECT_EQ(where.near, 0.5);
 }
 
+TEST(ScenarioTest, ReadsPixelChecks) {
+    const Scenario s = parse(R"({"scene": "s", "steps": [
+        {"at": 1, "expect": {"pixel": [10, 20], "color": [1, 0, 0]}},
+        {"at": 2, "expect": {"pixel": {"object": "Gizmo/xPlane", "point": [0, 0.5, 0]},
+                             "color": [0, 0.5, 1, 1], "near": 0.2}}
+    ]})");
+    ASSERT_EQ(s.steps.size(), 2u);
+    const auto& first = std::get<PixelExpectation>(std::get<ExpectAction>(s.steps[0].action).check);
+    EXPECT_EQ(std::get<Vec2>(first.where), Vec2(10, 20));
+    EXPECT_EQ(first.near, 0.05);
+    const auto& second =
+        std::get<PixelExpectation>(std::get<ExpectAction>(s.steps[1].action).check);
+    EXPECT_EQ(std::get<ObjectPoint>(second.where).path, "Gizmo/xPlane");
+    EXPECT_EQ(std::get<ObjectPoint>(second.where).point, Vec3(0, 0.5, 0));
+    EXPECT_EQ(second.color, Color(0, 0.5f, 1, 1));
+    EXPECT_EQ(second.near, 0.2);
+}
+
+TEST(ScenarioTest, ReadsTheDebugLineSwitchAndChecks) {
+    EXPECT_FALSE(parse(R"({"scene": "s"})").debugLines);
+    const Scenario s = parse(R"({"scene": "s", "debugLines": true, "steps": [
+        {"at": 1, "expect": {"debugLines": "any", "count": 0}},
+        {"at": 2, "expect": {"debugLines": [1, 0.3, 0.25, 1], "atLeast": 32}}
+    ]})");
+    EXPECT_TRUE(s.debugLines);
+    const auto check = [&](int i) {
+        return std::get<DebugLineExpectation>(std::get<ExpectAction>(s.steps[i].action).check);
+    };
+    EXPECT_FALSE(check(0).color);
+    EXPECT_EQ(check(0).count, 0);
+    ASSERT_TRUE(check(1).color);
+    EXPECT_EQ(*check(1).color, Color(1, 0.3f, 0.25f, 1));
+    EXPECT_EQ(check(1).atLeast, 32);
+    EXPECT_FALSE(check(1).count);
+}
+
 TEST(ScenarioTest, KeyStringsSplitTextAndNamedKeys) {
     EXPECT_EQ(parseKeys("a{Backspace}b"), (std::vector<std::string>{"a", "Backspace", "b"}));
     EXPECT_EQ(parseKeys("{{x}}"), (std::vector<std::string>{"{", "x", "}"}));
@@ -157,10 +193,31 @@ INSTANTIATE_TEST_SUITE_P(
                 "steps[0].button: expected \"down\", \"up\" or \"press\""},
         BadCase{"badInputModule", R"({"scene": "s", "steps": [{"at": 0, "inputModule": "mouse"}]})",
                 "steps[0].inputModule: expected \"gaze\" or \"touch\""},
+        BadCase{"pixelWithoutColor",
+                R"({"scene": "s", "steps": [{"at": 0, "expect": {"pixel": [1, 2]}}]})",
+                "steps[0].expect: missing required member \"color\""},
+        BadCase{
+            "pixelNegativeTolerance",
+            R"({"scene": "s", "steps": [{"at": 0, "expect": {"pixel": [1, 2], "color": [1, 1, 1], "near": -1}}]})",
+            "steps[0].expect.near: expected a tolerance of 0 or more"},
         BadCase{"objectWithoutCheck",
                 R"({"scene": "s", "steps": [{"at": 0, "expect": {"object": "Ball"}}]})",
                 "an object expectation needs \"active\", \"position\", \"rotation\" or "
-                "\"scale\""}),
+                "\"scale\""},
+        BadCase{"debugLinesNotBool", R"({"scene": "s", "debugLines": "on"})",
+                "debugLines: expected"},
+        BadCase{
+            "debugLinesOff",
+            R"({"scene": "s", "steps": [{"at": 0, "expect": {"debugLines": "any", "count": 1}}]})",
+            "steps[0].expect: debug lines are off in this scenario: set \"debugLines\": true"},
+        BadCase{
+            "debugLinesBadFilter",
+            R"({"scene": "s", "debugLines": true, "steps": [{"at": 0, "expect": {"debugLines": "red", "count": 1}}]})",
+            "steps[0].expect.debugLines: expected \"any\" or a colour [r, g, b, a]"},
+        BadCase{
+            "debugLinesWithoutCount",
+            R"({"scene": "s", "debugLines": true, "steps": [{"at": 0, "expect": {"debugLines": "any"}}]})",
+            "a debug-line expectation needs \"count\" or \"atLeast\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
