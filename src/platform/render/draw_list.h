@@ -3,7 +3,8 @@
 // the renderer one (ui/canvas.h builds it from its graphics, text layout included); the GL
 // renderer only draws it. A batch is one draw: its quads in the local x/y plane (front faces
 // -z), the model matrix of that space, the material, and the texture shown in place of the
-// material's _MainTex (null: the shader's default, opaque white). Colours are per quad.
+// material's _MainTex (null: the shader's default, opaque white), or a page of a glyph atlas
+// in its place. Colours are per quad.
 //
 // DrawListSource: what the renderer asks of a member of the render world that draws through
 // a draw list: where it draws, how it sorts, and its batches. Main thread only; asked for and
@@ -11,6 +12,8 @@
 
 #include "platform/engine/math.h"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace hw::render {
@@ -20,14 +23,27 @@ class Texture;
 
 struct DrawQuad {
     Vec2 min{0}, max{0};
-    Vec2 uvMin{0}, uvMax{1};  // t = 0 is the texture's top row
+    Vec2 uvMin{0}, uvMax{1};  // v = 1 is the texture's top row
     Vec4 color{1};
+};
+
+// A page of a glyph atlas as the text module keeps it: one byte per pixel (a distance field)
+// or four (colour glyphs, straight RGBA), row 0 at the top. The pixels belong to the atlas and
+// outlive the frame; the renderer keeps a GPU copy per id and uploads it again whenever the
+// version differs from the one it holds.
+struct GlyphPage {
+    std::uint64_t id = 0;
+    int width = 0, height = 0;
+    bool rgba = false;
+    const std::uint8_t* pixels = nullptr;
+    std::uint64_t version = 0;
 };
 
 struct DrawBatch {
     Mat4 model{1};
     const Material* material = nullptr;
     const Texture* texture = nullptr;
+    std::optional<GlyphPage> glyphPage;  // replaces `texture` when set
     std::vector<DrawQuad> quads;
 };
 

@@ -108,6 +108,14 @@ bool FontCollection::covers(const Font& font, std::u32string_view cluster) const
 }
 
 FontId FontCollection::fontFor(std::u32string_view cluster) {
+    if (cluster.size() != 1) return resolve(cluster);
+    if (auto it = single_.find(cluster.front()); it != single_.end()) return it->second;
+    const FontId font = resolve(cluster);
+    single_.emplace(cluster.front(), font);
+    return font;
+}
+
+FontId FontCollection::resolve(std::u32string_view cluster) {
     const bool emoji = isEmojiPresentation(cluster);
     if (emoji) {
         for (FontId id = 0; id < fonts_.size(); ++id) {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct FT_LibraryRec_;
@@ -68,6 +69,8 @@ public:
     FT_LibraryRec_* library() const { return library_; }
 
 private:
+    // fontFor without the answers kept for single code points.
+    FontId resolve(std::u32string_view cluster);
     bool covers(const Font& font, std::u32string_view cluster) const;
     FontId search(std::u32string_view cluster, bool emoji);
     // The font's id (the loaded one when it is loaded already); nullopt when it cannot be read.
@@ -79,6 +82,9 @@ private:
     std::vector<std::unique_ptr<Font>> fonts_;
     // Fontconfig's answer per cluster that the loaded fonts did not cover.
     std::map<std::u32string, FontId, std::less<>> searched_;
+    // The answer for every cluster of one code point asked for so far (most clusters are one):
+    // fonts are only ever added after the others, so an answer stays right.
+    std::unordered_map<char32_t, FontId> single_;
 };
 
 }  // namespace hw::text

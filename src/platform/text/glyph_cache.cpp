@@ -5,6 +5,7 @@
 #include FT_MODULE_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,9 +29,15 @@ int nearestStrike(FT_Face face, int size) {
     return best;
 }
 
+std::uint64_t nextId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
 }  // namespace
 
-GlyphCache::GlyphCache(FontCollection& fonts, int pageSize) : fonts_(fonts), pageSize_(pageSize) {
+GlyphCache::GlyphCache(FontCollection& fonts, int pageSize)
+    : fonts_(fonts), pageSize_(pageSize), id_(nextId()) {
     FT_UInt spread = kSpread;
     FT_Property_Set(fonts_.library(), "sdf", "spread", &spread);
     FT_Property_Set(fonts_.library(), "bsdf", "spread", &spread);
@@ -64,7 +71,16 @@ GlyphImage GlyphCache::make(FontId id, std::uint32_t glyph, int rasterSize) {
         outline && slot->bitmap.pixel_mode != FT_PIXEL_MODE_BGRA && !font.colour
             ? FT_RENDER_MODE_SDF
             : FT_RENDER_MODE_NORMAL;
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, mode) != 0) return image;
+    if (mode == FT_RENDER_MODE_SDF) {
+        // Coverage first, then its distance field ("bsdf"): far faster than the field from the
+        // outline, for the same result at the field's resolution.
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 ||
+            FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) {
+            return image;
+        }
+    } else if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, mode) != 0) {
+        return image;
+    }
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.width == 0 || bitmap.rows == 0) return image;
     const bool rgba = bitmap.pixel_mode == FT_PIXEL_MODE_BGRA;

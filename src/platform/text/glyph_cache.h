@@ -1,8 +1,10 @@
 #pragma once
 // GlyphCache: glyph images packed into atlas pages, keyed by (font, glyph, raster size).
 //
-// Outline glyphs become signed-distance fields rendered by FreeType (one byte per pixel, 128
-// on the outline, larger inside, kSpread pixels of field around the shape), so one image
+// Outline glyphs become signed-distance fields (one byte per pixel, 128 on the outline, larger
+// inside, kSpread pixels of field around the shape), made by FreeType from the glyph's
+// anti-aliased coverage (its "bsdf" renderer, several times faster than the field from the
+// outline and alike at this resolution), so one image
 // serves every drawn size. Colour glyphs (emoji strikes, colour layers) become RGBA images
 // (straight alpha) at the font's nearest bitmap size. Each kind has its own pages; a page that
 // is full stays as it is and a new page is added, so a new script never evicts what is drawn
@@ -58,6 +60,9 @@ public:
 
     const std::vector<AtlasPage>& pages() const { return pages_; }
     std::size_t glyphCount() const { return glyphs_.size(); }
+    // Unique among the caches of the process: with a page index, it names a page for a
+    // renderer that keeps GPU copies of pages.
+    std::uint64_t id() const { return id_; }
 
 private:
     GlyphImage make(FontId font, std::uint32_t glyph, int rasterSize);
@@ -66,6 +71,7 @@ private:
 
     FontCollection& fonts_;
     int pageSize_;
+    std::uint64_t id_;
     std::vector<AtlasPage> pages_;
     std::unordered_map<std::uint64_t, GlyphImage> glyphs_;
 };

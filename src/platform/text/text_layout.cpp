@@ -7,7 +7,6 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <map>
 
 namespace hw::text {
 namespace {
@@ -121,6 +120,8 @@ TextLayout Typesetter::layout(std::string_view text, float size) {
                                         bounds.begin() - 1);
     };
     float pen = 0;
+    std::vector<std::pair<std::size_t, Extent>> shapingClusters;
+    out.glyphs.reserve(d.chars.size());
     for (const BidiRun& run : bidi.visualRuns) {
         // Pieces of one font and one script, in logical order.
         std::vector<std::pair<std::size_t, std::size_t>> pieces;
@@ -146,8 +147,9 @@ TextLayout Typesetter::layout(std::string_view text, float size) {
             const std::vector<ShapedGlyph>& shaped =
                 shape(text.substr(piece.begin, piece.end - piece.begin), piece.font,
                       scriptOf[first], piece.rightToLeft);
-            // The x range of every shaping cluster, for the carets.
-            std::map<std::size_t, Extent> shapingClusters;
+            // The x range of every shaping cluster, for the carets (a cluster's glyphs are
+            // consecutive, so the last entry is the one to grow).
+            shapingClusters.clear();
             for (const ShapedGlyph& s : shaped) {
                 PositionedGlyph g;
                 g.font = piece.font;
@@ -164,14 +166,19 @@ TextLayout Typesetter::layout(std::string_view text, float size) {
                     g.height = static_cast<float>(g.image.height) * q;
                 }
                 const float advance = static_cast<float>(s.xAdvance) * scale;
-                auto [it, added] = shapingClusters.try_emplace(g.cluster, Extent{pen, pen});
-                it->second.x0 = std::min(it->second.x0, pen);
-                it->second.x1 = std::max(it->second.x1, pen + advance);
+                if (shapingClusters.empty() || shapingClusters.back().first != g.cluster) {
+                    shapingClusters.emplace_back(g.cluster, Extent{pen, pen});
+                }
+                Extent& extent = shapingClusters.back().second;
+                extent.x0 = std::min(extent.x0, pen);
+                extent.x1 = std::max(extent.x1, pen + advance);
                 pen += advance;
                 out.glyphs.push_back(g);
             }
             // A shaping cluster may hold several grapheme clusters (a ligature): they share
             // its width in equal parts, in the run's direction.
+            std::sort(shapingClusters.begin(), shapingClusters.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
             for (auto it = shapingClusters.begin(); it != shapingClusters.end(); ++it) {
                 const auto next = std::next(it);
                 const std::size_t end = next == shapingClusters.end() ? piece.end : next->first;
@@ -196,6 +203,8 @@ TextLayout Typesetter::layout(std::string_view text, float size) {
 
     // The caret before cluster 0 sits at its leading edge; every other one at the trailing
     // edge of the cluster it follows.
+    out.logicalCarets.reserve(bounds.size());
+    out.visualCarets.reserve(2 * clusterCount + 1);
     for (std::size_t b = 0; b < bounds.size(); ++b) {
         float x = 0;
         if (clusterCount > 0) {

@@ -1,54 +1,104 @@
 // How a canvas draws: its graphics in draw order become the batches of a render::DrawList,
-// one per graphic (texts laid out into glyph quads here), which the renderer draws.
+// one per graphic (a text's glyphs one per atlas page they sit on, and its caret), which the
+// renderer draws.
 #include "platform/engine/transform.h"
 #include "platform/render/material.h"
+#include "platform/text/text_system.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/glyph_atlas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/ui/text_layout.h"
 #include "platform/ui/ui_service.h"
+
+#include <algorithm>
 
 namespace hw::ui {
 
 namespace {
 
-// One graphic's batch: its rect as a quad (a text's glyphs as quads) in its colour (canvas
-// group alpha included), its material or the default one, and its own texture.
+// The width of a caret in em.
+constexpr float kCaretWidth = 0.08f;
+
+render::GlyphPage glyphPage(const text::GlyphCache& glyphs, int index) {
+    const text::AtlasPage& page = glyphs.pages()[std::size_t(index)];
+    return {.id = glyphs.id() << 16 | std::uint64_t(index),
+            .width = page.width,
+            .height = page.height,
+            .rgba = page.format == text::PixelFormat::Rgba,
+            .pixels = page.pixels.data(),
+            .version = page.version};
+}
+
+// A text's batches: its glyphs grouped by atlas page in the order the pages first appear
+// (distance pages in the text's colour with its material or "UI/Text", colour pages as they
+// are with only its alpha), then its caret.
+void appendText(const Text& t, const Rect& rect, const Vec4& color, UiService& ui,
+                render::DrawList& out) {
+    text::TextSystem* system = ui.text();
+    if (!system || (t.text.empty() && !t.caretX)) return;
+    const TextBlock& block = t.block(*system);
+    const Mat4 model = t.transform().localToWorldMatrix();
+    const std::size_t first = out.size();
+    for (const GlyphQuad& q : block.quads) {
+        const render::GlyphPage page = glyphPage(system->glyphs(), q.page);
+        auto batch = std::find_if(
+            out.begin() + std::ptrdiff_t(first), out.end(),
+            [&](const render::DrawBatch& b) { return b.glyphPage && b.glyphPage->id == page.id; });
+        if (batch == out.end()) {
+            render::DrawBatch b;
+            b.model = model;
+            b.glyphPage = page;
+            b.material = b.glyphPage->rgba ? &ui.defaultMaterial()
+                         : t.material      ? t.material.get()
+                                           : &ui.textMaterial();
+            out.push_back(std::move(b));
+            batch = out.end() - 1;
+        }
+        const Vec4 c = batch->glyphPage->rgba ? Vec4(1, 1, 1, color.w) : color;
+        batch->quads.push_back({q.min, q.max, q.uvMin, q.uvMax, c});
+    }
+    if (t.caretX && !block.lines.empty()) {
+        const TextLine& line = block.lines.front();
+        const float width = std::max(1.0f, float(t.fontSize) * kCaretWidth);
+        const float x = std::clamp(line.origin.x + *t.caretX - width * 0.5f, rect.x,
+                                   rect.x + rect.width - width);
+        render::DrawBatch caret;
+        caret.model = model;
+        caret.material = &ui.defaultMaterial();
+        caret.quads.push_back({{x, line.origin.y + line.layout->descent},
+                               {x + width, line.origin.y + line.layout->ascent},
+                               Vec2(0),
+                               Vec2(1),
+                               color});
+        out.push_back(std::move(caret));
+    }
+}
+
+// One graphic's batch: its rect as a quad in its colour (canvas group alpha included), its
+// material or the default one, and its own texture; texts as appendText draws them.
 void appendGraphic(const Graphic& graphic, UiService& ui, render::DrawList& out) {
     const RectTransform* rt = rectTransformOf(graphic.gameObject());
     if (!rt) return;
     const Rect rect = rt->rect();
     const Vec4 color = graphic.drawColor().toVec4();
     if (color.w <= 0) return;
-
-    render::DrawBatch batch;
-    batch.material = graphic.material.get();
     if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
-        GlyphAtlas* glyphs = ui.glyphAtlas();
-        if (!glyphs || text->text.empty()) return;
-        TextLayoutInput in{text->text, float(text->fontSize), text->alignment, text->wrap, rect};
-        for (const GlyphQuad& q : layoutText(*glyphs, in)) {
-            batch.quads.push_back({q.min, q.max, q.uvMin, q.uvMax, color});
-        }
-        batch.texture = &glyphs->texture();
-        if (!batch.material) batch.material = &ui.textMaterial();
-    } else {
-        Vec2 uvMin(0), uvMax(1);
-        if (const auto* raw = dynamic_cast<const RawImage*>(&graphic)) {
-            batch.texture = raw->texture.get();
-            uvMin = Vec2(raw->uvRect.x, raw->uvRect.y);
-            uvMax = uvMin + Vec2(raw->uvRect.width, raw->uvRect.height);
-        } else if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
-            batch.texture = image->sprite.get();
-        }
-        batch.quads.push_back({rect.min(), rect.max(), uvMin, uvMax, color});
-        if (!batch.material) batch.material = &ui.defaultMaterial();
+        appendText(*text, rect, color, ui, out);
+        return;
     }
-    if (batch.quads.empty()) return;
+    render::DrawBatch batch;
+    batch.material = graphic.material ? graphic.material.get() : &ui.defaultMaterial();
+    Vec2 uvMin(0), uvMax(1);
+    if (const auto* raw = dynamic_cast<const RawImage*>(&graphic)) {
+        batch.texture = raw->texture.get();
+        uvMin = Vec2(raw->uvRect.x, raw->uvRect.y);
+        uvMax = uvMin + Vec2(raw->uvRect.width, raw->uvRect.height);
+    } else if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+        batch.texture = image->sprite.get();
+    }
+    batch.quads.push_back({rect.min(), rect.max(), uvMin, uvMax, color});
     batch.model = graphic.transform().localToWorldMatrix();
     out.push_back(std::move(batch));
 }

@@ -7,12 +7,15 @@
 #include "platform/ui/notify.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_service.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <vector>
 #include "platform/io/reflection.h"
 #include "platform/text/grapheme.h"
+#include "platform/text/text_system.h"
 
 namespace hw::ui {
 namespace {
@@ -26,9 +29,8 @@ const auto registration = io::registerComponent<InputField>("InputField")
                               .field("onFocusSelectAll", &InputField::onFocusSelectAll)
                               .property("text", &InputField::text, &InputField::setText);
 
-// Average advance of a glyph in em, to judge how much of a long text fits the text's rect.
-constexpr float kAverageAdvance = 0.6f;
-constexpr const char* kCaret = "|";
+// The room a caret takes at the right end of the field, in em.
+constexpr float kCaretRoom = 0.1f;
 
 enum class EditKey { None, Backspace, Delete, Left, Right, Home, End, Enter, Escape };
 
@@ -134,6 +136,7 @@ void InputField::setText(std::string text) {
 
 void InputField::setTextWithoutNotify(std::string text) {
     text_ = utf8::sanitize(text);
+    visualStop_ = -1;
     const int length = static_cast<int>(utf8::codePointCount(text_));
     caret_ = focused_ ? length : snapToStop(caretStops(text_), std::min(caret_, length));
     // Text from code is the new starting point of the current editing; it is not selected.
@@ -144,6 +147,7 @@ void InputField::setTextWithoutNotify(std::string text) {
 
 void InputField::setCaretPosition(int position) {
     caret_ = snapToStop(caretStops(text_), position);
+    visualStop_ = -1;
     updateVisuals();
 }
 
@@ -156,6 +160,7 @@ void InputField::activateInputField() {
     }
     if (focused_) return;
     focused_ = true;
+    visualStop_ = -1;
     textAtStart_ = text_;
     caret_ = static_cast<int>(utf8::codePointCount(text_));
     allSelected_ = onFocusSelectAll && !text_.empty();
@@ -171,6 +176,7 @@ void InputField::endEdit(bool cancel) {
     focused_ = false;
     allSelected_ = false;
     scroll_ = 0;
+    visualStop_ = -1;
     if (cancel && text_ != textAtStart_) {
         text_ = textAtStart_;
         caret_ = static_cast<int>(utf8::codePointCount(text_));
@@ -245,6 +251,7 @@ bool InputField::typeKey(std::string_view key) {
         }
     }
     const std::vector<int> stops = caretStops(text_);
+    if (edit != EditKey::Left && edit != EditKey::Right) visualStop_ = -1;
     switch (edit) {
         case EditKey::Backspace:
             if (!readOnly && caret_ > 0) {
@@ -263,10 +270,11 @@ bool InputField::typeKey(std::string_view key) {
             }
             break;
         case EditKey::Left:
-            caret_ = stopBefore(stops, caret_);
-            break;
         case EditKey::Right:
-            caret_ = stopAfter(stops, caret_);
+            if (!moveVisually(edit == EditKey::Left ? -1 : 1)) {
+                caret_ =
+                    edit == EditKey::Left ? stopBefore(stops, caret_) : stopAfter(stops, caret_);
+            }
             break;
         case EditKey::Home:
             caret_ = 0;
@@ -291,31 +299,83 @@ bool InputField::typeKey(std::string_view key) {
 }
 
 void InputField::changed() {
+    visualStop_ = -1;
     updateVisuals();
     onValueChanged.invokeEach(listenerErrors(*this, "onValueChanged listener"), text_);
 }
 
+std::shared_ptr<const text::TextLayout> InputField::layout() {
+    const Text* t = textComponent.get();
+    text::TextSystem* system = UiService::of(engine()).text();
+    if (!t || !system) return nullptr;
+    return system->layouts().layout(text_, float(t->fontSize));
+}
+
+bool InputField::moveVisually(int step) {
+    const std::shared_ptr<const text::TextLayout> line = layout();
+    if (!line) return false;
+    const std::vector<text::Caret>& stops = line->visualCarets;
+    const std::size_t at = utf8::byteOffset(text_, caret_);
+    // Where the caret is now: the stop it was moved to, or the one nearest its logical place.
+    int index = visualStop_;
+    if (index < 0 || index >= int(stops.size()) || stops[std::size_t(index)].offset != at) {
+        visualStop_ = -1;
+        const float x = caretX(*line);
+        index = 0;
+        for (std::size_t i = 1; i < stops.size(); ++i) {
+            if (std::abs(stops[i].x - x) < std::abs(stops[std::size_t(index)].x - x)) {
+                index = int(i);
+            }
+        }
+    }
+    visualStop_ = std::clamp(index + step, 0, int(stops.size()) - 1);
+    const std::size_t offset = stops[std::size_t(visualStop_)].offset;
+    caret_ = static_cast<int>(utf8::codePointCount(std::string_view(text_).substr(0, offset)));
+    return true;
+}
+
+float InputField::caretX(const text::TextLayout& line) const {
+    const std::size_t at = utf8::byteOffset(text_, caret_);
+    if (visualStop_ >= 0 && visualStop_ < int(line.visualCarets.size()) &&
+        line.visualCarets[std::size_t(visualStop_)].offset == at) {
+        return line.visualCarets[std::size_t(visualStop_)].x;
+    }
+    const auto it = std::find_if(line.logicalCarets.begin(), line.logicalCarets.end(),
+                                 [&](const text::Caret& c) { return c.offset >= at; });
+    return it == line.logicalCarets.end() ? line.width : it->x;
+}
+
 void InputField::updateVisuals() {
-    if (Text* t = textComponent.get()) t->text = shownText();
+    if (Text* t = textComponent.get()) {
+        t->text = text_;
+        if (focused_) {
+            placeCaret(*t);
+        } else {
+            t->caretX.reset();
+            t->scrollX = 0;
+        }
+    }
     if (Graphic* p = placeholder.get()) p->setEnabled(text_.empty());
     if (Graphic* s = selection.get()) s->setEnabled(allSelected_);
 }
 
-std::string InputField::shownText() {
-    if (!focused_) return text_;
-    const int length = static_cast<int>(utf8::codePointCount(text_));
-    int fits = length;
-    if (const Text* t = textComponent.get()) {
-        const float advance = std::max(1.0f, t->fontSize * kAverageAdvance);
-        fits = std::max(1, static_cast<int>(t->rectTransform().rect().width / advance) - 1);
+void InputField::placeCaret(Text& t) {
+    const std::shared_ptr<const text::TextLayout> line = layout();
+    const float x = line ? caretX(*line) : 0;
+    const float width = line ? line->width : 0;
+    const float room = t.rectTransform().rect().width;
+    const float caret = float(t.fontSize) * kCaretRoom;
+    if (width + caret <= room) {
+        scroll_ = 0;
+    } else {
+        // Scroll just far enough that the caret is in view, and never past either end.
+        const int column = int(t.alignment) % 3;
+        const float offset = column == 0 ? 0 : column == 1 ? (room - width) * 0.5f : room - width;
+        scroll_ = std::clamp(scroll_, offset + x + caret - room, offset + x);
+        scroll_ = std::clamp(scroll_, offset, offset + width + caret - room);
     }
-    // Scroll just far enough that the caret is inside the shown part.
-    scroll_ = std::clamp(scroll_, std::max(0, caret_ - fits), std::min(caret_, length));
-    scroll_ = std::min(scroll_, std::max(0, length - fits));
-    const std::size_t from = utf8::byteOffset(text_, scroll_);
-    const std::size_t at = utf8::byteOffset(text_, caret_);
-    const std::size_t to = utf8::byteOffset(text_, std::min(length, scroll_ + fits));
-    return text_.substr(from, at - from) + kCaret + text_.substr(at, to - at);
+    t.caretX = x;
+    t.scrollX = scroll_;
 }
 
 void InputField::handlePointerClick(PointerEventData& e) {

@@ -15,15 +15,16 @@
 // With onFocusSelectAll, focusing selects the whole text: the next typed text replaces it,
 // Backspace or Delete empties the field, and a caret key ends the selection. The selection
 // graphic (optional) shows while the whole text is selected. While focused, the text
-// component shows a caret ("|") and, when the text is wider than the component's rect, the
-// part around the caret (widths estimated from an average glyph advance).
+// component shows a caret and, when the text is wider than the component's rect, scrolls just
+// far enough that the caret stays in view (positions from the text's shaped layout).
 //
 // The caret counts code points and always sits between grapheme clusters (what a user sees as
 // one character: "é" as e and an accent, a flag, a family emoji, a Devanagari conjunct): the
-// arrows move it over a whole cluster, Backspace and Delete remove one. A characterLimit above
+// arrows move it over a whole cluster in the order the text is shown (left and right on the
+// screen, also through right-to-left runs), Backspace and Delete remove one. A characterLimit above
 // 0 caps the number of clusters typed (text set from code is not cut). With readOnly the field can
-// be focused but not edited. The textComponent (optional) shows the text; the placeholder
-// (optional) is shown while the text is empty.
+// be focused but not edited. The textComponent (optional, one line: it should not wrap) shows
+// the text; the placeholder (optional) is shown while the text is empty.
 //
 // An edit still in progress when the field is switched off or destroyed ends as losing focus
 // does, and that includes tearing the engine down: onEndEdit then runs from the engine's
@@ -35,8 +36,13 @@
 #include "platform/engine/event.h"
 #include "platform/ui/selectable.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace hw::text {
+struct TextLayout;
+}  // namespace hw::text
 
 namespace hw::ui {
 
@@ -92,16 +98,27 @@ private:
     bool eraseSelection();
     void changed();
     void updateVisuals();
-    // The text as the text component shows it: while focused, with a caret and cut to the
-    // part of a long text around the caret.
-    std::string shownText();
+    // The text component's caret and scroll for the caret's place in the text.
+    void placeCaret(Text& t);
+    // The shaped line of the text at the text component's size; null without a text component
+    // or fonts.
+    std::shared_ptr<const text::TextLayout> layout();
+    // Moves the caret one place left (-1) or right (1) on the line as shown; false without a
+    // layout.
+    bool moveVisually(int step);
+    // The caret's x on the line, from the line's left end.
+    float caretX(const text::TextLayout& line) const;
     void endEdit(bool cancel);
 
     std::string text_;
     std::string textAtStart_;
     int caret_ = 0;
-    // First code point shown while focused: moves so that the caret stays in view.
-    int scroll_ = 0;
+    // How far the text is shifted left while focused, in canvas units: moves so that the
+    // caret stays in view.
+    float scroll_ = 0;
+    // The place of the caret among the line's visual caret places after an arrow moved it (a
+    // place where two directions meet belongs to one offset but two positions); -1 otherwise.
+    int visualStop_ = -1;
     bool focused_ = false;
     bool allSelected_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/text.h"
 
 #include "platform/io/reflection.h"
+#include "platform/ui/rect_transform.h"
 
 namespace hw::ui {
 namespace {
@@ -21,4 +22,20 @@ const auto text = io::registerComponent<Text>("Text")
                       .field("alignment", &Text::alignment)
                       .field("wrap", &Text::wrap);
 }  // namespace
+
+const TextBlock& Text::block(text::TextSystem& system) const {
+    const Rect rect = rectTransform().rect();
+    const BlockKey* k = blockKey_ ? &*blockKey_ : nullptr;
+    const bool same = k && k->text == text && k->fontSize == fontSize &&
+                      k->alignment == alignment && k->wrap == wrap && k->x == rect.x &&
+                      k->y == rect.y && k->width == rect.width && k->height == rect.height &&
+                      k->scroll == scrollX;
+    if (!same) {
+        block_ = layoutText(system, {text, float(fontSize), alignment, wrap, rect, scrollX});
+        blockKey_ = BlockKey{text,   fontSize,   alignment,   wrap,   rect.x,
+                             rect.y, rect.width, rect.height, scrollX};
+    }
+    return block_;
+}
+
 }  // namespace hw::ui

@@ -1,10 +1,18 @@
 #pragma once
 // Text: a string drawn inside the rect (UTF-8), in a font size given in canvas units, one
 // colour, aligned within the rect. Lines break at "\n" and, with wrap set, at word
-// boundaries that would overflow the rect's width.
+// boundaries that would overflow the rect's width. Any script draws: the text is shaped by
+// the text module (fallback fonts, right-to-left runs, colour emoji).
+//
+// An input field that edits the text shows its caret and keeps it in view through caretX and
+// scrollX (not scene fields). The laid-out block is kept until the string, size, alignment,
+// wrap, rect or scroll change, so an unchanged text costs nothing to draw again.
+// Main thread only.
 
 #include "platform/ui/graphic.h"
+#include "platform/ui/text_layout.h"
 
+#include <optional>
 #include <string>
 
 namespace hw::ui {
@@ -27,6 +35,25 @@ public:
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
+
+    // A caret at this x along the first line, from the line's left end, in canvas units.
+    std::optional<float> caretX;
+    // How far the lines are shifted to the left, in canvas units.
+    float scrollX = 0;
+
+    // The text laid out in its rect, made again only when what it depends on changed.
+    const TextBlock& block(text::TextSystem& system) const;
+
+private:
+    struct BlockKey {
+        std::string text;
+        int fontSize = 0;
+        TextAnchor alignment{};
+        bool wrap = false;
+        float x = 0, y = 0, width = 0, height = 0, scroll = 0;
+    };
+    mutable std::optional<BlockKey> blockKey_;
+    mutable TextBlock block_;
 };
 
 }  // namespace hw::ui

@@ -1,89 +1,18 @@
 #include "platform/ui/text_layout.h"
 
-#include "platform/engine/utf8.h"
-#include "platform/ui/glyph_atlas.h"
+#include "platform/text/grapheme.h"
+#include "platform/ui/text.h"
 
-#include <span>
+#include <algorithm>
+#include <cmath>
 
 namespace hw::ui {
 
 namespace {
 
-struct PlacedGlyph {
-    char32_t codePoint;
-    float x;  // pen position, in base pixels from the line start
+struct Range {
+    std::size_t begin = 0, end = 0;
 };
-
-struct Line {
-    std::vector<PlacedGlyph> glyphs;
-};
-
-std::vector<char32_t> decode(std::string_view text) {
-    std::vector<char32_t> out;
-    for (std::size_t pos = 0; pos < text.size();) out.push_back(utf8::decode(text, pos));
-    return out;
-}
-
-// Appends `chars` to the line at its pen position, with kerning against the glyph before.
-void appendRun(GlyphAtlas& atlas, std::span<const char32_t> chars, Line& line, float& pen) {
-    for (char32_t c : chars) {
-        if (!line.glyphs.empty()) pen += atlas.kerning(line.glyphs.back().codePoint, c);
-        line.glyphs.push_back({c, pen});
-        pen += atlas.glyph(c).advance;
-    }
-}
-
-float runWidth(GlyphAtlas& atlas, std::span<const char32_t> chars) {
-    Line scratch;
-    float pen = 0;
-    appendRun(atlas, chars, scratch, pen);
-    return pen;
-}
-
-// Breaks one paragraph (no "\n") into lines no wider than maxWidth base pixels (when > 0):
-// words move to the next line whole; a word wider than a line breaks between letters.
-void breakParagraph(GlyphAtlas& atlas, std::span<const char32_t> chars, float maxWidth,
-                    std::vector<Line>& lines) {
-    Line line;
-    float pen = 0;
-    auto finishLine = [&] {
-        lines.push_back(std::move(line));
-        line = {};
-        pen = 0;
-    };
-    std::size_t i = 0;
-    while (i < chars.size()) {
-        std::size_t end = i;
-        const bool space = chars[i] == ' ';
-        while (end < chars.size() && (chars[end] == ' ') == space) ++end;
-        std::span<const char32_t> run = chars.subspan(i, end - i);
-        i = end;
-        if (space || maxWidth <= 0 || pen + runWidth(atlas, run) <= maxWidth) {
-            appendRun(atlas, run, line, pen);
-            continue;
-        }
-        if (!line.glyphs.empty()) {
-            // Spaces at the end of a broken line are dropped.
-            while (!line.glyphs.empty() && line.glyphs.back().codePoint == ' ')
-                line.glyphs.pop_back();
-            finishLine();
-        }
-        for (std::size_t c = 0; c < run.size(); ++c) {
-            const float advance = atlas.glyph(run[c]).advance;
-            if (!line.glyphs.empty() && pen + advance > maxWidth) finishLine();
-            appendRun(atlas, run.subspan(c, 1), line, pen);
-        }
-    }
-    lines.push_back(std::move(line));
-}
-
-float visibleWidth(GlyphAtlas& atlas, const Line& line) {
-    float width = 0;
-    for (const PlacedGlyph& g : line.glyphs) {
-        if (g.codePoint != ' ') width = g.x + atlas.glyph(g.codePoint).advance;
-    }
-    return width;
-}
 
 int column(TextAnchor a) {
     return int(a) % 3;
@@ -92,72 +21,139 @@ int row(TextAnchor a) {
     return int(a) / 3;
 }  // 0 upper, 1 middle, 2 lower
 
+// Breaks one paragraph (bytes [begin, end) of `s`, no "\n") into lines no wider than
+// `maxWidth` (when > 0). Word widths come from their own layouts (cached, so a paragraph that
+// grows by a word measures one word); a word wider than a line breaks between clusters.
+void breakParagraph(text::LayoutCache& layouts, std::string_view s, Range paragraph, float size,
+                    float maxWidth, std::vector<Range>& lines) {
+    if (maxWidth <= 0) {
+        lines.push_back(paragraph);
+        return;
+    }
+    const auto width = [&](std::size_t from, std::size_t to) {
+        return layouts.layout(s.substr(from, to - from), size)->width;
+    };
+    Range line{paragraph.begin, paragraph.begin};
+    float pen = 0;
+    bool afterBreak = false;
+    const auto finish = [&] {
+        // Spaces at the end of a broken line are dropped.
+        while (line.end > line.begin && s[line.end - 1] == ' ') --line.end;
+        lines.push_back(line);
+        afterBreak = true;
+        pen = 0;
+    };
+    for (std::size_t i = paragraph.begin; i < paragraph.end;) {
+        std::size_t end = i;
+        const bool space = s[i] == ' ';
+        while (end < paragraph.end && (s[end] == ' ') == space) ++end;
+        const float w = width(i, end);
+        const bool empty = line.end == line.begin;
+        if (space && empty && afterBreak) {
+            line = {end, end};  // spaces after a break are dropped too
+        } else if (space) {
+            line.end = end;
+            pen += w;
+        } else {
+            if (!empty && pen + w > maxWidth) {
+                finish();
+                line = {i, i};
+            }
+            if (line.end == line.begin && w > maxWidth) {
+                // A word wider than a line: as many clusters per line as fit, one at least.
+                const std::vector<std::size_t> cuts =
+                    text::graphemeBoundaries(s.substr(i, end - i));
+                std::size_t from = 0;
+                for (std::size_t c = 2; c < cuts.size(); ++c) {
+                    if (width(i + cuts[from], i + cuts[c]) > maxWidth) {
+                        line = {i + cuts[from], i + cuts[c - 1]};
+                        finish();
+                        from = c - 1;
+                    }
+                }
+                line = {i + cuts[from], end};
+                pen = width(line.begin, line.end);
+            } else {
+                line.end = end;
+                pen += w;
+            }
+        }
+        i = end;
+    }
+    lines.push_back(line);
+}
+
+// Clips a quad to [left, right] in x, moving its texture coordinates along; false when nothing
+// is left.
+bool clip(GlyphQuad& q, float left, float right) {
+    if (q.max.x <= left || q.min.x >= right) return false;
+    const float du = (q.uvMax.x - q.uvMin.x) / (q.max.x - q.min.x);
+    if (q.min.x < left) {
+        q.uvMin.x += (left - q.min.x) * du;
+        q.min.x = left;
+    }
+    if (q.max.x > right) {
+        q.uvMax.x -= (q.max.x - right) * du;
+        q.max.x = right;
+    }
+    return true;
+}
+
 }  // namespace
 
-std::vector<GlyphQuad> layoutText(GlyphAtlas& atlas, const TextLayoutInput& in) {
-    std::vector<GlyphQuad> quads;
-    if (in.text.empty() || in.fontSize <= 0) return quads;
-    const float scale = in.fontSize / GlyphAtlas::kBasePixels;
-    const float maxWidth = in.wrap ? in.rect.width / scale : 0;
+TextBlock layoutText(text::TextSystem& system, const TextLayoutInput& in) {
+    TextBlock block;
+    if (in.fontSize <= 0) return block;
+    text::LayoutCache& layouts = system.layouts();
+    const float size = in.fontSize;
 
-    std::vector<Line> lines;
-    const std::vector<char32_t> chars = decode(in.text);
+    std::vector<Range> ranges;
+    const float maxWidth = in.wrap ? in.rect.width : 0;
     std::size_t start = 0;
-    for (std::size_t i = 0; i <= chars.size(); ++i) {
-        if (i == chars.size() || chars[i] == '\n') {
-            breakParagraph(atlas, std::span<const char32_t>(chars).subspan(start, i - start),
-                           maxWidth, lines);
+    for (std::size_t i = 0; i <= in.text.size(); ++i) {
+        if (i == in.text.size() || in.text[i] == '\n') {
+            breakParagraph(layouts, in.text, {start, i}, size, maxWidth, ranges);
             start = i + 1;
         }
     }
 
-    const float lineHeight = (atlas.ascent() - atlas.descent() + atlas.lineGap()) * scale;
-    const float blockHeight =
-        lineHeight * float(lines.size() - 1) + (atlas.ascent() - atlas.descent()) * scale;
-    const Rect& r = in.rect;
-    float top = r.y + r.height;
-    if (row(in.alignment) == 1) top = r.y + r.height * 0.5f + blockHeight * 0.5f;
-    if (row(in.alignment) == 2) top = r.y + blockHeight;
+    for (const Range& r : ranges) {
+        TextLine line;
+        line.layout = layouts.layout(in.text.substr(r.begin, r.end - r.begin), size);
+        line.begin = r.begin;
+        block.lines.push_back(std::move(line));
+    }
+    const text::TextLayout& first = *block.lines.front().layout;
+    const float lineHeight = first.ascent - first.descent;
+    const float blockHeight = lineHeight * float(block.lines.size());
+    const Rect& rect = in.rect;
+    float top = rect.y + rect.height;
+    if (row(in.alignment) == 1) top = rect.y + rect.height * 0.5f + blockHeight * 0.5f;
+    if (row(in.alignment) == 2) top = rect.y + blockHeight;
 
-    const float clipLeft = r.x, clipRight = r.x + r.width;
-    for (std::size_t li = 0; li < lines.size(); ++li) {
-        const Line& line = lines[li];
-        const float baseline = top - atlas.ascent() * scale - lineHeight * float(li);
-        const float width = visibleWidth(atlas, line) * scale;
-        float left = r.x;
-        if (column(in.alignment) == 1) left = r.x + (r.width - width) * 0.5f;
-        if (column(in.alignment) == 2) left = r.x + r.width - width;
-        for (const PlacedGlyph& pg : line.glyphs) {
-            const GlyphAtlas::Glyph& g = atlas.glyph(pg.codePoint);
-            if (g.width == 0) continue;
+    const std::vector<text::AtlasPage>& pages = system.glyphs().pages();
+    for (std::size_t li = 0; li < block.lines.size(); ++li) {
+        TextLine& line = block.lines[li];
+        const text::TextLayout& layout = *line.layout;
+        float left = rect.x;
+        if (column(in.alignment) == 1) left = rect.x + (rect.width - layout.width) * 0.5f;
+        if (column(in.alignment) == 2) left = rect.x + rect.width - layout.width;
+        line.origin = Vec2(left - in.scroll, top - layout.ascent - lineHeight * float(li));
+        for (const text::PositionedGlyph& g : layout.glyphs) {
+            if (g.image.page < 0) continue;
+            const text::AtlasPage& page = pages[std::size_t(g.image.page)];
+            const float w = float(page.width), h = float(page.height);
             GlyphQuad q;
-            q.min = Vec2(left + (pg.x + g.offset.x) * scale,
-                         baseline + (g.offset.y - g.height) * scale);
-            q.max = Vec2(q.min.x + g.width * scale, baseline + g.offset.y * scale);
-            q.uvMin = Vec2(float(g.x), float(g.y + g.height));
-            q.uvMax = Vec2(float(g.x + g.width), float(g.y));
-            if (!in.wrap) {
-                if (q.max.x <= clipLeft || q.min.x >= clipRight) continue;
-                const float du = (q.uvMax.x - q.uvMin.x) / (q.max.x - q.min.x);
-                if (q.min.x < clipLeft) {
-                    q.uvMin.x += (clipLeft - q.min.x) * du;
-                    q.min.x = clipLeft;
-                }
-                if (q.max.x > clipRight) {
-                    q.uvMax.x -= (q.max.x - clipRight) * du;
-                    q.max.x = clipRight;
-                }
-            }
-            quads.push_back(q);
+            q.page = g.image.page;
+            q.min = line.origin + Vec2(g.left, g.top - g.height);
+            q.max = line.origin + Vec2(g.left + g.width, g.top);
+            q.uvMin = Vec2(float(g.image.x) / w, 1 - float(g.image.y + g.image.height) / h);
+            q.uvMax = Vec2(float(g.image.x + g.image.width) / w, 1 - float(g.image.y) / h);
+            if (!in.wrap && !clip(q, rect.x, rect.x + rect.width)) continue;
+            block.quads.push_back(q);
         }
     }
-    // Atlas pixels to texture coordinates, now that every glyph has its place.
-    const Vec2 size(float(atlas.width()), float(atlas.height()));
-    for (GlyphQuad& q : quads) {
-        q.uvMin /= size;
-        q.uvMax /= size;
-    }
-    return quads;
+    return block;
 }
 
 }  // namespace hw::ui

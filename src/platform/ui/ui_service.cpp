@@ -3,9 +3,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/render/material.h"
+#include "platform/text/text_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/glyph_atlas.h"
 
 #include <algorithm>
 
@@ -34,16 +34,13 @@ const render::Material& UiService::textMaterial() {
     return *textMaterial_;
 }
 
-GlyphAtlas* UiService::glyphAtlas() {
-    if (!atlas_ && !atlasFailed_) {
-        try {
-            atlas_ = std::make_unique<GlyphAtlas>(GlyphAtlas::defaultFontFile());
-        } catch (const std::exception& e) {
-            atlasFailed_ = true;
-            Debug::logError(std::string("UI texts are not drawn: ") + e.what());
-        }
+text::TextSystem* UiService::text() {
+    text::TextSystem* system = text::TextSystem::shared();
+    if (!system && !textFailureLogged_) {
+        textFailureLogged_ = true;
+        Debug::logError("UI texts are not drawn: " + text::TextSystem::sharedError());
     }
-    return atlas_.get();
+    return system;
 }
 
 UiService& UiService::of(Engine& engine) {

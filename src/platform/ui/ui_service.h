@@ -3,7 +3,7 @@
 // Events). It keeps the engine's event systems and raycasters in the order they were enabled,
 // lays out screen-overlay canvases for the current screen size, and runs the current event
 // system's step once per frame. It also holds what canvases draw with: the default UI and text
-// materials and the glyph atlas of the UI font (made on first use).
+// materials, and hands out the process's text system (text/text_system.h).
 //
 // One per engine, created on first use (UiService::of). Main thread only.
 
@@ -18,13 +18,15 @@ class Engine;
 namespace hw::render {
 class Material;
 }  // namespace hw::render
+namespace hw::text {
+class TextSystem;
+}  // namespace hw::text
 
 namespace hw::ui {
 
 class BaseRaycaster;
 class Canvas;
 class EventSystem;
-class GlyphAtlas;
 
 class UiService final : public EngineService {
 public:
@@ -50,12 +52,12 @@ public:
     const std::vector<Canvas*>& canvases() const { return canvases_; }
 
     // Images and raw images without a material of their own draw with "UI/Default", texts
-    // with "UI/Text".
+    // with "UI/Text" (their colour glyphs with "UI/Default").
     const render::Material& defaultMaterial();
     const render::Material& textMaterial();
-    // DejaVu Sans; null when the font cannot be read (texts are then skipped and the reason
-    // is logged once).
-    GlyphAtlas* glyphAtlas();
+    // What texts are laid out with; null when no font can be loaded (texts are then skipped
+    // and the reason is logged once per engine).
+    text::TextSystem* text();
 
 private:
     friend class EventSystem;
@@ -73,8 +75,7 @@ private:
     std::vector<Canvas*> canvases_;
     std::unique_ptr<render::Material> uiMaterial_;
     std::unique_ptr<render::Material> textMaterial_;
-    std::unique_ptr<GlyphAtlas> atlas_;
-    bool atlasFailed_ = false;
+    bool textFailureLogged_ = false;
 };
 
 }  // namespace hw::ui

@@ -193,6 +193,7 @@ protected:
         auto& o = image("Url", *canvasObject, {0, 0}, {160, 30});
         auto& label = engine.createObject("Label", &o.transform());
         text = &label.addComponent<Text>();
+        text->wrap = false;
         field = &o.addComponent<InputField>();
         field->textComponent = text;
         endEdit = field->onEndEdit.subscribe([this](const std::string& t) { ended.push_back(t); });
@@ -244,9 +245,12 @@ TEST_F(InputFieldTest, ClickFocusesAndKeysEditUntilEnter) {
     EXPECT_FALSE(field->typeKey("Shift"));
     EXPECT_FALSE(field->typeKey("\x1b"));
     EXPECT_EQ(field->text(), "at vidos!");
-    EXPECT_EQ(text->text, "at vidos!|");  // the caret shows while editing
+    EXPECT_EQ(text->text, "at vidos!");
+    ASSERT_TRUE(text->caretX);  // the caret shows while editing
+    const float atEnd = *text->caretX;
     field->typeKey("ArrowLeft");
-    EXPECT_EQ(text->text, "at vidos|!");
+    ASSERT_TRUE(text->caretX);
+    EXPECT_LT(*text->caretX, atEnd);
     EXPECT_TRUE(ended.empty());
     EXPECT_TRUE(submitted.empty());
 
@@ -254,6 +258,7 @@ TEST_F(InputFieldTest, ClickFocusesAndKeysEditUntilEnter) {
     EXPECT_EQ(ended, (std::vector<std::string>{"at vidos!"}));
     EXPECT_EQ(submitted, (std::vector<std::string>{"at vidos!"}));
     EXPECT_EQ(text->text, "at vidos!");
+    EXPECT_FALSE(text->caretX);
     EXPECT_FALSE(field->isFocused());
     typeText("more");  // no longer editing
     EXPECT_EQ(field->text(), "at vidos!");
@@ -333,19 +338,63 @@ TEST_F(InputFieldTest, FocusSelectsAllSoTypingReplacesAndCaretKeysEndTheSelectio
     field->typeKey("Enter");  // the recorders go before the engine: end the editing first
 }
 
-TEST_F(InputFieldTest, ALongTextScrollsToKeepTheCaretInView) {
-    // 160 units at font size 14: about 18 glyphs fit.
+TEST_F(InputFieldTest, ALongTextScrollsByMeasuredWidthsToKeepTheCaretInView) {
     text->rectTransform().sizeDelta = {160, 30};
+    // The caret in view: inside the rect once the text is shifted.
+    const auto caretShown = [&] {
+        return text->caretX && *text->caretX - text->scrollX >= 0 &&
+               *text->caretX - text->scrollX <= 160;
+    };
     const std::string longText = "https://example.org/a/very/long/path/to/a/page.html";
     field->setText(longText);
     tap(kCentre);
-    EXPECT_TRUE(text->text.ends_with("page.html|"));
-    EXPECT_LT(text->text.size(), 24u);
+    EXPECT_EQ(text->text, longText);  // the whole text, shifted
+    EXPECT_GT(text->scrollX, 0);
+    EXPECT_TRUE(caretShown());
     field->typeKey("Home");
-    EXPECT_TRUE(text->text.starts_with("|https://"));
-    EXPECT_LT(text->text.size(), 24u);
+    EXPECT_EQ(text->scrollX, 0);
+    EXPECT_EQ(*text->caretX, 0);
+    for (int i = 0; i < 30; ++i) field->typeKey("ArrowRight");
+    EXPECT_TRUE(caretShown());
     field->typeKey("Enter");
-    EXPECT_EQ(text->text, longText);
+    EXPECT_EQ(text->scrollX, 0);
+
+    // Forty narrow letters fit where forty average ones would not: nothing scrolls.
+    field->setText(std::string(40, 'i'));
+    tap(kCentre);
+    EXPECT_EQ(text->scrollX, 0);
+    EXPECT_GT(*text->caretX, 100);
+    field->typeKey("Enter");
+}
+
+TEST_F(InputFieldTest, ArrowsMoveTheCaretInVisualOrderThroughMixedDirections) {
+    // "ab אבג cd": the Hebrew run shows right to left between the Latin ones.
+    field->setText("ab אבג cd");
+    tap(kCentre);
+    field->typeKey("Home");
+    std::vector<int> positions;
+    float x = *text->caretX;
+    for (int i = 0; i < 9; ++i) {
+        field->typeKey("ArrowRight");
+        positions.push_back(field->caretPosition());
+        EXPECT_GT(*text->caretX, x) << "step " << i;  // always moving right on the screen
+        x = *text->caretX;
+    }
+    // Logically: into the run at its far (left) end, through it backwards, out at its start.
+    EXPECT_EQ(positions, (std::vector<int>{1, 2, 3, 5, 4, 3, 7, 8, 9}));
+    positions.clear();
+    for (int i = 0; i < 9; ++i) {
+        field->typeKey("ArrowLeft");
+        positions.push_back(field->caretPosition());
+        EXPECT_LT(*text->caretX, x) << "step " << i;
+        x = *text->caretX;
+    }
+    EXPECT_EQ(positions, (std::vector<int>{8, 7, 3, 4, 5, 3, 2, 1, 0}));
+    // Backspace still removes the cluster before the caret in the text.
+    for (int i = 0; i < 4; ++i) field->typeKey("ArrowRight");
+    field->typeKey("Backspace");
+    EXPECT_EQ(field->text(), "ab אג cd");
+    field->typeKey("Enter");
 }
 
 TEST_F(InputFieldTest, TappingAKeyboardKeepsTheFocus) {

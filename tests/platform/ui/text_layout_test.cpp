@@ -1,8 +1,8 @@
-// Text layout against the real glyph atlas (DejaVu Sans): line breaks, wrapping, clipping
-// and alignment, in canvas units.
+// Text layout of UI texts on the machine's fonts: line breaks, wrapping, clipping, alignment
+// and scrolling, in canvas units, and glyph quads on the atlas pages the fonts need.
 
 #include "platform/ui/text_layout.h"
-#include "platform/ui/glyph_atlas.h"
+#include "platform/ui/text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,55 +14,69 @@ namespace {
 
 class TextLayoutTest : public ::testing::Test {
 protected:
-    GlyphAtlas atlas{GlyphAtlas::defaultFontFile()};
+    void SetUp() override { ASSERT_NE(system, nullptr) << text::TextSystem::sharedError(); }
 
-    std::vector<GlyphQuad> layout(std::string_view text, Rect rect, bool wrap = true,
-                                  TextAnchor anchor = TextAnchor::UpperLeft) {
-        return layoutText(atlas, {text, 20, anchor, wrap, rect});
+    TextBlock layout(std::string_view text, Rect rect, bool wrap = true,
+                     TextAnchor anchor = TextAnchor::UpperLeft, float scroll = 0) {
+        return layoutText(*system, {text, 20, anchor, wrap, rect, scroll});
     }
-    // Distinct glyph bottoms rounded to whole units: one per line for letters on the baseline.
-    static std::set<int> lineBottoms(const std::vector<GlyphQuad>& quads) {
+    // Distinct line baselines rounded to whole units.
+    static std::set<int> baselines(const TextBlock& block) {
         std::set<int> out;
-        for (const GlyphQuad& q : quads) out.insert(int(std::lround(q.min.y / 10)));
+        for (const TextLine& l : block.lines) out.insert(int(std::lround(l.origin.y)));
         return out;
     }
+    static std::string lineText(const TextLine& l) { return l.layout->text; }
+
+    text::TextSystem* system = text::TextSystem::shared();
 };
 
-TEST_F(TextLayoutTest, WrapsWholeWordsInsideTheRect) {
+TEST_F(TextLayoutTest, WrapsWholeWordsInsideTheRectAndDropsSpacesAtBreaks) {
     const Rect rect{0, -100, 70, 100};  // room for one word of this size per line
-    const auto quads = layout("mmm nnn uuu", rect);
-    ASSERT_EQ(quads.size(), 9u);  // spaces draw nothing
-    EXPECT_EQ(lineBottoms(quads).size(), 3u);
-    for (const GlyphQuad& q : quads) {
+    const TextBlock block = layout("mmm  nnn uuu", rect);
+    ASSERT_EQ(block.lines.size(), 3u);
+    EXPECT_EQ(lineText(block.lines[0]), "mmm");
+    EXPECT_EQ(lineText(block.lines[1]), "nnn");
+    EXPECT_EQ(block.lines[2].begin, 9u);  // byte offset of "uuu" in the text
+    EXPECT_EQ(block.quads.size(), 9u);    // spaces draw nothing
+    EXPECT_EQ(baselines(block).size(), 3u);
+    for (const GlyphQuad& q : block.quads) {
         EXPECT_GE(q.min.x, rect.x - 2);
         EXPECT_LE(q.max.x, rect.x + rect.width + 2);
         EXPECT_LE(q.max.y, rect.y + rect.height + 1);
     }
 }
 
-TEST_F(TextLayoutTest, BreaksAtNewlinesAndSplitsWordsWiderThanALine) {
-    EXPECT_EQ(lineBottoms(layout("mm\nmm", {0, -100, 500, 100})).size(), 2u);
-    EXPECT_EQ(lineBottoms(layout("mmmmmmmmmm", {0, -100, 40, 100})).size(), 5u);
+TEST_F(TextLayoutTest, BreaksAtNewlinesAndSplitsWordsWiderThanALineBetweenClusters) {
+    EXPECT_EQ(layout("mm\nmm", {0, -100, 500, 100}).lines.size(), 2u);
+    EXPECT_EQ(layout("mmmmmmmmmm", {0, -100, 40, 100}).lines.size(), 5u);
+    // e + combining accent stays whole on its line.
+    const TextBlock accents = layout("e\u0301e\u0301e\u0301e\u0301", {0, -100, 15, 100});
+    ASSERT_GT(accents.lines.size(), 1u);
+    for (const TextLine& l : accents.lines) EXPECT_EQ(lineText(l), "e\u0301");
 }
 
-TEST_F(TextLayoutTest, WithoutWrapGlyphsAreClippedAtTheRectEdges) {
+TEST_F(TextLayoutTest, WithoutWrapGlyphsAreClippedAtTheRectEdgesAndScroll) {
     const Rect rect{-30, -10, 60, 20};
-    const auto quads = layout("an address that does not fit", rect, false);
-    ASSERT_FALSE(quads.empty());
-    EXPECT_EQ(lineBottoms(quads).size(), 1u);
-    for (const GlyphQuad& q : quads) {
+    const TextBlock block = layout("an address that does not fit", rect, false);
+    ASSERT_FALSE(block.quads.empty());
+    EXPECT_EQ(block.lines.size(), 1u);
+    for (const GlyphQuad& q : block.quads) {
         EXPECT_GE(q.min.x, rect.x);
         EXPECT_LE(q.max.x, rect.x + rect.width);
         EXPECT_LE(q.uvMin.x, q.uvMax.x);
     }
+    const TextBlock scrolled =
+        layout("an address that does not fit", rect, false, TextAnchor::UpperLeft, 100);
+    EXPECT_FLOAT_EQ(scrolled.lines[0].origin.x, block.lines[0].origin.x - 100);
 }
 
 TEST_F(TextLayoutTest, AlignmentPlacesTheBlock) {
     const Rect rect{0, 0, 200, 100};
     auto extent = [&](TextAnchor anchor) {
-        const auto quads = layout("Go", rect, true, anchor);
+        const TextBlock block = layout("Go", rect, true, anchor);
         float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-        for (const GlyphQuad& q : quads) {
+        for (const GlyphQuad& q : block.quads) {
             minX = std::min(minX, q.min.x);
             maxX = std::max(maxX, q.max.x);
             minY = std::min(minY, q.min.y);
@@ -73,7 +87,7 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlock) {
     const auto upperLeft = extent(TextAnchor::UpperLeft);
     const auto middleCenter = extent(TextAnchor::MiddleCenter);
     const auto lowerRight = extent(TextAnchor::LowerRight);
-    // The distance field's padding surrounds each glyph by a few units.
+    // The distance field's spread surrounds each glyph by a few units.
     EXPECT_NEAR(upperLeft[0], 0, 8);
     EXPECT_NEAR(upperLeft[3], 100, 12);
     EXPECT_NEAR((middleCenter[0] + middleCenter[1]) / 2, 100, 3);
@@ -82,22 +96,26 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlock) {
     EXPECT_NEAR(lowerRight[2], 0, 12);
 }
 
-TEST_F(TextLayoutTest, NothingToDraw) {
-    EXPECT_TRUE(layout("", {0, 0, 100, 100}).empty());
-    EXPECT_TRUE(layout("   ", {0, 0, 100, 100}).empty());
-    EXPECT_TRUE(
-        layoutText(atlas, {"abc", 0, TextAnchor::UpperLeft, true, {0, 0, 100, 100}}).empty());
+TEST_F(TextLayoutTest, ColourEmojiSitOnAColourPageAndOtherScriptsOnDistancePages) {
+    const TextBlock block = layout("猫 مرحبا 😀", {0, 0, 400, 40}, false);
+    std::set<bool> kinds;
+    for (const GlyphQuad& q : block.quads) {
+        const text::AtlasPage& page = system->glyphs().pages()[std::size_t(q.page)];
+        kinds.insert(page.format == text::PixelFormat::Rgba);
+        EXPECT_LT(q.uvMin.x, q.uvMax.x);
+        EXPECT_LT(q.uvMin.y, q.uvMax.y);  // v = 1 at the top: min (bottom) is below max
+    }
+    EXPECT_EQ(kinds, (std::set<bool>{false, true}));
 }
 
-TEST(GlyphAtlasTest, MissingFontNamesTheFileAndThePackage) {
-    try {
-        GlyphAtlas atlas("/nonexistent/font.ttf");
-        FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
-        const std::string what = e.what();
-        EXPECT_NE(what.find("/nonexistent/font.ttf"), std::string::npos) << what;
-        EXPECT_NE(what.find("fonts-dejavu-core"), std::string::npos) << what;
-    }
+TEST_F(TextLayoutTest, NothingToDraw) {
+    const TextBlock empty = layout("", {0, 0, 100, 100}, false, TextAnchor::MiddleLeft);
+    EXPECT_TRUE(empty.quads.empty());
+    ASSERT_EQ(empty.lines.size(), 1u);  // an empty field still shows its caret there
+    EXPECT_NEAR(empty.lines[0].origin.y, 50, 20);
+    EXPECT_TRUE(layout("   ", {0, 0, 100, 100}).quads.empty());
+    EXPECT_TRUE(layoutText(*system, {"abc", 0, TextAnchor::UpperLeft, true, {0, 0, 100, 100}})
+                    .quads.empty());
 }
 
 }  // namespace

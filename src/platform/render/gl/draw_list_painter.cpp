@@ -46,7 +46,8 @@ void DrawListPainter::draw(const render::DrawList& list, const ViewSetup& view) 
         program.use();
         state_.apply(material.shader());
         setDrawUniforms(program, view, batch.model);
-        ProgramLibrary::bindMaterial(program, material, cache_, batch.texture, true);
+        const unsigned page = batch.glyphPage ? glyphPages_.texture(*batch.glyphPage) : 0;
+        ProgramLibrary::bindMaterial(program, material, cache_, batch.texture, true, page);
         cache_.drawStream(vertices, indices);
     }
 }

@@ -1,11 +1,13 @@
 #pragma once
 // DrawListPainter: draws a render::DrawList (the batches a UI canvas builds): each batch's
 // quads as two triangles each, with the quad colour as the vertex colour, the batch's material
-// and its texture in place of the material's _MainTex, in the batch's model space.
+// and its texture (or glyph atlas page, kept in its own cache) in place of the material's
+// _MainTex, in the batch's model space.
 //
 // Main thread, with the renderer's context current.
 
 #include "platform/render/draw_list.h"
+#include "platform/render/gl/glyph_page_cache.h"
 #include "platform/render/gl/view_setup.h"
 
 namespace hw::gl {
@@ -21,10 +23,13 @@ public:
 
     void draw(const render::DrawList& list, const ViewSetup& view);
 
+    const GlyphPageCache& glyphPages() const { return glyphPages_; }
+
 private:
     GpuCache& cache_;
     ProgramLibrary& programs_;
     RenderState& state_;
+    GlyphPageCache glyphPages_;
 };
 
 }  // namespace hw::gl

@@ -56,7 +56,7 @@ const GlProgram& ProgramLibrary::forShader(const render::Shader& shader) {
 
 void ProgramLibrary::bindMaterial(const GlProgram& program, const render::Material& material,
                                   GpuCache& cache, const render::Texture* mainTexture,
-                                  bool overrideMainTexture) {
+                                  bool overrideMainTexture, unsigned mainTextureName) {
     int unit = 0;
     for (const render::ShaderProperty& p : material.shader().properties()) {
         const int location = program.uniform(p.name);
@@ -75,8 +75,10 @@ void ProgramLibrary::bindMaterial(const GlProgram& program, const render::Materi
                 const render::Texture* texture = overrideMainTexture && p.name == "_MainTex"
                                                      ? mainTexture
                                                      : material.getTexture(p.name).get();
+                const bool named =
+                    overrideMainTexture && p.name == "_MainTex" && mainTextureName != 0;
                 glActiveTexture(GL_TEXTURE0 + unit);
-                glBindTexture(GL_TEXTURE_2D, cache.texture(texture));
+                glBindTexture(GL_TEXTURE_2D, named ? mainTextureName : cache.texture(texture));
                 glUniform1i(location, unit);
                 ++unit;
                 break;

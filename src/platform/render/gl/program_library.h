@@ -45,10 +45,11 @@ public:
 
     // Sets every declared property of the material's shader that `program` uses; textures
     // take units from 0 upwards. `mainTexture` (when given) replaces the material's _MainTex
-    // (UI images and raw images draw their own texture with the material's other values).
+    // (UI images and raw images draw their own texture with the material's other values);
+    // a GL texture name in `mainTextureName` replaces it in turn (a glyph atlas page).
     static void bindMaterial(const GlProgram& program, const render::Material& material,
                              GpuCache& cache, const render::Texture* mainTexture = nullptr,
-                             bool overrideMainTexture = false);
+                             bool overrideMainTexture = false, unsigned mainTextureName = 0);
 
 private:
     std::map<std::string, std::unique_ptr<GlProgram>, std::less<>> programs_;  // by file

@@ -1,15 +1,12 @@
-// "UI/Text": glyphs from the signed-distance atlas (red channel: 0.5 on the outline, more
+// "UI/Text": glyphs from a signed-distance atlas page (red channel: 0.5 on the outline, more
 // inside) in the text's colour. The edge is smoothed over one screen pixel, so text stays
 // sharp at any size and distance.
 
-uniform sampler2D _MainTex;  // the glyph atlas
+uniform sampler2D _MainTex;  // a distance page of the glyph atlas
 uniform vec4 _Color;
 
 #ifdef VERTEX
-void main() {
-    emitTextured(_Color);
-    v_UV = a_UV;  // atlas coordinates, already in GL's row order
-}
+void main() { emitTextured(_Color); }
 #endif
 
 #ifdef FRAGMENT

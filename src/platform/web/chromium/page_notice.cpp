@@ -1,32 +1,28 @@
 #include "platform/web/chromium/page_notice.h"
 
-#include <stb/stb_easy_font.h>
+#include "platform/text/text_system.h"
+#include "platform/ui/text_painter.h"
 
 #include <algorithm>
-#include <cmath>
+#include <memory>
+#include <mutex>
 #include <string>
-#include <vector>
 
 namespace hw::web::chromium {
 
 namespace {
 
-struct FontVertex {
-    float x, y, z;
-    unsigned char color[4];
+// Notices are drawn on the browser's threads, so they have a text system of their own (the
+// shared one belongs to the main thread), used under a lock; null when no font loads.
+struct NoticeText {
+    std::mutex mutex;
+    std::unique_ptr<text::TextSystem> system;
+    bool tried = false;
 };
 
-void fillRect(DecodedFrame& f, int x0, int y0, int x1, int y1) {
-    x0 = std::clamp(x0, 0, f.width);
-    x1 = std::clamp(x1, 0, f.width);
-    y0 = std::clamp(y0, 0, f.height);
-    y1 = std::clamp(y1, 0, f.height);
-    for (int y = y0; y < y1; ++y) {
-        std::uint8_t* row = f.rgba.data() + (static_cast<std::size_t>(y) * f.width + x0) * 4;
-        for (int x = x0; x < x1; ++x, row += 4) {
-            row[0] = row[1] = row[2] = row[3] = 255;
-        }
-    }
+NoticeText& noticeText() {
+    static NoticeText notice;
+    return notice;
 }
 
 }  // namespace
@@ -46,42 +42,34 @@ void drawNotice(DecodedFrame& frame, int width, int height, std::string_view tex
         frame.rgba[i] = frame.rgba[i + 1] = frame.rgba[i + 2] = v;
         frame.rgba[i + 3] = 255;
     }
-    if (frame.width == 0 || frame.height == 0) return;
+    if (frame.width == 0 || frame.height == 0 || text.empty()) return;
 
-    std::string owned(text);
-    const int textWidth = std::max(1, stb_easy_font_width(owned.data()));
-    const int textHeight = std::max(1, stb_easy_font_height(owned.data()));
-    const float fit = std::min(frame.width * 0.8f / textWidth, frame.height * 0.3f / textHeight);
-    const float scale = std::max(1.0f, std::floor(fit));
-    std::vector<FontVertex> quads(owned.size() * 300 / sizeof(FontVertex) + 64);
-    const int count = stb_easy_font_print(0, 0, owned.data(), nullptr, quads.data(),
-                                          static_cast<int>(quads.size() * sizeof(FontVertex)));
-    // Centre each line on its own.
-    std::vector<int> lineWidths;
-    {
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t end = owned.find('\n', start);
-            std::string line = owned.substr(start, end - start);
-            lineWidths.push_back(stb_easy_font_width(line.data()));
-            if (end == std::string::npos) break;
-            start = end + 1;
+    NoticeText& notice = noticeText();
+    std::lock_guard lock(notice.mutex);
+    if (!notice.tried) {
+        notice.tried = true;
+        try {
+            notice.system = std::make_unique<text::TextSystem>();
+        } catch (const std::exception&) {
+            // Without fonts the dimmed frame alone says the page is gone.
         }
     }
-    const float lineHeight = 12.0f;  // stb_easy_font advances 12 units per line
-    const float top = (frame.height - textHeight * scale) / 2;
-    for (int q = 0; q < count; ++q) {
-        const FontVertex* v = &quads[static_cast<std::size_t>(q) * 4];
-        const auto line = std::min<std::size_t>(static_cast<std::size_t>(v[0].y / lineHeight),
-                                                lineWidths.size() - 1);
-        const float left = (frame.width - lineWidths[line] * scale) / 2;
-        const float x0 = std::min({v[0].x, v[1].x, v[2].x, v[3].x});
-        const float x1 = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
-        const float y0 = std::min({v[0].y, v[1].y, v[2].y, v[3].y});
-        const float y1 = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
-        fillRect(frame, static_cast<int>(left + x0 * scale), static_cast<int>(top + y0 * scale),
-                 static_cast<int>(left + x1 * scale), static_cast<int>(top + y1 * scale));
+    if (!notice.system) return;
+    // As large as fits: the block at most 30% of the height, each line 80% of the width.
+    const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+    const float w = static_cast<float>(frame.width), h = static_cast<float>(frame.height);
+    float fontSize = h * 0.3f / lines / 1.2f;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view line = text.substr(start, end - start);
+        const float lineWidth = notice.system->layouts().layout(line, fontSize)->width;
+        if (lineWidth > w * 0.8f) fontSize *= w * 0.8f / lineWidth;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
     }
+    ui::TextPainter painter(*notice.system, frame.width, frame.height, frame.rgba);
+    painter.draw(text, fontSize, {0, 0, w, h}, Color::white(), ui::TextAnchor::MiddleCenter, false);
 }
 
 }  // namespace hw::web::chromium

@@ -1,7 +1,10 @@
 #include "platform/web/sim/painter.h"
 
+#include "platform/ui/text_painter.h"
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace hw::web::sim {
 namespace {
@@ -36,6 +39,36 @@ public:
         return static_cast<float>(size_.width) / static_cast<float>(std::max(size_.height, 1));
     }
 
+    // Text in a rectangle in fractions of the page, at a size in fractions of its height;
+    // nothing without fonts. Returns the block laid out (line origins in pixels, y up).
+    std::optional<ui::TextBlock> text(std::string_view s, float size, const SimRect& r, Color ink,
+                                      ui::TextAnchor alignment = ui::TextAnchor::UpperLeft,
+                                      bool wrap = true, float scroll = 0) {
+        if (!painter_ || s.empty()) return std::nullopt;
+        const auto w = static_cast<float>(size_.width), h = static_cast<float>(size_.height);
+        return painter_->draw(s, size * h, {r.x * w, r.y * h, r.width * w, r.height * h}, ink,
+                              alignment, wrap, scroll * w);
+    }
+    // The width of a text at a size in fractions of the page's height, in fractions of its
+    // width, and the x of the caret at a byte offset (0 without fonts).
+    std::pair<float, float> measure(std::string_view s, float size, std::size_t caret) const {
+        if (!text_) return {0, 0};
+        const auto w = static_cast<float>(size_.width), h = static_cast<float>(size_.height);
+        const auto layout = text_->layouts().layout(s, size * h);
+        float x = layout->width;
+        for (const text::Caret& c : layout->logicalCarets) {
+            if (c.offset >= caret) {
+                x = c.x;
+                break;
+            }
+        }
+        return {layout->width / w, x / w};
+    }
+    void useText(text::TextSystem* system) {
+        text_ = system;
+        if (system) painter_.emplace(*system, size_.width, size_.height, pixels_);
+    }
+
 private:
     void fillPixels(int x0, int y0, int x1, int y1, Color c) {
         x0 = std::clamp(x0, 0, size_.width);
@@ -54,6 +87,8 @@ private:
 
     PageSize size_;
     std::vector<std::uint8_t>& pixels_;
+    text::TextSystem* text_ = nullptr;
+    std::optional<ui::TextPainter> painter_;
 };
 
 Color shade(Color c, float f) {
@@ -70,19 +105,16 @@ void paintField(Canvas& canvas, const SimField& field, const std::string& text, 
     r.y -= scroll;
     canvas.fillRect(r.x, r.y, r.width, r.height, Color::white());
     canvas.frameRect(r, 0.002f, focused ? kFocus : Color(0.7f, 0.7f, 0.7f, 1));
-    // One mark per byte of text, as far as the field is wide.
-    const float mark = r.height * 0.35f / canvas.aspect();
-    const float step = mark * 1.4f;
-    const float left = r.x + step;
-    const std::size_t fits = static_cast<std::size_t>(std::max(0.0f, (r.width - 2 * step) / step));
-    for (std::size_t i = 0; i < std::min(text.size(), fits); ++i) {
-        if (text[i] == ' ') continue;
-        canvas.fillRect(left + step * static_cast<float>(i), r.y + r.height * 0.3f, mark,
-                        r.height * 0.4f, kInk);
-    }
+    // The text inside a margin, scrolled so that the caret stays in view.
+    const float size = r.height * 0.55f;
+    const float margin = size * 0.4f / canvas.aspect();
+    const SimRect inner{r.x + margin, r.y, r.width - 2 * margin, r.height};
+    const auto [width, caretX] = canvas.measure(text, size, caret);
+    const float shift = std::clamp(caretX - inner.width, 0.0f, std::max(0.0f, width - inner.width));
+    canvas.text(text, size, inner, kInk, ui::TextAnchor::MiddleLeft, false, shift);
     if (focused) {
-        const float x = left + step * static_cast<float>(std::min(caret, fits)) - step * 0.2f;
-        canvas.fillRect(x, r.y + r.height * 0.2f, 0.002f, r.height * 0.6f, kInk);
+        canvas.fillRect(inner.x + caretX - shift, r.y + r.height * 0.2f, 0.002f, r.height * 0.6f,
+                        kInk);
     }
 }
 
@@ -92,30 +124,23 @@ void paintBlank(PageSize size, std::vector<std::uint8_t>& pixels) {
     Canvas(size, pixels).fill(Color::white());
 }
 
-void paintDocument(const SimDocument& doc, PageSize size, std::vector<std::uint8_t>& pixels) {
+void paintDocument(const SimDocument& doc, PageSize size, std::vector<std::uint8_t>& pixels,
+                   text::TextSystem* text) {
     Canvas canvas(size, pixels);
+    canvas.useText(text);
     if (doc.isErrorPage()) {
         canvas.fill(Color(0.98f, 0.91f, 0.9f, 1));
         canvas.fillRect(0.4f, 0.3f, 0.2f, 0.2f * canvas.aspect(), Color(0.75f, 0.2f, 0.2f, 1));
-        canvas.fillRect(0.25f, 0.75f, 0.5f, 0.03f, kInk);
+        canvas.text(doc.error, 0.05f, {0.1f, 0.65f, 0.8f, 0.3f}, kInk, ui::TextAnchor::UpperCenter);
         return;
     }
     const SimPageSpec& page = *doc.pageSpec;
     const float scroll = doc.scroll;
     canvas.fill(page.color);
     canvas.fillRect(0, -scroll, 1, 0.1f, shade(page.color, 0.8f));
-    if (!page.title.empty()) {
-        const float width = std::min(0.8f, 0.02f * static_cast<float>(page.title.size()));
-        canvas.fillRect(0.05f, 0.03f - scroll, width, 0.04f, kInk);
-    }
-    // Text as lines of up to 60 characters.
-    const std::size_t lines = std::min<std::size_t>((page.text.size() + 59) / 60, 12);
-    for (std::size_t i = 0; i < lines; ++i) {
-        const std::size_t chars = std::min<std::size_t>(page.text.size() - i * 60, 60);
-        canvas.fillRect(0.05f, 0.14f + 0.04f * static_cast<float>(i) - scroll,
-                        0.9f * static_cast<float>(chars) / 60, 0.015f,
-                        Color(0.55f, 0.55f, 0.58f, 1));
-    }
+    canvas.text(page.title, 0.05f, {0.05f, -scroll, 0.9f, 0.1f}, kInk, ui::TextAnchor::MiddleLeft,
+                false);
+    canvas.text(page.text, 0.035f, {0.05f, 0.13f - scroll, 0.9f, 0.85f}, kInk);
     for (const SimLink& link : page.links) {
         canvas.fillRect(link.rect.x, link.rect.y - scroll, link.rect.width, link.rect.height,
                         kLink);
@@ -130,9 +155,19 @@ void paintDocument(const SimDocument& doc, PageSize size, std::vector<std::uint8
     }
 }
 
+std::string keyLabel(const KeyCap& key, bool shift) {
+    if (key.key.empty()) return "\u21E7";  // Shift
+    if (key.key == "Backspace") return "\u232B";
+    if (key.key == "ArrowLeft") return "\u2190";
+    if (key.key == "ArrowRight") return "\u2192";
+    if (key.key == "Enter") return "\u23CE";
+    return shift ? key.shifted : key.key;
+}
+
 void paintKeyboard(const KeyboardLayout& layout, bool shift, PageSize size,
-                   std::vector<std::uint8_t>& pixels) {
+                   std::vector<std::uint8_t>& pixels, text::TextSystem* text) {
     Canvas canvas(size, pixels);
+    canvas.useText(text);
     canvas.fill(Color(0.16f, 0.17f, 0.19f, 1));
     const float gap = 0.004f;
     for (std::size_t r = 0; r < layout.rows().size(); ++r) {
@@ -148,6 +183,8 @@ void paintKeyboard(const KeyboardLayout& layout, bool shift, PageSize size,
             const float gy = gap * canvas.aspect();
             canvas.fillRect(rect.x + gap, rect.y + gy, rect.width - 2 * gap, rect.height - 2 * gy,
                             face);
+            canvas.text(keyLabel(key, shift), rect.height * 0.45f, rect,
+                        Color(0.95f, 0.95f, 0.97f, 1), ui::TextAnchor::MiddleCenter, false);
         }
     }
 }

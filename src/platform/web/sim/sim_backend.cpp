@@ -1,5 +1,6 @@
 #include "platform/web/sim/sim_backend.h"
 
+#include "platform/text/text_system.h"
 #include "platform/web/key_string.h"
 #include "platform/web/sim/keyboard_layout.h"
 #include "platform/web/sim/painter.h"
@@ -143,9 +144,10 @@ void SimPage::paint() {
     dirty_ = false;
     std::vector<std::uint8_t> pixels = sink_->spareFrameBuffer();
     if (options_.content == PageContent::Keyboard) {
-        paintKeyboard(KeyboardLayout::standard(), shift_, options_.size, pixels);
+        paintKeyboard(KeyboardLayout::standard(), shift_, options_.size, pixels,
+                      text::TextSystem::shared());
     } else if (doc_) {
-        paintDocument(*doc_, options_.size, pixels);
+        paintDocument(*doc_, options_.size, pixels, text::TextSystem::shared());
     } else {
         paintBlank(options_.size, pixels);
     }

@@ -131,6 +131,17 @@ TEST(PageNotice, DimsThePageToGrayAndWritesWhiteText) {
     EXPECT_LT(frame.rgba[0], 100) << "the background is dimmed";
 }
 
+TEST(PageNotice, WritesAnyScript) {
+    // A message naming a path or a page title in the user's language draws its letters.
+    for (const char* text : {"Страница не отвечает", "页面没有响应", "الصفحة لا تستجيب"}) {
+        DecodedFrame frame;
+        drawNotice(frame, 400, 200, text);
+        int white = 0;
+        for (std::size_t i = 0; i < frame.rgba.size(); i += 4) white += frame.rgba[i] > 200;
+        EXPECT_GT(white, 400) << text;
+    }
+}
+
 TEST(PageNotice, MakesAFrameWhenThereIsNone) {
     DecodedFrame frame;
     drawNotice(frame, 320, 100, "Chromium is not installed");

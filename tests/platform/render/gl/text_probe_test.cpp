@@ -1,0 +1,159 @@
+// Pixel probes of texts in other scripts, drawn by the GL renderer on the machine's fonts: a
+// CJK ideograph, a joined Arabic word right to left, a combining accent over its letter and a
+// colour emoji, each as such rather than as a box, loose letters or a monochrome shape.
+
+#include "gl_fixture.h"
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace hw::gl::test {
+namespace {
+
+// Which pixels of a frame are ink, and the ink's bounding box.
+struct Ink {
+    int width = 0, height = 0;
+    std::vector<bool> at;
+    int minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1, count = 0;
+
+    bool operator()(int x, int y) const { return at[std::size_t(y) * width + x]; }
+    // Columns between the first and the last inked one that have no ink.
+    int emptyColumns() const {
+        int empty = 0;
+        for (int x = minX; x <= maxX; ++x) {
+            bool any = false;
+            for (int y = minY; y <= maxY && !any; ++y) any = (*this)(x, y);
+            empty += any ? 0 : 1;
+        }
+        return empty;
+    }
+    // The mean x of the ink in rows [y0, y1).
+    float meanX(int y0, int y1) const {
+        double sum = 0;
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = minX; x <= maxX; ++x) {
+                if ((*this)(x, y)) {
+                    sum += x;
+                    ++n;
+                }
+            }
+        }
+        return n ? float(sum / n) : -1;
+    }
+};
+
+class TextProbeTest : public GlSceneTest {
+protected:
+    static constexpr int kW = 320, kH = 160;
+
+    void SetUp() override {
+        GlSceneTest::SetUp();
+        camera->backgroundColor = Color::black();
+        engine.screen().setSize(kW, kH);
+        SceneObject& o = engine.createObject("Overlay");
+        auto& canvas = o.addComponent<ui::Canvas>();
+        canvas.renderMode = ui::RenderMode::ScreenSpaceOverlay;
+        canvas.layoutOverlay(engine.screen());
+        SceneObject& label = engine.createObject("Label", &canvas.transform());
+        text = &label.addComponent<ui::Text>();
+        ui::rectTransformOf(label)->sizeDelta = {kW - 20, kH - 20};
+        text->fontSize = 72;
+        text->color = Color::white();
+        text->alignment = ui::TextAnchor::MiddleCenter;
+        text->wrap = false;
+    }
+
+    std::unique_ptr<render::Texture> draw(const std::string& s) {
+        text->text = s;
+        return renderer->renderCamera(*camera, kW, kH);
+    }
+    Ink ink(const std::string& s) {
+        const auto image = draw(s);
+        Ink out;
+        out.width = kW;
+        out.height = kH;
+        out.at.assign(std::size_t(kW) * kH, false);
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const Rgba p = pixelAt(*image, x, y);
+                if (std::max({p[0], p[1], p[2]}) < 128) continue;
+                out.at[std::size_t(y) * kW + x] = true;
+                out.minX = std::min(out.minX, x);
+                out.maxX = std::max(out.maxX, x);
+                out.minY = std::min(out.minY, y);
+                out.maxY = std::max(out.maxY, y);
+                ++out.count;
+            }
+        }
+        return out;
+    }
+
+    ui::Text* text = nullptr;
+};
+
+TEST_F(TextProbeTest, ACjkIdeographDrawsItsStrokesNotTheMissingGlyphBox) {
+    const Ink cat = ink("猫");
+    const Ink box = ink("\U0010FFFD");  // a private-use code point no font covers
+    ASSERT_GT(cat.count, 200);
+    ASSERT_GT(box.count, 50);
+    // A row through the box crosses its two sides; one through the ideograph crosses many
+    // strokes.
+    const auto mostCrossings = [](const Ink& i) {
+        int best = 0;
+        for (int y = i.minY; y <= i.maxY; ++y) {
+            int runs = 0;
+            for (int x = i.minX; x <= i.maxX; ++x) runs += i(x, y) && (x == i.minX || !i(x - 1, y));
+            best = std::max(best, runs);
+        }
+        return best;
+    };
+    EXPECT_LE(mostCrossings(box), 2);
+    EXPECT_GE(mostCrossings(cat), 4);
+}
+
+TEST_F(TextProbeTest, AnArabicWordDrawsJoinedAndRightToLeft) {
+    // "لبيب": every letter joins its neighbours; lam, the only tall letter, comes first.
+    const Ink joined = ink("لبيب");
+    // The same letters kept apart by zero-width non-joiners take their isolated forms.
+    const Ink loose = ink("ل\u200Cب\u200Cي\u200Cب");
+    ASSERT_GT(joined.count, 200);
+    EXPECT_EQ(joined.emptyColumns(), 0) << "the letters are not joined";
+    EXPECT_GT(loose.emptyColumns(), 0);
+    // Lam's stem (the top third of the ink) sits at the right end: the word reads right to left.
+    const int top = joined.minY + (joined.maxY - joined.minY) / 3;
+    EXPECT_GT(joined.meanX(joined.minY, top), (joined.minX + joined.maxX) / 2.0f);
+}
+
+TEST_F(TextProbeTest, ACombiningAccentDrawsOverItsLetter) {
+    const Ink plain = ink("e");
+    const Ink accented = ink("e\u0301");
+    ASSERT_GT(plain.count, 100);
+    // The accent adds ink above the letter, within the letter's width.
+    EXPECT_LT(accented.minY, plain.minY - 5);
+    const float accentX = accented.meanX(accented.minY, plain.minY - 2);
+    EXPECT_GT(accentX, plain.minX);
+    EXPECT_LT(accentX, plain.maxX);
+    EXPECT_LE(accented.maxX, plain.maxX + 3);  // not a second glyph beside it
+}
+
+TEST_F(TextProbeTest, AColourEmojiDrawsInItsColoursWhateverTheTextColour) {
+    const auto image = draw("😀");
+    int yellow = 0, white = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const Rgba p = pixelAt(*image, x, y);
+            yellow += p[0] > 200 && p[1] > 140 && p[2] < 90;
+            white += p[0] > 200 && p[1] > 200 && p[2] > 200;
+        }
+    }
+    EXPECT_GT(yellow, 500);  // the face, not a white shape in the text's colour
+    EXPECT_LT(white, yellow / 4);
+}
+
+}  // namespace
+}  // namespace hw::gl::test
