@@ -3,12 +3,12 @@
 #include "platform/engine/log.h"
 #include "platform/web/chromium/browser_host.h"
 #include "platform/web/chromium/key_input.h"
-#include "platform/web/chromium/log_text.h"
 #include "platform/web/chromium/mobile_device.h"
 #include "platform/web/chromium/page_notice.h"
 #include "platform/web/chromium/refused_page.h"
 #include "platform/web/chromium/url_policy.h"
 #include "platform/web/key_string.h"
+#include "platform/web/log_text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -41,6 +41,32 @@ PageSize atLeastOnePixel(PageSize s) {
 Json mouseEvent(const char* type, Vec2 pixel, const char* button, int buttons) {
     return {{"type", type},       {"x", pixel.x},    {"y", pixel.y},  {"button", button},
             {"buttons", buttons}, {"clickCount", 1}, {"modifiers", 0}};
+}
+
+// One finger (id 0) of a fingertip's size; a lifted or cancelled finger is no longer listed.
+Json touchEvent(TouchType type, Vec2 pixel) {
+    static constexpr float kFingerRadius = 8;  // CSS pixels
+    const char* name = type == TouchType::Start  ? "touchStart"
+                       : type == TouchType::Move ? "touchMove"
+                       : type == TouchType::End  ? "touchEnd"
+                                                 : "touchCancel";
+    Json points = Json::array();
+    if (type == TouchType::Start || type == TouchType::Move) {
+        points.push_back({{"x", pixel.x},
+                          {"y", pixel.y},
+                          {"id", 0},
+                          {"radiusX", kFingerRadius},
+                          {"radiusY", kFingerRadius},
+                          {"force", 1}});
+    }
+    return {{"type", name}, {"touchPoints", std::move(points)}, {"modifiers", 0}};
+}
+
+DialogKind dialogKind(const std::string& type) {
+    if (type == "confirm") return DialogKind::Confirm;
+    if (type == "prompt") return DialogKind::Prompt;
+    if (type == "beforeunload") return DialogKind::BeforeUnload;
+    return DialogKind::Alert;
 }
 
 }  // namespace
@@ -220,10 +246,11 @@ bool PageTarget::sendAttemptLocked(const std::string& method, Json params, Reply
     if (!host || sessionId_.empty()) return false;
     std::weak_ptr<PageTarget> weak = weak_from_this();
     const std::uint64_t epoch = epoch_;
+    const std::uint64_t dialogs = dialogsOpened_;
     Json again = retries > 0 ? params : Json();
     host->send(
         method, std::move(params), sessionId_,
-        [weak, epoch, method, again, onReply, timeout, retries](CdpReply reply) {
+        [weak, epoch, dialogs, method, again, onReply, timeout, retries](CdpReply reply) {
             auto self = weak.lock();
             // While a navigation moves the page to another renderer process, the page's
             // commands are refused for a moment; they are sent again, in order.
@@ -234,7 +261,7 @@ bool PageTarget::sendAttemptLocked(const std::string& method, Json params, Reply
                                  std::move(reply));
                 return;
             }
-            if (self) self->noteReply(epoch, reply);
+            if (self) self->noteReply(epoch, dialogs, reply);
             if (onReply) onReply(std::move(reply));
         },
         timeout);
@@ -265,10 +292,12 @@ void PageTarget::retryLater(std::uint64_t epoch, const std::string& method, Json
     });
 }
 
-void PageTarget::noteReply(std::uint64_t epoch, const CdpReply& reply) {
+void PageTarget::noteReply(std::uint64_t epoch, std::uint64_t dialogs, const CdpReply& reply) {
     std::lock_guard lock(mutex_);
     if (epoch != epoch_ || state_ != State::Ready) return;
     if (reply.error && reply.error->kind == CdpError::Kind::Timeout) {
+        // The input that opened a dialog is answered only after the user answered it.
+        if (dialogOpen_ || dialogs != dialogsOpened_) return;
         if (!hangReported_) {
             log_.warning("Web view page is not responding: " + forLog(url_));
             hangReported_ = true;
@@ -465,7 +494,7 @@ void PageTarget::startScreencastLocked() {
 void PageTarget::click(Vec2 pixel) {
     if (!reviveIfGone(nullptr)) return;
     std::lock_guard lock(mutex_);
-    if (state_ != State::Ready) return;
+    if (state_ != State::Ready || dialogOpen_) return;
     sendLocked("Input.dispatchMouseEvent", mouseEvent("mouseMoved", pixel, "none", 0));
     sendLocked("Input.dispatchMouseEvent", mouseEvent("mousePressed", pixel, "left", 1));
     sendLocked("Input.dispatchMouseEvent", mouseEvent("mouseReleased", pixel, "left", 0));
@@ -475,7 +504,7 @@ void PageTarget::click(Vec2 pixel) {
 void PageTarget::scroll(Vec2 delta, Vec2 pixel) {
     if (!reviveIfGone(nullptr)) return;
     std::lock_guard lock(mutex_);
-    if (state_ != State::Ready) return;
+    if (state_ != State::Ready || dialogOpen_) return;
     Json wheel = mouseEvent("mouseWheel", pixel, "none", 0);
     wheel["deltaX"] = delta.x;
     wheel["deltaY"] = delta.y;
@@ -486,10 +515,35 @@ void PageTarget::scroll(Vec2 delta, Vec2 pixel) {
 void PageTarget::keyInput(const std::string& key) {
     if (!reviveIfGone(nullptr)) return;
     std::lock_guard lock(mutex_);
-    if (state_ != State::Ready) return;
+    if (state_ != State::Ready || dialogOpen_) return;
     for (InputCommand& command : keyCommands(key)) {
         sendLocked(command.method, std::move(command.params));
     }
+    requestFreshFrameLocked();
+}
+
+void PageTarget::touch(TouchType type, Vec2 pixel) {
+    if (!reviveIfGone(nullptr)) return;
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Ready || dialogOpen_) return;
+    sendLocked("Input.dispatchTouchEvent", touchEvent(type, pixel));
+    requestFreshFrameLocked();
+}
+
+void PageTarget::answerDialog(bool accept, const std::string& promptText) {
+    std::lock_guard lock(mutex_);
+    if (!dialogOpen_) return;  // it went meanwhile (navigation, crash)
+    dialogOpen_ = false;
+    Json params = {{"accept", accept}};
+    if (accept) params["promptText"] = promptText;
+    sendLocked("Page.handleJavaScriptDialog", std::move(params),
+               [weak = weak_from_this()](CdpReply reply) {
+                   auto self = weak.lock();
+                   if (self && reply.error) {
+                       self->log_.warning("Web view could not answer a JavaScript dialog: " +
+                                          reply.error->message);
+                   }
+               });
     requestFreshFrameLocked();
 }
 
@@ -579,7 +633,9 @@ void PageTarget::armFreshFrameLocked(std::chrono::steady_clock::duration delay) 
 void PageTarget::freshFrameDue(std::uint64_t epoch) {
     std::lock_guard lock(mutex_);
     freshFramePending_ = false;
-    if (epoch_ != epoch || state_ != State::Ready) return;
+    // A page showing a dialog would hold the screenshot until it is answered; the answer
+    // asks for a fresh frame again.
+    if (epoch_ != epoch || state_ != State::Ready || dialogOpen_) return;
     const auto now = std::chrono::steady_clock::now();
     if (now < freshFrameDue_) return armFreshFrameLocked(freshFrameDue_ - now);
     // The screencast showed the change itself.
@@ -649,14 +705,24 @@ void PageTarget::reportUrl(std::string url) {
 }
 
 void PageTarget::handleDialogLocked(const Json& params) {
-    // Nobody can answer a page's dialog here. Alerts and leave-page prompts are accepted (the
-    // user asked to leave); questions are dismissed, so a page never acts on an answer the
-    // user did not give.
     const std::string type = params.value("type", "alert");
-    const bool accept = type == "alert" || type == "beforeunload";
-    sendLocked("Page.handleJavaScriptDialog", {{"accept", accept}});
-    log_.info("Web view " + std::string(accept ? "accepted" : "dismissed") + " a JavaScript " +
-              forLog(type) + " dialog: " + forLog(params.value("message", "")));
+    if (isKeyboard()) {
+        // The keyboard's own page has nobody to ask and nothing to ask about.
+        sendLocked("Page.handleJavaScriptDialog", {{"accept", true}});
+        log_.warning("Web view keyboard page opened a JavaScript " + forLog(type) + " dialog");
+        return;
+    }
+    PageDialog dialog{.kind = dialogKind(type),
+                      .message = params.value("message", ""),
+                      .defaultPrompt = params.value("defaultPrompt", "")};
+    dialogOpen_ = true;
+    ++dialogsOpened_;
+    sink_->dialogOpened(std::move(dialog));
+}
+
+void PageTarget::dialogGoneLocked() {
+    if (!std::exchange(dialogOpen_, false)) return;
+    sink_->dialogClosed();
 }
 
 void PageTarget::openPopupLocked(const std::string& url) {
@@ -717,6 +783,11 @@ void PageTarget::onEvent(CdpEvent& event) {
     } else if (m == "Page.javascriptDialogOpening") {
         std::lock_guard lock(mutex_);
         handleDialogLocked(p);
+    } else if (m == "Page.javascriptDialogClosed") {
+        // Also sent after our own answer, which has already cleared the flag.
+        std::lock_guard lock(mutex_);
+        dialogGoneLocked();
+        requestFreshFrameLocked();
     } else if (m == "Page.windowOpen") {
         std::lock_guard lock(mutex_);
         if (!isKeyboard() && state_ == State::Ready) openPopupLocked(p.value("url", ""));
@@ -736,6 +807,7 @@ void PageTarget::onCrashed(const std::string& status, FrameDecoder& decoder) {
     if (state_ != State::Ready && state_ != State::Opening) return;
     auto host = host_.lock();
     if (host) host->failPending(sessionId_, "the page crashed");
+    dialogGoneLocked();
     if (state_ == State::Opening) {
         // Not set up yet: start over on the next use.
         state_ = State::Gone;
@@ -761,6 +833,7 @@ void PageTarget::onDetached(FrameDecoder& decoder) {
     if (state_ == State::Closed || state_ == State::Gone) return;
     state_ = State::Gone;
     ++epoch_;
+    dialogGoneLocked();
     if (auto host = host_.lock()) host->failPending(sessionId_, "the page was closed");
     log_.warning("Web view page was closed by the browser: " + forLog(url_) +
                  "; it opens again when used");
@@ -773,6 +846,7 @@ void PageTarget::onBrowserGone(FrameDecoder& decoder) {
     state_ = State::Gone;
     ++epoch_;
     host_.reset();
+    dialogGoneLocked();
     showNoticeLocked(decoder, "The web browser stopped.\nThis page opens again when used.");
 }
 

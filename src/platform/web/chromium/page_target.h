@@ -4,7 +4,11 @@
 // Life of a target: openIfGone() creates it (Target.createTarget with newWindow, so it never
 // becomes a hidden tab), attaches to it (flat session) and enables what the web view needs
 // (page events, the page size as a device-metrics override, focus emulation, the JPEG
-// screencast; for the keyboard page also the runtime and its key binding). Only then is the
+// screencast; for the keyboard page also the runtime and its key binding).
+//
+// JavaScript dialogs go to the web view (PageSink::dialogOpened) and wait for its answer; the
+// page's input and screenshots are held back meanwhile (the page would not answer them).
+// The keyboard page's dialogs are accepted at once. Only then is the
 // page ready, and the first time it reports initialized().
 //
 //   Gone --open--> Opening --set up--> Ready --renderer crash--> Crashed
@@ -79,6 +83,8 @@ public:
     void click(Vec2 pixel);
     void scroll(Vec2 delta, Vec2 pixel);
     void keyInput(const std::string& key);
+    void touch(TouchType type, Vec2 pixel);
+    void answerDialog(bool accept, const std::string& promptText);
     void close();
 
     // --- the backend's slot (main thread) ---
@@ -108,7 +114,8 @@ private:
     void retryLater(std::uint64_t epoch, const std::string& method, Json params,
                     ReplyHandler onReply, std::chrono::milliseconds timeout, int retries,
                     CdpReply refused);
-    void noteReply(std::uint64_t epoch, const CdpReply& reply);
+    // `dialogs`: dialogsOpened_ when the command was sent.
+    void noteReply(std::uint64_t epoch, std::uint64_t dialogs, const CdpReply& reply);
     void afterAttached(std::uint64_t epoch, const std::string& sessionId);
     void becomeReady(std::uint64_t epoch);
     void navigateLocked(const std::string& url);
@@ -133,6 +140,8 @@ private:
     void showNoticeLocked(FrameDecoder& decoder, const std::string& text);
     void reportUrl(std::string url);
     void handleDialogLocked(const Json& params);
+    // The open dialog went without an answer of ours: the web view is told.
+    void dialogGoneLocked();
     void openPopupLocked(const std::string& url);
     bool reviveIfGone(const std::string* url);
 
@@ -160,6 +169,9 @@ private:
     std::string pendingUrl_;  // asked for while opening
     // (error page shown for a refused address, that address), the latest last.
     std::vector<std::pair<std::string, std::string>> refused_;
+    // The page's dialog waits for the web view's answer: the page stalls (screenshots too).
+    bool dialogOpen_ = false;
+    std::uint64_t dialogsOpened_ = 0;  // a command that waited for one is not a hang
     bool initializedReported_ = false;
     bool hangReported_ = false;
     std::uint64_t framesReceived_ = 0;

@@ -63,6 +63,26 @@ public:
              "<!doctype html><body><script>"
              "alert('hello'); const answer = confirm('sure?');" +
                  reportScript("'after-' + answer") + "</script>");
+        // Asks twice, then reports both answers; a navigation it leaves behind asks first.
+        page("/ask",
+             "<!doctype html><body><script>"
+             "const sure = confirm('sure?'); const name = prompt('name?', 'anon');" +
+                 reportScript("'c' + sure + '-p' + name") + "</script>");
+        // A click anywhere asks, then reports the answer.
+        page("/ask-on-click",
+             "<!doctype html><body style='margin:0'><button id=b "
+             "style='display:block;width:100vw;height:100vh'>ask</button><script>"
+             "b.onclick = () => { const sure = confirm('go on?');" +
+                 reportScript("'clicked-' + sure") + "};</script>");
+        // Long, touch-aware: reports its scroll position and whether a touch reached it.
+        page("/long",
+             "<!doctype html><meta name=viewport content='width=device-width'>"
+             "<body style='margin:0;height:40000px;background:linear-gradient(#fff,#048)'>"
+             "<script>let touched = false;"
+             "addEventListener('touchstart', () => touched = true);"
+             "addEventListener('scroll', () => {" +
+                 reportScript("(touched ? 'touch' : 'no-touch') + '-y=' + Math.round(scrollY)") +
+                 "});</script>");
         page("/popup", fullPageLink("/page2", "target=_blank"));
         page("/download-link", fullPageLink("/file"));
         page("/hang",
