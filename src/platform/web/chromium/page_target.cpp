@@ -25,6 +25,10 @@ constexpr int kJpegQuality = 80;
 // this often, this far apart.
 constexpr int kSwapRetries = 25;
 constexpr std::chrono::milliseconds kSwapRetryDelay{20};
+// How long a page's script must go without opening a dialog before a navigation held back
+// for it goes, and the longest it is held.
+constexpr std::chrono::milliseconds kDialogSettle{150};
+constexpr std::chrono::milliseconds kLeaveAtMost{2000};
 // Error pages of refused addresses whose address is still shown when they come back.
 constexpr std::size_t kRefusedPagesKept = 16;
 
@@ -310,6 +314,7 @@ void PageTarget::noteReply(std::uint64_t epoch, std::uint64_t dialogs, const Cdp
 
 void PageTarget::navigateLocked(const std::string& url) {
     url_ = url;
+    if (deferForDialogLocked([this, url] { navigateLocked(url); })) return;
     if (state_ == State::Crashed) {
         log_.info("Web view page reloads after its crash: " + forLog(url));
     }
@@ -377,15 +382,23 @@ void PageTarget::reload() {
     if (state_ == State::Crashed) {
         log_.info("Web view page reloads after its crash: " + forLog(url_));
     }
-    if (state_ == State::Ready || state_ == State::Crashed) {
-        sendLocked("Page.reload", {{"ignoreCache", false}}, {}, timeouts_.navigate);
-    }
+    if (state_ == State::Ready || state_ == State::Crashed) reloadLocked();
+}
+
+void PageTarget::reloadLocked() {
+    if (deferForDialogLocked([this] { reloadLocked(); })) return;
+    sendLocked("Page.reload", {{"ignoreCache", false}}, {}, timeouts_.navigate);
 }
 
 void PageTarget::historyStep(int direction) {
     if (!reviveIfGone(nullptr)) return;
     std::lock_guard lock(mutex_);
     if (state_ != State::Ready) return;
+    if (deferForDialogLocked([this, direction] { historyStepLocked(direction); })) return;
+    historyStepLocked(direction);
+}
+
+void PageTarget::historyStepLocked(int direction) {
     const std::uint64_t epoch = epoch_;
     std::weak_ptr<PageTarget> weak = weak_from_this();
     sendLocked("Page.getNavigationHistory", {}, [weak, epoch, direction](CdpReply reply) {
@@ -534,6 +547,7 @@ void PageTarget::answerDialog(bool accept, const std::string& promptText) {
     std::lock_guard lock(mutex_);
     if (!dialogOpen_) return;  // it went meanwhile (navigation, crash)
     dialogOpen_ = false;
+    dialogAnsweredAt_ = std::chrono::steady_clock::now();
     Json params = {{"accept", accept}};
     if (accept) params["promptText"] = promptText;
     sendLocked("Page.handleJavaScriptDialog", std::move(params),
@@ -712,12 +726,71 @@ void PageTarget::handleDialogLocked(const Json& params) {
         log_.warning("Web view keyboard page opened a JavaScript " + forLog(type) + " dialog");
         return;
     }
+    if (leaving_) {
+        sendLocked("Page.handleJavaScriptDialog", {{"accept", false}});
+        dialogAnsweredAt_ = std::chrono::steady_clock::now();
+        log_.info("Web view dismissed a JavaScript " + forLog(type) +
+                  " dialog of a page it is leaving: " + forLog(params.value("message", "")));
+        return;
+    }
     PageDialog dialog{.kind = dialogKind(type),
                       .message = params.value("message", ""),
                       .defaultPrompt = params.value("defaultPrompt", "")};
     dialogOpen_ = true;
     ++dialogsOpened_;
     sink_->dialogOpened(std::move(dialog));
+}
+
+bool PageTarget::deferForDialogLocked(std::function<void()> navigation) {
+    const auto now = std::chrono::steady_clock::now();
+    if (std::exchange(leaveNow_, false)) return false;
+    if (!dialogOpen_ && !leaving_ && now - dialogAnsweredAt_ >= kDialogSettle) return false;
+    if (!leaving_) leavingSince_ = now;
+    const bool armed = static_cast<bool>(leaving_);
+    leaving_ = std::move(navigation);  // the latest navigation asked for wins
+    if (dialogOpen_) {
+        // Leaving the page answers its question no.
+        dialogOpen_ = false;
+        dialogAnsweredAt_ = now;
+        sendLocked("Page.handleJavaScriptDialog", {{"accept", false}});
+        sink_->dialogClosed();
+    }
+    if (armed) return true;
+    auto host = host_.lock();
+    if (!host) {
+        leaving_ = {};
+        return false;
+    }
+    std::weak_ptr<PageTarget> weak = weak_from_this();
+    host->after(kDialogSettle, [weak, epoch = epoch_] {
+        if (auto self = weak.lock()) self->leaveDue(epoch);
+    });
+    return true;
+}
+
+void PageTarget::leaveDue(std::uint64_t epoch) {
+    std::lock_guard lock(mutex_);
+    if (epoch != epoch_ || !leaving_) return;
+    const auto now = std::chrono::steady_clock::now();
+    const auto quietFor = now - dialogAnsweredAt_;
+    if (quietFor < kDialogSettle && now - leavingSince_ < kLeaveAtMost) {
+        auto host = host_.lock();
+        if (!host) return;
+        std::weak_ptr<PageTarget> weak = weak_from_this();
+        host->after(std::chrono::ceil<std::chrono::milliseconds>(kDialogSettle - quietFor),
+                    [weak, epoch] {
+                        if (auto self = weak.lock()) self->leaveDue(epoch);
+                    });
+        return;
+    }
+    if (state_ != State::Ready && state_ != State::Crashed) {
+        leaving_ = {};
+        return;
+    }
+    std::function<void()> navigation = std::exchange(leaving_, {});
+    leaveNow_ = true;
+    navigation();
+    leaveNow_ = false;
 }
 
 void PageTarget::dialogGoneLocked() {

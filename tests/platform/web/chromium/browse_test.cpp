@@ -14,7 +14,6 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <utility>
 
 namespace hw::web::chromium::testing {
 namespace {
@@ -274,16 +273,8 @@ TEST_F(Browse, AFlickScrollsOnAfterTheFingerLifts) {
     };
     ASSERT_TRUE(chromium->waitFor([&] { return scrolled() > 0; })) << v.url();
     EXPECT_NE(v.url().find("#touch-"), std::string::npos) << v.url();
-    // The finger travelled 0.32 of 860 pixels (275); the page goes on well past that.
-    int last = -1;
-    EXPECT_TRUE(chromium->waitFor(
-        [&] {
-            std::this_thread::sleep_for(50ms);
-            const int now = scrolled();
-            return std::exchange(last, now) == now;  // at rest
-        },
-        10s));
-    EXPECT_GT(last, 400) << v.url();
+    // The finger travelled 0.32 of 860 pixels (275); the page coasts on well past that.
+    EXPECT_TRUE(chromium->waitFor([&] { return scrolled() > 400; }, 5s)) << v.url();
 }
 
 TEST_F(Browse, PopUpsOpenInTheSameWebView) {
