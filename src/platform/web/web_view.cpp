@@ -295,7 +295,8 @@ void WebView::touchAt(TouchType type, Vec2 point) {
     Vec2 pixel = glm::clamp(point, Vec2(0), Vec2(1)) * pagePixels;
     switch (type) {
         case TouchType::Start:
-            if (touching_) page_->touch(TouchType::Cancel, touchLast_);
+            if (touching_)
+                page_->touch(TouchType::Cancel, touchLast_, engine().time().unscaledTime);
             touching_ = true;
             touchStart_ = pixel;
             break;
@@ -312,7 +313,7 @@ void WebView::touchAt(TouchType type, Vec2 point) {
             break;
     }
     touchLast_ = pixel;
-    page_->touch(type, pixel);
+    page_->touch(type, pixel, engine().time().unscaledTime);
 }
 
 // --- dialogs ---
@@ -334,7 +335,8 @@ void WebView::dismissDialogFor(std::string_view what) {
 void WebView::closeDialog() {
     dialog_.reset();
     // A touch the dialog interrupted is cancelled once the page runs again.
-    if (std::exchange(touching_, false) && page_) page_->touch(TouchType::Cancel, touchLast_);
+    if (std::exchange(touching_, false) && page_)
+        page_->touch(TouchType::Cancel, touchLast_, engine().time().unscaledTime);
     dialogClosed.invokeEach(
         [&](const std::exception_ptr& e) { engine().reportException(this, "dialogClosed", e); });
 }

@@ -151,8 +151,10 @@ public:
     virtual void scroll(Vec2 delta, Vec2 pixel) = 0;
     // One key string (key_string.h): a printable character or a named key.
     virtual void keyInput(const std::string& key) = 0;
-    // A touch at a page pixel (one finger). Flicks scroll with the page's own momentum.
-    virtual void touch(TouchType type, Vec2 pixel) = 0;
+    // A touch at a page pixel (one finger). `seconds`: when the finger was there, on a clock
+    // of the caller's that only has to be steady within a touch sequence (the web view's
+    // unscaled engine time); a flick's speed, and so the page's momentum, comes from it.
+    virtual void touch(TouchType type, Vec2 pixel, double seconds) = 0;
     // Answers the dialog the page opened last (PageSink::dialogOpened): OK (`accept`) or
     // Cancel, with the text of a prompt. Nothing happens when no dialog is open.
     virtual void answerDialog(bool accept, const std::string& promptText) = 0;

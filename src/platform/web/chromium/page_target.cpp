@@ -535,11 +535,18 @@ void PageTarget::keyInput(const std::string& key) {
     requestFreshFrameLocked();
 }
 
-void PageTarget::touch(TouchType type, Vec2 pixel) {
+void PageTarget::touch(TouchType type, Vec2 pixel, double seconds) {
     if (!reviveIfGone(nullptr)) return;
     std::lock_guard lock(mutex_);
     if (state_ != State::Ready || dialogOpen_) return;
-    sendLocked("Input.dispatchTouchEvent", touchEvent(type, pixel));
+    // Stamped with the time the finger was there, not the time the event reaches the
+    // browser: on a busy machine events arrive bunched, and a flick would lose its speed.
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (type == TouchType::Start) touchClockOffset_ = now - seconds;
+    Json event = touchEvent(type, pixel);
+    event["timestamp"] = std::min(seconds + touchClockOffset_, now);
+    sendLocked("Input.dispatchTouchEvent", std::move(event));
     requestFreshFrameLocked();
 }
 

@@ -88,7 +88,7 @@ public:
     void click(Vec2 pixel);
     void scroll(Vec2 delta, Vec2 pixel);
     void keyInput(const std::string& key);
-    void touch(TouchType type, Vec2 pixel);
+    void touch(TouchType type, Vec2 pixel, double seconds);
     void answerDialog(bool accept, const std::string& promptText);
     void close();
 
@@ -184,6 +184,9 @@ private:
     bool dialogOpen_ = false;
     std::uint64_t dialogsOpened_ = 0;  // a command that waited for one is not a hang
     std::chrono::steady_clock::time_point dialogAnsweredAt_;
+    // Added to a touch's time to give the browser's clock (seconds since the epoch); set at
+    // the start of each touch sequence.
+    double touchClockOffset_ = 0;
     std::function<void()> leaving_;  // the navigation waiting for the script to settle
     std::chrono::steady_clock::time_point leavingSince_;
     bool leaveNow_ = false;  // leaving_ runs: it goes without waiting again

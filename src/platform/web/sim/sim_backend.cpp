@@ -133,7 +133,7 @@ void SimPage::keyInput(const std::string& key) {
     dirty_ = true;
 }
 
-void SimPage::touch(TouchType type, Vec2 pixel) {
+void SimPage::touch(TouchType type, Vec2 pixel, double seconds) {
     if (!doc_ || dialog_) return;
     switch (type) {
         case TouchType::Start:

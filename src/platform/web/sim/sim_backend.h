@@ -52,7 +52,7 @@ public:
     void click(Vec2 pixel) override;
     void scroll(Vec2 delta, Vec2 pixel) override;
     void keyInput(const std::string& key) override;
-    void touch(TouchType type, Vec2 pixel) override;
+    void touch(TouchType type, Vec2 pixel, double seconds) override;
     void answerDialog(bool accept, const std::string& promptText) override;
 
     // --- inspection ---
