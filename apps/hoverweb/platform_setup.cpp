@@ -4,6 +4,7 @@
 #include "platform/ar/environment.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/debug_lines.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/video_encoder.h"
 #include "platform/ui/ui_service.h"
@@ -49,11 +50,14 @@ Platform setUpPlatform(Engine& engine, const PlatformOptions& options) {
         none.device.supportsAR = false;
         ar::installSimulatedTracker(engine, std::move(none));
     }
+    if (options.debugLines) render::DebugLines::setUp(engine);
     if (!options.render) return platform;
 
     gl::GlRenderer* renderer = nullptr;
     try {
-        renderer = &gl::GlRenderer::setUp(engine);
+        gl::RendererOptions rendering;
+        rendering.drawDebugLines = options.debugLines;
+        renderer = &gl::GlRenderer::setUp(engine, rendering);
     } catch (const gl::GlUnavailableError& e) {
         throw PlatformError(std::string("cannot render: ") + e.what());
     }

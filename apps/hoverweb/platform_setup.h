@@ -28,6 +28,8 @@ struct PlatformOptions {
     std::optional<std::filesystem::path> site;         // sim web site map
     std::optional<std::filesystem::path> environment;  // simulated AR room; none: no AR
     bool render = true;
+    // The engine keeps the lines code draws with Debug::drawLine, and the renderer shows them.
+    bool debugLines = false;
     std::optional<std::filesystem::path> video;  // record every frame into this file
     float fps = 60;
 };

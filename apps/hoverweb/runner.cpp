@@ -10,6 +10,7 @@
 #include "platform/io/scene_file.h"
 #include "platform/io/state_dump.h"
 #include "platform/io/type_registry.h"
+#include "platform/render/debug_lines.h"
 #include "platform/web/key_string.h"
 
 #include <unistd.h>
@@ -142,6 +143,7 @@ public:
         platform.site = scenario_.site;
         platform.environment = scenario_.environment;
         platform.render = options_.render;
+        platform.debugLines = scenario_.debugLines;
         platform.video = options_.video ? std::optional(options_.out / "video.mp4") : std::nullopt;
         platform.fps = scenario_.fps;
         platform_ = setUpPlatform(engine_, platform);
@@ -444,6 +446,32 @@ private:
         if (e.atLeast && n < *e.atLeast) {
             throw StepFailure{"expected the log line \"" + e.text + "\" at least " +
                               std::to_string(*e.atLeast) + " times, found " + std::to_string(n)};
+        }
+    }
+
+    void expect(const DebugLineExpectation& e, io::Json& trace) {
+        const render::DebugLines* lines = engine_.findService<render::DebugLines>();
+        if (!lines) throw StepFailure{"the engine keeps no debug lines"};
+        int n = 0;
+        for (const render::DebugLine& l : lines->visible()) {
+            const Vec4 d = glm::abs(l.color.toVec4() - (e.color ? e.color->toVec4() : Vec4(0)));
+            if (!e.color || glm::all(glm::lessThanEqual(d, Vec4(kDebugLineColorTolerance)))) ++n;
+        }
+        trace["actual"] = n;
+        std::string which = "debug lines";
+        if (e.color) {
+            char colour[96];
+            std::snprintf(colour, sizeof colour, " of colour [%g, %g, %g, %g]", e.color->r,
+                          e.color->g, e.color->b, e.color->a);
+            which += colour;
+        }
+        if (e.count && n != *e.count) {
+            throw StepFailure{"expected " + std::to_string(*e.count) + " " + which +
+                              " in the frame, found " + std::to_string(n)};
+        }
+        if (e.atLeast && n < *e.atLeast) {
+            throw StepFailure{"expected at least " + std::to_string(*e.atLeast) + " " + which +
+                              " in the frame, found " + std::to_string(n)};
         }
     }
 

@@ -79,7 +79,15 @@ TouchPhase readPhase(const io::JsonReader& r) {
     r.expected("\"began\", \"moved\", \"ended\" or \"canceled\"");
 }
 
-ExpectAction readExpect(const io::JsonReader& r) {
+// A count of things found: "count" exactly or "atLeast"; one of them is required.
+void readCount(const io::JsonReader& r, const char* what, std::optional<int>& count,
+               std::optional<int>& atLeast) {
+    if (auto c = r.find("count")) count = c->asInt();
+    if (auto a = r.find("atLeast")) atLeast = a->asInt();
+    if (!count && !atLeast) r.fail(std::string(what) + " needs \"count\" or \"atLeast\"");
+}
+
+ExpectAction readExpect(const io::JsonReader& r, bool debugLines) {
     if (r.has("component")) {
         r.expectOnly({"component", "index", "field", "equals", "near"});
         FieldExpectation f{readTarget(r), r.at("equals").json(), std::nullopt};
@@ -92,10 +100,26 @@ ExpectAction readExpect(const io::JsonReader& r) {
     if (r.has("log")) {
         r.expectOnly({"log", "count", "atLeast"});
         LogExpectation l{r.at("log").asString()};
-        if (auto c = r.find("count")) l.count = c->asInt();
-        if (auto a = r.find("atLeast")) l.atLeast = a->asInt();
-        if (!l.count && !l.atLeast) r.fail("a log expectation needs \"count\" or \"atLeast\"");
+        readCount(r, "a log expectation", l.count, l.atLeast);
         return {l};
+    }
+    if (r.has("debugLines")) {
+        r.expectOnly({"debugLines", "count", "atLeast"});
+        const io::JsonReader which = r.at("debugLines");
+        DebugLineExpectation d;
+        if (which.isArray()) {
+            d.color = which.asColor();
+        } else if (!which.isString() || which.asString() != "any") {
+            which.expected("\"any\" or a colour [r, g, b, a]");
+        }
+        readCount(r, "a debug-line expectation", d.count, d.atLeast);
+        // Without the switch nothing keeps the lines, and the check could only fail.
+        if (!debugLines) {
+            r.fail(
+                "debug lines are off in this scenario: set \"debugLines\": true at the top "
+                "level");
+        }
+        return {d};
     }
     if (r.has("count")) {
         r.expectOnly({"count", "equals"});
@@ -119,10 +143,12 @@ ExpectAction readExpect(const io::JsonReader& r) {
         }
         return {o};
     }
-    r.fail("expected one of \"component\", \"count\", \"log\" or \"object\"");
+    r.fail(
+        "expected one of \"component\", \"count\", \"log\", \"object\" or "
+        "\"debugLines\"");
 }
 
-Action readAction(const io::JsonReader& step) {
+Action readAction(const io::JsonReader& step, bool debugLines) {
     static const std::array<std::string_view, 12> kActions = {
         "camera", "tap", "drag",   "touch",       "mouse",    "scroll",
         "keys",   "key", "button", "inputModule", "snapshot", "expect"};
@@ -238,7 +264,7 @@ Action readAction(const io::JsonReader& step) {
         }
         return SnapshotAction{file};
     }
-    return readExpect(r);
+    return readExpect(r, debugLines);
 }
 
 // The folder to serve.
@@ -306,7 +332,7 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
     auto doc = std::make_shared<const io::Json>(substitute(original.json(), serverUrl));
     const io::JsonReader root(doc, doc.get(), original.file(), "");
     root.expectOnly({"scene", "environment", "site", "web", "screen", "fps", "until", "serve",
-                     "set", "steps", "description"});
+                     "debugLines", "set", "steps", "description"});
     Scenario s;
     s.file = root.file();
     s.scene = root.resolvePath(root.at("scene").asString());
@@ -326,6 +352,7 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
     if (!(s.fps >= 1 && s.fps <= 1000)) root.at("fps").expected("frames per second from 1 to 1000");
     if (auto u = root.find("until")) s.until = readSeconds(*u, false);
     s.serve = readServeFolder(root);
+    if (auto d = root.find("debugLines")) s.debugLines = d->asBool();
     if (auto set = root.find("set")) {
         for (const auto& e : set->items()) {
             e.expectOnly({"target", "component", "field", "value"});
@@ -341,7 +368,7 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
                 step.at("at").fail("the step is after \"until\" (" + describeSeconds(*s.until) +
                                    " s), so it would never run");
             }
-            s.steps.push_back({at, readAction(step), step.path()});
+            s.steps.push_back({at, readAction(step, s.debugLines), step.path()});
         }
     }
     std::stable_sort(s.steps.begin(), s.steps.end(),

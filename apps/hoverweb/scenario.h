@@ -110,8 +110,18 @@ struct ObjectExpectation {
     std::optional<Vec3> scale;
     double near = 1e-4;
 };
+// The debug lines shown in the frame just run, all of them or those of one colour (each
+// channel within kDebugLineColorTolerance).
+struct DebugLineExpectation {
+    std::optional<Color> color;
+    std::optional<int> count;
+    std::optional<int> atLeast;
+};
+inline constexpr float kDebugLineColorTolerance = 0.01f;
 struct ExpectAction {
-    std::variant<FieldExpectation, CountExpectation, LogExpectation, ObjectExpectation> check;
+    std::variant<FieldExpectation, CountExpectation, LogExpectation, ObjectExpectation,
+                 DebugLineExpectation>
+        check;
 };
 
 using Action = std::variant<CameraAction, TapAction, DragAction, TouchAction, MouseAction,
@@ -146,6 +156,8 @@ struct Scenario {
     float fps = 60;
     std::optional<double> until;
     std::optional<std::filesystem::path> serve;
+    // The engine keeps debug lines and the renderer draws them (F3 in the viewer).
+    bool debugLines = false;
     std::vector<SetEntry> set;
     std::vector<Step> steps;  // sorted by `at`, stable
 

@@ -47,6 +47,7 @@ public:
             platform.web = options_.web.value_or(scenario_->web);
             platform.site = scenario_->site;
             platform.environment = scenario_->environment;
+            platform.debugLines = scenario_->debugLines;
             screen = scenario_->screen;
         } else if (options_.web) {
             platform.web = *options_.web;
@@ -64,6 +65,7 @@ public:
         renderer.context.width = window.x;
         renderer.context.height = window.y;
         renderer.context.title = "hoverweb view: " + scene.name() + " (web: " + backend + ")";
+        renderer.drawDebugLines = platform.debugLines;  // F3 switches them from here on
         gl::GlRenderer* gl = nullptr;
         try {
             gl = &gl::GlRenderer::setUp(engine_, renderer);

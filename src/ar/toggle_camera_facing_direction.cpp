@@ -21,11 +21,27 @@ namespace {
 const auto registration = ToggleCameraFacingDirectionFields::add();
 }  // namespace
 
+void ToggleCameraFacingDirection::setSession(Ref<ar::ARSession> value) {
+    m_Session = std::move(value);
+    sessionGiven_ = static_cast<bool>(m_Session);
+}
+
+void ToggleCameraFacingDirection::start() {
+    sessionGiven_ = sessionGiven_ || m_Session;
+}
+
+ar::ARSession* ToggleCameraFacingDirection::currentSession() {
+    if (!m_Session && sessionGiven_) {
+        m_Session = Ref<ar::ARSession>(engine().findObjectOfType<ar::ARSession>());
+    }
+    return m_Session.get();
+}
+
 void ToggleCameraFacingDirection::update() {
     ar::ARCameraManager* camera = m_CameraManager.get();
     const Input& input = engine().input();
-    if (!camera || !m_Session || input.touchCount() == 0) return;
-    if (input.getTouch(0).phase != TouchPhase::Began) return;
+    if (!camera || input.touchCount() == 0) return;
+    if (input.getTouch(0).phase != TouchPhase::Began || !currentSession()) return;
     const bool userFacing = camera->requestedFacingDirection() == ar::CameraFacingDirection::User;
     camera->setRequestedFacingDirection(userFacing ? ar::CameraFacingDirection::World
                                                    : ar::CameraFacingDirection::User);

@@ -1,6 +1,8 @@
 // Session reloader: reload without a session or a template, the button listeners after any
-// number of reloads (one per button, bound to the current session), and a double request.
+// number of reloads (one per button, bound to the current session), a double request, and
+// the camera flip that keeps working after reloads.
 #include "ar/session_reloader.h"
+#include "ar/toggle_camera_facing_direction.h"
 
 #include "ar/session_utilities_fixture.h"
 
@@ -121,6 +123,34 @@ TEST_F(SessionReloaderTest, TwoRequestsInOneFrameMakeOneSession) {
     reloader->ReloadSession();  // the next reload works again
     frames(2);
     EXPECT_EQ(liveSessions(), 1u);
+}
+
+// The flip was given the first session; a reload destroys it, and the flip must not go dead.
+TEST_F(SessionReloaderTest, TheCameraFlipFollowsTheReloadedSession) {
+    auto& toggle = camera->gameObject().addComponent<ToggleCameraFacingDirection>();
+    toggle.setCameraManager(Ref<ar::ARCameraManager>(cameraManager));
+    toggle.setSession(Ref<ar::ARSession>(session));
+    // Whether one tap changes the requested direction.
+    auto tapFlips = [&] {
+        const ar::CameraFacingDirection before = cameraManager->requestedFacingDirection();
+        touch(TouchPhase::Began);
+        touch(TouchPhase::Ended);
+        return cameraManager->requestedFacingDirection() != before;
+    };
+    for (int k = 1; k <= 2; ++k) {
+        SCOPED_TRACE("reload " + std::to_string(k));
+        reloadInAFrame();
+        frames();
+        EXPECT_TRUE(tapFlips());
+        EXPECT_EQ(toggle.session(), reloader->session);
+    }
+
+    // A reload without a template leaves no session: taps flip nothing, and nothing breaks.
+    reloader->sessionTemplate = nullptr;
+    reloadInAFrame();
+    frames();
+    EXPECT_FALSE(tapFlips());
+    EXPECT_EQ(engine.log().countContaining("DeadObjectError"), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The shipped materials demo driven through the pointer-event system: the mouse opens the
 // menu, moves onto a swatch in one frame, previews and presses; leaving closes the menu by
-// itself and the object opens again; a finger slides from the object onto a swatch.
+// itself and the object opens again; a finger slides from the object onto a swatch; the gaze
+// opens the menu and a dwell on a swatch applies it.
+#include "gaze/nvr_gaze_input_module.h"
 #include "materials/material_changer.h"
 #include "materials/material_changer_button.h"
 #include "materials/material_changer_menu.h"
@@ -13,6 +15,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/touch_input_module.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,24 @@ protected:
     void mouseTo(Vec2 p) {
         engine.input().queueMousePosition(p);
         frames();
+    }
+    // The gaze module runs instead of the touch module, as F2 switches them in the viewer.
+    void useGaze() {
+        SceneObject* events = engine.find("EventSystem");
+        events->getComponent<ui::TouchInputModule>()->setEnabled(false);
+        events->getComponent<gaze::NvrGazeInputModule>()->setEnabled(true);
+        frames();
+    }
+    void lookAt(const Vec3& world) {
+        Transform& t = camera->transform();
+        t.setRotation(math::lookRotation(world - t.position()));
+        frames();
+    }
+    MaterialChangerButton& buttonComponent(int i) const {
+        return *changer->currentMenu->container()
+                    ->child(i)
+                    ->gameObject()
+                    .getComponent<MaterialChangerButton>();
     }
 
     Engine engine;
@@ -119,6 +140,30 @@ TEST_F(MaterialsDemoTest, AFingerSlidesFromTheObjectOntoASwatch) {
     EXPECT_TRUE(hover->activeSelf());
     EXPECT_EQ(shown(), chosen);
     EXPECT_EQ(chosen, "gem_sapphire");
+}
+
+// A swatch looked at while its button is not yet enabled is not previewed, so what the gem
+// shows afterwards comes from the dwell click alone.
+TEST_F(MaterialsDemoTest, TheGazeOpensTheMenuAndADwellOnASwatchAppliesIt) {
+    useGaze();
+    lookAt(engine.find("Gem")->transform().position());
+    ASSERT_TRUE(changer->currentMenu);
+    frames(7);  // the ring has grown; its buttons wait out their 0.3 s
+    lookAt(changer->currentMenu->container()->child(2)->position());
+    ASSERT_FALSE(buttonComponent(2).buttonEnabled);
+    EXPECT_TRUE(changer->pointerOverButton);
+    EXPECT_TRUE(hover->activeSelf());
+    frames(40);
+    EXPECT_TRUE(buttonComponent(2).buttonEnabled);
+    EXPECT_EQ(shown(), "gem_ruby");
+    frames(8);  // past the 1.5 s dwell
+    EXPECT_EQ(shown(), "gem_sapphire");
+
+    lookAt(Vec3(0.8f, 1.4f, 1));  // away from the gem and its ring
+    frames(2);
+    EXPECT_FALSE(changer->currentMenu);
+    EXPECT_TRUE(hover->activeSelf());
+    EXPECT_EQ(shown(), "gem_sapphire");
 }
 
 }  // namespace

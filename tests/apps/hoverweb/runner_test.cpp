@@ -79,6 +79,27 @@ TEST(RunnerTest, BadFilesExitTwoNamingFileAndPath) {
     }
 }
 
+// The placement preview's box cast, counted by colour: the lines are kept and checked whether
+// or not a renderer draws them, and a wrong count names what was found.
+TEST(RunnerTest, DebugLinesAreCountedByColourWithoutARenderer) {
+    const auto boxCast =
+        std::filesystem::path(HOVERWEB_SOURCE_DIR) / "tests/ar/scenarios/preview_box_cast.json";
+    const RunResult ok = runScenario(boxCast, quiet("boxcast"));
+    EXPECT_EQ(ok.exitCode, 0) << ok.message;
+
+    const auto file = std::filesystem::temp_directory_path() / "hoverweb-debug-lines.json";
+    std::ofstream(file) << R"({"scene": ")" HOVERWEB_SOURCE_DIR R"(/assets/scenes/ar_browser.json",
+        "environment": ")" HOVERWEB_SOURCE_DIR R"(/assets/environments/room.json",
+        "fps": 30, "debugLines": true, "steps": [
+        {"at": 0, "camera": {"position": [0, 1.45, 0], "lookAt": [0, 0, 1.5]}},
+        {"at": 3, "expect": {"debugLines": [0.25, 0.85, 1, 1], "atLeast": 1}}]})";
+    const RunResult wrong = runScenario(file, quiet("debuglines"));
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_EQ(wrong.message,
+              "step 1 (steps[1]) at 3.00 s: expected at least 1 debug lines of colour "
+              "[0.25, 0.85, 1, 1] in the frame, found 0");
+}
+
 // A tracker that jumps to the edge of the float range while a window follows the camera:
 // the poses that would overflow are refused, and the window comes back with the camera.
 TEST(RunnerTest, CameraAtTheEdgeOfTheFloatRangeLeavesEveryPoseFinite) {

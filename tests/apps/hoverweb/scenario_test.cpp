@@ -68,6 +68,24 @@ TEST(ScenarioTest, ReadsTheGazeSteps) {
     EXPECT_EQ(where.near, 0.5);
 }
 
+TEST(ScenarioTest, ReadsTheDebugLineSwitchAndChecks) {
+    EXPECT_FALSE(parse(R"({"scene": "s"})").debugLines);
+    const Scenario s = parse(R"({"scene": "s", "debugLines": true, "steps": [
+        {"at": 1, "expect": {"debugLines": "any", "count": 0}},
+        {"at": 2, "expect": {"debugLines": [1, 0.3, 0.25, 1], "atLeast": 32}}
+    ]})");
+    EXPECT_TRUE(s.debugLines);
+    const auto check = [&](int i) {
+        return std::get<DebugLineExpectation>(std::get<ExpectAction>(s.steps[i].action).check);
+    };
+    EXPECT_FALSE(check(0).color);
+    EXPECT_EQ(check(0).count, 0);
+    ASSERT_TRUE(check(1).color);
+    EXPECT_EQ(*check(1).color, Color(1, 0.3f, 0.25f, 1));
+    EXPECT_EQ(check(1).atLeast, 32);
+    EXPECT_FALSE(check(1).count);
+}
+
 TEST(ScenarioTest, KeyStringsSplitTextAndNamedKeys) {
     EXPECT_EQ(parseKeys("a{Backspace}b"), (std::vector<std::string>{"a", "Backspace", "b"}));
     EXPECT_EQ(parseKeys("{{x}}"), (std::vector<std::string>{"{", "x", "}"}));
@@ -160,7 +178,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"objectWithoutCheck",
                 R"({"scene": "s", "steps": [{"at": 0, "expect": {"object": "Ball"}}]})",
                 "an object expectation needs \"active\", \"position\", \"rotation\" or "
-                "\"scale\""}),
+                "\"scale\""},
+        BadCase{"debugLinesNotBool", R"({"scene": "s", "debugLines": "on"})",
+                "debugLines: expected"},
+        BadCase{
+            "debugLinesOff",
+            R"({"scene": "s", "steps": [{"at": 0, "expect": {"debugLines": "any", "count": 1}}]})",
+            "steps[0].expect: debug lines are off in this scenario: set \"debugLines\": true"},
+        BadCase{
+            "debugLinesBadFilter",
+            R"({"scene": "s", "debugLines": true, "steps": [{"at": 0, "expect": {"debugLines": "red", "count": 1}}]})",
+            "steps[0].expect.debugLines: expected \"any\" or a colour [r, g, b, a]"},
+        BadCase{
+            "debugLinesWithoutCount",
+            R"({"scene": "s", "debugLines": true, "steps": [{"at": 0, "expect": {"debugLines": "any"}}]})",
+            "a debug-line expectation needs \"count\" or \"atLeast\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
