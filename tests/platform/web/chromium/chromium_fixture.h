@@ -79,7 +79,7 @@ public:
              "<!doctype html><meta name=viewport content='width=device-width'>"
              "<body style='margin:0;height:40000px;background:linear-gradient(#fff,#048)'>"
              "<script>let touched = false;"
-             "addEventListener('touchstart', () => touched = true);"
+             "addEventListener('touchstart', () => touched = true, {passive: true});"
              "addEventListener('scroll', () => {" +
                  reportScript("(touched ? 'touch' : 'no-touch') + '-y=' + Math.round(scrollY)") +
                  "});</script>");
