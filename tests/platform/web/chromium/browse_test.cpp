@@ -255,6 +255,24 @@ TEST_F(Browse, ANavigationTakesThePageAwayFromItsDialog) {
     EXPECT_EQ(chromium->logged("Web view page is not responding"), 0u);
 }
 
+TEST_F(Browse, APageAsksBeforeItIsLeftAndStaysWhenTheAnswerIsNo) {
+    WebView& v = view();
+    const Connection asked = v.dialogOpened.subscribe([](const PageDialog&) {});
+    chromium->load(v, url("/leave"));
+    v.clickAt({0.5f, 0.5f});  // the user's gesture, which lets it ask
+    chromium->waitForUrl(v, url("/leave#clicked"));
+    v.loadUrl(url("/page2"));
+    ASSERT_TRUE(chromium->waitFor([&] { return v.dialog().has_value(); }));
+    EXPECT_EQ(v.dialog()->kind, DialogKind::BeforeUnload);
+    v.answerDialog(false);
+    for (int i = 0; i < 30; ++i) chromium->step();
+    EXPECT_EQ(v.url(), url("/leave#clicked"));
+    v.loadUrl(url("/page2"));
+    ASSERT_TRUE(chromium->waitFor([&] { return v.dialog().has_value(); }));
+    v.answerDialog(true);
+    chromium->waitForUrl(v, url("/page2"));
+}
+
 TEST_F(Browse, AFlickScrollsOnAfterTheFingerLifts) {
     WebView& v = view();
     chromium->load(v, url("/long"));

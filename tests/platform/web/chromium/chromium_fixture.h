@@ -74,6 +74,14 @@ public:
              "style='display:block;width:100vw;height:100vh'>ask</button><script>"
              "b.onclick = () => { const sure = confirm('go on?');" +
                  reportScript("'clicked-' + sure") + "};</script>");
+        // Asks before it is left (the browser lets it once the user has clicked on it);
+        // reports the click.
+        page("/leave",
+             "<!doctype html><body style='margin:0'><div id=d "
+             "style='width:100vw;height:100vh;background:#2060c0'></div><script>"
+             "addEventListener('beforeunload', e => { e.preventDefault(); e.returnValue = ''; });"
+             "d.onclick = () => {" +
+                 reportScript("'clicked'") + "};</script>");
         // Long, touch-aware: reports its scroll position and whether a touch reached it.
         page("/long",
              "<!doctype html><meta name=viewport content='width=device-width'>"
