@@ -258,7 +258,8 @@ TEST_F(Browse, ANavigationTakesThePageAwayFromItsDialog) {
 TEST_F(Browse, APageAsksBeforeItIsLeftAndStaysWhenTheAnswerIsNo) {
     WebView& v = view();
     const Connection asked = v.dialogOpened.subscribe([](const PageDialog&) {});
-    chromium->load(v, url("/leave"));
+    v.loadUrl(url("/leave"));
+    chromium->waitForUrl(v, url("/leave#ready"));
     v.clickAt({0.5f, 0.5f});  // the user's gesture, which lets it ask
     chromium->waitForUrl(v, url("/leave#clicked"));
     v.loadUrl(url("/page2"));
@@ -275,7 +276,8 @@ TEST_F(Browse, APageAsksBeforeItIsLeftAndStaysWhenTheAnswerIsNo) {
 
 TEST_F(Browse, AFlickScrollsOnAfterTheFingerLifts) {
     WebView& v = view();
-    chromium->load(v, url("/long"));
+    v.loadUrl(url("/long"));
+    chromium->waitForUrl(v, url("/long#ready"));
     // A quick upward flick over a third of the page, at the frame rate of a phone.
     v.touchAt(TouchType::Start, Vec2(0.5f, 0.8f));
     for (int i = 1; i <= 8; ++i) {

@@ -140,7 +140,8 @@ TEST_F(Faults, APageHeldByItsDialogIsNotHungAndItsCrashTakesTheDialog) {
     ChromiumEngine chromium(settings(0));
     WebView& v = chromium.readyView();
     const Connection asked = v.dialogOpened.subscribe([](const PageDialog&) {});
-    chromium.load(v, site.url("/ask-on-click"));
+    v.loadUrl(site.url("/ask-on-click"));
+    chromium.waitForUrl(v, site.url("/ask-on-click#ready"));
     // The click's own command is answered only once the user has answered: longer than the
     // command timeout.
     v.clickAt({0.5f, 0.5f});
