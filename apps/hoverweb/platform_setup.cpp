@@ -72,6 +72,9 @@ Platform setUpPlatform(Engine& engine, const PlatformOptions& options) {
             return false;
         }
     };
+    platform.picture = [renderer, &engine](const Camera& camera) {
+        return renderer->renderCamera(camera, engine.screen().width(), engine.screen().height());
+    };
     if (options.video) {
         if (!gl::VideoEncoder::available()) {
             engine.log().warning("No video: ffmpeg is not installed");

@@ -4,9 +4,11 @@
 // when asked for, the renderer.
 
 #include "platform/engine/camera.h"
+#include "platform/render/texture.h"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -40,6 +42,9 @@ struct Platform {
     // Renders `camera` into a PNG file; empty when there is no renderer.
     std::function<bool(const Camera& camera, const std::filesystem::path& file, std::string& error)>
         snapshot;
+    // Renders `camera` at the screen's size and returns the picture; empty when there is no
+    // renderer.
+    std::function<std::unique_ptr<render::Texture>(const Camera& camera)> picture;
     // Flushes what the platform records (the video); may be empty.
     std::function<void()> finish;
 };

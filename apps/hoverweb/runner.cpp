@@ -15,12 +15,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <deque>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 namespace hw::app {
@@ -332,15 +334,7 @@ private:
     void perform(const MouseAction& a, io::Json& trace, double) {
         trace["kind"] = "mouse";
         if (a.position) {
-            Vec2 p;
-            if (const auto* at = std::get_if<ObjectPoint>(&*a.position)) {
-                SceneObject* o = findInLiveScenes(engine_, at->path);
-                if (!o) throw StepFailure{"no object at " + at->path};
-                trace["object"] = o->path();
-                p = Vec2(camera().worldToScreenPoint(o->transform().transformPoint(at->point)));
-            } else {
-                p = std::get<Vec2>(*a.position);
-            }
+            const Vec2 p = screenPosition(*a.position, trace);
             engine_.input().queueMousePosition(p);
             trace["position"] = {p.x, p.y};
         }
@@ -354,6 +348,16 @@ private:
             trace["button"] = a.button;
             trace["down"] = *a.down;
         }
+    }
+
+    // A screen point as given, or where the main camera draws a point of an object.
+    Vec2 screenPosition(const std::variant<Vec2, ObjectPoint>& where, io::Json& trace) {
+        const auto* at = std::get_if<ObjectPoint>(&where);
+        if (!at) return std::get<Vec2>(where);
+        SceneObject* o = findInLiveScenes(engine_, at->path);
+        if (!o) throw StepFailure{"no object at " + at->path};
+        trace["object"] = o->path();
+        return Vec2(camera().worldToScreenPoint(o->transform().transformPoint(at->point)));
     }
 
     void perform(const ScrollAction& a, io::Json& trace, double) {
@@ -495,6 +499,34 @@ private:
         if (e.rotation && math::angle(t.rotation(), math::euler(*e.rotation)) > e.near) {
             throw StepFailure{e.path + " rotation is " + math::toString(t.eulerAngles()) +
                               ", expected " + math::toString(*e.rotation)};
+        }
+    }
+
+    void expect(const PixelExpectation& e, io::Json& trace) {
+        const Vec2 p = screenPosition(e.where, trace);
+        trace["position"] = {p.x, p.y};
+        if (!platform_.picture) {
+            trace["skipped"] = "no renderer";
+            return;
+        }
+        const std::unique_ptr<render::Texture> picture = platform_.picture(camera());
+        const int x = static_cast<int>(std::floor(p.x));
+        const int row = picture->height() - 1 - static_cast<int>(std::floor(p.y));
+        if (x < 0 || x >= picture->width() || row < 0 || row >= picture->height()) {
+            throw StepFailure{"the pixel " + math::toString(p) + " is outside the " +
+                              std::to_string(picture->width()) + " x " +
+                              std::to_string(picture->height()) + " picture"};
+        }
+        const Color c = picture->getPixel(x, row);
+        trace["actual"] = {c.r, c.g, c.b};
+        const float off = std::max(
+            {std::abs(c.r - e.color.r), std::abs(c.g - e.color.g), std::abs(c.b - e.color.b)});
+        if (off > e.near) {
+            std::ostringstream text;
+            text << "the pixel " << math::toString(p) << " is (" << c.r << ", " << c.g << ", "
+                 << c.b << "), expected (" << e.color.r << ", " << e.color.g << ", " << e.color.b
+                 << ") within " << e.near;
+            throw StepFailure{text.str()};
         }
     }
 

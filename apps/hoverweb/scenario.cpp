@@ -79,6 +79,14 @@ TouchPhase readPhase(const io::JsonReader& r) {
     r.expected("\"began\", \"moved\", \"ended\" or \"canceled\"");
 }
 
+// A screen point [x, y], or {"object": path, "point": [x, y, z]}.
+std::variant<Vec2, ObjectPoint> readPointerPosition(const io::JsonReader& p) {
+    if (!p.isObject()) return p.asVec2();
+    p.expectOnly({"object", "point"});
+    return ObjectPoint{p.at("object").asString(),
+                       p.has("point") ? p.at("point").asVec3() : Vec3(0)};
+}
+
 // A count of things found: "count" exactly or "atLeast"; one of them is required.
 void readCount(const io::JsonReader& r, const char* what, std::optional<int>& count,
                std::optional<int>& atLeast) {
@@ -143,9 +151,18 @@ ExpectAction readExpect(const io::JsonReader& r, bool debugLines) {
         }
         return {o};
     }
+    if (r.has("pixel")) {
+        r.expectOnly({"pixel", "color", "near"});
+        PixelExpectation p{readPointerPosition(r.at("pixel")), r.at("color").asColor()};
+        if (auto n = r.find("near")) {
+            p.near = n->asDouble();
+            if (p.near < 0) n->expected("a tolerance of 0 or more");
+        }
+        return {p};
+    }
     r.fail(
-        "expected one of \"component\", \"count\", \"log\", \"object\" or "
-        "\"debugLines\"");
+        "expected one of \"component\", \"count\", \"log\", \"object\", \"debugLines\" "
+        "or \"pixel\"");
 }
 
 Action readAction(const io::JsonReader& step, bool debugLines) {
@@ -211,15 +228,7 @@ Action readAction(const io::JsonReader& step, bool debugLines) {
     if (*name == "mouse") {
         r.expectOnly({"position", "by", "button", "down"});
         MouseAction m;
-        if (auto p = r.find("position")) {
-            if (p->isObject()) {
-                p->expectOnly({"object", "point"});
-                m.position = ObjectPoint{p->at("object").asString(),
-                                         p->has("point") ? p->at("point").asVec3() : Vec3(0)};
-            } else {
-                m.position = p->asVec2();
-            }
-        }
+        if (auto p = r.find("position")) m.position = readPointerPosition(*p);
         if (auto b = r.find("by")) m.by = b->asVec2();
         if (m.position && m.by) r.fail("give \"position\" or \"by\", not both");
         m.button = r.get("button", 0);

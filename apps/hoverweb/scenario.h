@@ -110,6 +110,13 @@ struct ObjectExpectation {
     std::optional<Vec3> scale;
     double near = 1e-4;
 };
+// The colour of the main camera's picture at a screen point, or where a point of an object
+// is drawn: every channel (r, g, b, 0 to 1) within `near`.
+struct PixelExpectation {
+    std::variant<Vec2, ObjectPoint> where;
+    Color color;
+    double near = 0.05;
+};
 // The debug lines shown in the frame just run, all of them or those of one colour (each
 // channel within kDebugLineColorTolerance).
 struct DebugLineExpectation {
@@ -120,7 +127,7 @@ struct DebugLineExpectation {
 inline constexpr float kDebugLineColorTolerance = 0.01f;
 struct ExpectAction {
     std::variant<FieldExpectation, CountExpectation, LogExpectation, ObjectExpectation,
-                 DebugLineExpectation>
+                 DebugLineExpectation, PixelExpectation>
         check;
 };
 

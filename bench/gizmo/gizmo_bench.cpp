@@ -3,8 +3,10 @@
 // headless frame drawing those 2,000 wires against the same frame without them (target: at
 // most 2 ms more on llvmpipe); push and undo of a drag of 10 objects of 10,000 vertices
 // each (target 2 ms each), with the history's memory after 100 pushes that changed no
-// vertices as a counter (target under 1 MB). BM_WireFrame: 0 without wires, 1 with the
-// 2,000 wires drawn, 2 with them disabled (what walking their objects costs alone).
+// vertices as a counter (target under 1 MB). BM_WireFrame: the renderer's frame, 0 without
+// the wireframe, 1 with the 2,000 wires drawn. BM_WireFrameTurning: a whole engine frame
+// (update, late update, rendering) while the object turns, 0 unselected, 1 selected (its
+// wires follow the object every frame).
 
 #include "gizmo/gizmo_history.h"
 #include "gizmo/gizmo_meshes.h"
@@ -15,7 +17,6 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/gl/gl_renderer.h"
-#include "platform/render/line_renderer.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -135,22 +136,42 @@ void BM_SelectWithWires(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectWithWires)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_WireFrame(benchmark::State& state) {
-    Scene s(true);
-    s.gizmo();
-    SceneObject& o = s.object("Mesh", Vec3(0, 0, 0), makeFacetedSphere(50, 20));
-    o.transform().setLocalScale(Vec3(4));
-    o.getComponent<gizmoSelectable>()->selected = state.range(0) != 0;
-    s.frame();
-    s.frame();
-    if (state.range(0) == 2) {
-        for (render::LineRenderer* l : s.engine.findObjectsOfType<render::LineRenderer>())
-            l->setEnabled(false);
+// A rendered scene with an object of 2,000 triangles, selected when `selected`.
+struct WireScene {
+    explicit WireScene(bool selected) : s(true) {
+        s.gizmo();
+        object = &s.object("Mesh", Vec3(0, 0, 0), makeFacetedSphere(50, 20));
+        object->transform().setLocalScale(Vec3(4));
+        object->getComponent<gizmoSelectable>()->selected = selected;
+        s.frame();
+        s.frame();
     }
-    for (auto _ : state) s.renderer->render();
+    Scene s;
+    SceneObject* object = nullptr;
+};
+
+void BM_WireFrame(benchmark::State& state) {
+    WireScene w(state.range(0) != 0);
+    for (auto _ : state) {
+        w.s.renderer->render();
+        w.s.renderer->finishGpu();  // the frame is drawn, not just handed to the driver
+    }
     state.counters["wires"] = double(state.range(0) ? 2000 : 0);
 }
-BENCHMARK(BM_WireFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WireFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WireFrameTurning(benchmark::State& state) {
+    WireScene w(state.range(0) != 0);
+    float angle = 0;
+    for (auto _ : state) {
+        angle += 1;
+        w.object->transform().setLocalEulerAngles(Vec3(0, angle, 0));
+        w.s.frame();
+        w.s.renderer->finishGpu();
+    }
+    state.counters["wires"] = double(state.range(0) ? 2000 : 0);
+}
+BENCHMARK(BM_WireFrameTurning)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct HistoryScene {
     HistoryScene() {

@@ -302,37 +302,24 @@ void gizmoScript::moveLogic(const Camera& camera) {
     const Vec3 p = camera.screenToWorldPoint(Vec3(pointer, screenPoint_.z));
     if (math::approxEqual(thisOffset_, Vec3(0))) thisOffset_ = g - p;
     const Vec3 o = thisOffset_;
+    // The axes the grabbed handle moves along: 1 for each it follows the pointer on.
     const SceneObject* h = selected.get();
+    Vec3 keep(0);
+    if (h == xArrow.get() || h == yPlane.get() || h == zPlane.get()) keep.x = 1;
+    if (h == yArrow.get() || h == xPlane.get() || h == zPlane.get()) keep.y = 1;
+    if (h == zArrow.get() || h == xPlane.get() || h == yPlane.get()) keep.z = 1;
+    if (keep == Vec3(0)) return;
 
     Vec3 next = g;
     if (!localControl) {
-        const bool x = h == xArrow.get() || h == yPlane.get() || h == zPlane.get();
-        const bool y = h == yArrow.get() || h == xPlane.get() || h == zPlane.get();
-        const bool z = h == zArrow.get() || h == xPlane.get() || h == yPlane.get();
-        if (x) next.x = p.x + o.x;
-        if (y) next.y = p.y + o.y;
-        if (z) next.z = p.z + o.z;
+        for (int k = 0; k < 3; ++k) {
+            if (keep[k] != 0) next[k] = p[k] + o[k];
+        }
     } else {
-        const Vec3 l = t.inverseTransformPoint(p + o);
-        const Vec3 r = t.right(), u = t.up(), f = t.forward();
-        Vec3 local(0), w(0);
-        if (h == xArrow.get())
-            local = {l.x, 0, 0}, w = r;
-        else if (h == yArrow.get())
-            local = {0, l.y, 0}, w = u;
-        else if (h == zArrow.get())
-            local = {0, 0, l.z}, w = f;
-        else if (h == xPlane.get())
-            local = {0, l.y, l.z}, w = math::normalize(f + u);
-        else if (h == yPlane.get())
-            local = {l.x, 0, l.z}, w = math::normalize(f + r);
-        else if (h == zPlane.get())
-            local = {l.x, l.y, 0}, w = math::normalize(r + u);
-        else
-            return;
-        const Vec3 target = t.transformPoint(local);
-        const Vec3 aw = glm::abs(w);
-        next = g * (Vec3(1) - aw) + aw * target;
+        // The gizmo's own axes: the grabbed point in the gizmo's space, kept on the handle's
+        // axis or plane through the gizmo, so the selection moves exactly along the first
+        // object's local axes and never drifts along the others.
+        next = t.transformPoint(keep * t.inverseTransformPoint(p + o));
     }
     t.setPosition(next);
     placeControl();

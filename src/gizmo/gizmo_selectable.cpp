@@ -1,8 +1,10 @@
 #include "gizmo/gizmo_selectable.h"
 
 #include "gizmo/gizmo_script.h"
+#include "gizmo/gizmo_shaders.h"
 #include "gizmo/highlight.h"
 #include "gizmo/pointer_ray.h"
+#include "gizmo/wireframe_mesh.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
@@ -10,6 +12,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
 
 #include <memory>
 
@@ -112,6 +115,7 @@ void gizmoSelectable::drawWireframe() {
             line.setMaterial(render::Material::withShader(kWireShader));
             line.startColor = line.endColor = highlightColor;
             line.startWidth = line.endWidth = wireframeSize;
+            line.setEnabled(false);  // drawn by the wireframe object
             auto& h = wire.addComponent<highlight>();
             h.p1 = tris[3 * t];
             h.p2 = tris[3 * t + 1];
@@ -119,15 +123,39 @@ void gizmoSelectable::drawWireframe() {
             h.obj = world;
             h.updateWires();
         }
+        SceneObject& frame = engine().createObject("Wireframe", &self);
+        frame.addComponent<render::MeshFilter>();
+        frame.addComponent<render::MeshRenderer>().setMaterial(
+            render::Material::withShader(kWireframeShader));
+        wireframe_ = Ref<SceneObject>(&frame);
+        refreshWireframe(filter->sharedMesh());
     }
     highlighted = true;
 }
 
+void gizmoSelectable::refreshWireframe(const Ref<render::Mesh>& mesh) {
+    if (!wireframe_ || !mesh) return;
+    if (wireframeSource_ == mesh && wireframeVersion_ == mesh->version()) return;
+    buildWireframeMesh(*mesh, wireframeSize, highlightColor,
+                       wireframe_->getComponent<render::MeshFilter>()->mesh());
+    wireframeSource_ = mesh;
+    wireframeVersion_ = mesh->version();
+}
+
 void gizmoSelectable::lateUpdate() {
     Transform& self = transform();
-    if (!self.hasChanged || !highlighted) return;
+    if (!highlighted) return;
     const render::MeshFilter* filter = getComponent<render::MeshFilter>();
     const render::Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
+    if (filter) refreshWireframe(filter->sharedMesh());
+    if (!self.hasChanged) return;
+    // An undo that let go of the children and took them back left the wireframe where the
+    // object was; it belongs on the object.
+    if (wireframe_) {
+        wireframe_->transform().setLocalPosition(Vec3(0));
+        wireframe_->transform().setLocalRotation(math::identity());
+        wireframe_->transform().setLocalScale(Vec3(1));
+    }
     if (mesh) {
         const auto world = worldVertices(*mesh, self);
         for (Transform* c : self.children()) {
@@ -146,6 +174,9 @@ void gizmoSelectable::destroyWires() {
         SceneObject& o = c->gameObject();
         if (o.compareTag(kWireTag) && !o.isDestroying()) engine().destroy(o);
     }
+    if (wireframe_ && !wireframe_->isDestroying()) engine().destroy(*wireframe_);
+    wireframe_ = nullptr;
+    wireframeSource_ = nullptr;
 }
 
 void gizmoSelectable::restoreChildren() {

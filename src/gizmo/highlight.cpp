@@ -30,7 +30,7 @@ void highlight::updateWires() {
             return;
         }
     }
-    line->setPositions({(*obj)[p1], (*obj)[p2], (*obj)[p3]});
+    line->positions.assign({(*obj)[p1], (*obj)[p2], (*obj)[p3]});  // keeps the array it has
 }
 
 }  // namespace hw::gizmo

@@ -74,21 +74,74 @@ TEST_F(GizmoController, TheGrabbedHandleStaysWhileTheButtonIsHeld) {
 
 TEST_F(GizmoController, LocalControlTakesTheFirstObjectsRotation) {
     gizmoScript& g = makeGizmo();
+    g.gridSnap = 0;  // release snaps to 0.00001 only
     SceneObject& a = cube("A", Vec3(0, 0, 0));
-    a.transform().setLocalEulerAngles(Vec3(0, 30, 0));
+    const Quat turn = math::euler(20, 30, 10);
+    a.transform().setRotation(turn);
     sel(a).selected = true;
     frame();
     EXPECT_TRUE(math::approxEqual(g.transform().rotation(), math::identity()));
     tapKey(KeyCode::T);
     EXPECT_TRUE(g.localControl);
-    EXPECT_TRUE(math::approxEqual(g.transform().rotation(), math::euler(0, 30, 0)));
-    // A local arrow drag moves along the object's own x axis.
+    EXPECT_TRUE(math::approxEqual(g.transform().rotation(), turn));
+    // A local arrow drag moves exactly along the object's own x axis.
     drag(along(g.xArrow), Vec2(60, 0), 3);
-    const Vec3 moved = a.transform().position();
-    const Vec3 axis = math::euler(0, 30, 0) * Vec3(1, 0, 0);
-    EXPECT_GT(glm::length(moved), 0.2f);
-    EXPECT_NEAR(glm::length(glm::cross(glm::normalize(moved), axis)), 0, 0.2f);
+    const Vec3 moved = glm::inverse(turn) * a.transform().position();
+    EXPECT_GT(std::abs(moved.x), 0.2f);
+    EXPECT_NEAR(moved.y, 0, 1e-4f);
+    EXPECT_NEAR(moved.z, 0, 1e-4f);
 }
+
+// A plane handle moves the selection in its two axes and leaves the third, along world axes
+// and, with local control, along the object's own axes.
+struct PlaneCase {
+    const char* name;
+    Ref<SceneObject> gizmoScript::*handle;
+    bool local;
+    int stays;  // the axis the handle does not move along
+};
+
+class PlaneDrag : public GizmoScene, public ::testing::WithParamInterface<PlaneCase> {};
+
+TEST_P(PlaneDrag, MovesInItsTwoAxesOnly) {
+    const PlaneCase& c = GetParam();
+    gizmoScript& g = makeGizmo();
+    g.gridSnap = 0;
+    g.localControl = c.local;
+    SceneObject& a = cube("A", Vec3(0, 0, 0));
+    const Quat turn = c.local ? math::euler(20, 30, 10) : math::identity();
+    a.transform().setRotation(turn);
+    sel(a).selected = true;
+    frame(2);  // the second frame lays the handles out by the camera's side in local axes
+    const Ref<SceneObject>& handle = g.*c.handle;
+    const Vec2 from = screenOf(worldOf(handle, Vec3(0)));
+    pointTo(from);
+    pointTo(from);
+    ASSERT_EQ(g.selected, handle);
+    button(true);
+    pointTo(from + Vec2(30, 20));
+    pointTo(from + Vec2(60, 40));
+    button(false);
+    const Vec3 moved = glm::inverse(turn) * a.transform().position();
+    for (int k = 0; k < 3; ++k) {
+        if (k == c.stays) {
+            EXPECT_NEAR(moved[k], 0, 1e-4f) << "axis " << k;
+        } else {
+            EXPECT_GT(std::abs(moved[k]), 0.02f) << "axis " << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Handles, PlaneDrag,
+                         ::testing::Values(PlaneCase{"WorldX", &gizmoScript::xPlane, false, 0},
+                                           PlaneCase{"WorldY", &gizmoScript::yPlane, false, 1},
+                                           PlaneCase{"WorldZ", &gizmoScript::zPlane, false, 2},
+                                           PlaneCase{"LocalX", &gizmoScript::xPlane, true, 0},
+                                           PlaneCase{"LocalY", &gizmoScript::yPlane, true, 1},
+                                           PlaneCase{"LocalZ", &gizmoScript::zPlane, true, 2}),
+                         [](const ::testing::TestParamInfo<PlaneCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(GizmoController, KeepsItsApparentSize) {
     gizmoScript& g = makeGizmo();

@@ -1,6 +1,8 @@
 // Click selection, the wireframe and its wires, the physics freeze and letting go of
 // children.
 
+#include "gizmo/gizmo_history.h"
+#include "gizmo/gizmo_shaders.h"
 #include "gizmo/highlight.h"
 #include "gizmo_fixture.h"
 #include "platform/physics/rigidbody.h"
@@ -95,6 +97,51 @@ TEST_F(Selectable, AWirePerTriangleThatFollowsTheObject) {
     frame();
     EXPECT_TRUE(wires(a).empty());
     EXPECT_FALSE(sel(a).highlighted);
+}
+
+TEST_F(Selectable, OneWireframeMeshDrawsTheWiresAndIsRebuiltOnlyForMeshChanges) {
+    makeGizmo();
+    SceneObject& a = cube("A", Vec3(0, 0, 0));
+    sel(a).ignoreChildTransform = true;
+    sel(a).selected = true;
+    frame();
+    for (SceneObject* w : wires(a))
+        EXPECT_FALSE(w->getComponent<render::LineRenderer>()->enabled());
+    const Transform* frameChild = a.transform().find("Wireframe");
+    ASSERT_NE(frameChild, nullptr);
+    const auto& drawn = *frameChild->gameObject().getComponent<render::MeshRenderer>();
+    EXPECT_EQ(drawn.sharedMaterial()->shader().name(), kWireframeShader);
+    const render::Mesh& ribbons = *drawn.drawnMesh();
+    EXPECT_EQ(ribbons.vertexCount(), 12u * 6);  // both sides of A, B and C per triangle
+    EXPECT_EQ(ribbons.triangles().size(), 12u * 4 * 3);
+
+    // Moving the object keeps the mesh (it is in the object's space).
+    const std::uint64_t built = ribbons.version();
+    a.transform().setPosition(Vec3(1, 0, 0));
+    frame();
+    EXPECT_EQ(ribbons.version(), built);
+    // A change of the object's mesh builds it again from the new vertices.
+    render::Mesh& mesh = a.getComponent<render::MeshFilter>()->mesh();
+    std::vector<Vec3> v = mesh.vertices();
+    for (Vec3& p : v) p *= 2.0f;
+    mesh.setVertices(v);
+    frame();
+    const render::Mesh& rebuilt = *drawn.drawnMesh();
+    EXPECT_NE(rebuilt.version(), built);
+    const std::int32_t first = mesh.triangles()[0];
+    EXPECT_EQ(rebuilt.vertices()[0], v[first]);
+
+    // An undo lets go of every child and takes it back in place; the wireframe returns to
+    // the object's own space.
+    GizmoHistory history(4);
+    history.saveSelectedState({Ref<SceneObject>(&a)});
+    a.transform().setPosition(Vec3(3, 0, 0));
+    frame();
+    ASSERT_TRUE(history.addToHistory());
+    ASSERT_TRUE(history.returnHistory());
+    frame();
+    EXPECT_EQ(a.transform().position(), Vec3(1, 0, 0));
+    EXPECT_EQ(frameChild->localPosition(), Vec3(0));
 }
 
 TEST_F(Selectable, WireCountFollowsTheIndexList) {

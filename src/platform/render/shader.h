@@ -21,7 +21,8 @@
 // The platform's own shaders ("Standard", "Unlit/Color", "Unlit/Texture", "Unlit/Transparent",
 // "UI/Default", "UI/Text", "hoverweb/Vertex Color", "Particles/Multiply (Double)") are declared
 // in platform_shaders.cpp; the application's live with their modules (the window shader in
-// src/windows, the reticles, outline and radial cutout in src/gaze).
+// src/windows, the reticles, outline and radial cutout in src/gaze, the gizmo's handles and
+// wireframe in src/gizmo).
 //
 // Registry: process-wide; it starts with the platform's shaders, and Shader::add (static
 // registrations before main, tests at run time) adds more. Main thread only.

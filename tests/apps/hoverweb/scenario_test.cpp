@@ -68,6 +68,24 @@ TEST(ScenarioTest, ReadsTheGazeSteps) {
     EXPECT_EQ(where.near, 0.5);
 }
 
+TEST(ScenarioTest, ReadsPixelChecks) {
+    const Scenario s = parse(R"({"scene": "s", "steps": [
+        {"at": 1, "expect": {"pixel": [10, 20], "color": [1, 0, 0]}},
+        {"at": 2, "expect": {"pixel": {"object": "Gizmo/xPlane", "point": [0, 0.5, 0]},
+                             "color": [0, 0.5, 1, 1], "near": 0.2}}
+    ]})");
+    ASSERT_EQ(s.steps.size(), 2u);
+    const auto& first = std::get<PixelExpectation>(std::get<ExpectAction>(s.steps[0].action).check);
+    EXPECT_EQ(std::get<Vec2>(first.where), Vec2(10, 20));
+    EXPECT_EQ(first.near, 0.05);
+    const auto& second =
+        std::get<PixelExpectation>(std::get<ExpectAction>(s.steps[1].action).check);
+    EXPECT_EQ(std::get<ObjectPoint>(second.where).path, "Gizmo/xPlane");
+    EXPECT_EQ(std::get<ObjectPoint>(second.where).point, Vec3(0, 0.5, 0));
+    EXPECT_EQ(second.color, Color(0, 0.5f, 1, 1));
+    EXPECT_EQ(second.near, 0.2);
+}
+
 TEST(ScenarioTest, ReadsTheDebugLineSwitchAndChecks) {
     EXPECT_FALSE(parse(R"({"scene": "s"})").debugLines);
     const Scenario s = parse(R"({"scene": "s", "debugLines": true, "steps": [
@@ -175,6 +193,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "steps[0].button: expected \"down\", \"up\" or \"press\""},
         BadCase{"badInputModule", R"({"scene": "s", "steps": [{"at": 0, "inputModule": "mouse"}]})",
                 "steps[0].inputModule: expected \"gaze\" or \"touch\""},
+        BadCase{"pixelWithoutColor",
+                R"({"scene": "s", "steps": [{"at": 0, "expect": {"pixel": [1, 2]}}]})",
+                "steps[0].expect: missing required member \"color\""},
+        BadCase{
+            "pixelNegativeTolerance",
+            R"({"scene": "s", "steps": [{"at": 0, "expect": {"pixel": [1, 2], "color": [1, 1, 1], "near": -1}}]})",
+            "steps[0].expect.near: expected a tolerance of 0 or more"},
         BadCase{"objectWithoutCheck",
                 R"({"scene": "s", "steps": [{"at": 0, "expect": {"object": "Ball"}}]})",
                 "an object expectation needs \"active\", \"position\", \"rotation\" or "

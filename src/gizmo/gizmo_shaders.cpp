@@ -1,0 +1,39 @@
+// The shaders of the transform gizmo: its handles, drawn over the scene in their own depth
+// order (opaque, and translucent for the view ring and the middle scale cube), and the
+// wireframe of a selected object, one mesh per object. Their GLSL is in shaders/.
+#include "gizmo/gizmo_shaders.h"
+
+#include "gizmo/glsl_sources.h"
+#include "platform/render/shader.h"
+
+namespace hw::gizmo {
+namespace {
+
+using render::BlendMode;
+using render::CullMode;
+using render::RenderQueue::kGeometry;
+using render::RenderQueue::kTransparent;
+using P = render::ShaderProperty;
+
+const render::Shader& handle = render::Shader::add({.name = kHandleShader,
+                                                    .properties = {P::ofColor("_Color")},
+                                                    .renderQueue = kGeometry,
+                                                    .program = glsl::kHandle});
+
+const render::Shader& translucentHandle = render::Shader::add({.name = kTranslucentHandleShader,
+                                                               .properties = {P::ofColor("_Color")},
+                                                               .renderQueue = kTransparent,
+                                                               .blend = BlendMode::Alpha,
+                                                               .cull = CullMode::Off,
+                                                               .depthWrite = false,
+                                                               .program = glsl::kHandle});
+
+const render::Shader& wire = render::Shader::add({.name = kWireframeShader,
+                                                  .renderQueue = kTransparent,
+                                                  .blend = BlendMode::MultiplyDouble,
+                                                  .cull = CullMode::Off,
+                                                  .depthWrite = false,
+                                                  .program = glsl::kWire});
+
+}  // namespace
+}  // namespace hw::gizmo
