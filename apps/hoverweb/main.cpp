@@ -34,9 +34,11 @@ int viewCommand(const hw::app::ViewOptions& options) {
 int runDemo(hw::app::RunOptions options) {
     options.progress = ::isatty(2) != 0;
     options.video = true;  // skipped with a log line when ffmpeg is missing
+    // The demo is for showing, not checking: it runs on the simulated web rather than not at all.
+    options.fallbackToSim = true;
     std::cout << "hoverweb demo: a window placed in a simulated room, browsing the bundled site\n";
     const hw::app::RunResult result = hw::app::runScenario(kAssets / "demo/demo.json", options);
-    if (result.webBackend != "chromium" && result.exitCode == 0) {
+    if (result.webBackend == "sim") {
         std::cout << "Chromium is not installed: the demo ran on the simulated web\n";
     }
     if (result.exitCode != 0) {
@@ -84,7 +86,12 @@ int main(int argc, char** argv) {
     auto* demo = app.add_subcommand(
         "demo", "run the bundled demo on real pages: place, browse, add, move, tint, close");
     demo->add_option("--out", demoOptions.out, "folder for the pictures, video, log and trace");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help and version print and exit 0; a bad command line exits 2, as bad files do.
+        return app.exit(e) == 0 ? 0 : 2;
+    }
     if (*run) {
         if (!web.empty()) runOptions.web = web;
         if (runFrames > 0) runOptions.frames = runFrames;

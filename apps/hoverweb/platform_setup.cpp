@@ -25,6 +25,9 @@ std::unique_ptr<web::WebViewBackend> makeWebBackend(Engine& engine, const Platfo
             name = "chromium";
             return std::make_unique<web::chromium::ChromiumBackend>();
         } catch (const web::chromium::BrowserLaunchError& e) {
+            // Pages checked on the simulated web would pass or fail for the wrong reasons, so
+            // only a caller that says so runs on it.
+            if (!options.fallbackToSim) throw PlatformError(e.what());
             engine.log().warning(
                 std::string("Chromium is not available, using the simulated web: ") + e.what());
         }

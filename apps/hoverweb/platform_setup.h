@@ -26,7 +26,10 @@ public:
 };
 
 struct PlatformOptions {
-    std::string web = "sim";                           // "sim" or "chromium"
+    std::string web = "sim";  // "sim" or "chromium"
+    // Without Chromium, "chromium" runs on the simulated web (with a warning in the log)
+    // instead of failing with a PlatformError that names what is missing.
+    bool fallbackToSim = false;
     std::optional<std::filesystem::path> site;         // sim web site map
     std::optional<std::filesystem::path> environment;  // simulated AR room; none: no AR
     bool render = true;
@@ -38,7 +41,7 @@ struct PlatformOptions {
 
 // What the set-up gives back to its user.
 struct Platform {
-    std::string webBackend;  // the backend that runs ("sim" when Chromium was missing)
+    std::string webBackend;  // the backend that runs ("sim" when Chromium fell back)
     // Renders `camera` into a PNG file; empty when there is no renderer.
     std::function<bool(const Camera& camera, const std::filesystem::path& file, std::string& error)>
         snapshot;

@@ -9,7 +9,6 @@
 #include "platform/engine/engine.h"
 #include "platform/io/scene_file.h"
 #include "platform/io/state_dump.h"
-#include "platform/io/type_registry.h"
 #include "platform/render/debug_lines.h"
 #include "platform/web/key_string.h"
 
@@ -23,6 +22,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 namespace hw::app {
@@ -33,6 +33,17 @@ namespace {
 struct StepFailure {
     std::string reason;
 };
+
+// Runs `aim`, whose std::invalid_argument says the target cannot be aimed at (a page point on
+// an object without a page): the step fails with that reason.
+template <class Aim>
+auto aimed(Aim&& aim) {
+    try {
+        return aim();
+    } catch (const std::invalid_argument& e) {
+        throw StepFailure{e.what()};
+    }
+}
 
 std::string formatSeconds(double t) {
     char buf[32];
@@ -53,8 +64,6 @@ std::vector<Component*> componentsOfType(Engine& engine, const std::string& type
 }
 
 Component& componentAt(Engine& engine, const FieldTarget& t) {
-    if (!io::registry::findType(t.component))
-        throw StepFailure{"unknown component type " + t.component};
     const auto all = componentsOfType(engine, t.component);
     if (t.index >= static_cast<int>(all.size())) {
         throw StepFailure{"there is no " + t.component + " number " + std::to_string(t.index) +
@@ -142,6 +151,7 @@ public:
         engine_.screen().setSize(scenario_.screen.x, scenario_.screen.y);
         PlatformOptions platform;
         platform.web = options_.web.value_or(scenario_.web);
+        platform.fallbackToSim = options_.fallbackToSim;
         platform.site = scenario_.site;
         platform.environment = scenario_.environment;
         platform.render = options_.render;
@@ -168,8 +178,7 @@ public:
             std::vector<const Step*> checks;
             while (next < scenario_.steps.size() && scenario_.steps[next].at <= end + 1e-9) {
                 const Step& s = scenario_.steps[next++];
-                if (std::holds_alternative<ExpectAction>(s.action) ||
-                    std::holds_alternative<SnapshotAction>(s.action)) {
+                if (isCheck(s)) {
                     checks.push_back(&s);
                 } else if (!apply(s, end, result)) {
                     break;
@@ -192,6 +201,7 @@ public:
             }
         }
         if (options_.progress) std::fprintf(stderr, "\n");
+        if (result.exitCode == 0) failUnreachedChecks(next, result);
         const io::Json state = finish();
         // A pose or value that became NaN or infinite is a failure, whatever was checked.
         if (result.exitCode == 0) {
@@ -204,6 +214,49 @@ public:
     }
 
 private:
+    static bool isCheck(const Step& s) {
+        return std::holds_alternative<ExpectAction>(s.action) ||
+               std::holds_alternative<SnapshotAction>(s.action);
+    }
+
+    // A run cut short (--frames) never made the checks after its end; passing it would
+    // report them as held. Each is traced as not reached, and the run fails naming them.
+    void failUnreachedChecks(std::size_t next, RunResult& result) {
+        std::vector<const Step*> missed;
+        for (std::size_t i = next; i < scenario_.steps.size(); ++i) {
+            if (isCheck(scenario_.steps[i])) missed.push_back(&scenario_.steps[i]);
+        }
+        if (missed.empty()) return;
+        constexpr std::size_t kNamed = 5;
+        std::string names;
+        for (std::size_t i = 0; i < missed.size(); ++i) {
+            const Step& s = *missed[i];
+            trace_.push_back(
+                {{"step", s.jsonPath}, {"at", s.at}, {"ok", false}, {"reason", "not reached"}});
+            if (i < kNamed) {
+                names += (i ? ", " : "") + s.jsonPath + " at " + formatSeconds(s.at) + " s";
+            }
+        }
+        if (missed.size() > kNamed)
+            names += " and " + std::to_string(missed.size() - kNamed) + " more";
+        result.exitCode = 1;
+        result.message = "the run ended after " + std::to_string(result.frames) + " frames (" +
+                         formatSeconds(result.frames / double(scenario_.fps)) + " s), before " +
+                         std::to_string(missed.size()) +
+                         (missed.size() == 1 ? " check: " : " checks: ") + names;
+    }
+
+    // Notes a screen point in the trace, and whether it lies outside the screen: such a
+    // touch is given as it is (the scene must cope with it), but the trace says so.
+    void tracePoint(io::Json& trace, const Vec2& p) {
+        trace["position"] = {p.x, p.y};
+        const Screen& screen = engine_.screen();
+        if (!(p.x >= 0 && p.y >= 0 && p.x < float(screen.width()) &&
+              p.y < float(screen.height()))) {
+            trace["outside"] = true;
+        }
+    }
+
     Camera& camera() {
         Camera* c = Camera::main();
         if (!c && !engine_.cameras().empty()) c = engine_.cameras().front();
@@ -274,7 +327,9 @@ private:
             } else {
                 const SceneObject& o = targetObject(std::get<FieldTarget>(*a.lookAt), trace);
                 bool overlay = false;
-                target = drawnPointOf(o, std::get<FieldTarget>(*a.lookAt).point, overlay);
+                target = aimed([&] {
+                    return drawnPointOf(o, std::get<FieldTarget>(*a.lookAt).point, overlay);
+                });
                 if (overlay) throw StepFailure{o.path() + " is on the screen, not in the room"};
             }
             if (!math::approxEqual(target, a.position))
@@ -304,13 +359,14 @@ private:
     Vec2 screenPoint(const std::variant<Vec2, FieldTarget>& where, io::Json& trace) {
         if (const auto* point = std::get_if<Vec2>(&where)) return *point;
         const auto& target = std::get<FieldTarget>(where);
-        return screenPointOf(targetObject(target, trace), camera(), target.point);
+        const SceneObject& o = targetObject(target, trace);
+        return aimed([&] { return screenPointOf(o, camera(), target.point); });
     }
 
     void perform(const TapAction& a, io::Json& trace, double) {
         trace["kind"] = "tap";
         const Vec2 p = screenPoint(a.where, trace);
-        trace["position"] = {p.x, p.y};
+        tracePoint(trace, p);
         engine_.input().queueTouch(0, TouchPhase::Began, p);
         engine_.input().queueTouch(0, TouchPhase::Ended, p);
     }
@@ -318,7 +374,7 @@ private:
     void perform(const DragAction& a, io::Json& trace, double end) {
         trace["kind"] = "drag";
         const Vec2 p = screenPoint(a.from, trace);
-        trace["position"] = {p.x, p.y};
+        tracePoint(trace, p);
         trace["by"] = {a.by.x, a.by.y};
         engine_.input().queueTouch(0, TouchPhase::Began, p);
         drag_ = DragMove{p, a.by, end, a.over};
@@ -327,7 +383,7 @@ private:
     void perform(const TouchAction& a, io::Json& trace, double) {
         trace["kind"] = "touch";
         trace["phase"] = std::string(toString(a.phase));
-        trace["position"] = {a.position.x, a.position.y};
+        tracePoint(trace, a.position);
         engine_.input().queueTouch(a.finger, a.phase, a.position);
     }
 
@@ -431,7 +487,6 @@ private:
     }
 
     void expect(const CountExpectation& e, io::Json& trace) {
-        if (!io::registry::findType(e.type)) throw StepFailure{"unknown component type " + e.type};
         const int n = static_cast<int>(componentsOfType(engine_, e.type).size());
         trace["actual"] = n;
         if (n != e.equals) {

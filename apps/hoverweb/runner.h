@@ -17,15 +17,19 @@ namespace hw::app {
 struct RunOptions {
     std::filesystem::path out = "out";
     std::optional<std::string> web;  // overrides the scenario's "web"
-    std::optional<int> frames;       // overrides the scenario's duration
+    // Overrides the scenario's duration; a run that ends before a check fails naming the
+    // checks it did not reach.
+    std::optional<int> frames;
     bool video = false;
-    bool progress = false;  // a progress line on stderr
-    bool render = true;     // false: no renderer (throughput runs); snapshots are skipped
+    bool progress = false;       // a progress line on stderr
+    bool render = true;          // false: no renderer (throughput runs); snapshots are skipped
+    bool fallbackToSim = false;  // without Chromium, run "chromium" on the simulated web
 };
 
 struct RunResult {
-    // 0: every expectation held; 1: one failed; 2: the scenario file is bad; 3: the platform
-    // could not start (a missing program or device).
+    // 0: every expectation held; 1: one failed, or the run ended before a check; 2: the
+    // scenario file is bad; 3: the platform could not start (a missing program or device,
+    // Chromium asked for and not installed).
     int exitCode = 0;
     std::string message;
     int frames = 0;

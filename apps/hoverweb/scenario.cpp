@@ -1,5 +1,6 @@
 #include "apps/hoverweb/scenario.h"
 
+#include "platform/io/type_registry.h"
 #include "platform/web/key_string.h"
 
 #include <algorithm>
@@ -53,12 +54,33 @@ io::Json substitute(const io::Json& v, const std::string& server) {
     return v;
 }
 
+// A registered component type, named as scene files name it; anything else is refused where
+// it stands, as a scene file's component record would be.
+const io::TypeInfo& readComponentType(const io::JsonReader& r) {
+    const std::string name = r.asString();
+    const io::TypeInfo* type = io::registry::findType(name);
+    if (!type || !type->isComponent()) {
+        const std::string guess = io::registry::closestComponentType(name);
+        r.fail("unknown component type \"" + name + "\"" +
+               (guess.empty() ? "" : " (did you mean " + guess + "?)"));
+    }
+    return *type;
+}
+
 FieldTarget readTarget(const io::JsonReader& r) {
     FieldTarget t;
-    t.component = r.at("component").asString();
+    const io::TypeInfo& type = readComponentType(r.at("component"));
+    t.component = type.name();
     t.index = r.get("index", 0);
     if (t.index < 0) r.at("index").expected("an index of 0 or more");
-    t.field = r.at("field").asString();
+    const io::JsonReader field = r.at("field");
+    t.field = field.asString();
+    // "enabled" is every behaviour's switch, which no type lists; on a component that is no
+    // behaviour the step says so when it runs.
+    if (t.field != "enabled" && !type.field(t.field)) {
+        field.fail("unknown field \"" + t.field + "\" of " + type.name() +
+                   " (fields: " + type.fieldList() + ")");
+    }
     t.child = r.get("child", "");
     if (auto p = r.find("point")) {
         t.point = p->asVec2();
@@ -131,7 +153,7 @@ ExpectAction readExpect(const io::JsonReader& r, bool debugLines) {
     }
     if (r.has("count")) {
         r.expectOnly({"count", "equals"});
-        return {CountExpectation{r.at("count").asString(), r.at("equals").asInt()}};
+        return {CountExpectation{readComponentType(r.at("count")).name(), r.at("equals").asInt()}};
     }
     if (r.has("object")) {
         r.expectOnly({"object", "active", "position", "rotation", "scale", "near"});
@@ -351,9 +373,13 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
     if (s.web != "sim" && s.web != "chromium") root.at("web").expected("\"sim\" or \"chromium\"");
     if (auto sc = root.find("screen")) {
         const Vec2 v = sc->asVec2();
-        if (v.x < 1 || v.y < 1 || v.x > 8192 || v.y > 8192 || v.x != std::floor(v.x) ||
-            v.y != std::floor(v.y)) {
-            sc->expected("[width, height] in whole pixels from 1 to 8192");
+        // The message names the part that is wrong: "screen[1]: expected a screen height ...".
+        for (int i = 0; i < 2; ++i) {
+            if (v[i] >= 1 && v[i] <= 8192 && v[i] == std::floor(v[i])) continue;
+            const io::JsonReader part =
+                sc->isArray() ? sc->at(std::size_t(i)) : sc->at(i ? "y" : "x");
+            part.expected(std::string("a screen ") + (i ? "height" : "width") +
+                          " in whole pixels from 1 to 8192");
         }
         s.screen = Vec2i(int(v.x), int(v.y));
     }

@@ -177,6 +177,8 @@ struct Scenario {
 std::vector<std::string> parseKeys(std::string_view text);
 
 // Parses a scenario. `serverUrl` replaces `${SERVER}` in every string (empty: no server).
+// Component types and fields named by targets and expectations must be registered ones, so
+// a misspelt name is a bad file rather than a step failing at its time.
 Scenario parseScenario(const io::JsonReader& root, const std::string& serverUrl);
 
 // Parses a scenario and, when it has "serve", starts serving that folder into `server` with

@@ -4,13 +4,21 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/web/web_view.h"
 
+#include <stdexcept>
+
 namespace hw::app {
 
 Vec3 drawnPointOf(const SceneObject& o, std::optional<Vec2> point, bool& overlay) {
     overlay = false;
-    if (const auto* view = o.getComponent<web::WebView>()) {
-        return o.transform().transformPoint(
+    const auto* view = o.getComponent<web::WebView>();
+    if (!view && point) view = o.getComponentInChildren<web::WebView>();
+    if (view) {
+        return view->transform().transformPoint(
             view->localFromSurfacePoint(point.value_or(Vec2(0.5f))));
+    }
+    if (point) {
+        throw std::invalid_argument(o.path() +
+                                    " shows no web page, so it has no page \"point\" to aim at");
     }
     if (const auto* rect = o.getComponent<ui::RectTransform>()) {
         const auto corners = rect->worldCorners();

@@ -14,8 +14,11 @@
 namespace hw::app {
 
 // Where the object is drawn: the centre of a UI rect, on a web view its page point `point`
-// (0..1 from the top-left corner, the centre by default), else its position. In world space,
-// except on a screen-space overlay, where it is in screen pixels and `overlay` is set.
+// (0..1 from the top-left corner, the centre by default), else its position. A `point` is
+// also taken on the first web view below the object (the on-screen keyboard's page hangs
+// under it); on an object without one it throws std::invalid_argument naming the object. In
+// world space, except on a screen-space overlay, where it is in screen pixels and `overlay`
+// is set.
 Vec3 drawnPointOf(const SceneObject& object, std::optional<Vec2> point, bool& overlay);
 
 // The object's drawn point on the screen in pixels (origin bottom left).

@@ -1,11 +1,14 @@
 #include "apps/hoverweb/site_server.h"
 
+#include "platform/engine/utf8.h"
+
 #include <httplib.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -40,12 +43,63 @@ std::string escapeHtml(std::string_view s) {
     return out;
 }
 
+// The text an HTML page shows for `html` source text: character references ("&amp;",
+// "&#233;", "&#xE9;") become the characters they stand for. The named ones are those pages
+// commonly write; any other stays as written. A numeric reference to no character (0, a
+// surrogate, beyond U+10FFFF) reads as U+FFFD, as browsers show it.
+std::string decodeCharacterReferences(std::string_view html) {
+    static constexpr std::pair<std::string_view, char32_t> kNamed[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
+    std::string out;
+    for (std::size_t i = 0; i < html.size();) {
+        // The longest reference looked for is "&#x10FFFF;".
+        const std::size_t semicolon =
+            html[i] == '&' ? html.substr(i, 11).find(';') : std::string_view::npos;
+        if (semicolon == std::string_view::npos) {
+            out += html[i++];
+            continue;
+        }
+        const std::string_view name = html.substr(i + 1, semicolon - 1);
+        std::optional<char32_t> cp;
+        if (name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            const std::string_view digits = name.substr(hex ? 2 : 1);
+            char32_t value = 0;
+            bool valid = !digits.empty();
+            for (char c : digits) {
+                const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                              : hex && std::isxdigit(static_cast<unsigned char>(c))
+                                  ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
+                                  : -1;
+                if (d < 0) valid = false;
+                if (valid) value = std::min<char32_t>(value * (hex ? 16 : 10) + d, 0x110000);
+            }
+            if (valid) {
+                const bool character =
+                    value != 0 && value < 0x110000 && (value < 0xD800 || value > 0xDFFF);
+                cp = character ? value : 0xFFFD;
+            }
+        } else {
+            for (const auto& [entity, character] : kNamed) {
+                if (name == entity) cp = character;
+            }
+        }
+        if (!cp) {
+            out += html[i++];
+            continue;
+        }
+        utf8::append(out, *cp);
+        i += semicolon + 1;
+    }
+    return out;
+}
+
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
 }
 
-// Text of an HTML page without its tags (enough to search a small site).
+// Text of an HTML page without its tags, as the page shows it (enough to search a small site).
 std::string visibleText(const std::string& html) {
     std::string out;
     bool inTag = false;
@@ -59,15 +113,17 @@ std::string visibleText(const std::string& html) {
             out += c;
         }
     }
-    return out;
+    return decodeCharacterReferences(out);
 }
 
+// The page's title as text (its references decoded), to be escaped once where it is shown.
 std::string titleOf(const std::string& html, const std::string& fallback) {
-    const auto start = lower(html).find("<title>");
+    const std::string lowered = lower(html);
+    const auto start = lowered.find("<title>");
     if (start == std::string::npos) return fallback;
-    const auto end = lower(html).find("</title>", start);
+    const auto end = lowered.find("</title>", start);
     if (end == std::string::npos) return fallback;
-    return html.substr(start + 7, end - start - 7);
+    return decodeCharacterReferences(std::string_view(html).substr(start + 7, end - start - 7));
 }
 
 }  // namespace

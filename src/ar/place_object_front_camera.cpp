@@ -31,6 +31,7 @@ struct PlaceObjectFrontCameraFields {
             .field("previewTemplate", &P::previewTemplate)
             .field("availableSpawnColor", &P::availableSpawnColor)
             .field("cantSpawnColor", &P::cantSpawnColor)
+            .field("blockedHint", &P::blockedHint)
             .field("debugBoxCast", &P::debugBoxCast)
             .field("canSpawn", &P::canSpawn);
         return {};
@@ -54,6 +55,7 @@ void PlaceObjectFrontCamera::start() {
     // At the template's own pose, at the scene root; hidden until someone asks for it.
     spawnedPreview = Ref<SceneObject>(&io::instantiate(*previewTemplate));
     spawnedPreview->setActive(false);
+    if (blockedHint) blockedHint->setActive(false);
     if (GameManager* gm = GameManager::Instance()) gm->StartCheckWindowCount();
 }
 
@@ -81,7 +83,19 @@ void PlaceObjectFrontCamera::update() {
             OnPositionContent();
         }
     }
-    if (currentState == State::Preview && gm->ARCamera) updatePreview(*gm->ARCamera);
+    if (!gm->ARCamera) return;
+    if (currentState == State::Preview) updatePreview(*gm->ARCamera);
+    updateHint(*gm->ARCamera, currentState == State::Preview && !canSpawn);
+}
+
+void PlaceObjectFrontCamera::updateHint(const Transform& camera, bool shown) {
+    if (!blockedHint) return;
+    if (blockedHint->activeSelf() != shown) blockedHint->setActive(shown);
+    if (!shown) return;
+    const Transform& preview = spawnedPreview->transform();
+    const float below = 0.5f * preview.localScale().y + kHintGap;
+    blockedHint->transform().setPositionAndRotation(preview.position() - camera.up() * below,
+                                                    camera.rotation());
 }
 
 void PlaceObjectFrontCamera::updatePreview(const Transform& camera) {
@@ -126,6 +140,7 @@ void PlaceObjectFrontCamera::OnPositionContent() {
 
     spawnedPreview->setActive(false);
     currentState = State::Disabled;
+    updateHint(camera, false);
 }
 
 }  // namespace hw::placement

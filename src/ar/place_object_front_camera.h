@@ -9,8 +9,11 @@
 // preview shows and placement was allowed in the previous frame, and that is not over UI,
 // raises onPlacedObject, copies the placed template 0.65 m in front of the camera with the
 // camera's rotation, records it in GameManager::planes and hides the preview (state
-// Disabled). The component never decides by itself to show the preview: the onboarding
-// prompts, the window-count watcher and a window's add button call EnablePreview().
+// Disabled). While the preview shows red, `blockedHint` (a scene object, a world-space canvas
+// whose rect hangs from its top edge) hangs just under it, facing the viewer, and says why no
+// window can be placed; otherwise it is hidden. The component never decides by itself to show the
+// preview: the onboarding prompts, the window-count watcher and a window's add button call
+// EnablePreview().
 //
 //   Connection c = PlaceObjectFrontCamera::onPlacedObject.subscribe([] { ... });  // each placement
 //   if (auto* place = PlaceObjectFrontCamera::Instance()) place->EnablePreview();
@@ -54,6 +57,10 @@ public:
     Ref<SceneObject> previewTemplate;
     Color availableSpawnColor{0.25f, 0.85f, 1.0f, 0.45f};
     Color cantSpawnColor{1.0f, 0.3f, 0.25f, 0.45f};
+    // Shown under the preview while placement is blocked; may be unset.
+    Ref<SceneObject> blockedHint;
+    // Gap between the preview's lower edge and the hint, in metres.
+    static constexpr float kHintGap = 0.01f;
     // Draws the box cast each frame with the engine's debug lines, in the verdict's colour:
     // the start box, the sweep, and the box at the hit (kDebugMissLength ahead without one).
     // They show where a renderer draws debug lines (F3 in the viewer); an engine without
@@ -83,6 +90,8 @@ private:
     void OnPositionContent();
     // Positions and tints the preview and refreshes canSpawn.
     void updatePreview(const Transform& camera);
+    // Shows the blocked hint under the preview, or hides it.
+    void updateHint(const Transform& camera, bool shown);
 
     Ref<SceneObject> spawnedObject;
     bool canSpawn = false;

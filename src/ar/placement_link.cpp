@@ -1,6 +1,6 @@
 // Installs the application manager's link to the placement preview and the onboarding
 // prompts: the window-count watcher asks the prompts whether a first window was placed and
-// shows the preview again through the preview's singleton.
+// shows the preview and the tap-to-place prompt again through their singletons.
 #include "core/placement_link.h"
 
 #include "ar/place_object_front_camera.h"
@@ -19,6 +19,9 @@ public:
         if (PlaceObjectFrontCamera* preview = PlaceObjectFrontCamera::Instance()) {
             preview->EnablePreview();
         }
+    }
+    void ShowTapToPlacePrompt() override {
+        if (UIManager* prompts = UIManager::Instance()) prompts->ShowTapToPlaceAgain();
     }
 };
 

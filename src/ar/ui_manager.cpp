@@ -74,6 +74,14 @@ void UIManager::FrameChanged(const ar::ARCameraFrameEventArgs&) {
     m_ShowingMoveDevice = false;
 }
 
+void UIManager::ShowTapToPlaceAgain() {
+    if (!isSpawned || m_ShowingTapToPlace) return;
+    // Listening for the next placement again, which ends the guidance as the first one did.
+    gameObject().setActive(true);
+    if (m_TapToPlaceAnimation) m_TapToPlaceAnimation->setTrigger(k_FadeOnAnim);
+    m_ShowingTapToPlace = true;
+}
+
 void UIManager::PlacedObject() {
     isSpawned = true;
     // Ends both subscriptions at once (onDisable), so no further frame arrives here.

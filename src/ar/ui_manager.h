@@ -8,7 +8,10 @@
 // preview is shown. At the first placement (PlaceObjectFrontCamera::onPlacedObject) it records
 // that content exists (`isSpawned`, never reset), deactivates its own object and fades the
 // tap-to-place prompt out. The window-count watcher reads `isSpawned` from then on, through
-// the instance it bound while the object was still active.
+// the instance it bound while the object was still active. When the last window has closed
+// and the watcher brings the preview back, it calls ShowTapToPlaceAgain: the object is active
+// again and the tap-to-place prompt fades in, until the next placement ends the guidance as
+// the first one did.
 //
 // Subscriptions: while enabled, FrameChanged listens to the camera manager's frame event and
 // PlacedObject to onPlacedObject; disabling ends both. Main thread only.
@@ -61,6 +64,9 @@ public:
     void FrameChanged(const ar::ARCameraFrameEventArgs& frame);
     // onPlacedObject: content exists; the guidance ends.
     void PlacedObject();
+    // No window is open any more and the preview is back: the tap-to-place prompt shows again
+    // until the next placement. Only after a first placement; harmless while it shows.
+    void ShowTapToPlaceAgain();
 
     bool showingMoveDevice() const { return m_ShowingMoveDevice; }
     bool showingTapToPlace() const { return m_ShowingTapToPlace; }

@@ -87,13 +87,19 @@ void GameManager::StartCheckWindowCount() {
 
 Routine GameManager::CheckWindowsCount() {
     Debug::log("Start check windows count");
+    // A window registers at its start, the frame after the placement that made it, so a
+    // placement since the last look means a window is on its way: not an empty room yet.
+    std::size_t placedBefore = planes.size();
     for (;;) {
         std::erase_if(windows, [](const auto& w) { return !w; });
-        if (windows.empty()) {
+        const bool placedSince = planes.size() != placedBefore;
+        placedBefore = planes.size();
+        if (windows.empty() && !placedSince) {
             PlacementLink* placement = PlacementLink::installed();
             if (placement && placement->isSpawned()) {
                 Debug::log("Enable preview");
                 placement->EnablePreview();
+                placement->ShowTapToPlacePrompt();
             }
         }
         co_await Seconds{kWatchInterval};

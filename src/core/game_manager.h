@@ -73,7 +73,8 @@ public:
 
     // Starts the window-count watcher (called once by the placement preview).
     void StartCheckWindowCount();
-    // Every 0.75 s: no window open and a first window was placed -> the preview again.
+    // Every 0.75 s: no window open, none placed since the last look (it registers a frame
+    // later) and a first window was placed -> the preview and the tap-to-place prompt again.
     Routine CheckWindowsCount();
     // Shows the maximum-windows notice; the scene decides how it is dismissed.
     void EnableMaxWindowsNotify();

@@ -16,6 +16,8 @@ public:
     virtual bool isSpawned() const = 0;
     // Shows the placement preview again.
     virtual void EnablePreview() = 0;
+    // Shows the tap-to-place prompt again (no window is open after a first placement).
+    virtual void ShowTapToPlacePrompt() = 0;
 
     // The installed link, or null.
     static PlacementLink* installed() { return slot(); }

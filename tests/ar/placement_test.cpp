@@ -1,6 +1,6 @@
 // Placement preview: the state machine, the tap rule (touch index 0, began phase, previous
-// frame's verdict, not over UI), the box-cast verdict and tint, where preview and content go,
-// and bad taps.
+// frame's verdict, not over UI), the box-cast verdict, tint and blocked hint, where preview
+// and content go, and bad taps.
 #include "ar/place_object_front_camera.h"
 #include "platform/engine/transform.h"
 #include "platform/io/instantiate.h"
@@ -174,6 +174,39 @@ TEST_F(PlacementTest, APlaneStraightAheadBlocksAtAnyDistance) {
     EXPECT_EQ(tint(), place->availableSpawnColor);
     tap();
     EXPECT_EQ(placed().size(), 1u);
+}
+
+TEST_F(PlacementTest, WhileBlockedTheHintHangsUnderThePreviewFacingTheViewer) {
+    SceneObject& hint = engine.createObject("Hint");
+    place->blockedHint = Ref<SceneObject>(&hint);
+    camera->setPosition(Vec3(0, 1.5f, 0));
+    frames();
+    EXPECT_FALSE(hint.activeSelf());  // no preview, no hint
+
+    box("Plane ahead", Vec3(0, 1.5f, 3), "Plane");
+    showPreview();
+    ASSERT_FALSE(place->placementAllowed());
+    EXPECT_TRUE(hint.activeSelf());
+    // Its top edge just under the preview's lower edge (the preview is 0.32 m tall).
+    const float top = 1.5f - 0.16f - PlaceObjectFrontCamera::kHintGap;
+    EXPECT_TRUE(math::approxEqual(hint.transform().position(), Vec3(0, top, 0.5f)));
+    EXPECT_TRUE(math::approxEqual(hint.transform().rotation(), camera->rotation()));
+
+    turnCamera(90);  // away from the plane: allowed, and the hint goes
+    frames();
+    EXPECT_FALSE(hint.activeSelf());
+    turnCamera(0);
+    frames();
+    EXPECT_TRUE(hint.activeSelf());
+
+    // Placing hides the preview, and the hint stays hidden with it whatever lies ahead.
+    turnCamera(90);
+    frames();
+    tap();
+    ASSERT_EQ(placed().size(), 1u);
+    turnCamera(0);
+    frames(2);
+    EXPECT_FALSE(hint.activeSelf());
 }
 
 TEST_F(PlacementTest, DebugBoxCastDrawsTheSweepToTheHitInTheVerdictsColour) {

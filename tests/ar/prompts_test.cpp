@@ -1,6 +1,7 @@
 // Onboarding prompts on the simulated tracker: nothing to place until a plane is tracked, the
 // one switch from the move-device prompt to the tap-to-place prompt with the preview, the end
-// of the guidance at the first placement, and the camera-manager subscription rules.
+// of the guidance at a placement and its return once no window is open, and the camera-manager
+// subscription rules.
 #include "ar/place_object_front_camera.h"
 #include "ar/ui_manager.h"
 #include "platform/animation/animator.h"
@@ -119,7 +120,9 @@ TEST_F(PromptsTest, TheFirstTrackedPlaneSwitchesThePromptsAndShowsThePreviewOnce
     EXPECT_FALSE(previewShown());
 }
 
-TEST_F(PromptsTest, TheFirstPlacementEndsTheGuidanceForGood) {
+// The first placement ends the guidance; when no window is open any more the watcher brings
+// the preview back with the tap-to-place prompt, and the next placement ends it again.
+TEST_F(PromptsTest, ThePlacementEndsTheGuidanceUntilTheRoomIsEmptyAgain) {
     const std::size_t placedHandlers = PlaceObjectFrontCamera::onPlacedObject.size();
     untilPlanes(1);
     frames();
@@ -131,13 +134,24 @@ TEST_F(PromptsTest, TheFirstPlacementEndsTheGuidanceForGood) {
     EXPECT_EQ(PlaceObjectFrontCamera::onPlacedObject.size(), placedHandlers - 1);
     EXPECT_TRUE(room.cameraManager->frameReceived.empty());
 
-    // No window is open and content was placed: the watcher brings the preview back.
-    seconds(0.8f);
+    // No window is open and content was placed: the watcher brings the preview back, and the
+    // prompt with it (at its second look: at the first the placement was new).
+    seconds(1.6f);
     EXPECT_TRUE(previewShown());
     EXPECT_GE(engine.log().count("Enable preview"), 1u);
+    EXPECT_TRUE(prompts->showingTapToPlace());
+    EXPECT_TRUE(prompts->gameObject().activeSelf());
+    EXPECT_FALSE(prompts->showingMoveDevice());
+    seconds(0.5f);
+    EXPECT_FLOAT_EQ(alpha(*tapToPlace), 1);
+    EXPECT_FLOAT_EQ(alpha(*moveDevice), 0);
+
     tap();
     EXPECT_EQ(placedCount(), 2u);
     EXPECT_TRUE(prompts->isSpawned);
+    EXPECT_FALSE(prompts->gameObject().activeSelf());
+    EXPECT_FALSE(prompts->showingTapToPlace());
+    EXPECT_EQ(PlaceObjectFrontCamera::onPlacedObject.size(), placedHandlers - 1);
     EXPECT_EQ(UIManager::Instance(), prompts);
 }
 

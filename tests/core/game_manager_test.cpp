@@ -1,4 +1,5 @@
-// Application manager: creation, keyboard attachment, the maximum-windows notice.
+// Application manager: creation, keyboard attachment, the maximum-windows notice, the
+// window-count watcher.
 #include "windows/browser_fixture.h"
 
 #include "ar/place_object_front_camera.h"
@@ -93,6 +94,31 @@ TEST_F(PreviewTest, WatcherBringsThePreviewBackOnlyAfterAFirstPlacement) {
 
     click(w.closeButton);
     seconds(0.8f);
+    EXPECT_TRUE(previewShown());
+}
+
+// Stands in for the placement preview placing a window in every frame.
+class PlacesEveryFrame : public Behaviour {
+public:
+    void update() override { core::GameManager::Instance()->planes.emplace_back(&transform()); }
+};
+
+// A window registers at its start, the frame after the placement that made it: a placement
+// since the watcher's last look is a window on its way, not an empty room.
+TEST_F(PreviewTest, WatcherTakesAPlacementSinceItsLastLookForAWindow) {
+    prompts->isSpawned = true;
+    frames();  // the watcher's first look: an empty room
+    ASSERT_TRUE(previewShown());
+    hidePreview();
+    engine.log().clear();
+
+    auto& placing = engine.createObject("Placing").addComponent<PlacesEveryFrame>();
+    seconds(2);
+    EXPECT_FALSE(previewShown());
+    EXPECT_EQ(engine.log().count("Enable preview"), 0u);
+
+    placing.setEnabled(false);
+    seconds(1.6f);
     EXPECT_TRUE(previewShown());
 }
 

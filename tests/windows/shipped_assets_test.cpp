@@ -1,16 +1,24 @@
 // The shipped assets: the window template (every control the window uses is there, the corners
-// name their opposites, a copy starts as a browser window) and the AR browser scene.
+// name their opposites, a copy starts as a browser window, every control takes the gaze) and
+// the AR browser scene.
 #include "windows/browser_fixture.h"
 
+#include "gaze/nvr_interactive_ui.h"
 #include "platform/ar/ar_session.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/engine/camera.h"
 #include "platform/io/instantiate.h"
 #include "platform/io/scene_file.h"
+#include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_trigger.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "windows/corner.h"
+
+#include <algorithm>
 
 namespace hw::windows::test {
 namespace {
@@ -80,6 +88,50 @@ TEST_F(BrowserTest, ShippedTemplateMakesACompleteWindow) {
     EXPECT_TRUE(gm->windows.empty());
 }
 
+// The gaze filter lets a hit on the UI layer through only when the graphic the ray hit carries
+// NvrInteractiveUI. So every control of the template (a selectable or an event trigger), and
+// every graphic inside one that takes rays, carries it, hidden controls included (the
+// settings panel, the corners): a control without it cannot be gazed at.
+TEST_F(BrowserTest, EveryControlOfTheWindowTemplateTakesTheGaze) {
+    const SceneObject& source = io::loadTemplate(engine, "templates/window.json");
+    SceneObject& copy = io::instantiate(source, Vec3(0, 0, 0.65f), math::identity());
+    auto isControl = [](const SceneObject& o) {
+        return o.getComponent<ui::Selectable>() || o.getComponent<ui::EventTrigger>();
+    };
+    auto insideControl = [&](const SceneObject& o) {
+        for (const Transform* t = &o.transform(); t; t = t->parent()) {
+            if (isControl(t->gameObject())) return true;
+        }
+        return false;
+    };
+    std::vector<const SceneObject*> checked;
+    std::vector<std::string> missing;
+    auto check = [&](const SceneObject& o) {
+        if (std::find(checked.begin(), checked.end(), &o) != checked.end()) return;
+        checked.push_back(&o);
+        if (!o.getComponent<gaze::NvrInteractiveUI>()) missing.push_back(o.path());
+    };
+    for (const ui::Selectable* c : copy.getComponentsInChildren<ui::Selectable>(true)) {
+        check(c->gameObject());
+    }
+    for (const ui::EventTrigger* c : copy.getComponentsInChildren<ui::EventTrigger>(true)) {
+        check(c->gameObject());
+    }
+    for (const ui::Graphic* g : copy.getComponentsInChildren<ui::Graphic>(true)) {
+        if (g->raycastTarget && insideControl(g->gameObject())) check(g->gameObject());
+    }
+    // The walk saw the toolbar, the address field's clear button and the sliders' handles.
+    for (const char* control : {"Canvas/Tool Bar/Move", "Canvas/Top Bar/Address/Clear",
+                                "Canvas/Settings Panel/Hue/Slider/Handle"}) {
+        const Transform* t = copy.transform().find(control);
+        ASSERT_NE(t, nullptr) << control;
+        EXPECT_NE(std::find(checked.begin(), checked.end(), &t->gameObject()), checked.end())
+            << control;
+    }
+    EXPECT_TRUE(missing.empty()) << "without NvrInteractiveUI: "
+                                 << ::testing::PrintToString(missing);
+}
+
 TEST(ShippedSceneTest, ArBrowserSceneWiresTheManagerAndChecksTheDevice) {
     Engine engine;
     engine.log().setConsole(false);
@@ -99,6 +151,23 @@ TEST(ShippedSceneTest, ArBrowserSceneWiresTheManagerAndChecksTheDevice) {
     EXPECT_FALSE(gm->m_Session->enabled());
     ASSERT_TRUE(gm->maximumNotification);
     EXPECT_FALSE(gm->maximumNotification->activeSelf());
+
+    // The prompts' icons are pictures, not characters the UI font may not have.
+    for (const char* icon : {"Move Device Prompt/Panel/Icon", "Tap To Place Prompt/Panel/Icon"}) {
+        SceneObject* o = nullptr;
+        for (Scene* scene : engine.liveScenes()) o = o ? o : scene->find(icon);
+        ASSERT_NE(o, nullptr) << icon;
+        EXPECT_EQ(o->getComponent<ui::Text>(), nullptr) << icon;
+        const auto* image = o->getComponent<ui::Image>();
+        ASSERT_NE(image, nullptr) << icon;
+        ASSERT_TRUE(image->sprite) << icon;
+        const render::Texture& t = *image->sprite;
+        float opaque = 0;
+        for (int y = 0; y < t.height(); ++y) {
+            for (int x = 0; x < t.width(); ++x) opaque = std::max(opaque, t.getPixel(x, y).a);
+        }
+        EXPECT_GT(opaque, 0.9f) << icon;
+    }
 
     for (int i = 0; i < 30; ++i) engine.step(1.0f / 30);
     EXPECT_EQ(engine.log().count("Device is supported AR."), 1u);

@@ -1,7 +1,10 @@
 // Pixel probes of the window shader: page textures, the appearance parameters, transparency,
-// and how window surfaces sort with the controls of other windows.
+// and how window surfaces sort with the controls of other windows and with plane outlines.
 
+#include "platform/io/instantiate.h"
+#include "platform/io/scene_file.h"
 #include "platform/render/gl/canvas_fixture.h"
+#include "platform/render/line_renderer.h"
 #include "platform/ui/image.h"
 
 #include <cstdint>
@@ -192,6 +195,22 @@ TEST_F(CanvasDrawTest, AWindowsControlsDrawOverItsOwnTranslucentPage) {
     controls.transform().setPosition({0, 0, 1.51f});
     element<ui::Image>(controls, "Button", {0, 0}, {20, 20}).color = Color::green();
     EXPECT_TRUE(near(probe(*frame(), {0, 0, 1.5f}), {0, 255, 0, 255}, 1));
+}
+
+TEST_F(CanvasDrawTest, APlaneOutlineNearerThanAWindowNeverDrawsOverItsControls) {
+    // A control 2 m ahead, and the shipped plane template's boundary line crossing in front of
+    // it at 1.2 m, as a floor's or table's outline does when the window stands behind its edge.
+    ui::Canvas& window = worldCanvas();
+    element<ui::Image>(window, "Button", {0, 0}, {20, 20}).color = Color::green();
+    SceneObject& plane = io::instantiate(io::loadTemplate(engine, "templates/ar_plane.json"),
+                                         Vec3(0), math::identity());
+    auto* outline = plane.getComponent<render::LineRenderer>();
+    ASSERT_NE(outline, nullptr);
+    outline->setPositions({{-1, 0, 1.2f}, {1, 0, 1.2f}});
+    outline->startWidth = outline->endWidth = 0.05f;
+    EXPECT_TRUE(near(probe(*frame(), {0, 0, 2}), {0, 255, 0, 255}, 1));
+    // Beside the control the outline shows.
+    EXPECT_FALSE(near(probe(*frame(), {0.4f, 0, 1.2f}), bytes(kBackground), 8));
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/sorting_layers.h"
 
 namespace hw::ar {
 namespace {
 
 const auto registration = io::registerComponent<ARPlane>("ARPlane");
+const int planeLayer =
+    render::SortingLayers::declare(ARPlane::kSortingLayer, ARPlane::kSortingLayerRank);
 
 // A triangle fan around the bounding rectangle's centre, facing +y.
 std::unique_ptr<render::Mesh> polygonMesh(const std::vector<Vec2>& boundary, Vec2 center) {

@@ -3,7 +3,9 @@
 // from its plane template) and keeps it up to date.
 //
 // The object sits at the plane's pose with the plane's normal along its +y axis; the boundary
-// polygon lies in its local x-z plane. Main thread.
+// polygon lies in its local x-z plane. A plane template's renderers (fill and boundary line)
+// use the sorting layer kSortingLayer, which draws under every other virtual thing, so an
+// outline never crosses a window's controls or a prompt. Main thread.
 
 #include "platform/ar/ar_types.h"
 #include "platform/ar/plane_geometry.h"
@@ -20,6 +22,9 @@ class ARPlane final : public Behaviour {
 public:
     // Thickness of the box collider fitted to a plane, in metres.
     static constexpr float kColliderThickness = 0.02f;
+    // The sorting layer of plane visuals, ranked under "Default".
+    static constexpr const char* kSortingLayer = "AR Planes";
+    static constexpr int kSortingLayerRank = -100;
 
     TrackableId trackableId() const { return id_; }
     TrackingState trackingState() const { return trackingState_; }

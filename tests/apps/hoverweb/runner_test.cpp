@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace hw::app {
 namespace {
@@ -79,6 +82,92 @@ TEST(RunnerTest, BadFilesExitTwoNamingFileAndPath) {
     }
 }
 
+// Asking for Chromium where it is missing is the platform failing to start, with one line
+// naming what was looked for; only a caller that allows it falls back to the simulated web.
+TEST(RunnerTest, ChromiumAskedForWithoutChromiumExitsThreeUnlessAllowedToFallBack) {
+    const char* before = std::getenv("HOVERWEB_CHROMIUM");
+    const std::string saved = before ? before : "";
+    ::setenv("HOVERWEB_CHROMIUM", "/no/such/chromium", 1);
+    RunOptions o = quiet("nochromium");
+    o.web = "chromium";
+    const RunResult refused = runScenario(kScenarios / "no_ar_support.json", o);
+    o.fallbackToSim = true;
+    const RunResult fellBack = runScenario(kScenarios / "no_ar_support.json", o);
+    if (before) {
+        ::setenv("HOVERWEB_CHROMIUM", saved.c_str(), 1);
+    } else {
+        ::unsetenv("HOVERWEB_CHROMIUM");
+    }
+
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_NE(refused.message.find("'/no/such/chromium'"), std::string::npos) << refused.message;
+    EXPECT_EQ(refused.message.find('\n'), std::string::npos) << refused.message;
+    EXPECT_EQ(fellBack.exitCode, 0) << fellBack.message;
+    EXPECT_EQ(fellBack.webBackend, "sim");
+}
+
+// A run cut short by --frames never made its later checks: it fails naming them, and the
+// trace marks each as not reached. Running longer than the scenario is fine.
+TEST(RunnerTest, FramesEndingBeforeAChecksTimeFailNamingTheChecksNotReached) {
+    RunOptions o = quiet("short");
+    o.frames = 60;  // 2 s of the main road's 5
+    const RunResult r = runScenario(kScenarios / "place_window.json", o);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.message,
+              "the run ended after 60 frames (2.00 s), before 5 checks: steps[3] at 3.00 s, "
+              "steps[6] at 5.00 s, steps[7] at 5.00 s, steps[8] at 5.00 s, steps[9] at 5.00 s");
+    std::ifstream trace(o.out / "trace.jsonl");
+    std::size_t notReached = 0;
+    for (std::string l; std::getline(trace, l);) {
+        notReached += l.find("\"reason\":\"not reached\"") != std::string::npos;
+    }
+    EXPECT_EQ(notReached, 5u);
+
+    o.frames = 200;
+    EXPECT_EQ(runScenario(kScenarios / "place_window.json", o).exitCode, 0);
+}
+
+// Taps are given wherever they are, a tap off the screen traced as outside; a page point
+// reaches the keyboard's page, which hangs under the keyboard's object; a page point on an
+// object without a page fails the step naming it.
+TEST(RunnerTest, TapsOffTheScreenAreTracedAndPagePointsReachTheKeyboard) {
+    const auto dir = std::filesystem::temp_directory_path() / "hoverweb-tap-scenarios";
+    std::filesystem::create_directories(dir);
+    const std::string head =
+        R"({"scene": ")" HOVERWEB_SOURCE_DIR R"(/assets/scenes/ar_browser.json",
+        "environment": ")" HOVERWEB_SOURCE_DIR R"(/assets/environments/room.json",
+        "site": ")" HOVERWEB_SOURCE_DIR R"(/assets/sites/demo.json",
+        "screen": [540, 1170], "fps": 30, "steps": [
+        {"at": 0, "camera": {"position": [0, 1.45, 0], "lookAt": [0, 0, 1.5]}},
+        {"at": 2.5, "tap": [-20, 1500]},
+        {"at": 3, "camera": {"position": [0, 1.45, 0], "lookAt": [0, 1.45, 2], "over": 0.5}},
+        {"at": 4, "tap": [270, 585]},
+        {"at": 5, "tap": {"component": "WindowController", "field": "urlField"}},)";
+    const auto file = dir / "taps.json";
+    std::ofstream(file) << head << R"(
+        {"at": 6, "tap": {"component": "GameManager", "field": "keyboard", "point": [0.05, 0.3]}},
+        {"at": 7, "expect": {"component": "InputField", "field": "text", "equals": "q"}}]})";
+    const RunOptions o = quiet("taps");
+    const RunResult r = runScenario(file, o);
+    EXPECT_EQ(r.exitCode, 0) << r.message;
+    std::ifstream trace(o.out / "trace.jsonl");
+    std::vector<std::string> taps;
+    for (std::string l; std::getline(trace, l);) {
+        if (l.find("\"kind\":\"tap\"") != std::string::npos) taps.push_back(l);
+    }
+    ASSERT_EQ(taps.size(), 4u);
+    EXPECT_NE(taps[0].find("\"outside\":true"), std::string::npos) << taps[0];
+    for (std::size_t i = 1; i < taps.size(); ++i) {
+        EXPECT_EQ(taps[i].find("outside"), std::string::npos) << taps[i];
+    }
+
+    std::ofstream(file) << head << R"(
+        {"at": 6, "tap": {"component": "WindowController", "field": "closeButton", "point": [0.5, 0.5]}}]})";
+    const RunResult noPage = runScenario(file, quiet("taps"));
+    EXPECT_EQ(noPage.exitCode, 1);
+    EXPECT_NE(noPage.message.find("Close shows no web page"), std::string::npos) << noPage.message;
+}
+
 // The placement preview's box cast, counted by colour: the lines are kept and checked whether
 // or not a renderer draws them, and a wrong count names what was found.
 TEST(RunnerTest, DebugLinesAreCountedByColourWithoutARenderer) {
@@ -88,7 +177,8 @@ TEST(RunnerTest, DebugLinesAreCountedByColourWithoutARenderer) {
     EXPECT_EQ(ok.exitCode, 0) << ok.message;
 
     const auto file = std::filesystem::temp_directory_path() / "hoverweb-debug-lines.json";
-    std::ofstream(file) << R"({"scene": ")" HOVERWEB_SOURCE_DIR R"(/assets/scenes/ar_browser.json",
+    std::ofstream(file) << R"({"scene": ")" HOVERWEB_SOURCE_DIR
+                           R"(/assets/scenes/ar_browser.json",
         "environment": ")" HOVERWEB_SOURCE_DIR R"(/assets/environments/room.json",
         "fps": 30, "debugLines": true, "steps": [
         {"at": 0, "camera": {"position": [0, 1.45, 0], "lookAt": [0, 0, 1.5]}},

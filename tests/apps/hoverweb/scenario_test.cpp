@@ -139,8 +139,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknownKey", R"({"scene": "s", "frames": 3})", "unknown member \"frames\""},
         BadCase{"badWeb", R"({"scene": "s", "web": "gecko"})",
                 "web: expected \"sim\" or \"chromium\""},
-        BadCase{"badScreen", R"({"scene": "s", "screen": [0, 10]})",
-                "screen: expected [width, height]"},
+        BadCase{"badScreen", R"({"scene": "s", "screen": [0, -5]})",
+                "screen[0]: expected a screen width in whole pixels from 1 to 8192, got 0"},
+        BadCase{"badScreenHeight", R"({"scene": "s", "screen": [540, 1170.5]})",
+                "screen[1]: expected a screen height in whole pixels from 1 to 8192, got 1170.5"},
+        // Targets and expectations name registered components and fields, checked on load.
+        BadCase{
+            "unknownTapComponent",
+            R"({"scene": "s", "steps": [{"at": 1, "tap": {"component": "WindowControler", "field": "urlField"}}]})",
+            "steps[0].tap.component: unknown component type \"WindowControler\" (did you mean "
+            "WindowController?)"},
+        BadCase{
+            "unknownTapField",
+            R"({"scene": "s", "steps": [{"at": 1, "tap": {"component": "WindowController", "field": "urlFeld"}}]})",
+            "steps[0].tap.field: unknown field \"urlFeld\" of WindowController"},
+        BadCase{
+            "unknownDragField",
+            R"({"scene": "s", "steps": [{"at": 1, "drag": {"from": {"component": "GameManager", "field": "keys"}, "by": [1, 0]}}]})",
+            "steps[0].drag.from.field: unknown field \"keys\" of GameManager"},
+        BadCase{
+            "unknownCountType",
+            R"({"scene": "s", "steps": [{"at": 1, "expect": {"count": "Windows", "equals": 1}}]})",
+            "steps[0].expect.count: unknown component type \"Windows\""},
         BadCase{"badFps", R"({"scene": "s", "fps": 0})", "fps: expected frames per second"},
         BadCase{"stepWithoutAt", R"({"scene": "s", "steps": [{"tap": [1, 2]}]})",
                 "steps[0]: missing required member \"at\""},

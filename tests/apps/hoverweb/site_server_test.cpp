@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace hw::app {
 namespace {
 
@@ -34,6 +36,27 @@ TEST(SiteServerTest, EscapesTheQueryAndStaysInsideTheFolder) {
     auto escape = client.Get("/../CMakeLists.txt");
     ASSERT_TRUE(escape);
     EXPECT_NE(escape->status, 200);
+}
+
+// Pages write their text with character references; the results page shows it, and the
+// query, escaped exactly once, and a search matches the text as the page shows it.
+TEST(SiteServerTest, ShowsTitlesAndTheQueryEscapedOnce) {
+    const auto dir = std::filesystem::temp_directory_path() / "hoverweb-search-site";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "pets.html")
+        << "<html><head><title>Cats &amp; dogs &#8211; &lt;pets&gt;</title></head>"
+           "<body>Tom &amp; Jerry&#x21;</body></html>";
+
+    const std::string page = searchPage(dir, "tom & jerry!");
+    EXPECT_NE(page.find(">Cats &amp; dogs \u2013 &lt;pets&gt;</a>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<title>Search: tom &amp; jerry!</title>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("&amp;amp;"), std::string::npos) << page;
+    EXPECT_EQ(page.find("&amp;lt;"), std::string::npos) << page;
+
+    // A query with characters HTML gives a meaning to matches nothing and shows as typed.
+    const std::string odd = searchPage(dir, "<b>&#39;");
+    EXPECT_NE(odd.find("Results for &ldquo;&lt;b&gt;&amp;#39;&rdquo;"), std::string::npos) << odd;
+    EXPECT_NE(odd.find("No pages match."), std::string::npos);
 }
 
 TEST(SiteServerTest, DestroyedBeforeItListensStillStops) {

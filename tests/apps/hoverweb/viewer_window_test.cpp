@@ -1,6 +1,7 @@
 // The viewer with a renderer: its picture keys on a headless renderer, and the program in a
 // real window on a private X server (Xvfb) started for the test, where `hoverweb view` runs a
-// scenario's world for a few frames and closes by itself (skipped without Xvfb).
+// scenario's world for a few frames and closes by itself (skipped without Xvfb), and the
+// program's exit codes.
 #include "apps/hoverweb/viewer_controls.h"
 #include "platform/engine/engine.h"
 #include "platform/render/debug_lines.h"
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -157,6 +159,33 @@ TEST(ViewerWindowTest, ViewsAScenarioForSomeFramesAndCloses) {
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("Viewing AR Browser with the sim web backend"), std::string::npos)
         << output;
+}
+
+// The program's exit codes for a bad command line and for Chromium asked for and missing,
+// each with one line saying what is wrong (docs/SCENARIOS.md lists them all).
+TEST(ProgramTest, ExitCodesOfABadCommandLineAndAMissingChromium) {
+    const std::filesystem::path log = std::filesystem::temp_directory_path() / "hoverweb-exit.log";
+    const std::string scenario = (kScenarios / "place_window.json").string();
+    EXPECT_EQ(runProgram({HOVERWEB_PROGRAM, "run", scenario, "--bogus"}, "", log), 2) << read(log);
+
+    const char* before = std::getenv("HOVERWEB_CHROMIUM");
+    const std::string saved = before ? before : "";
+    ::setenv("HOVERWEB_CHROMIUM", "/no/such/chromium", 1);
+    const int status =
+        runProgram({HOVERWEB_PROGRAM, "run", scenario, "--web", "chromium", "--out",
+                    (std::filesystem::temp_directory_path() / "hoverweb-exit").string()},
+                   "", log);
+    if (before) {
+        ::setenv("HOVERWEB_CHROMIUM", saved.c_str(), 1);
+    } else {
+        ::unsetenv("HOVERWEB_CHROMIUM");
+    }
+    const std::string output = read(log);
+    EXPECT_EQ(status, 3) << output;
+    EXPECT_EQ(
+        output,
+        "error: Chromium executable '/no/such/chromium' (HOVERWEB_CHROMIUM) does not exist or "
+        "is not executable\n");
 }
 
 }  // namespace
