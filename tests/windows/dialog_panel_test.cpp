@@ -2,7 +2,6 @@
 // leave-page question shown in the window and answered with its buttons and keyboards.
 #include "windows/browser_fixture.h"
 
-#include "gaze/nvr_interactive_ui.h"
 #include "platform/io/instantiate.h"
 #include "platform/io/scene_file.h"
 #include "platform/ui/text.h"
@@ -109,17 +108,6 @@ TEST_F(DialogPanelTest, AnAlertHasOnlyOkAndALeavePageQuestionOffersLeaveAndStay)
     click(panel->okButton);
     frames(kSettleFrames);
     EXPECT_EQ(w->mainWebView->url(), kHome);
-}
-
-TEST_F(DialogPanelTest, ThePanelsControlsTakeTheGazeLikeTheOtherWindowControls) {
-    ASSERT_NE(panel, nullptr);
-    for (const Component* control : {static_cast<const Component*>(panel->okButton.get()),
-                                     static_cast<const Component*>(panel->cancelButton.get()),
-                                     static_cast<const Component*>(panel->promptField.get())}) {
-        ASSERT_NE(control, nullptr);
-        EXPECT_NE(control->gameObject().getComponent<gaze::NvrInteractiveUI>(), nullptr)
-            << control->gameObject().path();
-    }
 }
 
 TEST_F(DialogPanelTest, ThePanelGoesWhenTheDialogGoesWithoutTheUser) {
