@@ -9,6 +9,8 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mip_chain.h"
+#include "platform/render/render_world.h"
 #include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -169,34 +171,69 @@ void BM_BrowserFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BrowserFrame)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// As above, with one window's page changing every frame, as a scrolling page does.
+// As above, with one window's page changing every frame, as a scrolling page does; the
+// frame's smaller levels come with it, built beforehand as the frame worker does.
 void BM_BrowserFrameWithLivePage(benchmark::State& state) {
     BrowserScene scene(true);
     std::vector<std::uint8_t> next = pageFrame(7);
+    render::MipChain mips;
     for (auto _ : state) {
-        next = scene.pages[0]->replacePixels(kPageWidth, kPageHeight, std::move(next));
+        state.PauseTiming();
+        mips.build(kPageWidth, kPageHeight, next);
+        state.ResumeTiming();
+        next = scene.pages[0]->replacePixels(kPageWidth, kPageHeight, std::move(next), &mips);
         scene.renderer->render();
         scene.renderer->finishGpu();
     }
 }
 BENCHMARK(BM_BrowserFrameWithLivePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One page frame to the GPU: arg 1 with mipmaps (bilinear pages, as drawn), 0 without.
+// One page frame to the GPU, the main thread's part: arg 2 with the smaller levels built on
+// the producer's thread (as a web page's frames come), 1 with glGenerateMipmap, 0 without
+// mipmaps (a point-filtered texture).
 void BM_PageUpload(benchmark::State& state) {
     BrowserScene scene(false);
     render::Texture page;
-    page.replacePixels(kPageWidth, kPageHeight, pageFrame(0));
+    std::vector<std::uint8_t> pixels = pageFrame(0);
+    render::MipChain mips;
+    const bool prebuilt = state.range(0) == 2;
+    if (prebuilt) mips.build(kPageWidth, kPageHeight, pixels);
+    page.replacePixels(kPageWidth, kPageHeight, std::move(pixels), &mips);
     page.filterMode = state.range(0) ? render::FilterMode::Bilinear : render::FilterMode::Point;
     gl::GpuCache& cache = scene.renderer->gpuCache();
     cache.texture(&page);
     for (auto _ : state) {
-        page.apply();
+        // A new frame of the same image: swapping buffers costs nothing here.
+        state.PauseTiming();
+        if (prebuilt) {
+            pixels = page.replacePixels(kPageWidth, kPageHeight,
+                                        std::vector<std::uint8_t>(page.pixels()), &mips);
+            mips.build(kPageWidth, kPageHeight, page.pixels());
+            page.replacePixels(kPageWidth, kPageHeight, std::move(pixels), &mips);
+        } else {
+            page.apply();
+        }
+        scene.renderer->finishGpu();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(cache.texture(&page));
         scene.renderer->finishGpu();
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t(page.pixels().size()));
 }
-BENCHMARK(BM_PageUpload)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PageUpload)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The producer's part of the above: every smaller level of a page frame, box-filtered on the
+// CPU (on the frame worker, beside the JPEG decode).
+void BM_PageMipChain(benchmark::State& state) {
+    const std::vector<std::uint8_t> pixels = pageFrame(0);
+    render::MipChain mips;
+    for (auto _ : state) {
+        mips.build(kPageWidth, kPageHeight, pixels);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(pixels.size()));
+}
+BENCHMARK(BM_PageMipChain)->Unit(benchmark::kMillisecond);
 
 // Reference: one CPU copy of a page frame.
 void BM_PageCopy(benchmark::State& state) {
@@ -245,6 +282,50 @@ BENCHMARK(BM_FrameWithInactiveObjects)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+struct Idle final : Behaviour {};
+
+// The render world's lists after one edit, in a scene of 1,000 roots with 10 children each,
+// every child with a mesh renderer (10,000 members). Arg 0: a behaviour (not a renderer) is
+// switched off and on again; 1: a renderer is; 2: an object is moved to another parent. Only
+// a moved subtree can change the order of the members already there, so 0 and 1 should cost
+// a tiny fraction of 2, which walks the scene.
+void BM_RenderWorldAfterEdit(benchmark::State& state) {
+    Engine engine;
+    engine.log().setConsole(false);
+    std::vector<SceneObject*> children;
+    for (int r = 0; r < 1000; ++r) {
+        SceneObject& root = engine.createObject("Root " + std::to_string(r));
+        for (int c = 0; c < 10; ++c) {
+            SceneObject& child = engine.createObject("Child", &root.transform());
+            child.addComponent<render::MeshRenderer>();
+            children.push_back(&child);
+        }
+    }
+    Idle& idle = children[5000]->addComponent<Idle>();
+    render::RenderWorld& world = render::RenderWorld::of(engine);
+    world.members(render::RenderWorld::Kind::Mesh);
+    const int edit = int(state.range(0));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        ++i;
+        if (edit == 0) {
+            idle.setEnabled(false);
+            idle.setEnabled(true);
+        } else if (edit == 1) {
+            auto* r = children[(i * 7919) % children.size()]->getComponent<render::MeshRenderer>();
+            r->setEnabled(false);
+            world.members(render::RenderWorld::Kind::Mesh);
+            r->setEnabled(true);
+        } else {
+            SceneObject& child = *children[(i * 7919) % children.size()];
+            child.transform().setParent(
+                children[(i * 104729) % children.size()]->transform().parent(), false);
+        }
+        benchmark::DoNotOptimize(world.members(render::RenderWorld::Kind::Mesh).size());
+    }
+}
+BENCHMARK(BM_RenderWorldAfterEdit)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hw

@@ -280,6 +280,15 @@ void Engine::structureChanged(detail::LifecycleKey) {
     ++structureVersion_;
 }
 
+void Engine::hierarchyChanging(const SceneObject& object, detail::LifecycleKey) {
+    ++structureVersion_;
+    // An inactive object, or an active leaf that holds nothing but its Transform, moves no
+    // component that a scene-order list already holds.
+    const bool holdsMembers =
+        object.components_.size() > 1 || !object.transform().children().empty();
+    if (object.liveActive_ && holdsMembers) ++hierarchyVersion_;
+}
+
 void Engine::updateActivation(SceneObject& root, detail::LifecycleKey) {
     std::vector<Ref<SceneObject>> activated, deactivated;
     auto walk = [&](auto& self, SceneObject& o) -> void {
@@ -383,6 +392,7 @@ void Engine::moveToScene(SceneObject& root, Scene& scene) {
 void Engine::moveToScene(const std::vector<SceneObject*>& roots, Scene& scene) {
     for (SceneObject* root : roots) {
         if (root->transform().parent()) root->transform().setParent(nullptr, true);
+        hierarchyChanging(*root, {});
         std::erase(root->scene_->roots_, root);
         scene.roots_.push_back(root);
         ++structureVersion_;

@@ -145,6 +145,12 @@ public:
     // (a canvas's graphics, the canvas groups above a graphic) stays valid while it is
     // unchanged. Main thread.
     std::uint64_t structureVersion() const { return structureVersion_; }
+    // Grows only when the order in which forEachObject visits the components of active
+    // objects may have changed for components already there: an active object with children
+    // or components of its own changed parent, sibling order or scene. Objects and components
+    // that appear or go, and enabling or disabling, leave it as it is, so a list kept in scene
+    // order re-sorts on this and places newcomers itself. Main thread.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     // --- lifecycle notifications from the engine's own object types (only they hold a key) ---
     void componentAdded(Component& c, detail::LifecycleKey);
@@ -157,6 +163,8 @@ public:
     void parentChanged(SceneObject& object, Scene* newScene, detail::LifecycleKey);
     // Something of the above changed that the engine does not see by itself.
     void structureChanged(detail::LifecycleKey);
+    // `object` is about to change parent, sibling order or scene (structureChanged included).
+    void hierarchyChanging(const SceneObject& object, detail::LifecycleKey);
     void registerCamera(Camera& c, detail::LifecycleKey);
     void unregisterCamera(Camera& c, detail::LifecycleKey);
 
@@ -214,6 +222,7 @@ private:
     std::vector<Camera*> cameras_;
     std::uint64_t nextSequence_ = 0;
     std::uint64_t structureVersion_ = 1;
+    std::uint64_t hierarchyVersion_ = 1;
     double fixedAccumulator_ = 0;
     bool shuttingDown_ = false;
 };

@@ -189,7 +189,7 @@ int Transform::siblingIndex() const {
 }
 
 void Transform::setSiblingIndex(int index) {
-    engine().structureChanged({});
+    engine().hierarchyChanging(gameObject(), {});
     if (parent_) {
         auto& list = parent_->children_;
         std::erase(list, this);
@@ -272,6 +272,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();
     SceneObject& self = gameObject();
+    self.engine().hierarchyChanging(self, {});
     detach();
     if (parent) {
         attach(parent, -1);

@@ -4,10 +4,12 @@
 
 #include "platform/engine/math.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/proxy_tree.h"
 
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace hw::physics {
@@ -51,6 +53,34 @@ struct PhysicsWorld::Bullet {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    // The compact copy of the proxies' boxes that closest-hit casts walk (proxy_tree.h), and
+    // when it is current: `moves` counts every change of a proxy or its box (an object added,
+    // removed or re-posed, a body stepped), and the copy is made once the boxes have held
+    // still for 2 + proxies / 8 queries: about as many as it takes for the time the copy saves
+    // to repay building it (measured at 10,000 proxies: 5 ms to build, 4 us saved a random
+    // ray), so a scene that keeps moving pays at most about as much for copies as it gains.
+    ProxyTree tree;
+    std::uint64_t moves = 1;
+    std::uint64_t treeMoves = 0;   // `moves` when the tree was built
+    std::uint64_t queryMoves = 0;  // `moves` at the last query
+    std::size_t stillQueries = 0;  // queries since `moves` last changed
+
+    void moved() { ++moves; }
+    // The tree when it is current (building it when the scene has held still long enough),
+    // else null: walk the broadphase's own trees.
+    const ProxyTree* currentTree() {
+        if (treeMoves == moves) return &tree;
+        if (queryMoves != moves) {
+            queryMoves = moves;
+            stillQueries = 0;
+        }
+        const auto proxies = std::size_t(world.getNumCollisionObjects());
+        if (++stillQueries < 2 + proxies / 8) return nullptr;
+        tree.build(world);
+        treeMoves = moves;
+        return &tree;
+    }
 };
 
 }  // namespace hw::physics

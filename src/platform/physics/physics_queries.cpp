@@ -152,17 +152,21 @@ std::vector<RaycastHit> PhysicsWorld::rayHits(const Ray& ray, float maxDistance,
         // The closest hit: the search stops at it (Bullet's own test would go the whole way).
         const btTransform fromPose(btQuaternion::getIdentity(), from);
         const btTransform toPose(btQuaternion::getIdentity(), to);
-        physics::searchNearestFirst(
-            bt_->broadphase, from, to, btVector3(0, 0, 0), btVector3(0, 0, 0),
-            [&](btBroadphaseProxy& proxy) {
-                auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
-                if (cb.needsCollision(object->getBroadphaseHandle())) {
-                    btCollisionWorld::rayTestSingle(fromPose, toPose, object,
-                                                    object->getCollisionShape(),
-                                                    object->getWorldTransform(), cb);
-                }
-                return cb.m_closestHitFraction;
-            });
+        auto visit = [&](btBroadphaseProxy& proxy) {
+            auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+            if (cb.needsCollision(object->getBroadphaseHandle())) {
+                btCollisionWorld::rayTestSingle(fromPose, toPose, object,
+                                                object->getCollisionShape(),
+                                                object->getWorldTransform(), cb);
+            }
+            return cb.m_closestHitFraction;
+        };
+        const btVector3 none(0, 0, 0);
+        if (const ProxyTree* tree = bt_->currentTree()) {
+            physics::searchNearestFirst(*tree, from, to, none, none, visit);
+        } else {
+            physics::searchNearestFirst(BulletTrees{bt_->broadphase}, from, to, none, none, visit);
+        }
     }
     return cb.hits.take();
 }
@@ -262,17 +266,22 @@ std::vector<RaycastHit> PhysicsWorld::sweepHits(const btConvexShape& shape, cons
         btTransformUtil::calculateVelocity(from, to, 1, linear, angular);
         const btTransform turned(from.getRotation());
         shape.calculateTemporalAabb(turned, btVector3(0, 0, 0), angular, 1, shapeMin, shapeMax);
-        physics::searchNearestFirst(
-            bt_->broadphase, from.getOrigin(), to.getOrigin(), shapeMin, shapeMax,
-            [&](btBroadphaseProxy& proxy) {
-                auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
-                if (cb.needsCollision(object->getBroadphaseHandle())) {
-                    btCollisionWorld::objectQuerySingle(&shape, from, to, object,
-                                                        object->getCollisionShape(),
-                                                        object->getWorldTransform(), cb, 0);
-                }
-                return cb.m_closestHitFraction;
-            });
+        auto visit = [&](btBroadphaseProxy& proxy) {
+            auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+            if (cb.needsCollision(object->getBroadphaseHandle())) {
+                btCollisionWorld::objectQuerySingle(&shape, from, to, object,
+                                                    object->getCollisionShape(),
+                                                    object->getWorldTransform(), cb, 0);
+            }
+            return cb.m_closestHitFraction;
+        };
+        if (const ProxyTree* tree = bt_->currentTree()) {
+            physics::searchNearestFirst(*tree, from.getOrigin(), to.getOrigin(), shapeMin, shapeMax,
+                                        visit);
+        } else {
+            physics::searchNearestFirst(BulletTrees{bt_->broadphase}, from.getOrigin(),
+                                        to.getOrigin(), shapeMin, shapeMax, visit);
+        }
     }
     return cb.hits.take();
 }

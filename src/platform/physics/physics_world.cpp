@@ -166,6 +166,7 @@ btTransform relativeTo(const Transform& body, const Pose& pose) {
 }  // namespace
 
 void PhysicsWorld::rebuildCompound(Rigidbody& b) {
+    bt_->moved();
     if (b.inBulletWorld_) bt_->world.removeRigidBody(b.body_.get());
     b.inBulletWorld_ = false;
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders_.size()));
@@ -205,6 +206,7 @@ void PhysicsWorld::addStaticObject(Collider& c) {
 }
 
 void PhysicsWorld::syncCollider(Collider& c) {
+    bt_->moved();
     const Transform& t = c.transform();
     const Vec3 scale = glm::abs(t.lossyScale());
     const bool reshape = c.shapeDirty_ || scale != c.shapeScale_ || !c.shape_;
@@ -241,6 +243,7 @@ void PhysicsWorld::syncCollider(Collider& c) {
 }
 
 void PhysicsWorld::syncBody(Rigidbody& b) {
+    bt_->moved();
     const Transform& t = b.transform();
     b.syncedVersion_ = t.worldVersion();
     const btTransform pose = toBt(t.position(), t.rotation());
@@ -252,6 +255,9 @@ void PhysicsWorld::syncBody(Rigidbody& b) {
 
 void PhysicsWorld::syncTransforms() {
     if (!pending_ && !attachmentsDirty_ && syncedChangeCount_ == Transform::changeCount()) return;
+    // Added, removed or reshaped colliders and bodies (pending_) and new attachments change
+    // the proxies; re-posed ones are counted where they are synced.
+    if (pending_ || attachmentsDirty_) bt_->moved();
     if (attachmentsDirty_) {
         attachmentsDirty_ = false;
         for (Collider* c : colliders_) {
@@ -328,7 +334,10 @@ void PhysicsWorld::fixedStep(float dt) {
     }
     bt_->world.stepSimulation(dt, 0, dt);
     for (Rigidbody* b : bodies_) {
-        if (!b->isKinematic_ && b->body_->isActive()) writeBack(*b, dt);
+        if (!b->isKinematic_ && b->body_->isActive()) {
+            writeBack(*b, dt);
+            bt_->moved();
+        }
     }
 }
 

@@ -2,7 +2,39 @@
 
 #include "platform/engine/engine.h"
 
+#include <algorithm>
+
 namespace hw::render {
+
+namespace {
+
+// Past this many newcomers in one frame (a template copied in), one walk of the scene is
+// cheaper than a binary search for each.
+constexpr std::size_t kMaxPlacedOneByOne = 32;
+
+// Where a component comes in a depth-first walk: the scene's place, then the sibling index of
+// each object from the root down, then -1 and the component's index, so an object's own
+// components come before those of its children. Compared lexicographically.
+using ScenePosition = std::vector<int>;
+
+ScenePosition positionOf(const Component& c, const std::vector<Scene*>& scenes) {
+    ScenePosition position;
+    const SceneObject& object = c.gameObject();
+    const auto& components = object.components();
+    const auto own = std::find_if(components.begin(), components.end(),
+                                  [&](const auto& p) { return p.get() == &c; });
+    position.push_back(int(own - components.begin()));
+    position.push_back(-1);
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        position.push_back(t->siblingIndex());
+    }
+    const auto scene = std::find(scenes.begin(), scenes.end(), &object.scene());
+    position.push_back(int(scene - scenes.begin()));
+    std::reverse(position.begin(), position.end());
+    return position;
+}
+
+}  // namespace
 
 RenderWorld& RenderWorld::of(Engine& engine) {
     if (RenderWorld* w = engine.findService<RenderWorld>()) return *w;
@@ -11,20 +43,40 @@ RenderWorld& RenderWorld::of(Engine& engine) {
 
 void RenderWorld::add(Component& component, Kind kind) {
     if (!kinds_.emplace(&component, kind).second) return;
-    lists_[static_cast<std::size_t>(kind)].push_back(&component);
-    dirty_ = true;
+    joined_.push_back(&component);
 }
 
 void RenderWorld::remove(Component& component) {
     const auto it = kinds_.find(&component);
     if (it == kinds_.end()) return;
     std::erase(lists_[static_cast<std::size_t>(it->second)], &component);
+    std::erase(joined_, &component);
     kinds_.erase(it);
 }
 
 const std::vector<Component*>& RenderWorld::members(Kind kind) {
-    if (dirty_ || hierarchy_ != engine_->structureVersion()) sortIntoSceneOrder();
+    bringUpToDate();
     return lists_[static_cast<std::size_t>(kind)];
+}
+
+void RenderWorld::bringUpToDate() {
+    if (hierarchy_ != engine_->hierarchyVersion() || joined_.size() > kMaxPlacedOneByOne) {
+        sortIntoSceneOrder();
+        return;
+    }
+    for (Component* c : joined_) insertInSceneOrder(*c, kinds_.at(c));
+    joined_.clear();
+}
+
+void RenderWorld::insertInSceneOrder(Component& component, Kind kind) {
+    auto& list = lists_[static_cast<std::size_t>(kind)];
+    const std::vector<Scene*> scenes = engine_->liveScenes();
+    const ScenePosition position = positionOf(component, scenes);
+    const auto at = std::upper_bound(list.begin(), list.end(), position,
+                                     [&](const ScenePosition& p, const Component* member) {
+                                         return p < positionOf(*member, scenes);
+                                     });
+    list.insert(at, &component);
 }
 
 void RenderWorld::sortIntoSceneOrder() {
@@ -39,8 +91,8 @@ void RenderWorld::sortIntoSceneOrder() {
             return true;
         });
     }
-    dirty_ = false;
-    hierarchy_ = engine_->structureVersion();
+    joined_.clear();
+    hierarchy_ = engine_->hierarchyVersion();
 }
 
 }  // namespace hw::render

@@ -7,9 +7,12 @@
 //
 // Each list is in scene order: depth first over the live scenes as Engine::forEachObject
 // visits them, and an object's components in their order, which is where the renderer's
-// stable sorts start from. The lists are put in that order again only after a change: a
-// member joined or left, or the hierarchy changed (Engine::structureVersion()); a still scene
-// costs one comparison per frame. Added to an engine by RenderWorld::of(engine) on first use.
+// stable sorts start from. A member that leaves is taken out of its list; one that joins is
+// put in its place by a binary search over the list (comparing positions in the hierarchy).
+// The whole scene is walked only when the order of the members already there may have
+// changed (Engine::hierarchyVersion(): an active subtree moved), or when more joined at once
+// than a walk costs. A still scene, or a behaviour switched on or off, costs one comparison
+// per frame. Added to an engine by RenderWorld::of(engine) on first use.
 // Main thread only; filled by the components' lifecycle, read by the renderer in step 9.
 
 #include "platform/engine/service.h"
@@ -41,13 +44,15 @@ public:
     const std::vector<Component*>& members(Kind kind);
 
 private:
+    void bringUpToDate();
     void sortIntoSceneOrder();
+    void insertInSceneOrder(Component& component, Kind kind);
 
     Engine* engine_;
     std::unordered_map<const Component*, Kind> kinds_;
     std::array<std::vector<Component*>, 3> lists_;
-    bool dirty_ = false;
-    std::uint64_t hierarchy_ = 0;
+    std::vector<Component*> joined_;  // members not yet in their list
+    std::uint64_t hierarchy_ = 0;     // Engine::hierarchyVersion() the lists are ordered by
 };
 
 }  // namespace hw::render

@@ -44,7 +44,8 @@ std::unique_ptr<Texture> Texture::loadImage(const std::filesystem::path& file) {
 }
 
 std::vector<std::uint8_t> Texture::replacePixels(int width, int height,
-                                                 std::vector<std::uint8_t>&& pixels) {
+                                                 std::vector<std::uint8_t>&& pixels,
+                                                 MipChain* mips) {
     checkSize(width, height);
     const std::size_t expected = static_cast<std::size_t>(width) * height * 4;
     if (pixels.size() != expected) {
@@ -55,6 +56,11 @@ std::vector<std::uint8_t> Texture::replacePixels(int width, int height,
     width_ = width;
     height_ = height;
     pixels_.swap(pixels);
+    if (mips && mips->fits(width, height)) {
+        std::swap(mips_, *mips);
+    } else {
+        mips_.clear();
+    }
     ++version_;
     return std::move(pixels);
 }
@@ -70,6 +76,11 @@ void Texture::resize(int width, int height, Color fillColor) {
 void Texture::fill(Color c) {
     const std::uint8_t rgba[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
     for (std::size_t i = 0; i < pixels_.size(); i += 4) std::copy(rgba, rgba + 4, &pixels_[i]);
+    changed();
+}
+
+void Texture::changed() {
+    mips_.clear();
     ++version_;
 }
 
@@ -93,7 +104,7 @@ void Texture::setPixel(int x, int y, Color c) {
     p[1] = toByte(c.g);
     p[2] = toByte(c.b);
     p[3] = toByte(c.a);
-    ++version_;
+    changed();
 }
 
 }  // namespace hw::render

@@ -6,12 +6,17 @@
 // row. Every change bumps version(), so the GPU side re-uploads a texture only when its
 // version differs from the one it uploaded.
 //
+// A texture may carry its smaller levels ready made (a MipChain, built by the producer of the
+// image on its own thread); the GPU side uploads those instead of filtering on the main thread.
+// Every change of the pixels other than a replacePixels that hands a chain over drops them.
+//
 // Ownership: textures loaded from files belong to the asset store; a web view owns its page
 // texture. Main thread only: producers on other threads hand their buffers to the main
 // thread and call replacePixels there.
 
 #include "platform/engine/asset.h"
 #include "platform/engine/math.h"
+#include "platform/render/mip_chain.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -41,10 +46,13 @@ public:
     std::uint64_t version() const { return version_; }
 
     // Takes `pixels` (width x height x 4 bytes) without copying and returns the previous
-    // buffer, so a producer can reuse its memory for the next frame. Throws
-    // std::invalid_argument when the size does not match.
+    // buffer, so a producer can reuse its memory for the next frame. When `mips` holds the
+    // levels of this image, the texture takes them and hands its previous ones back in
+    // `mips` (otherwise the texture has none). Throws std::invalid_argument when the size
+    // does not match.
     std::vector<std::uint8_t> replacePixels(int width, int height,
-                                            std::vector<std::uint8_t>&& pixels);
+                                            std::vector<std::uint8_t>&& pixels,
+                                            MipChain* mips = nullptr);
     // New size, every pixel set to `fill`.
     void resize(int width, int height, Color fill = Color::clear());
     void fill(Color color);
@@ -53,17 +61,21 @@ public:
     void setPixel(int x, int y, Color color);
     // Direct access for bulk writes; call apply() afterwards so the change is uploaded.
     std::span<std::uint8_t> editPixels() { return pixels_; }
-    void apply() { ++version_; }
+    void apply() { changed(); }
+    // The smaller levels of the current image, when its producer made them (else empty).
+    const MipChain& mips() const { return mips_; }
 
     FilterMode filterMode = FilterMode::Bilinear;
     WrapMode wrapMode = WrapMode::Clamp;
 
 private:
     std::size_t offset(int x, int y) const;
+    void changed();
 
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
+    MipChain mips_;
     std::uint64_t version_ = 1;
 };
 

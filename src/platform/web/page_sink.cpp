@@ -36,12 +36,26 @@ void PageSink::dialogClosed() {
 }
 
 void PageSink::frame(int width, int height, std::vector<std::uint8_t>&& rgba) {
+    render::MipChain mips;
+    {
+        std::lock_guard lock(frameMutex_);
+        std::swap(mips, spareMips_);
+    }
+    // A frame of the wrong size gets no levels; the web view drops it and says why.
+    if (width > 0 && height > 0 && rgba.size() == std::size_t(width) * std::size_t(height) * 4) {
+        mips.build(width, height, rgba);
+    } else {
+        mips.clear();
+    }
     bool postNow = false;
     {
         std::lock_guard lock(frameMutex_);
-        // A frame not yet taken is replaced; its buffer is kept for the producer's next one.
-        if (framePending_ && spare_.empty()) spare_ = std::move(pendingFrame_.pixels);
-        pendingFrame_ = Frame{width, height, std::move(rgba)};
+        // A frame not yet taken is replaced; its buffers are kept for the producer's next one.
+        if (framePending_) {
+            if (spare_.empty()) spare_ = std::move(pendingFrame_.pixels);
+            spareMips_ = std::move(pendingFrame_.mips);
+        }
+        pendingFrame_ = Frame{width, height, std::move(rgba), std::move(mips)};
         postNow = !framePending_;
         framePending_ = true;
     }
@@ -55,9 +69,10 @@ std::vector<std::uint8_t> PageSink::spareFrameBuffer() {
     return std::exchange(spare_, {});
 }
 
-void PageSink::giveBackBuffer(std::vector<std::uint8_t>&& buffer) {
+void PageSink::giveBackBuffer(std::vector<std::uint8_t>&& buffer, render::MipChain&& mips) {
     std::lock_guard lock(frameMutex_);
     if (spare_.empty()) spare_ = std::move(buffer);
+    spareMips_ = std::move(mips);
 }
 
 void PageSink::deliverFrame() {
@@ -69,7 +84,7 @@ void PageSink::deliverFrame() {
         framePending_ = false;
     }
     if (WebView* view = target_.get()) {
-        view->pageFrame(frame.width, frame.height, std::move(frame.pixels), *this);
+        view->pageFrame(frame.width, frame.height, std::move(frame.pixels), frame.mips, *this);
     }
 }
 

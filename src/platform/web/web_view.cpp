@@ -73,8 +73,14 @@ void WebView::awake() {
     Engine& e = engine();
     WebPlatform& platform = e.service<WebPlatform>();
     pixelSize_ = computePixelSize();
-    texture_ =
-        std::make_unique<render::Texture>(pixelSize_.width, pixelSize_.height, Color::white());
+    // White until the page's first frame, with its smaller levels made here (a fraction of a
+    // millisecond), so its first upload is no slower than a page frame's.
+    const int width = pixelSize_.width, height = pixelSize_.height;
+    texture_ = std::make_unique<render::Texture>();
+    std::vector<std::uint8_t> white(std::size_t(width) * std::size_t(height) * 4, 255);
+    render::MipChain mips;
+    if (width > 0 && height > 0) mips.build(width, height, white);
+    texture_->replacePixels(width, height, std::move(white), &mips);
     texture_->setName("WebView page");
 
     // A copied web view brings its source's surface along; it gets a surface of its own.
@@ -382,7 +388,8 @@ void WebView::pageUrlChanged(std::string url) {
         args);
 }
 
-void WebView::pageFrame(int width, int height, std::vector<std::uint8_t>&& pixels, PageSink& sink) {
+void WebView::pageFrame(int width, int height, std::vector<std::uint8_t>&& pixels,
+                        render::MipChain& mips, PageSink& sink) {
     const bool sizeOk = width > 0 && height > 0 && width <= kMaxPagePixels &&
                         height <= kMaxPagePixels &&
                         pixels.size() == static_cast<std::size_t>(width) * height * 4;
@@ -392,7 +399,9 @@ void WebView::pageFrame(int width, int height, std::vector<std::uint8_t>&& pixel
                              " bytes");
         return;
     }
-    sink.giveBackBuffer(texture_->replacePixels(width, height, std::move(pixels)));
+    std::vector<std::uint8_t> previous =
+        texture_->replacePixels(width, height, std::move(pixels), &mips);
+    sink.giveBackBuffer(std::move(previous), std::move(mips));
 }
 
 void WebView::pageDialogOpened(const PageDialog& dialog) {

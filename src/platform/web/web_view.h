@@ -189,7 +189,9 @@ private:
     // PageSink deliveries on the main thread.
     void pageInitialized();
     void pageUrlChanged(std::string url);
-    void pageFrame(int width, int height, std::vector<std::uint8_t>&& pixels, PageSink& sink);
+    // `mips` are the frame's smaller levels; the texture takes them and gives its old ones back.
+    void pageFrame(int width, int height, std::vector<std::uint8_t>&& pixels,
+                   render::MipChain& mips, PageSink& sink);
     void pageKeyTyped(const std::string& key);
     void pageDialogOpened(const PageDialog& dialog);
     void pageDialogClosed();

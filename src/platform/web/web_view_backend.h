@@ -23,6 +23,7 @@
 
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "platform/render/mip_chain.h"
 
 #include <cstdint>
 #include <functional>
@@ -90,6 +91,8 @@ public:
     void urlChanged(std::string url);
     // A new page image: width x height RGBA8 pixels, top row first. Frames that arrive
     // faster than the main thread takes them replace each other; only the newest is shown.
+    // The image's smaller levels (render::MipChain) are built here, on the caller's thread,
+    // so the main thread only uploads them.
     void frame(int width, int height, std::vector<std::uint8_t>&& rgba);
     // A buffer given back by the web view's texture after an earlier frame, to fill and pass
     // to frame() again (saves an allocation per frame); empty when none is free.
@@ -113,11 +116,12 @@ private:
         int width = 0;
         int height = 0;
         std::vector<std::uint8_t> pixels;
+        render::MipChain mips;
     };
     friend class WebView;
     void post(std::function<void(WebView&)> job);
     void deliverFrame();
-    void giveBackBuffer(std::vector<std::uint8_t>&& buffer);
+    void giveBackBuffer(std::vector<std::uint8_t>&& buffer, render::MipChain&& mips);
 
     std::shared_ptr<JobQueue> queue_;
     Ref<WebView> target_;  // copied on any thread, tested on the main thread only
@@ -125,6 +129,7 @@ private:
     Frame pendingFrame_;
     bool framePending_ = false;
     std::vector<std::uint8_t> spare_;
+    render::MipChain spareMips_;
 };
 
 // One page of a web view. Main thread only; every operation returns at once.

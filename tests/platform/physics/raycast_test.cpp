@@ -538,6 +538,7 @@ TEST(Raycast, NearestFirstSearchFindsTheFirstOfAllHits) {
     int hits = 0;
     for (int scene = 0; scene < 15; ++scene) {
         PhysicsFixture f;
+        std::vector<SceneObject*> placed;
         const float side = 4 + 2.0f * scene;
         auto anywhere = [&] { return (Vec3(unit(rng), unit(rng), unit(rng)) - 0.5f) * side; };
         for (int i = 0; i < 40 + 10 * scene; ++i) {
@@ -549,6 +550,7 @@ TEST(Raycast, NearestFirstSearchFindsTheFirstOfAllHits) {
                    static_cast<int>(rng() % 3)};
             b.trigger = rng() % 8 == 0;
             SceneObject& o = build(f, b);
+            placed.push_back(&o);
             if (rng() % 6 == 0) {  // under a body: a child of its compound shape
                 SceneObject& body = f.object("body" + std::to_string(i), anywhere());
                 body.addComponent<Rigidbody>().setUseGravity(false);
@@ -556,6 +558,14 @@ TEST(Raycast, NearestFirstSearchFindsTheFirstOfAllHits) {
             }
         }
         for (int i = 0; i < 512; ++i) {
+            // Now and then a collider moves or goes, between runs of casts through a still
+            // scene (which the closest-hit casts search in a copy of the proxies' boxes).
+            if (i % 50 == 49) placed[rng() % placed.size()]->transform().setPosition(anywhere());
+            if (i % 128 == 127) {
+                const std::size_t gone = rng() % placed.size();
+                f.engine.destroyImmediate(*placed[gone]);
+                placed.erase(placed.begin() + std::ptrdiff_t(gone));
+            }
             const Vec3 origin = anywhere();
             const Vec3 dir = direction();
             const float maxDistance = rng() % 3 ? kInfinity : side * unit(rng);

@@ -94,6 +94,8 @@ TEST_F(PageSinkTest, ReportsFromOtherThreadsArriveOnTheMainThreadAtTheNextDrain)
 }
 
 TEST_F(PageSinkTest, OnlyTheNewestWaitingFrameIsShownAndItsBufferComesBack) {
+    // The blank page comes with its smaller levels, as every frame does.
+    EXPECT_TRUE(view->texture().mips().fits(view->texture().width(), view->texture().height()));
     std::thread producer([s = page->sink] {
         for (int i = 1; i <= 50; ++i) {
             std::vector<std::uint8_t> pixels = s->spareFrameBuffer();
@@ -105,6 +107,9 @@ TEST_F(PageSinkTest, OnlyTheNewestWaitingFrameIsShownAndItsBufferComesBack) {
     engine.step(0.016f);
     EXPECT_EQ(view->texture().width(), 4);
     EXPECT_EQ(view->texture().pixels()[0], 50);
+    // Its smaller levels were made by the producer's thread, from this frame.
+    ASSERT_TRUE(view->texture().mips().fits(4, 2));
+    EXPECT_EQ(view->texture().mips().level(1).pixels[0], 50);
     EXPECT_FALSE(page->sink->spareFrameBuffer().empty());  // the texture's old buffer
 
     page->sink->frame(3, 3, std::vector<std::uint8_t>(5));  // wrong byte count: dropped

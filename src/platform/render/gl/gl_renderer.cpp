@@ -122,6 +122,9 @@ GlRenderer::GlRenderer(Engine& engine, RendererOptions options)
       world_(render::RenderWorld::of(engine)),
       context_(GlContext::create(options.context)) {
     programs_ = std::make_unique<ProgramLibrary>();
+    // Every program the scenes can use, now: compiling one when its first object appears
+    // (a window placed, a menu opened) stalls that frame by the driver's compile time.
+    programs_->compileAll({glsl::kSkybox});
     cache_ = std::make_unique<GpuCache>();
     state_ = std::make_unique<RenderState>();
     drawLists_ = std::make_unique<DrawListPainter>(*cache_, *programs_, *state_);
@@ -129,6 +132,39 @@ GlRenderer::GlRenderer(Engine& engine, RendererOptions options)
     frame_ = std::make_unique<FrameTarget>(samples);
     snapshot_ = std::make_unique<FrameTarget>(samples);
     lineMaterial_ = render::Material::withShader("hoverweb/Vertex Color");
+    warmUpPrograms();
+}
+
+// A driver may finish a program's code only when it is first drawn with, for the state it is
+// drawn in (llvmpipe builds a fragment function per blend, depth and sampler state), which would
+// stall the frame in which a window or a menu first appears by tens of milliseconds. So every
+// shader draws one triangle now, with its render state (and depth writes on where its
+// transparency property can turn them on) and a mipmapped texture, as pages and images are.
+void GlRenderer::warmUpPrograms() {
+    render::Texture texture(2, 2, Color::white());
+    frame_->resize(2, 2);
+    frame_->bindForDrawing();
+    state_->reset();
+    const GpuVertex triangle[3] = {{Vec3(-1, -1, 0.5f)}, {Vec3(3, -1, 0.5f)}, {Vec3(-1, 3, 0.5f)}};
+    const std::uint32_t indices[3] = {0, 1, 2};
+    for (const render::Shader* shader : render::Shader::all()) {
+        if (shader->program().text.empty()) continue;
+        const GlProgram* program = nullptr;
+        try {
+            program = &programs_->forShader(*shader);
+        } catch (const GlslError&) {
+            continue;  // reported where it is first drawn with
+        }
+        program->use();
+        const auto material = render::Material::withShader(shader->name());
+        ProgramLibrary::bindMaterial(*program, *material, *cache_, &texture, true);
+        for (const bool depthWrite : {shader->depthWrite(), true}) {
+            state_->apply(shader->blend(), shader->cull(), depthWrite, shader->depthTest());
+            cache_->drawStream(triangle, indices);
+            if (shader->transparencyProperty().empty()) break;
+        }
+    }
+    glFinish();
 }
 
 GlRenderer::~GlRenderer() {
@@ -167,6 +203,7 @@ void GlRenderer::render() {
     std::vector<Camera*> cameras = engine_.cameras();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    uploadChangedTextures();
     drawCameras(cameras, *frame_);
     hasFrame_ = true;
     if (context_->kind() == ContextKind::Window) {
@@ -203,6 +240,7 @@ void GlRenderer::drawCameras(const std::vector<Camera*>& cameras, FrameTarget& t
 std::unique_ptr<render::Texture> GlRenderer::renderCamera(const Camera& camera, int width,
                                                           int height) {
     context_->makeCurrent();
+    uploadChangedTextures();
     snapshot_->resize(width, height);
     snapshot_->bindForDrawing();
     state_->reset();
@@ -260,6 +298,22 @@ void GlRenderer::recordFrame() {
         engine_.log().error(std::string("Recording stopped: ") + e.what());
         recordingError_ = std::current_exception();
         sink_.reset();
+    }
+}
+
+// A texture changed in the middle of a frame costs a software rasteriser (llvmpipe) the frame's
+// work so far: before it lets the texture change it finishes every queued draw that may read
+// it, which took a 412 x 257 page frame from under a millisecond to 7-23 ms. So the textures of
+// the mesh renderers (web pages among them) go to GL before anything is drawn.
+void GlRenderer::uploadChangedTextures() {
+    for (Component* member : world_.members(render::RenderWorld::Kind::Mesh)) {
+        const render::Material* material =
+            static_cast<render::Renderer&>(*member).sharedMaterial().get();
+        if (!material) continue;
+        for (const render::ShaderProperty& p : material->shader().properties()) {
+            if (p.type == render::ShaderPropertyType::Texture)
+                cache_->texture(material->getTexture(p.name).get());
+        }
     }
 }
 

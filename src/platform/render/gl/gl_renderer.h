@@ -21,8 +21,12 @@
 // Headless and windowed share this path: the frame is drawn into an offscreen framebuffer
 // that a window context copies onto the screen.
 //
-// Construction creates the GL context (GlContext); it throws GlUnavailableError with the
-// reason when OpenGL cannot start. Main thread only: the context lives on that thread.
+// Construction creates the GL context (GlContext), compiles the GLSL program of every
+// registered shader (ProgramLibrary::compileAll) and draws one triangle with each in its render
+// state, so no later frame waits for the driver's compiler (which on llvmpipe finishes a
+// program only at its first draw); it throws GlUnavailableError with the reason when OpenGL
+// cannot start. Main thread
+// only: the context lives on that thread.
 
 #include "platform/engine/math.h"
 #include "platform/engine/service.h"
@@ -118,6 +122,8 @@ public:
 
 private:
     struct DrawItem;
+    void warmUpPrograms();
+    void uploadChangedTextures();
     void drawCameras(const std::vector<Camera*>& cameras, FrameTarget& target);
     // One camera: the whole target, or both eyes of a stereo pair side by side.
     void drawCamera(const Camera& camera, int width, int height);

@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -152,20 +153,43 @@ void GpuCache::upload(TextureEntry& e, const render::Texture& t) {
     glBindTexture(GL_TEXTURE_2D, e.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const bool sameSize = e.width == t.width() && e.height == t.height();
-    if (sameSize) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width(), t.height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                        t.pixels().data());
-        ++stats_.updates;
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, t.pixels().data());
-        ++stats_.uploads;
-    }
+    if (!sameSize) e.levels = 0;
+    auto level = [&](int index, int width, int height, const std::uint8_t* pixels) {
+        if (index == 0 ? sameSize : index <= e.levels) {
+            glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, width, height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, pixels);
+        }
+    };
+    level(0, t.width(), t.height(), t.pixels().data());
+    ++(sameSize ? stats_.updates : stats_.uploads);
     stats_.bytesUploaded += t.pixels().size();
     // Bilinear textures are mipmapped (trilinear), so pages and images seen small or at a
-    // slant do not shimmer; point-filtered ones stay exact.
+    // slant do not shimmer; point-filtered ones stay exact. Levels the texture's producer
+    // built are uploaded as they are; otherwise GL filters them here.
     const bool bilinear = t.filterMode == render::FilterMode::Bilinear;
-    if (bilinear) glGenerateMipmap(GL_TEXTURE_2D);
+    const render::MipChain& mips = t.mips();
+    int top = 0;
+    if (bilinear && mips.fits(t.width(), t.height())) {
+        for (int i = 1; i <= mips.levels(); ++i) {
+            const render::MipChain::Level l = mips.level(i);
+            level(i, l.width, l.height, l.pixels.data());
+            stats_.bytesUploaded += l.pixels.size();
+        }
+        top = mips.levels();
+        ++stats_.prebuiltMipmaps;
+    } else if (bilinear) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        for (int w = t.width(), h = t.height(); w > 1 || h > 1; ++top) {
+            w = std::max(w / 2, 1);
+            h = std::max(h / 2, 1);
+        }
+        ++stats_.generatedMipmaps;
+    }
+    e.levels = std::max(e.levels, top);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, top);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     bilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, bilinear ? GL_LINEAR : GL_NEAREST);

@@ -5,7 +5,10 @@
 //
 // Textures are uploaded straight from the Texture's own pixel buffer (glTexSubImage2D when
 // the size is unchanged), so a page frame is copied once, into GL, and never on the CPU. Rows
-// stay top first; the shaders flip v instead (see common.glsl).
+// stay top first; the shaders flip v instead (see common.glsl). Bilinear textures are
+// mipmapped: with the levels their producer built (Texture::mips(), a page frame's, made on
+// the frame worker), else by glGenerateMipmap, which on a software rasteriser costs the main
+// thread far more than the upload itself.
 //
 // Entries whose asset has been destroyed are released by sweep(), once per frame.
 // Needs a current GL context; used on that context's thread.
@@ -46,6 +49,8 @@ struct TextureUploadStats {
     std::uint64_t uploads = 0;  // whole images (new size)
     std::uint64_t updates = 0;  // same-size refreshes
     std::uint64_t bytesUploaded = 0;
+    std::uint64_t prebuiltMipmaps = 0;   // uploads with the texture's own smaller levels
+    std::uint64_t generatedMipmaps = 0;  // uploads whose levels GL filtered
 };
 
 class GpuCache {
@@ -88,6 +93,7 @@ private:
         std::uint64_t version = 0;
         int width = 0, height = 0;
         int filter = -1, wrap = -1;
+        int levels = 0;  // smaller levels GL holds at the current size
         unsigned name = 0;
     };
 

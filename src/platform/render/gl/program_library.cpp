@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace hw::gl {
 
@@ -23,6 +24,24 @@ const GlProgram& ProgramLibrary::forSource(const render::ShaderSource& source) {
         it = programs_.emplace(std::string(source.file), std::move(program)).first;
     }
     return *it->second;
+}
+
+int ProgramLibrary::compileAll(std::initializer_list<render::ShaderSource> extra) {
+    std::vector<render::ShaderSource> sources(extra);
+    for (const render::Shader* shader : render::Shader::all()) {
+        if (!shader->program().text.empty()) sources.push_back(shader->program());
+    }
+    int compiled = 0;
+    for (const render::ShaderSource& source : sources) {
+        if (programs_.contains(source.file)) continue;
+        try {
+            forSource(source);
+            ++compiled;
+        } catch (const GlslError&) {
+            // Reported where the program is first drawn with, as before.
+        }
+    }
+    return compiled;
 }
 
 const GlProgram& ProgramLibrary::forShader(const render::Shader& shader) {

@@ -1,7 +1,10 @@
 #pragma once
-// ProgramLibrary: the GLSL program of every shader, compiled on first use from the source the
-// shader was registered with (after the shared common.glsl), and how a material's values
-// reach its program's uniforms.
+// ProgramLibrary: the GLSL program of every shader, compiled from the source the shader was
+// registered with (after the shared common.glsl), and how a material's values reach its
+// program's uniforms. The renderer compiles every registered shader's program when it starts
+// (compileAll), so no frame of the running application waits for the driver's compiler (which
+// takes tens of milliseconds a program on a software rasteriser); a shader registered later
+// is compiled on first use.
 //
 // The uniforms of a program carry the names of the shader's declared properties ("_Color",
 // "_Hue", "_MainTex"), so binding a material walks the shader's properties and sets each one
@@ -14,6 +17,7 @@
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/shader.h"
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +38,10 @@ public:
     const GlProgram& forShader(const render::Shader& shader);
     // The program of one GLSL file (the renderer's own, such as the sky).
     const GlProgram& forSource(const render::ShaderSource& source);
+    // Compiles the programs of every registered shader and of `extra` that are not compiled
+    // yet. One that does not compile is left for its first use, which throws as usual.
+    // Returns the programs it compiled.
+    int compileAll(std::initializer_list<render::ShaderSource> extra = {});
 
     // Sets every declared property of the material's shader that `program` uses; textures
     // take units from 0 upwards. `mainTexture` (when given) replaces the material's _MainTex
