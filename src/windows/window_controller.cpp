@@ -19,6 +19,7 @@
 #include "platform/web/on_screen_keyboard.h"
 #include "platform/web/web_view.h"
 #include "windows/corner.h"
+#include "windows/dialog_panel.h"
 
 namespace hw::windows {
 
@@ -42,6 +43,7 @@ struct WindowControllerFields {
             .field("backUrlButton", &W::backUrlButton)
             .field("forwardUrlButton", &W::forwardUrlButton)
             .field("urlField", &W::urlField)
+            .field("dialogPanel", &W::dialogPanel)
             .field("cornerButtons", &W::cornerButtons)
             .field("opacitySlider", &W::opacitySlider)
             .field("hueSlider", &W::hueSlider)
@@ -177,6 +179,7 @@ void WindowController::InitializeBrowser() {
     viewTransform.rotate(Vec3(0, 1, 0), 180, Space::Self);
     connections_.push_back(view.pageClicked.subscribe(
         [this](const web::ClickedEventArgs& args) { PageFocus(*mainWebView, args); }));
+    if (dialogPanel) dialogPanel->attach(view);
 
     web::HardwareKeyboardListener& listener = web::HardwareKeyboardListener::instantiate(engine());
     _keyListener = Ref<web::HardwareKeyboardListener>(&listener);
@@ -196,13 +199,19 @@ void WindowController::hardwareKey(const std::string& key) {
     // address field is being edited it reads the keyboard itself, so the page gets nothing.
     GameManager* gm = GameManager::Instance();
     if (!gm || gm->currentWindow.get() != this || !mainWebView) return;
-    if (urlField && urlField->isFocused()) return;
+    if (editingText()) return;
     mainWebView->handleKeyboardInput(key);
+}
+
+bool WindowController::editingText() const {
+    return (urlField && urlField->isFocused()) || (dialogPanel && dialogPanel->isTyping());
 }
 
 void WindowController::typeKey(const std::string& key) {
     if (urlField && urlField->isFocused()) {
         urlField->typeKey(key);
+    } else if (dialogPanel && dialogPanel->isTyping()) {
+        dialogPanel->typeKey(key);
     } else if (mainWebView) {
         mainWebView->handleKeyboardInput(key);
     }
@@ -234,9 +243,9 @@ void WindowController::PageFocus(web::WebView& sender, const web::ClickedEventAr
 
 void WindowController::update() {
     showModes();
-    // A tap into another window's address field brings the keyboard there, as a tap into its
-    // page does, so the keys typed go where the user is looking.
-    if (!urlField || !urlField->isFocused()) return;
+    // A tap into another window's address field (or its dialog's prompt) brings the keyboard
+    // there, as a tap into its page does, so the keys typed go where the user is looking.
+    if (!editingText()) return;
     const GameManager* gm = GameManager::Instance();
     if (gm && gm->currentWindow.get() != this) takeFocus();
 }

@@ -2,6 +2,7 @@
 // WindowController: one floating browser window, the component on the window's root object.
 //
 // A window is a world-space panel with a main web view showing the page, an address field,
+// a dialog panel for the page's JavaScript dialogs (dialog_panel.h),
 // back / forward / refresh, close, settings (five appearance sliders), move, pin, pin-to-real,
 // rotate, resize (four corner handles), reset and add buttons, and a small rotation gizmo.
 // Windows are copies of the window template (assets/templates/window.json); a tap on the
@@ -72,6 +73,7 @@ struct ARRaycastHit;
 namespace hw::windows {
 
 class Corner;
+class DialogPanel;
 
 class WindowController : public core::BrowserWindow {
 public:
@@ -93,6 +95,8 @@ public:
     Ref<ui::Button> backUrlButton;
     Ref<ui::Button> forwardUrlButton;
     Ref<ui::InputField> urlField;
+    // Shows the page's JavaScript dialogs and answers them.
+    Ref<DialogPanel> dialogPanel;
     // Each corner button also carries a Corner component naming the opposite corner.
     std::vector<Ref<ui::Button>> cornerButtons;
     Ref<ui::Slider> opacitySlider;
@@ -179,7 +183,7 @@ public:
     // Empties the address field and keeps it focused for typing (bound to its clear button).
     void ClearSelectUrl();
     // A key from the on-screen keyboard while this window is current: into the address field
-    // while it is being edited, else into the page.
+    // or the dialog's prompt while one is being edited, else into the page.
     void typeKey(const std::string& key) override;
     // The main web view, which the on-screen keyboard hangs below while this window is current.
     web::WebView* keyboardPage() const override { return mainWebView.get(); }
@@ -229,6 +233,8 @@ private:
     void endModes();
     // Mode buttons look pressed while their mode is on.
     void showModes();
+    // The address field or the dialog's prompt is being edited: they read the keyboard.
+    bool editingText() const;
     // The address field's editing ended: without a submission it shows the page's address.
     void addressEditEnded();
 

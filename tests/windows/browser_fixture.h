@@ -8,7 +8,10 @@
 // Site: https://www.google.com/ (home; a link across its top tenth to https://news.example/),
 // https://www.google.com/search... (results), https://news.example/ (a link across its top
 // tenth to https://news.example/more), https://news.example/more, and the redirect
-// https://old.example/ -> https://news.example/. Pages initialise and load in one frame.
+// https://old.example/ -> https://news.example/. https://ask.example/ has links that ask
+// first, across its first, third and fifth tenth: a prompt that searches for the answer, a
+// confirm on the way to news and an alert on the way to more; https://stay.example/ asks
+// before it is left once it was used. Pages initialise and load in one frame.
 
 #include "core/game_manager.h"
 #include "platform/engine/camera.h"
@@ -38,6 +41,8 @@ namespace hw::windows::test {
 inline constexpr const char* kHome = "https://www.google.com/";
 inline constexpr const char* kNews = "https://news.example/";
 inline constexpr const char* kMore = "https://news.example/more";
+inline constexpr const char* kAsk = "https://ask.example/";
+inline constexpr const char* kStay = "https://stay.example/";
 
 inline web::sim::SiteMap testSite() {
     web::sim::SiteMap site;
@@ -55,6 +60,18 @@ inline web::sim::SiteMap testSite() {
     site.addPage(page(kNews, kMore));
     site.addPage(page(kMore, ""));
     site.addRedirect("https://old.example/", kNews);
+    web::sim::SimPageSpec ask = page(kAsk, "");
+    const auto asking = [](float top, std::string target, web::PageDialog dialog) {
+        return web::sim::SimLink{{0, top, 1, 0.1f}, std::move(target), std::move(dialog)};
+    };
+    ask.links = {asking(0, "https://www.google.com/search?q=",
+                        {web::DialogKind::Prompt, "Search for?", "cats"}),
+                 asking(0.2f, kNews, {web::DialogKind::Confirm, "Read the news?", ""}),
+                 asking(0.4f, kMore, {web::DialogKind::Alert, "More news ahead", ""})};
+    site.addPage(std::move(ask));
+    web::sim::SimPageSpec stay = page(kStay, kNews);
+    stay.leaveWarning = true;
+    site.addPage(std::move(stay));
     return site;
 }
 

@@ -27,6 +27,14 @@ void PageSink::keyTyped(std::string key) {
     post([key = std::move(key)](WebView& view) { view.pageKeyTyped(key); });
 }
 
+void PageSink::dialogOpened(PageDialog dialog) {
+    post([dialog = std::move(dialog)](WebView& view) { view.pageDialogOpened(dialog); });
+}
+
+void PageSink::dialogClosed() {
+    post([](WebView& view) { view.pageDialogClosed(); });
+}
+
 void PageSink::frame(int width, int height, std::vector<std::uint8_t>&& rgba) {
     render::MipChain mips;
     {

@@ -10,12 +10,14 @@
 #include "platform/render/texture.h"
 #include "platform/web/dispatcher.h"
 #include "platform/web/key_string.h"
+#include "platform/web/log_text.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_view_surface.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace hw::web {
 namespace {
@@ -123,19 +125,26 @@ void WebView::loadUrl(std::string_view url) {
         hasPendingUrl_ = true;
         return;
     }
+    dismissDialogFor("a new address");
     page_->loadUrl(std::string(url));
 }
 
 void WebView::reload() {
-    if (initialized_) page_->reload();
+    if (!initialized_) return;
+    dismissDialogFor("a reload");
+    page_->reload();
 }
 
 void WebView::goBack() {
-    if (initialized_) page_->goBack();
+    if (!initialized_) return;
+    dismissDialogFor("going back");
+    page_->goBack();
 }
 
 void WebView::goForward() {
-    if (initialized_) page_->goForward();
+    if (!initialized_) return;
+    dismissDialogFor("going forward");
+    page_->goForward();
 }
 
 BoolCallback WebView::toMainThread(BoolCallback answer) {
@@ -251,13 +260,14 @@ void WebView::handleKeyboardInput(std::string_view key) {
                                std::to_string(key.size()) + " bytes)");
         return;
     }
-    if (initialized_) page_->keyInput(std::string(key));
+    if (initialized_ && !dialog_) page_->keyInput(std::string(key));
 }
 
 void WebView::clickAt(Vec2 point) {
     point = glm::clamp(point, Vec2(0), Vec2(1));
     const Vec2 pixel = point * Vec2(pixelSize_.width, pixelSize_.height);
-    if (initialized_ && options_.clickingEnabled) page_->click(pixel);
+    // The click still focuses the web view's window when a dialog keeps it from the page.
+    if (initialized_ && options_.clickingEnabled && !dialog_) page_->click(pixel);
     if (!queue_) return;
     queue_->post([view = Ref<WebView>(this), args = ClickedEventArgs{point, pixel}] {
         if (view)
@@ -277,11 +287,73 @@ void WebView::dragBy(Vec2 delta, Vec2 point) {
 }
 
 void WebView::scrollPixels(Vec2 pixels, Vec2 point) {
-    if (!initialized_ || !options_.scrollingEnabled) return;
+    if (!initialized_ || !options_.scrollingEnabled || dialog_) return;
     if (!std::isfinite(pixels.x) || !std::isfinite(pixels.y)) return;
     if (pixels.x == 0 && pixels.y == 0) return;
     const Vec2 pagePixels(pixelSize_.width, pixelSize_.height);
     page_->scroll(pixels, glm::clamp(point, Vec2(0), Vec2(1)) * pagePixels);
+}
+
+void WebView::touchAt(TouchType type, Vec2 point) {
+    if (!initialized_ || !page_ || !options_.scrollingEnabled || dialog_) return;
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
+    const Vec2 pagePixels(pixelSize_.width, pixelSize_.height);
+    Vec2 pixel = glm::clamp(point, Vec2(0), Vec2(1)) * pagePixels;
+    switch (type) {
+        case TouchType::Start:
+            if (touching_)
+                page_->touch(TouchType::Cancel, touchLast_, engine().time().unscaledTime);
+            touching_ = true;
+            touchStart_ = pixel;
+            break;
+        case TouchType::Move:
+        case TouchType::End:
+        case TouchType::Cancel:
+            if (!touching_) return;
+            // The travel is scaled as a mouse drag's would be; at the default sensitivity
+            // the touch stays under the finger.
+            pixel = glm::clamp(touchStart_ + (pixel - touchStart_) * (scrollingSensitivity_ /
+                                                                      kDefaultScrollingSensitivity),
+                               Vec2(0), pagePixels);
+            touching_ = type == TouchType::Move;
+            break;
+    }
+    touchLast_ = pixel;
+    page_->touch(type, pixel, engine().time().unscaledTime);
+}
+
+// --- dialogs ---
+
+void WebView::answerDialog(bool accept, std::string_view promptText) {
+    if (!dialog_) return;
+    if (page_) page_->answerDialog(accept, std::string(promptText));
+    closeDialog();
+}
+
+void WebView::dismissDialogFor(std::string_view what) {
+    if (!dialog_) return;
+    engine().log().info("WebView: dismissed a JavaScript " +
+                        std::string(dialogKindName(dialog_->kind)) + " dialog for " +
+                        std::string(what));
+    answerDialog(false);
+}
+
+void WebView::closeDialog() {
+    dialog_.reset();
+    // A touch the dialog interrupted is cancelled once the page runs again.
+    if (std::exchange(touching_, false) && page_)
+        page_->touch(TouchType::Cancel, touchLast_, engine().time().unscaledTime);
+    dialogClosed.invokeEach(
+        [&](const std::exception_ptr& e) { engine().reportException(this, "dialogClosed", e); });
+}
+
+void WebView::update() {
+    if (!dialog_ || engine().time().unscaledTime - dialogOpenedAt_ < kDialogTimeout) return;
+    engine().log().warning(
+        "WebView: dismissed a JavaScript " + std::string(dialogKindName(dialog_->kind)) +
+        " dialog left unanswered for " + std::to_string(static_cast<int>(kDialogTimeout)) +
+        " s: " + forLog(dialog_->message));
+    answerDialog(false);
 }
 
 Vec2 WebView::surfacePointFromLocal(const Vec3& local) const {
@@ -330,6 +402,35 @@ void WebView::pageFrame(int width, int height, std::vector<std::uint8_t>&& pixel
     std::vector<std::uint8_t> previous =
         texture_->replacePixels(width, height, std::move(pixels), &mips);
     sink.giveBackBuffer(std::move(previous), std::move(mips));
+}
+
+void WebView::pageDialogOpened(const PageDialog& dialog) {
+    if (dialogOpened.empty()) {
+        // No one to ask: what a browser without a user would do. A question is not answered
+        // yes, so the page never acts on a choice nobody made.
+        const bool accept =
+            dialog.kind == DialogKind::Alert || dialog.kind == DialogKind::BeforeUnload;
+        page_->answerDialog(accept, {});
+        engine().log().info("WebView: " + std::string(accept ? "accepted" : "dismissed") +
+                            " a JavaScript " + std::string(dialogKindName(dialog.kind)) +
+                            " dialog: " + forLog(dialog.message));
+        return;
+    }
+    // A page opens one dialog at a time; one still shown here went without a word.
+    if (dialog_) closeDialog();
+    dialog_ = dialog;
+    dialogOpenedAt_ = engine().time().unscaledTime;
+    engine().log().info("WebView: the page opened a JavaScript " +
+                        std::string(dialogKindName(dialog.kind)) +
+                        " dialog: " + forLog(dialog.message));
+    // Raised with the delivery's own copy: a handler may answer (and clear dialog_) at once.
+    dialogOpened.invokeEach(
+        [&](const std::exception_ptr& e) { engine().reportException(this, "dialogOpened", e); },
+        dialog);
+}
+
+void WebView::pageDialogClosed() {
+    if (dialog_) closeDialog();
 }
 
 void WebView::pageKeyTyped(const std::string& key) {

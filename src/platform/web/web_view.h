@@ -6,7 +6,15 @@
 // pointer-event system reaches it. The web view's origin is the top edge's midpoint; the
 // surface hangs below it, and its page faces the object's +z side (the page's left edge at
 // local +x, as seen from the front). A click on the surface clicks into the page at that
-// point and raises pageClicked; a drag scrolls the page.
+// point and raises pageClicked; a finger dragged across it touches the page (touchAt), so
+// the page scrolls with its own momentum; a mouse drag scrolls it.
+//
+// Dialogs: a JavaScript dialog of the page (alert, confirm, prompt, leave-page) raises
+// dialogOpened and waits for answerDialog(), as the page's script does; meanwhile the page
+// takes no clicks, scrolls, touches or keys. One left unanswered for kDialogTimeout seconds
+// is dismissed and logged; a navigation asked for meanwhile dismisses it first. With no one
+// subscribed to dialogOpened the web view answers at once, as a browser without a user
+// would: alerts and leave-page questions accepted, questions dismissed (logged).
 //
 //   WebView& view = WebView::instantiate(engine, 1.0584f, 0.6615f);
 //   Connection c = view.initialized.subscribe([&] { view.loadUrl("https://example.org/"); });
@@ -30,6 +38,7 @@
 #include "platform/web/web_view_backend.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,6 +78,8 @@ public:
     // is proportional to the sensitivity.
     static constexpr float kDefaultScrollingSensitivity = 0.07f;
     static constexpr int kMaxPagePixels = 4096;
+    // Seconds (unscaled) a dialog waits for its answer before it is dismissed.
+    static constexpr double kDialogTimeout = 60;
 
     // A new object "WebView" at the scene root (parent it afterwards) with a page from the
     // engine's web platform. Throws std::logic_error when no web platform is installed and
@@ -93,6 +104,10 @@ public:
     Event<WebView, const UrlChangedEventArgs&> urlChanged;
     // Keys pressed on a keyboard page (PageContent::Keyboard), as key strings.
     Event<WebView, const std::string&> keyTyped;
+    // The page opened a dialog (dialog() holds it until it is answered or goes).
+    Event<WebView, const PageDialog&> dialogOpened;
+    // The open dialog was answered or went away: whoever shows it hides it.
+    Event<WebView> dialogClosed;
 
     bool isInitialized() const { return initialized_; }
     // The last URL the page reported ("" before the first navigation).
@@ -128,6 +143,13 @@ public:
     Vec2 size() const { return size_; }
     PageSize pixelSize() const { return pixelSize_; }
 
+    // --- dialogs ---
+    // The page's dialog waiting for an answer, or nullopt.
+    const std::optional<PageDialog>& dialog() const { return dialog_; }
+    // OK (`accept`) or Cancel for the open dialog, with a prompt's text (ignored by the other
+    // kinds); dialogClosed follows at once. Nothing happens when no dialog is open.
+    void answerDialog(bool accept, std::string_view promptText = {});
+
     // --- input ---
     // One key string (key_string.h); ignored before initialisation and when not a key string.
     void handleKeyboardInput(std::string_view key);
@@ -137,6 +159,15 @@ public:
     void dragBy(Vec2 delta, Vec2 point);
     // Scrolls by page pixels (positive y: down the page) at a surface point.
     void scrollPixels(Vec2 pixels, Vec2 point);
+    // A finger on the surface, 0..1 from the top-left corner: Start begins a touch sequence,
+    // Move and End continue and finish it, Cancel abandons it. Moves away from the start are
+    // scaled by the scrolling sensitivity (at the default the page follows the finger).
+    // Ignored while scrolling is off, before initialisation and while a dialog is open (a
+    // sequence the dialog interrupted is cancelled when it closes); a Move or End without a
+    // Start is ignored; a Start during a sequence cancels the old one.
+    void touchAt(TouchType type, Vec2 point);
+    // A touch sequence is in progress.
+    bool isTouching() const { return touching_; }
 
     // --- scene ---
     // The page image (the surface's material shows it).
@@ -149,6 +180,8 @@ public:
     Vec3 localFromSurfacePoint(Vec2 point) const;
 
     void awake() override;
+    // Dismisses a dialog left unanswered too long.
+    void update() override;
     void onDestroy() override;
 
 private:
@@ -160,6 +193,11 @@ private:
     void pageFrame(int width, int height, std::vector<std::uint8_t>&& pixels,
                    render::MipChain& mips, PageSink& sink);
     void pageKeyTyped(const std::string& key);
+    void pageDialogOpened(const PageDialog& dialog);
+    void pageDialogClosed();
+    // Dismisses an open dialog before a navigation.
+    void dismissDialogFor(std::string_view what);
+    void closeDialog();
 
     void applySize();
     void applySurfaceMaterial();
@@ -175,6 +213,11 @@ private:
     std::string url_;
     std::string pendingUrl_;
     bool hasPendingUrl_ = false;
+    std::optional<PageDialog> dialog_;
+    double dialogOpenedAt_ = 0;  // unscaled time
+    bool touching_ = false;
+    Vec2 touchStart_{0};  // page pixels
+    Vec2 touchLast_{0};
     std::unique_ptr<render::Texture> texture_;
     Ref<SceneObject> surface_;
     std::shared_ptr<JobQueue> queue_;

@@ -61,6 +61,24 @@ struct PageOptions {
 // Answer of an asynchronous query; call it exactly once, from any thread.
 using BoolCallback = std::function<void(bool)>;
 
+// A JavaScript dialog of a page: alert(), confirm(), prompt() or the leave-page question a
+// beforeunload handler raises. The page's script waits until it is answered.
+enum class DialogKind { Alert, Confirm, Prompt, BeforeUnload };
+
+struct PageDialog {
+    DialogKind kind = DialogKind::Alert;
+    std::string message;
+    std::string defaultPrompt;  // the text a prompt() starts with
+    bool operator==(const PageDialog&) const = default;
+};
+
+// "alert", "confirm", "prompt", "beforeunload" (the names pages and logs use).
+std::string_view dialogKindName(DialogKind kind);
+
+// One finger on the page. A touch sequence is a Start, any number of Moves and an End (the
+// finger lifted) or a Cancel (the gesture was taken away, nothing it started should finish).
+enum class TouchType { Start, Move, End, Cancel };
+
 // Where a page reports to. Thread-safe; every call is handed to the main thread and raised
 // on its WebView at the next dispatcher drain (in the order the calls were made), or dropped
 // when the web view is gone.
@@ -81,6 +99,12 @@ public:
     std::vector<std::uint8_t> spareFrameBuffer();
     // A key pressed on a keyboard page (PageContent::Keyboard), as a key string (key_string.h).
     void keyTyped(std::string key);
+    // The page opened a JavaScript dialog and waits for WebPage::answerDialog. One at a time:
+    // a page opens the next only after the last one was answered or closed.
+    void dialogOpened(PageDialog dialog);
+    // The open dialog went without an answer from the web view (the page navigated, crashed
+    // or was closed); the web view forgets it.
+    void dialogClosed();
 
     // Made by the WebView for its page.
     PageSink(std::shared_ptr<JobQueue> queue, Ref<WebView> target);
@@ -132,6 +156,13 @@ public:
     virtual void scroll(Vec2 delta, Vec2 pixel) = 0;
     // One key string (key_string.h): a printable character or a named key.
     virtual void keyInput(const std::string& key) = 0;
+    // A touch at a page pixel (one finger). `seconds`: when the finger was there, on a clock
+    // of the caller's that only has to be steady within a touch sequence (the web view's
+    // unscaled engine time); a flick's speed, and so the page's momentum, comes from it.
+    virtual void touch(TouchType type, Vec2 pixel, double seconds) = 0;
+    // Answers the dialog the page opened last (PageSink::dialogOpened): OK (`accept`) or
+    // Cancel, with the text of a prompt. Nothing happens when no dialog is open.
+    virtual void answerDialog(bool accept, const std::string& promptText) = 0;
 };
 
 // What a backend gets from the engine when it is installed.

@@ -6,6 +6,7 @@
 #include "platform/web/web_view.h"
 
 #include <cmath>
+#include <utility>
 
 namespace hw::web {
 
@@ -14,11 +15,11 @@ WebView* WebViewSurface::webView() const {
     return parent ? parent->getComponent<WebView>() : nullptr;
 }
 
-std::optional<Vec2> WebViewSurface::pointerOnSurface(const ui::PointerEventData& e) const {
+std::optional<Vec2> WebViewSurface::onSurface(const ui::PointerEventData& e, Vec2 screen) const {
     WebView* view = webView();
     Camera* camera = e.eventCamera() ? e.eventCamera() : e.pressEventCamera();
     if (!view || !camera) return std::nullopt;
-    const Ray ray = camera->screenPointToRay(Vec3(e.position, 0));
+    const Ray ray = camera->screenPointToRay(Vec3(screen, 0));
     const Transform& t = view->transform();
     const Vec3 origin = t.inverseTransformPoint(ray.origin);
     const Vec3 direction = t.inverseTransformPoint(ray.origin + ray.direction) - origin;
@@ -37,19 +38,56 @@ void WebViewSurface::handlePointerClick(ui::PointerEventData& e) {
 }
 
 void WebViewSurface::handleInitializePotentialDrag(ui::PointerEventData& e) {
+    // A press whose drag never ended (it was abandoned) leaves no touch on the page.
+    cancelTouch();
     dragFrom_.reset();
 }
 
 void WebViewSurface::handleBeginDrag(ui::PointerEventData& e) {
     dragFrom_ = pointerOnSurface(e);
+    WebView* view = webView();
+    touchDrag_ = view && e.pointerId >= 0;  // a finger; the mouse and gaze pointers are < 0
+    if (!touchDrag_) return;
+    // The touch starts where the finger went down, so the page sees the whole gesture.
+    if (const std::optional<Vec2> pressed = onSurface(e, e.pressPosition)) {
+        view->touchAt(TouchType::Start, *pressed);
+    } else if (dragFrom_) {
+        view->touchAt(TouchType::Start, *dragFrom_);
+    }
+    if (dragFrom_) view->touchAt(TouchType::Move, *dragFrom_);
 }
 
 void WebViewSurface::handleDrag(ui::PointerEventData& e) {
     WebView* view = webView();
     const std::optional<Vec2> point = pointerOnSurface(e);
     if (!view || !point) return;
-    if (dragFrom_) view->dragBy(*point - *dragFrom_, *point);
+    if (touchDrag_) {
+        view->touchAt(TouchType::Move, *point);
+    } else if (dragFrom_) {
+        view->dragBy(*point - *dragFrom_, *point);
+    }
     dragFrom_ = point;
+}
+
+void WebViewSurface::handleEndDrag(ui::PointerEventData& e) {
+    WebView* view = webView();
+    if (touchDrag_ && view) {
+        const std::optional<Vec2> point = pointerOnSurface(e);
+        view->touchAt(TouchType::End, point ? *point : dragFrom_.value_or(Vec2(0.5f)));
+    }
+    touchDrag_ = false;
+    dragFrom_.reset();
+}
+
+void WebViewSurface::onDisable() {
+    cancelTouch();
+}
+
+void WebViewSurface::cancelTouch() {
+    if (!std::exchange(touchDrag_, false)) return;
+    if (WebView* view = webView(); view && view->isTouching()) {
+        view->touchAt(TouchType::Cancel, dragFrom_.value_or(Vec2(0.5f)));
+    }
 }
 
 void WebViewSurface::handleScroll(ui::PointerEventData& e) {

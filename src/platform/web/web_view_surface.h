@@ -2,10 +2,12 @@
 // WebViewSurface: the pointer side of a web view, on its surface object (next to the box
 // collider the pointer-event system's physics raycaster hits).
 //
-// A click raises the web view's page click at the clicked point (WebView::clickAt); a drag
-// scrolls the page by the pointer's travel across the surface's plane (WebView::dragBy), so
-// the page follows the pointer; a mouse wheel scrolls it too. Main thread, inside the event
-// system's frame step.
+// A click raises the web view's page click at the clicked point (WebView::clickAt). A finger's
+// drag touches the page (WebView::touchAt: the touch starts where the finger pressed and
+// follows it across the surface's plane), so the page scrolls as a phone's does, momentum
+// included. A drag of the mouse or the gaze pointer scrolls the page by the pointer's travel
+// (WebView::dragBy), so the page follows the pointer; a mouse wheel scrolls it too. Main
+// thread, inside the event system's frame step.
 
 #include "platform/engine/component.h"
 #include "platform/ui/event_handlers.h"
@@ -21,6 +23,7 @@ class WebViewSurface final : public Behaviour,
                              public ui::InitializePotentialDragHandler,
                              public ui::BeginDragHandler,
                              public ui::DragHandler,
+                             public ui::EndDragHandler,
                              public ui::ScrollHandler {
 public:
     // Page pixels scrolled per wheel notch.
@@ -30,15 +33,23 @@ public:
     void handleInitializePotentialDrag(ui::PointerEventData& e) override;
     void handleBeginDrag(ui::PointerEventData& e) override;
     void handleDrag(ui::PointerEventData& e) override;
+    void handleEndDrag(ui::PointerEventData& e) override;
     void handleScroll(ui::PointerEventData& e) override;
+    // A touch still on the page is cancelled (the surface goes away or is switched off).
+    void onDisable() override;
 
 private:
     WebView* webView() const;
-    // Where the pointer's ray meets the surface's plane (0..1 from the top-left corner when
-    // on the surface), or nullopt when it runs parallel or the plane is behind the camera.
-    std::optional<Vec2> pointerOnSurface(const ui::PointerEventData& e) const;
+    // Where a screen position's ray meets the surface's plane (0..1 from the top-left corner
+    // when on the surface), or nullopt when it runs parallel or the plane is behind the camera.
+    std::optional<Vec2> onSurface(const ui::PointerEventData& e, Vec2 screen) const;
+    std::optional<Vec2> pointerOnSurface(const ui::PointerEventData& e) const {
+        return onSurface(e, e.position);
+    }
+    void cancelTouch();
 
     std::optional<Vec2> dragFrom_;
+    bool touchDrag_ = false;  // the current drag is a finger's, dispatched as a touch
 };
 
 }  // namespace hw::web

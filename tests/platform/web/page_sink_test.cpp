@@ -35,6 +35,8 @@ public:
     void click(Vec2) override {}
     void scroll(Vec2, Vec2) override {}
     void keyInput(const std::string&) override {}
+    void touch(TouchType, Vec2, double) override {}
+    void answerDialog(bool, const std::string&) override {}
     void join() {
         for (auto& t : threads) t.join();
         threads.clear();

@@ -22,6 +22,14 @@ TEST(SiteMap, ReadsPagesRedirectsAndTimings) {
     EXPECT_EQ(map.find("https://nowhere.test/"), nullptr);
     EXPECT_EQ(map.followRedirects("https://old.test/"), "https://a.test/");
     EXPECT_EQ(map.followRedirects("https://loop1.test/"), std::nullopt);
+    // Scripts: links that ask first, a page that asks before it is left.
+    const SimPageSpec* ask = map.find("https://ask.test/");
+    ASSERT_NE(ask, nullptr);
+    ASSERT_EQ(ask->links.size(), 3u);
+    EXPECT_EQ(ask->links[1].dialog, (PageDialog{DialogKind::Prompt, "Search for?", "cats"}));
+    EXPECT_FALSE(a->links[0].dialog);
+    EXPECT_TRUE(map.find("https://stay.test/")->leaveWarning);
+    EXPECT_FALSE(ask->leaveWarning);
 }
 
 TEST(SiteMap, TheShippedDemoSiteLoads) {
@@ -72,6 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadSite{"LinkWithoutTarget",
                 R"({"pages":[{"url":"https://a.test/","links":[{"rect":[0,0,1,1]}]}]})",
                 "pages[0].links[0]", "target"},
+        BadSite{
+            "UnknownDialogKind",
+            R"({"pages":[{"url":"https://a.test/","links":[{"rect":[0,0,1,1],"target":"https://b.test/","dialog":{"kind":"beforeunload"}}]}]})",
+            "pages[0].links[0].dialog.kind", "\"prompt\""},
+        BadSite{
+            "DefaultAnswerOfAConfirm",
+            R"({"pages":[{"url":"https://a.test/","links":[{"rect":[0,0,1,1],"target":"https://b.test/","dialog":{"kind":"confirm","default":"x"}}]}]})",
+            "pages[0].links[0].dialog.default", "only a prompt"},
         BadSite{"NegativeFrames", R"({"loadFrames":-1,"pages":[]})", "loadFrames", "0 or more"},
         BadSite{"BadMatch", R"({"pages":[{"url":"https://a.test/","match":"glob"}]})",
                 "pages[0].match", "prefix"},

@@ -57,19 +57,39 @@ TEST_F(SurfaceTest, ATapClicksThePageWhereItLandsAsTheViewerSeesIt) {
     EXPECT_EQ(view->url(), "https://b.test/");
 }
 
-TEST_F(SurfaceTest, ADragUpTheSurfaceScrollsThePageDown) {
+TEST_F(SurfaceTest, AFingerDraggedUpTouchesThePageAndScrollsItDown) {
     load(*view, "https://c.test/");
     const Vec2 from = screenPointOf(Vec2(0.5f, 0.8f)), to = screenPointOf(Vec2(0.5f, 0.3f));
     engine.input().queueTouch(0, TouchPhase::Began, from);
     step();
+    EXPECT_FALSE(view->isTouching());  // a tap, so far
     for (int i = 1; i <= 5; ++i) {
         engine.input().queueTouch(0, TouchPhase::Moved, from + (to - from) * (i / 5.0f));
         step();
+        EXPECT_TRUE(view->isTouching());
     }
     engine.input().queueTouch(0, TouchPhase::Ended, to);
     step();
-    // The page follows the pointer at the default sensitivity (the first movement only starts
-    // the drag, once past the drag threshold).
+    EXPECT_FALSE(view->isTouching());
+    // The touch starts where the finger went down, so the page follows the whole travel.
+    EXPECT_NEAR(pageOf(*view).document()->scroll, 0.5f, 2e-3f);
+}
+
+TEST_F(SurfaceTest, AMouseDragScrollsWithoutTouchingThePage) {
+    load(*view, "https://c.test/");
+    const Vec2 from = screenPointOf(Vec2(0.5f, 0.8f)), to = screenPointOf(Vec2(0.5f, 0.3f));
+    engine.input().queueMousePosition(from);
+    step();
+    engine.input().queueMouseButton(0, true);
+    step();
+    for (int i = 1; i <= 5; ++i) {
+        engine.input().queueMousePosition(from + (to - from) * (i / 5.0f));
+        step();
+        EXPECT_FALSE(view->isTouching());
+    }
+    engine.input().queueMouseButton(0, false);
+    step();
+    // The first movement only starts the drag, once past the drag threshold.
     EXPECT_GT(pageOf(*view).document()->scroll, 0.3f);
     EXPECT_LE(pageOf(*view).document()->scroll, 0.5f + 1e-3f);
 }

@@ -219,6 +219,28 @@ TEST_F(WebViewTest, DraggingScrollsWithTheSensitivity) {
     EXPECT_EQ(pageOf(view).document()->scroll, 0);
 }
 
+TEST_F(WebViewTest, ATouchScrollsWithTheFingerAndTheSensitivityScalesItsTravel) {
+    WebView& view = readyView();
+    load(view, "https://c.test/");
+    const float& scroll = pageOf(view).document()->scroll;
+    view.touchAt(TouchType::Move, Vec2(0.5f, 0.1f));  // no touch started: nothing
+    EXPECT_FALSE(view.isTouching());
+    view.touchAt(TouchType::Start, Vec2(0.5f, 0.8f));
+    view.touchAt(TouchType::Move, Vec2(0.5f, 0.6f));
+    EXPECT_NEAR(scroll, 0.2f, 1e-4f);
+    view.touchAt(TouchType::End, Vec2(0.5f, 0.6f));
+    EXPECT_FALSE(view.isTouching());
+    view.touchAt(TouchType::Move, Vec2(0.5f, 0.1f));  // after the end: nothing
+    EXPECT_NEAR(scroll, 0.2f, 1e-4f);
+    // Twice the sensitivity: the page moves twice the finger's travel from where it went down.
+    view.setScrollingSensitivity(WebView::kDefaultScrollingSensitivity * 2);
+    view.touchAt(TouchType::Start, Vec2(0.5f, 0.8f));
+    view.touchAt(TouchType::Move, Vec2(0.5f, 0.7f));
+    EXPECT_NEAR(scroll, 0.4f, 1e-4f);
+    view.touchAt(TouchType::Cancel, Vec2(0.5f, 0.7f));
+    EXPECT_FALSE(view.isTouching());
+}
+
 TEST_F(WebViewTest, PageSizeFollowsSurfaceSizeAndResolution) {
     WebView& view = readyView();
     EXPECT_EQ(view.pixelSize(), (PageSize{1376, 860}));

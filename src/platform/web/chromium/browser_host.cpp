@@ -1,8 +1,8 @@
 #include "platform/web/chromium/browser_host.h"
 
 #include "platform/engine/log.h"
-#include "platform/web/chromium/log_text.h"
 #include "platform/web/chromium/page_target.h"
+#include "platform/web/log_text.h"
 
 #include <algorithm>
 #include <thread>

@@ -3,12 +3,12 @@
 #include "platform/engine/log.h"
 #include "platform/web/chromium/browser_host.h"
 #include "platform/web/chromium/key_input.h"
-#include "platform/web/chromium/log_text.h"
 #include "platform/web/chromium/mobile_device.h"
 #include "platform/web/chromium/page_notice.h"
 #include "platform/web/chromium/refused_page.h"
 #include "platform/web/chromium/url_policy.h"
 #include "platform/web/key_string.h"
+#include "platform/web/log_text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +25,10 @@ constexpr int kJpegQuality = 80;
 // this often, this far apart.
 constexpr int kSwapRetries = 25;
 constexpr std::chrono::milliseconds kSwapRetryDelay{20};
+// How long a page's script must go without opening a dialog before a navigation held back
+// for it goes, and the longest it is held.
+constexpr std::chrono::milliseconds kDialogSettle{150};
+constexpr std::chrono::milliseconds kLeaveAtMost{2000};
 // Error pages of refused addresses whose address is still shown when they come back.
 constexpr std::size_t kRefusedPagesKept = 16;
 
@@ -41,6 +45,32 @@ PageSize atLeastOnePixel(PageSize s) {
 Json mouseEvent(const char* type, Vec2 pixel, const char* button, int buttons) {
     return {{"type", type},       {"x", pixel.x},    {"y", pixel.y},  {"button", button},
             {"buttons", buttons}, {"clickCount", 1}, {"modifiers", 0}};
+}
+
+// One finger (id 0) of a fingertip's size; a lifted or cancelled finger is no longer listed.
+Json touchEvent(TouchType type, Vec2 pixel) {
+    static constexpr float kFingerRadius = 8;  // CSS pixels
+    const char* name = type == TouchType::Start  ? "touchStart"
+                       : type == TouchType::Move ? "touchMove"
+                       : type == TouchType::End  ? "touchEnd"
+                                                 : "touchCancel";
+    Json points = Json::array();
+    if (type == TouchType::Start || type == TouchType::Move) {
+        points.push_back({{"x", pixel.x},
+                          {"y", pixel.y},
+                          {"id", 0},
+                          {"radiusX", kFingerRadius},
+                          {"radiusY", kFingerRadius},
+                          {"force", 1}});
+    }
+    return {{"type", name}, {"touchPoints", std::move(points)}, {"modifiers", 0}};
+}
+
+DialogKind dialogKind(const std::string& type) {
+    if (type == "confirm") return DialogKind::Confirm;
+    if (type == "prompt") return DialogKind::Prompt;
+    if (type == "beforeunload") return DialogKind::BeforeUnload;
+    return DialogKind::Alert;
 }
 
 }  // namespace
@@ -220,10 +250,11 @@ bool PageTarget::sendAttemptLocked(const std::string& method, Json params, Reply
     if (!host || sessionId_.empty()) return false;
     std::weak_ptr<PageTarget> weak = weak_from_this();
     const std::uint64_t epoch = epoch_;
+    const std::uint64_t dialogs = dialogsOpened_;
     Json again = retries > 0 ? params : Json();
     host->send(
         method, std::move(params), sessionId_,
-        [weak, epoch, method, again, onReply, timeout, retries](CdpReply reply) {
+        [weak, epoch, dialogs, method, again, onReply, timeout, retries](CdpReply reply) {
             auto self = weak.lock();
             // While a navigation moves the page to another renderer process, the page's
             // commands are refused for a moment; they are sent again, in order.
@@ -234,7 +265,7 @@ bool PageTarget::sendAttemptLocked(const std::string& method, Json params, Reply
                                  std::move(reply));
                 return;
             }
-            if (self) self->noteReply(epoch, reply);
+            if (self) self->noteReply(epoch, dialogs, reply);
             if (onReply) onReply(std::move(reply));
         },
         timeout);
@@ -265,10 +296,12 @@ void PageTarget::retryLater(std::uint64_t epoch, const std::string& method, Json
     });
 }
 
-void PageTarget::noteReply(std::uint64_t epoch, const CdpReply& reply) {
+void PageTarget::noteReply(std::uint64_t epoch, std::uint64_t dialogs, const CdpReply& reply) {
     std::lock_guard lock(mutex_);
     if (epoch != epoch_ || state_ != State::Ready) return;
     if (reply.error && reply.error->kind == CdpError::Kind::Timeout) {
+        // The input that opened a dialog is answered only after the user answered it.
+        if (dialogOpen_ || dialogs != dialogsOpened_) return;
         if (!hangReported_) {
             log_.warning("Web view page is not responding: " + forLog(url_));
             hangReported_ = true;
@@ -281,6 +314,7 @@ void PageTarget::noteReply(std::uint64_t epoch, const CdpReply& reply) {
 
 void PageTarget::navigateLocked(const std::string& url) {
     url_ = url;
+    if (deferForDialogLocked([this, url] { navigateLocked(url); })) return;
     if (state_ == State::Crashed) {
         log_.info("Web view page reloads after its crash: " + forLog(url));
     }
@@ -348,15 +382,23 @@ void PageTarget::reload() {
     if (state_ == State::Crashed) {
         log_.info("Web view page reloads after its crash: " + forLog(url_));
     }
-    if (state_ == State::Ready || state_ == State::Crashed) {
-        sendLocked("Page.reload", {{"ignoreCache", false}}, {}, timeouts_.navigate);
-    }
+    if (state_ == State::Ready || state_ == State::Crashed) reloadLocked();
+}
+
+void PageTarget::reloadLocked() {
+    if (deferForDialogLocked([this] { reloadLocked(); })) return;
+    sendLocked("Page.reload", {{"ignoreCache", false}}, {}, timeouts_.navigate);
 }
 
 void PageTarget::historyStep(int direction) {
     if (!reviveIfGone(nullptr)) return;
     std::lock_guard lock(mutex_);
     if (state_ != State::Ready) return;
+    if (deferForDialogLocked([this, direction] { historyStepLocked(direction); })) return;
+    historyStepLocked(direction);
+}
+
+void PageTarget::historyStepLocked(int direction) {
     const std::uint64_t epoch = epoch_;
     std::weak_ptr<PageTarget> weak = weak_from_this();
     sendLocked("Page.getNavigationHistory", {}, [weak, epoch, direction](CdpReply reply) {
@@ -465,7 +507,7 @@ void PageTarget::startScreencastLocked() {
 void PageTarget::click(Vec2 pixel) {
     if (!reviveIfGone(nullptr)) return;
     std::lock_guard lock(mutex_);
-    if (state_ != State::Ready) return;
+    if (state_ != State::Ready || dialogOpen_) return;
     sendLocked("Input.dispatchMouseEvent", mouseEvent("mouseMoved", pixel, "none", 0));
     sendLocked("Input.dispatchMouseEvent", mouseEvent("mousePressed", pixel, "left", 1));
     sendLocked("Input.dispatchMouseEvent", mouseEvent("mouseReleased", pixel, "left", 0));
@@ -475,7 +517,7 @@ void PageTarget::click(Vec2 pixel) {
 void PageTarget::scroll(Vec2 delta, Vec2 pixel) {
     if (!reviveIfGone(nullptr)) return;
     std::lock_guard lock(mutex_);
-    if (state_ != State::Ready) return;
+    if (state_ != State::Ready || dialogOpen_) return;
     Json wheel = mouseEvent("mouseWheel", pixel, "none", 0);
     wheel["deltaX"] = delta.x;
     wheel["deltaY"] = delta.y;
@@ -486,10 +528,43 @@ void PageTarget::scroll(Vec2 delta, Vec2 pixel) {
 void PageTarget::keyInput(const std::string& key) {
     if (!reviveIfGone(nullptr)) return;
     std::lock_guard lock(mutex_);
-    if (state_ != State::Ready) return;
+    if (state_ != State::Ready || dialogOpen_) return;
     for (InputCommand& command : keyCommands(key)) {
         sendLocked(command.method, std::move(command.params));
     }
+    requestFreshFrameLocked();
+}
+
+void PageTarget::touch(TouchType type, Vec2 pixel, double seconds) {
+    if (!reviveIfGone(nullptr)) return;
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Ready || dialogOpen_) return;
+    // Stamped with the time the finger was there, not the time the event reaches the
+    // browser: on a busy machine events arrive bunched, and a flick would lose its speed.
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (type == TouchType::Start) touchClockOffset_ = now - seconds;
+    Json event = touchEvent(type, pixel);
+    event["timestamp"] = std::min(seconds + touchClockOffset_, now);
+    sendLocked("Input.dispatchTouchEvent", std::move(event));
+    requestFreshFrameLocked();
+}
+
+void PageTarget::answerDialog(bool accept, const std::string& promptText) {
+    std::lock_guard lock(mutex_);
+    if (!dialogOpen_) return;  // it went meanwhile (navigation, crash)
+    dialogOpen_ = false;
+    dialogAnsweredAt_ = std::chrono::steady_clock::now();
+    Json params = {{"accept", accept}};
+    if (accept) params["promptText"] = promptText;
+    sendLocked("Page.handleJavaScriptDialog", std::move(params),
+               [weak = weak_from_this()](CdpReply reply) {
+                   auto self = weak.lock();
+                   if (self && reply.error) {
+                       self->log_.warning("Web view could not answer a JavaScript dialog: " +
+                                          reply.error->message);
+                   }
+               });
     requestFreshFrameLocked();
 }
 
@@ -579,7 +654,9 @@ void PageTarget::armFreshFrameLocked(std::chrono::steady_clock::duration delay) 
 void PageTarget::freshFrameDue(std::uint64_t epoch) {
     std::lock_guard lock(mutex_);
     freshFramePending_ = false;
-    if (epoch_ != epoch || state_ != State::Ready) return;
+    // A page showing a dialog would hold the screenshot until it is answered; the answer
+    // asks for a fresh frame again.
+    if (epoch_ != epoch || state_ != State::Ready || dialogOpen_) return;
     const auto now = std::chrono::steady_clock::now();
     if (now < freshFrameDue_) return armFreshFrameLocked(freshFrameDue_ - now);
     // The screencast showed the change itself.
@@ -649,14 +726,83 @@ void PageTarget::reportUrl(std::string url) {
 }
 
 void PageTarget::handleDialogLocked(const Json& params) {
-    // Nobody can answer a page's dialog here. Alerts and leave-page prompts are accepted (the
-    // user asked to leave); questions are dismissed, so a page never acts on an answer the
-    // user did not give.
     const std::string type = params.value("type", "alert");
-    const bool accept = type == "alert" || type == "beforeunload";
-    sendLocked("Page.handleJavaScriptDialog", {{"accept", accept}});
-    log_.info("Web view " + std::string(accept ? "accepted" : "dismissed") + " a JavaScript " +
-              forLog(type) + " dialog: " + forLog(params.value("message", "")));
+    if (isKeyboard()) {
+        // The keyboard's own page has nobody to ask and nothing to ask about.
+        sendLocked("Page.handleJavaScriptDialog", {{"accept", true}});
+        log_.warning("Web view keyboard page opened a JavaScript " + forLog(type) + " dialog");
+        return;
+    }
+    if (leaving_) {
+        sendLocked("Page.handleJavaScriptDialog", {{"accept", false}});
+        dialogAnsweredAt_ = std::chrono::steady_clock::now();
+        log_.info("Web view dismissed a JavaScript " + forLog(type) +
+                  " dialog of a page it is leaving: " + forLog(params.value("message", "")));
+        return;
+    }
+    PageDialog dialog{.kind = dialogKind(type),
+                      .message = params.value("message", ""),
+                      .defaultPrompt = params.value("defaultPrompt", "")};
+    dialogOpen_ = true;
+    ++dialogsOpened_;
+    sink_->dialogOpened(std::move(dialog));
+}
+
+bool PageTarget::deferForDialogLocked(std::function<void()> navigation) {
+    const auto now = std::chrono::steady_clock::now();
+    if (std::exchange(leaveNow_, false)) return false;
+    if (!dialogOpen_ && !leaving_ && now - dialogAnsweredAt_ >= kDialogSettle) return false;
+    if (!leaving_) leavingSince_ = now;
+    const bool armed = static_cast<bool>(leaving_);
+    leaving_ = std::move(navigation);  // the latest navigation asked for wins
+    if (dialogOpen_) {
+        // Leaving the page answers its question no.
+        dialogOpen_ = false;
+        dialogAnsweredAt_ = now;
+        sendLocked("Page.handleJavaScriptDialog", {{"accept", false}});
+        sink_->dialogClosed();
+    }
+    if (armed) return true;
+    auto host = host_.lock();
+    if (!host) {
+        leaving_ = {};
+        return false;
+    }
+    std::weak_ptr<PageTarget> weak = weak_from_this();
+    host->after(kDialogSettle, [weak, epoch = epoch_] {
+        if (auto self = weak.lock()) self->leaveDue(epoch);
+    });
+    return true;
+}
+
+void PageTarget::leaveDue(std::uint64_t epoch) {
+    std::lock_guard lock(mutex_);
+    if (epoch != epoch_ || !leaving_) return;
+    const auto now = std::chrono::steady_clock::now();
+    const auto quietFor = now - dialogAnsweredAt_;
+    if (quietFor < kDialogSettle && now - leavingSince_ < kLeaveAtMost) {
+        auto host = host_.lock();
+        if (!host) return;
+        std::weak_ptr<PageTarget> weak = weak_from_this();
+        host->after(std::chrono::ceil<std::chrono::milliseconds>(kDialogSettle - quietFor),
+                    [weak, epoch] {
+                        if (auto self = weak.lock()) self->leaveDue(epoch);
+                    });
+        return;
+    }
+    if (state_ != State::Ready && state_ != State::Crashed) {
+        leaving_ = {};
+        return;
+    }
+    std::function<void()> navigation = std::exchange(leaving_, {});
+    leaveNow_ = true;
+    navigation();
+    leaveNow_ = false;
+}
+
+void PageTarget::dialogGoneLocked() {
+    if (!std::exchange(dialogOpen_, false)) return;
+    sink_->dialogClosed();
 }
 
 void PageTarget::openPopupLocked(const std::string& url) {
@@ -717,6 +863,11 @@ void PageTarget::onEvent(CdpEvent& event) {
     } else if (m == "Page.javascriptDialogOpening") {
         std::lock_guard lock(mutex_);
         handleDialogLocked(p);
+    } else if (m == "Page.javascriptDialogClosed") {
+        // Also sent after our own answer, which has already cleared the flag.
+        std::lock_guard lock(mutex_);
+        dialogGoneLocked();
+        requestFreshFrameLocked();
     } else if (m == "Page.windowOpen") {
         std::lock_guard lock(mutex_);
         if (!isKeyboard() && state_ == State::Ready) openPopupLocked(p.value("url", ""));
@@ -736,6 +887,7 @@ void PageTarget::onCrashed(const std::string& status, FrameDecoder& decoder) {
     if (state_ != State::Ready && state_ != State::Opening) return;
     auto host = host_.lock();
     if (host) host->failPending(sessionId_, "the page crashed");
+    dialogGoneLocked();
     if (state_ == State::Opening) {
         // Not set up yet: start over on the next use.
         state_ = State::Gone;
@@ -761,6 +913,7 @@ void PageTarget::onDetached(FrameDecoder& decoder) {
     if (state_ == State::Closed || state_ == State::Gone) return;
     state_ = State::Gone;
     ++epoch_;
+    dialogGoneLocked();
     if (auto host = host_.lock()) host->failPending(sessionId_, "the page was closed");
     log_.warning("Web view page was closed by the browser: " + forLog(url_) +
                  "; it opens again when used");
@@ -773,6 +926,7 @@ void PageTarget::onBrowserGone(FrameDecoder& decoder) {
     state_ = State::Gone;
     ++epoch_;
     host_.reset();
+    dialogGoneLocked();
     showNoticeLocked(decoder, "The web browser stopped.\nThis page opens again when used.");
 }
 

@@ -4,8 +4,17 @@
 // Life of a target: openIfGone() creates it (Target.createTarget with newWindow, so it never
 // becomes a hidden tab), attaches to it (flat session) and enables what the web view needs
 // (page events, the page size as a device-metrics override, focus emulation, the JPEG
-// screencast; for the keyboard page also the runtime and its key binding). Only then is the
-// page ready, and the first time it reports initialized().
+// screencast; for the keyboard page also the runtime and its key binding).
+//
+// JavaScript dialogs go to the web view (PageSink::dialogOpened) and wait for its answer; the
+// page's input and screenshots are held back meanwhile (the page would not answer them).
+// The keyboard page's dialogs are accepted at once. A navigation asked for while a dialog is
+// open, or right after one was answered, waits until the page's script has settled: sent at
+// once it races the script, and a dialog the script opens in the middle of the navigation can
+// no longer be answered (the browser reports the page as not attached). Meanwhile dialogs are
+// dismissed unseen, as browsers do while a page is being left, and the navigation goes once
+// no dialog came for kDialogSettle (or after kLeaveAtMost, whatever the page does). Only then is
+// the page ready, and the first time it reports initialized().
 //
 //   Gone --open--> Opening --set up--> Ready --renderer crash--> Crashed
 //                                        ^                            |
@@ -79,6 +88,8 @@ public:
     void click(Vec2 pixel);
     void scroll(Vec2 delta, Vec2 pixel);
     void keyInput(const std::string& key);
+    void touch(TouchType type, Vec2 pixel, double seconds);
+    void answerDialog(bool accept, const std::string& promptText);
     void close();
 
     // --- the backend's slot (main thread) ---
@@ -108,7 +119,8 @@ private:
     void retryLater(std::uint64_t epoch, const std::string& method, Json params,
                     ReplyHandler onReply, std::chrono::milliseconds timeout, int retries,
                     CdpReply refused);
-    void noteReply(std::uint64_t epoch, const CdpReply& reply);
+    // `dialogs`: dialogsOpened_ when the command was sent.
+    void noteReply(std::uint64_t epoch, std::uint64_t dialogs, const CdpReply& reply);
     void afterAttached(std::uint64_t epoch, const std::string& sessionId);
     void becomeReady(std::uint64_t epoch);
     void navigateLocked(const std::string& url);
@@ -120,6 +132,7 @@ private:
     void armFreshFrameLocked(std::chrono::steady_clock::duration delay);
     void freshFrameDue(std::uint64_t epoch);  // on the timer thread
     void historyStep(int direction);
+    void historyStepLocked(int direction);
     // The entry `direction` steps from the current one in a Page.getNavigationHistory
     // result, or nullptr when there is none.
     static const Json* historyEntry(const Json& history, int direction);
@@ -133,6 +146,13 @@ private:
     void showNoticeLocked(FrameDecoder& decoder, const std::string& text);
     void reportUrl(std::string url);
     void handleDialogLocked(const Json& params);
+    // Holds `navigation` back while the page's script may still open dialogs (see above);
+    // false when it may go now.
+    bool deferForDialogLocked(std::function<void()> navigation);
+    void leaveDue(std::uint64_t epoch);  // on the timer thread
+    void reloadLocked();
+    // The open dialog went without an answer of ours: the web view is told.
+    void dialogGoneLocked();
     void openPopupLocked(const std::string& url);
     bool reviveIfGone(const std::string* url);
 
@@ -160,6 +180,16 @@ private:
     std::string pendingUrl_;  // asked for while opening
     // (error page shown for a refused address, that address), the latest last.
     std::vector<std::pair<std::string, std::string>> refused_;
+    // The page's dialog waits for the web view's answer: the page stalls (screenshots too).
+    bool dialogOpen_ = false;
+    std::uint64_t dialogsOpened_ = 0;  // a command that waited for one is not a hang
+    std::chrono::steady_clock::time_point dialogAnsweredAt_;
+    // Added to a touch's time to give the browser's clock (seconds since the epoch); set at
+    // the start of each touch sequence.
+    double touchClockOffset_ = 0;
+    std::function<void()> leaving_;  // the navigation waiting for the script to settle
+    std::chrono::steady_clock::time_point leavingSince_;
+    bool leaveNow_ = false;  // leaving_ runs: it goes without waiting again
     bool initializedReported_ = false;
     bool hangReported_ = false;
     std::uint64_t framesReceived_ = 0;

@@ -26,7 +26,42 @@ SimPage::~SimPage() {
 
 void SimPage::request(Step step, std::string url) {
     if (!initialized_ || options_.content == PageContent::Keyboard) return;
-    pending_ = Pending{step, std::move(url), backend_.siteMap_.loadFrames};
+    if (dialog_) {
+        // A navigation takes the page away from its dialog, which closes unanswered.
+        dialog_.reset();
+        sink_->dialogClosed();
+    }
+    Pending pending{step, std::move(url), backend_.siteMap_.loadFrames};
+    if (doc_ && doc_->pageSpec && doc_->pageSpec->leaveWarning && doc_->userActivated) {
+        return openDialog({.kind = DialogKind::BeforeUnload}, {}, std::move(pending));
+    }
+    pending_ = std::move(pending);
+}
+
+void SimPage::openDialog(PageDialog dialog, std::string target, std::optional<Pending> leaving) {
+    touchAt_.reset();
+    sink_->dialogOpened(dialog);
+    dialog_ = OpenDialog{std::move(dialog), std::move(target), std::move(leaving)};
+}
+
+void SimPage::answerDialog(bool accept, const std::string& promptText) {
+    if (!dialog_) return;
+    OpenDialog answered = std::move(*dialog_);
+    dialog_.reset();
+    switch (answered.dialog.kind) {
+        case DialogKind::Alert:
+            return loadUrl(answered.target);
+        case DialogKind::Confirm:
+            if (accept) loadUrl(answered.target);
+            return;
+        case DialogKind::Prompt:
+            if (accept) loadUrl(answered.target + encodeQueryValue(promptText));
+            return;
+        case DialogKind::BeforeUnload:
+            // Leaving was agreed to: the held navigation goes without asking again.
+            if (accept && answered.leaving) pending_ = std::move(answered.leaving);
+            return;
+    }
 }
 
 void SimPage::loadUrl(const std::string& url) {
@@ -74,24 +109,49 @@ void SimPage::click(Vec2 pixel) {
         dirty_ = true;
         return;
     }
-    if (!doc_) return;
-    if (auto target = doc_->click(point)) {
+    if (!doc_ || dialog_) return;
+    doc_->userActivated = true;
+    const SimLink* link = doc_->linkAt(point);
+    if (link && link->dialog) {
+        openDialog(*link->dialog, link->target, std::nullopt);
+    } else if (auto target = doc_->click(point)) {
         loadUrl(*target);
     }
     dirty_ = true;
 }
 
 void SimPage::scroll(Vec2 delta, Vec2 pixel) {
-    if (!doc_ || options_.size.height <= 0) return;
+    if (!doc_ || dialog_ || options_.size.height <= 0) return;
     const float before = doc_->scroll;
     doc_->scrollBy(delta.y / static_cast<float>(options_.size.height));
     dirty_ = dirty_ || doc_->scroll != before;
 }
 
 void SimPage::keyInput(const std::string& key) {
-    if (!doc_ || !isKeyString(key)) return;
+    if (!doc_ || dialog_ || !isKeyString(key)) return;
+    doc_->userActivated = true;
     if (auto submit = doc_->key(key)) loadUrl(*submit);
     dirty_ = true;
+}
+
+void SimPage::touch(TouchType type, Vec2 pixel, double seconds) {
+    if (!doc_ || dialog_) return;
+    switch (type) {
+        case TouchType::Start:
+            doc_->userActivated = true;
+            touchAt_ = pixel;
+            return;
+        case TouchType::Move:
+            if (!touchAt_) return;
+            // The content follows the finger: moving it up scrolls down the page.
+            scroll(*touchAt_ - pixel, pixel);
+            touchAt_ = pixel;
+            return;
+        case TouchType::End:
+        case TouchType::Cancel:
+            touchAt_.reset();
+            return;
+    }
 }
 
 void SimPage::tick() {
@@ -133,6 +193,10 @@ void SimPage::commit(const Pending& pending) {
 }
 
 void SimPage::show(std::string url, const std::string& error) {
+    if (dialog_) {  // its page is gone
+        dialog_.reset();
+        sink_->dialogClosed();
+    }
     const SimPageSpec* pageSpec = error.empty() ? backend_.siteMap_.find(url) : nullptr;
     doc_ = SimDocument::open(url, pageSpec,
                              pageSpec || !error.empty() ? error : "This page could not be found.");

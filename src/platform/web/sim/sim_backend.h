@@ -11,7 +11,10 @@
 // - every commit reports URL-changed; a URL that is not absolute, not in the site map or
 //   caught in a redirect loop shows the error page (and is still a history entry);
 // - clicks follow links and focus fields, keys type into the focused field (sim_document.h),
-//   drags scroll;
+//   drags and touch moves scroll (a touch scrolls with the finger, without momentum);
+// - its scripts (site_map.h) open dialogs: a link that asks first, a page that asks before it
+//   is left; while a dialog waits for its answer the page takes no input, and a navigation
+//   asked for meanwhile closes the dialog unanswered first (the web view is told);
 // - whenever what it shows changes it paints a plain image of itself (painter.h) into the
 //   web view's texture, at most once per frame.
 // A keyboard page (PageContent::Keyboard) shows KeyboardLayout::standard() and reports the
@@ -49,6 +52,8 @@ public:
     void click(Vec2 pixel) override;
     void scroll(Vec2 delta, Vec2 pixel) override;
     void keyInput(const std::string& key) override;
+    void touch(TouchType type, Vec2 pixel, double seconds) override;
+    void answerDialog(bool accept, const std::string& promptText) override;
 
     // --- inspection ---
     bool initialized() const { return initialized_; }
@@ -61,6 +66,8 @@ public:
     bool loading() const { return pending_.has_value(); }
     // Images painted so far.
     std::size_t framesPainted() const { return framesPainted_; }
+    // The dialog waiting for its answer, or nullptr.
+    const PageDialog* dialog() const { return dialog_ ? &dialog_->dialog : nullptr; }
 
     // One frame step (SimBackend::frameStep).
     void tick();
@@ -72,7 +79,9 @@ private:
         std::string url;
         int framesLeft;
     };
+    // A navigation; a page with a leave warning that the user used asks first.
     void request(Step step, std::string url = {});
+    void openDialog(PageDialog dialog, std::string target, std::optional<Pending> leaving);
     void commit(const Pending& pending);
     // Builds the document for a committed URL and reports it.
     void show(std::string url, const std::string& error = {});
@@ -84,6 +93,13 @@ private:
     int initFramesLeft_;
     bool initialized_ = false;
     std::optional<Pending> pending_;
+    struct OpenDialog {
+        PageDialog dialog;
+        std::string target;              // the link asking, followed on OK
+        std::optional<Pending> leaving;  // the navigation a leave-page question holds
+    };
+    std::optional<OpenDialog> dialog_;
+    std::optional<Vec2> touchAt_;  // page pixel of the finger during a touch
     NavigationHistory history_;
     std::optional<SimDocument> doc_;
     bool shift_ = false;  // keyboard pages

@@ -87,12 +87,19 @@ std::optional<std::string> SimDocument::key(const std::string& key) {
     return std::nullopt;
 }
 
-std::optional<std::string> SimDocument::click(Vec2 point) {
-    if (!pageSpec) return std::nullopt;
+const SimLink* SimDocument::linkAt(Vec2 point) const {
+    if (!pageSpec) return nullptr;
     const Vec2 onPage(point.x, point.y + scroll);
     for (const SimLink& link : pageSpec->links) {
-        if (link.rect.contains(onPage)) return link.target;
+        if (link.rect.contains(onPage)) return &link;
     }
+    return nullptr;
+}
+
+std::optional<std::string> SimDocument::click(Vec2 point) {
+    if (!pageSpec) return std::nullopt;
+    if (const SimLink* link = linkAt(point)) return link->target;
+    const Vec2 onPage(point.x, point.y + scroll);
     focusedField = -1;
     for (std::size_t i = 0; i < pageSpec->fields.size(); ++i) {
         if (pageSpec->fields[i].rect.contains(onPage)) {

@@ -31,12 +31,16 @@ struct SimDocument {
     int focusedField = -1;
     float scroll = 0;  // in visible heights, 0 .. page height - 1
     std::deque<std::string> keys;
+    // The user clicked, typed or touched on this page (what lets a page ask before leaving).
+    bool userActivated = false;
 
     bool isErrorPage() const { return pageSpec == nullptr; }
     // What a key does; returns the URL to load when it submits a field.
     std::optional<std::string> key(const std::string& key);
     // What a click at a point of the visible page (fractions) does; returns a link's target.
     std::optional<std::string> click(Vec2 point);
+    // The link at a point of the visible page (fractions), or nullptr.
+    const SimLink* linkAt(Vec2 point) const;
     void scrollBy(float visibleHeights);
 };
 

@@ -28,6 +28,29 @@ SimRect readRect(const io::JsonReader& value) {
     return r;
 }
 
+PageDialog readDialog(const io::JsonReader& value) {
+    if (!value.isObject()) value.expected("an object with \"kind\" and \"message\"");
+    value.expectOnly({"kind", "message", "default"});
+    PageDialog dialog;
+    const io::JsonReader kind = value.at("kind");
+    const std::string name = kind.asString();
+    if (name == "alert") {
+        dialog.kind = DialogKind::Alert;
+    } else if (name == "confirm") {
+        dialog.kind = DialogKind::Confirm;
+    } else if (name == "prompt") {
+        dialog.kind = DialogKind::Prompt;
+    } else {
+        kind.expected("\"alert\", \"confirm\" or \"prompt\"");
+    }
+    dialog.message = value.get("message", "");
+    dialog.defaultPrompt = value.get("default", "");
+    if (dialog.kind != DialogKind::Prompt && value.find("default")) {
+        value.at("default").fail("only a prompt has a default answer");
+    }
+    return dialog;
+}
+
 int readFrames(const io::JsonReader& root, std::string_view key, int fallback) {
     auto member = root.find(key);
     if (!member) return fallback;
@@ -49,7 +72,8 @@ SiteMap SiteMap::parse(const io::JsonReader& root) {
     map.initFrames = readFrames(root, "initFrames", map.initFrames);
     map.loadFrames = readFrames(root, "loadFrames", map.loadFrames);
     for (const io::JsonReader& p : root.at("pages").items()) {
-        p.expectOnly({"url", "match", "title", "text", "color", "height", "links", "fields"});
+        p.expectOnly({"url", "match", "title", "text", "color", "height", "links", "fields",
+                      "leaveWarning"});
         SimPageSpec page;
         page.url = readUrl(p.at("url"));
         if (auto match = p.find("match")) {
@@ -61,13 +85,16 @@ SiteMap SiteMap::parse(const io::JsonReader& root) {
         page.text = p.get("text", "");
         if (auto color = p.find("color")) page.color = color->asColor();
         page.height = p.get("height", 1.0f);
+        page.leaveWarning = p.get("leaveWarning", false);
         if (!(page.height >= 1 && page.height <= 100)) {
             p.at("height").fail("expected a page length from 1 to 100 visible heights");
         }
         if (auto links = p.find("links")) {
             for (const io::JsonReader& l : links->items()) {
-                l.expectOnly({"rect", "target"});
-                page.links.push_back({readRect(l.at("rect")), readUrl(l.at("target"))});
+                l.expectOnly({"rect", "target", "dialog"});
+                SimLink link{readRect(l.at("rect")), readUrl(l.at("target")), std::nullopt};
+                if (auto dialog = l.find("dialog")) link.dialog = readDialog(*dialog);
+                page.links.push_back(std::move(link));
             }
         }
         if (auto fields = p.find("fields")) {

@@ -7,9 +7,13 @@
 //     "pages": [
 //       { "url": "https://search.example/", "title": "Search", "text": "Find anything",
 //         "color": "#f4f6fb", "height": 1.5,
-//         "links":  [ { "rect": [0.1, 0.6, 0.3, 0.05], "target": "https://news.example/" } ],
+//         "links":  [ { "rect": [0.1, 0.6, 0.3, 0.05], "target": "https://news.example/" },
+//                     { "rect": [0.1, 0.7, 0.3, 0.05], "target": "https://search.example/q=",
+//                       "dialog": { "kind": "prompt", "message": "Search for?",
+//                                   "default": "cats" } } ],
 //         "fields": [ { "name": "q", "rect": [0.1, 0.3, 0.8, 0.08], "autofocus": true,
-//                       "submit": "https://search.example/search?q=" } ] },
+//                       "submit": "https://search.example/search?q=" } ],
+//         "leaveWarning": true },
 //       { "url": "https://search.example/search", "match": "prefix", "title": "Results" }
 //     ],
 //     "redirects": [ { "from": "http://search.example/", "to": "https://search.example/" } ]
@@ -22,9 +26,17 @@
 // when no page matches exactly). Pressing Enter in a field with "submit" loads the submit
 // URL followed by the field's text, percent-encoded.
 //
+// Scripts of the simulated web: a link with a "dialog" asks first, as a link whose click
+// handler calls alert(), confirm() or prompt() does: after an alert the link is followed,
+// after a confirm only on OK, after a prompt only on OK and to the target followed by the
+// answer, percent-encoded. A page with "leaveWarning" has a beforeunload handler: once the
+// user clicked, typed or touched on it, leaving it (a link, a new address, reload, back,
+// forward) asks first and goes only on OK.
+//
 // Errors name the file, the JSON path and what was expected (io::FileError).
 
 #include "platform/engine/math.h"
+#include "platform/web/web_view_backend.h"
 
 #include <filesystem>
 #include <map>
@@ -49,6 +61,7 @@ struct SimRect {
 struct SimLink {
     SimRect rect;
     std::string target;
+    std::optional<PageDialog> dialog;  // asked before the link is followed
 };
 
 struct SimField {
@@ -67,6 +80,7 @@ struct SimPageSpec {
     float height = 1;
     std::vector<SimLink> links;
     std::vector<SimField> fields;
+    bool leaveWarning = false;  // leaving after a user's input asks first
 };
 
 class SiteMap {

@@ -212,6 +212,91 @@ TEST_F(Browse, DialogsAreAnsweredSoThePageGoesOn) {
     EXPECT_EQ(chromium->logged("dismissed a JavaScript confirm dialog: sure?"), 1u);
 }
 
+TEST_F(Browse, ThePageWaitsForTheAnswersTheWebViewGivesItsDialogs) {
+    WebView& v = view();
+    std::vector<PageDialog> asked;
+    const Connection opened =
+        v.dialogOpened.subscribe([&](const PageDialog& d) { asked.push_back(d); });
+    v.loadUrl(url("/ask"));
+    ASSERT_TRUE(chromium->waitFor([&] { return v.dialog().has_value(); }));
+    // The page is held while the question waits: nothing is reported yet.
+    for (int i = 0; i < 20; ++i) chromium->step();
+    EXPECT_EQ(v.url(), url("/ask"));
+    v.answerDialog(true);
+    ASSERT_TRUE(chromium->waitFor([&] { return v.dialog().has_value(); }));
+    v.answerDialog(true, "Ada Lovelace");
+    chromium->waitForUrl(v, url("/ask#ctrue-pAda%20Lovelace"));
+    EXPECT_EQ(asked, (std::vector<PageDialog>{{DialogKind::Confirm, "sure?", ""},
+                                              {DialogKind::Prompt, "name?", "anon"}}));
+    // Cancel: the page hears false and null.
+    v.reload();
+    ASSERT_TRUE(chromium->waitFor([&] { return v.dialog().has_value(); }));
+    v.answerDialog(false);
+    ASSERT_TRUE(chromium->waitFor([&] { return v.dialog().has_value(); }));
+    v.answerDialog(false, "not sent");
+    chromium->waitForUrl(v, url("/ask#cfalse-pnull"));
+}
+
+TEST_F(Browse, ANavigationTakesThePageAwayFromItsDialog) {
+    WebView& v = view();
+    int closes = 0;
+    const Connection opened = v.dialogOpened.subscribe([](const PageDialog&) {});
+    const Connection closed = v.dialogClosed.subscribe([&] { ++closes; });
+    v.loadUrl(url("/ask"));
+    ASSERT_TRUE(chromium->waitFor([&] { return v.dialog().has_value(); }));
+    // The confirm is dismissed for the navigation; the prompt the page asks next is dismissed
+    // when it comes, and the page goes.
+    v.loadUrl(url("/page2"));
+    const Connection dismissNext =
+        v.dialogOpened.subscribe([&](const PageDialog&) { v.answerDialog(false); });
+    chromium->waitForUrl(v, url("/page2"));
+    EXPECT_FALSE(v.dialog());
+    EXPECT_GE(closes, 1);
+    EXPECT_EQ(chromium->logged("Web view page is not responding"), 0u);
+}
+
+TEST_F(Browse, APageAsksBeforeItIsLeftAndStaysWhenTheAnswerIsNo) {
+    WebView& v = view();
+    const Connection asked = v.dialogOpened.subscribe([](const PageDialog&) {});
+    v.loadUrl(url("/leave"));
+    chromium->waitForUrl(v, url("/leave#ready"));
+    v.clickAt({0.5f, 0.5f});  // the user's gesture, which lets it ask
+    chromium->waitForUrl(v, url("/leave#clicked"));
+    v.loadUrl(url("/page2"));
+    ASSERT_TRUE(chromium->waitFor([&] { return v.dialog().has_value(); }));
+    EXPECT_EQ(v.dialog()->kind, DialogKind::BeforeUnload);
+    v.answerDialog(false);
+    for (int i = 0; i < 30; ++i) chromium->step();
+    EXPECT_EQ(v.url(), url("/leave#clicked"));
+    v.loadUrl(url("/page2"));
+    ASSERT_TRUE(chromium->waitFor([&] { return v.dialog().has_value(); }));
+    v.answerDialog(true);
+    chromium->waitForUrl(v, url("/page2"));
+}
+
+TEST_F(Browse, AFlickScrollsOnAfterTheFingerLifts) {
+    WebView& v = view();
+    v.loadUrl(url("/long"));
+    chromium->waitForUrl(v, url("/long#ready"));
+    // A quick upward flick over a third of the page, at the frame rate of a phone.
+    v.touchAt(TouchType::Start, Vec2(0.5f, 0.8f));
+    for (int i = 1; i <= 8; ++i) {
+        std::this_thread::sleep_for(16ms);
+        v.touchAt(TouchType::Move, Vec2(0.5f, 0.8f - 0.04f * static_cast<float>(i)));
+        chromium->step();
+    }
+    v.touchAt(TouchType::End, Vec2(0.5f, 0.48f));
+    const auto scrolled = [&] {
+        const std::string& u = v.url();
+        const std::size_t at = u.find("-y%3D");
+        return at == std::string::npos ? -1 : std::stoi(u.substr(at + 5));
+    };
+    ASSERT_TRUE(chromium->waitFor([&] { return scrolled() > 0; })) << v.url();
+    EXPECT_NE(v.url().find("#touch-"), std::string::npos) << v.url();
+    // The finger travelled 0.32 of 860 pixels (275); the page coasts on well past that.
+    EXPECT_TRUE(chromium->waitFor([&] { return scrolled() > 400; }, 5s)) << v.url();
+}
+
 TEST_F(Browse, PopUpsOpenInTheSameWebView) {
     WebView& v = view();
     chromium->loadLinkPage(v, url("/popup"));

@@ -63,6 +63,35 @@ public:
              "<!doctype html><body><script>"
              "alert('hello'); const answer = confirm('sure?');" +
                  reportScript("'after-' + answer") + "</script>");
+        // Asks twice, then reports both answers; a navigation it leaves behind asks first.
+        page("/ask",
+             "<!doctype html><body><script>"
+             "const sure = confirm('sure?'); const name = prompt('name?', 'anon');" +
+                 reportScript("'c' + sure + '-p' + name") + "</script>");
+        // Reports "#ready" once a click anywhere asks; then reports the answer.
+        page("/ask-on-click",
+             "<!doctype html><body style='margin:0'><button id=b "
+             "style='display:block;width:100vw;height:100vh'>ask</button><script>"
+             "b.onclick = () => { const sure = confirm('go on?');" +
+                 reportScript("'clicked-' + sure") + "};" + reportScript("'ready'") + "</script>");
+        // Asks before it is left (the browser lets it once the user has clicked on it);
+        // reports "#ready", then the click.
+        page("/leave",
+             "<!doctype html><body style='margin:0'><div id=d "
+             "style='width:100vw;height:100vh;background:#2060c0'></div><script>"
+             "addEventListener('beforeunload', e => { e.preventDefault(); e.returnValue = ''; });"
+             "d.onclick = () => {" +
+                 reportScript("'clicked'") + "};" + reportScript("'ready'") + "</script>");
+        // Long, touch-aware: reports "#ready", then its scroll position and whether a touch
+        // reached it.
+        page("/long",
+             "<!doctype html><meta name=viewport content='width=device-width'>"
+             "<body style='margin:0;height:40000px;background:linear-gradient(#fff,#048)'>"
+             "<script>let touched = false;"
+             "addEventListener('touchstart', () => touched = true, {passive: true});"
+             "addEventListener('scroll', () => {" +
+                 reportScript("(touched ? 'touch' : 'no-touch') + '-y=' + Math.round(scrollY)") +
+                 "});" + reportScript("'ready'") + "</script>");
         page("/popup", fullPageLink("/page2", "target=_blank"));
         page("/download-link", fullPageLink("/file"));
         page("/hang",

@@ -136,6 +136,28 @@ TEST_F(Faults, KilledBrowserRestartsOnNextUseWithItsPagesAtTheirLastUrls) {
     EXPECT_TRUE(chromium.ask(&WebView::canGoBack, first));
 }
 
+TEST_F(Faults, APageHeldByItsDialogIsNotHungAndItsCrashTakesTheDialog) {
+    ChromiumEngine chromium(settings(0));
+    WebView& v = chromium.readyView();
+    const Connection asked = v.dialogOpened.subscribe([](const PageDialog&) {});
+    v.loadUrl(site.url("/ask-on-click"));
+    chromium.waitForUrl(v, site.url("/ask-on-click#ready"));
+    // The click's own command is answered only once the user has answered: longer than the
+    // command timeout.
+    v.clickAt({0.5f, 0.5f});
+    ASSERT_TRUE(chromium.waitFor([&] { return v.dialog().has_value(); }));
+    const auto until = std::chrono::steady_clock::now() + 2500ms;
+    chromium.waitFor([&] { return std::chrono::steady_clock::now() > until; }, 5s);
+    v.answerDialog(true);
+    chromium.waitForUrl(v, site.url("/ask-on-click#clicked-true"));
+    EXPECT_EQ(chromium.logged("not responding"), 0u);
+
+    v.clickAt({0.5f, 0.5f});
+    ASSERT_TRUE(chromium.waitFor([&] { return v.dialog().has_value(); }));
+    ASSERT_GT(killRenderers(chromium.backend->browserPids()[0]), 0);
+    EXPECT_TRUE(chromium.waitFor([&] { return !v.dialog().has_value(); }));
+}
+
 TEST_F(Faults, HungPageNeitherStallsTheEngineNorBlocksClosing) {
     ChromiumEngine chromium(settings(0));
     WebView& hung = chromium.readyView();

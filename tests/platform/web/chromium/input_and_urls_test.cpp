@@ -2,8 +2,8 @@
 // text in log lines.
 
 #include "platform/web/chromium/key_input.h"
-#include "platform/web/chromium/log_text.h"
 #include "platform/web/chromium/url_policy.h"
+#include "platform/web/log_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/web/chromium/log_text.h"
+#include "platform/web/log_text.h"
 
-namespace hw::web::chromium {
+namespace hw::web {
 
 std::string forLog(std::string_view text, std::size_t maxBytes) {
     std::string out(text.substr(0, maxBytes));
@@ -11,4 +11,4 @@ std::string forLog(std::string_view text, std::size_t maxBytes) {
     return out;
 }
 
-}  // namespace hw::web::chromium
+}  // namespace hw::web

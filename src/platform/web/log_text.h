@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-namespace hw::web::chromium {
+namespace hw::web {
 
 std::string forLog(std::string_view text, std::size_t maxBytes = 160);
 
-}  // namespace hw::web::chromium
+}  // namespace hw::web

@@ -1,0 +1,72 @@
+#pragma once
+// DialogPanel: the small panel in a browser window that shows a JavaScript dialog of the
+// window's page (alert, confirm, prompt, leave-page) and gives the user's answer to it.
+//
+// The window attaches its main web view once it is made. When the page opens a dialog the
+// panel shows the message with OK and Cancel (an alert has OK only; a leave-page question
+// says so and offers Leave and Stay); for a prompt it shows a text field with the default
+// answer, focused and selected, so the keyboards type into it (WindowController::typeKey and
+// the field's own hardware-key reading) and Enter answers OK. OK or Cancel answers the web
+// view (WebView::answerDialog) and hides the panel; so does the web view when the dialog goes
+// any other way (a navigation, the 60 s limit).
+//
+// The panel's object in the window template starts inactive; its buttons carry the gaze
+// settings every window control has. Ownership: the window's object owns the panel and its
+// controls; the panel holds the connections to them and to the web view. Main thread only.
+
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+
+#include <string>
+#include <vector>
+
+namespace hw::ui {
+class Button;
+class InputField;
+class Text;
+}  // namespace hw::ui
+namespace hw::web {
+class WebView;
+struct PageDialog;
+}  // namespace hw::web
+
+namespace hw::windows {
+
+class DialogPanel : public Behaviour {
+public:
+    // What a leave-page question says (pages cannot choose its text).
+    static constexpr const char* kLeaveMessage =
+        "Leave this page? Changes you made may not be saved.";
+
+    // --- scene fields ---
+    Ref<ui::Text> title;
+    Ref<ui::Text> message;
+    Ref<ui::InputField> promptField;
+    Ref<ui::Button> okButton;
+    Ref<ui::Text> okLabel;
+    Ref<ui::Button> cancelButton;
+    Ref<ui::Text> cancelLabel;
+
+    // Shows the dialogs of `view` from now on (again: of the new view only).
+    void attach(web::WebView& view);
+    // The page's dialog is shown and waits for the user.
+    bool isShowing() const;
+    // The prompt's text field is being edited.
+    bool isTyping() const;
+    // A key from the on-screen keyboard into the prompt's field; false when it is not edited.
+    bool typeKey(const std::string& key);
+    // The user's answers (the buttons; scenes may bind them too).
+    void Accept();
+    void Dismiss();
+
+private:
+    void show(const web::PageDialog& dialog);
+    void hide();
+
+    Ref<web::WebView> view_;
+    std::vector<Connection> viewConnections_;
+    std::vector<Connection> controlConnections_;
+};
+
+}  // namespace hw::windows
