@@ -39,8 +39,14 @@ function(hoverweb_test name)
   hoverweb_link_whole(${name} ${T_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # A test that drives Chromium keeps a browser, its renderer and GPU processes busy beside
+  # itself: it takes two of ctest's parallel slots, so a full run does not starve the browsers.
+  set(processors 1)
+  if("chromium" IN_LIST T_LABELS)
+    set(processors 2)
+  endif()
   gtest_discover_tests(${name} NO_PRETTY_VALUES
-    PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
+    PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}" PROCESSORS ${processors}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
