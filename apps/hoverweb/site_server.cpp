@@ -1,6 +1,7 @@
 #include "apps/hoverweb/site_server.h"
 
 #include "platform/engine/utf8.h"
+#include "platform/web/html_text.h"
 
 #include <httplib.h>
 
@@ -15,33 +16,9 @@
 
 namespace hw::app {
 
-namespace {
+using web::escapeHtml;
 
-std::string escapeHtml(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
+namespace {
 
 // The text an HTML page shows for `html` source text: character references ("&amp;",
 // "&#233;", "&#xE9;") become the characters they stand for. The named ones are those pages

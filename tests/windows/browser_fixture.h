@@ -49,7 +49,7 @@ inline web::sim::SiteMap testSite() {
     site.initFrames = 1;
     site.loadFrames = 1;
     const auto page = [](std::string url, std::string link, bool prefix = false) {
-        web::sim::SimPageSpec p;
+        web::sim::SimPageContent p;
         p.url = std::move(url);
         p.prefix = prefix;
         if (!link.empty()) p.links.push_back({{0, 0, 1, 0.1f}, std::move(link)});
@@ -60,7 +60,7 @@ inline web::sim::SiteMap testSite() {
     site.addPage(page(kNews, kMore));
     site.addPage(page(kMore, ""));
     site.addRedirect("https://old.example/", kNews);
-    web::sim::SimPageSpec ask = page(kAsk, "");
+    web::sim::SimPageContent ask = page(kAsk, "");
     const auto asking = [](float top, std::string target, web::PageDialog dialog) {
         return web::sim::SimLink{{0, top, 1, 0.1f}, std::move(target), std::move(dialog)};
     };
@@ -69,7 +69,7 @@ inline web::sim::SiteMap testSite() {
                  asking(0.2f, kNews, {web::DialogKind::Confirm, "Read the news?", ""}),
                  asking(0.4f, kMore, {web::DialogKind::Alert, "More news ahead", ""})};
     site.addPage(std::move(ask));
-    web::sim::SimPageSpec stay = page(kStay, kNews);
+    web::sim::SimPageContent stay = page(kStay, kNews);
     stay.leaveWarning = true;
     site.addPage(std::move(stay));
     return site;

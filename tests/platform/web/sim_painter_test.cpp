@@ -43,11 +43,11 @@ protected:
 };
 
 TEST_F(SimPainterTest, PagesShowTheirTitleTextAndTypedFieldText) {
-    SimPageSpec spec;
-    spec.title = "Search";
-    spec.text = "猫 видео مرحبا 😀 café and a sentence long enough to wrap onto a second line";
-    spec.fields.push_back({"q", {0.1f, 0.7f, 0.8f, 0.08f}, "", true});
-    SimDocument doc = SimDocument::open("https://search.example/", &spec);
+    SimPageContent page;
+    page.title = "Search";
+    page.text = "猫 видео مرحبا 😀 café and a sentence long enough to wrap onto a second line";
+    page.fields.push_back({"q", {0.1f, 0.7f, 0.8f, 0.08f}, "", true});
+    SimDocument doc = SimDocument::open("https://search.example/", &page);
     const SimRect titleBand{0, 0, 1, 0.1f}, body{0, 0.12f, 1, 0.3f};
     const SimRect field{0.11f, 0.71f, 0.78f, 0.06f};
 

@@ -13,7 +13,7 @@ TEST(SiteMap, ReadsPagesRedirectsAndTimings) {
     const SiteMap map = SiteMap::load(std::filesystem::path(HW_WEB_TEST_DATA) / "site.json");
     EXPECT_EQ(map.initFrames, 1);
     EXPECT_EQ(map.loadFrames, 1);
-    const SimPageSpec* a = map.find("https://a.test/");
+    const SimPageContent* a = map.find("https://a.test/");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->title, "A");
     ASSERT_EQ(a->links.size(), 1u);
@@ -23,7 +23,7 @@ TEST(SiteMap, ReadsPagesRedirectsAndTimings) {
     EXPECT_EQ(map.followRedirects("https://old.test/"), "https://a.test/");
     EXPECT_EQ(map.followRedirects("https://loop1.test/"), std::nullopt);
     // Scripts: links that ask first, a page that asks before it is left.
-    const SimPageSpec* ask = map.find("https://ask.test/");
+    const SimPageContent* ask = map.find("https://ask.test/");
     ASSERT_NE(ask, nullptr);
     ASSERT_EQ(ask->links.size(), 3u);
     EXPECT_EQ(ask->links[1].dialog, (PageDialog{DialogKind::Prompt, "Search for?", "cats"}));

@@ -1,5 +1,7 @@
 #include "platform/web/chromium/refused_page.h"
 
+#include "platform/web/html_text.h"
+
 #include <cstdint>
 
 namespace hw::web::chromium {
@@ -9,31 +11,13 @@ namespace {
 // Addresses longer than this are shown cut, with an ellipsis.
 constexpr std::size_t kShownAddressBytes = 300;
 
-std::string escapeHtml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-        }
+// Escaped for HTML, with control characters shown as spaces (an address may carry them).
+std::string escapeShown(std::string_view text) {
+    std::string shown(text);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
     }
-    return out;
+    return escapeHtml(shown);
 }
 
 // Every byte but the unreserved ones percent-encoded, as a data: URL's content must be.
@@ -69,8 +53,8 @@ std::string refusedPageUrl(std::string_view address, std::string_view why) {
         "<body style=\"font:18px/1.5 sans-serif;margin:2em;color:#202124;background:#fff\">"
         "<h1 style=\"font-size:1.4em\">This address was not opened</h1>"
         "<p style=\"word-break:break-all;color:#5f6368\">" +
-        escapeHtml(shown) +
-        "</p><p>Only web pages (http and https addresses) open here: " + escapeHtml(why) +
+        escapeShown(shown) +
+        "</p><p>Only web pages (http and https addresses) open here: " + escapeShown(why) +
         ".</p></body></html>";
     return "data:text/html;charset=utf-8," + percentEncode(html);
 }

@@ -134,7 +134,7 @@ void paintDocument(const SimDocument& doc, PageSize size, std::vector<std::uint8
         canvas.text(doc.error, 0.05f, {0.1f, 0.65f, 0.8f, 0.3f}, kInk, ui::TextAnchor::UpperCenter);
         return;
     }
-    const SimPageSpec& page = *doc.pageSpec;
+    const SimPageContent& page = *doc.pageContent;
     const float scroll = doc.scroll;
     canvas.fill(page.color);
     canvas.fillRect(0, -scroll, 1, 0.1f, shade(page.color, 0.8f));

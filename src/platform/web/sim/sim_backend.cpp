@@ -32,7 +32,7 @@ void SimPage::request(Step step, std::string url) {
         sink_->dialogClosed();
     }
     Pending pending{step, std::move(url), backend_.siteMap_.loadFrames};
-    if (doc_ && doc_->pageSpec && doc_->pageSpec->leaveWarning && doc_->userActivated) {
+    if (doc_ && doc_->pageContent && doc_->pageContent->leaveWarning && doc_->userActivated) {
         return openDialog({.kind = DialogKind::BeforeUnload}, {}, std::move(pending));
     }
     pending_ = std::move(pending);
@@ -197,9 +197,9 @@ void SimPage::show(std::string url, const std::string& error) {
         dialog_.reset();
         sink_->dialogClosed();
     }
-    const SimPageSpec* pageSpec = error.empty() ? backend_.siteMap_.find(url) : nullptr;
-    doc_ = SimDocument::open(url, pageSpec,
-                             pageSpec || !error.empty() ? error : "This page could not be found.");
+    const SimPageContent* pageContent = error.empty() ? backend_.siteMap_.find(url) : nullptr;
+    doc_ = SimDocument::open(
+        url, pageContent, pageContent || !error.empty() ? error : "This page could not be found.");
     dirty_ = true;
     sink_->urlChanged(std::move(url));
 }

@@ -30,16 +30,17 @@ std::size_t nextCharacter(const std::string& text, std::size_t at) {
 
 }  // namespace
 
-SimDocument SimDocument::open(std::string url, const SimPageSpec* pageSpec, std::string error) {
+SimDocument SimDocument::open(std::string url, const SimPageContent* pageContent,
+                              std::string error) {
     SimDocument doc;
     doc.url = std::move(url);
-    doc.pageSpec = pageSpec;
+    doc.pageContent = pageContent;
     doc.error = std::move(error);
-    if (pageSpec) {
-        doc.fieldTexts.assign(pageSpec->fields.size(), {});
-        doc.carets.assign(pageSpec->fields.size(), 0);
-        for (std::size_t i = 0; i < pageSpec->fields.size(); ++i) {
-            if (pageSpec->fields[i].autofocus) {
+    if (pageContent) {
+        doc.fieldTexts.assign(pageContent->fields.size(), {});
+        doc.carets.assign(pageContent->fields.size(), 0);
+        for (std::size_t i = 0; i < pageContent->fields.size(); ++i) {
+            if (pageContent->fields[i].autofocus) {
                 doc.focusedField = static_cast<int>(i);
                 break;
             }
@@ -60,7 +61,7 @@ std::optional<std::string> SimDocument::key(const std::string& key) {
     std::string& text = fieldTexts[f];
     std::size_t& caret = carets[f];
     if (key == "Enter") {
-        const std::string& submit = pageSpec->fields[f].submit;
+        const std::string& submit = pageContent->fields[f].submit;
         if (!submit.empty()) return submit + encodeQueryValue(text);
     } else if (key == "Backspace") {
         const std::size_t from = previousCharacter(text, caret);
@@ -88,21 +89,21 @@ std::optional<std::string> SimDocument::key(const std::string& key) {
 }
 
 const SimLink* SimDocument::linkAt(Vec2 point) const {
-    if (!pageSpec) return nullptr;
+    if (!pageContent) return nullptr;
     const Vec2 onPage(point.x, point.y + scroll);
-    for (const SimLink& link : pageSpec->links) {
+    for (const SimLink& link : pageContent->links) {
         if (link.rect.contains(onPage)) return &link;
     }
     return nullptr;
 }
 
 std::optional<std::string> SimDocument::click(Vec2 point) {
-    if (!pageSpec) return std::nullopt;
+    if (!pageContent) return std::nullopt;
     if (const SimLink* link = linkAt(point)) return link->target;
     const Vec2 onPage(point.x, point.y + scroll);
     focusedField = -1;
-    for (std::size_t i = 0; i < pageSpec->fields.size(); ++i) {
-        if (pageSpec->fields[i].rect.contains(onPage)) {
+    for (std::size_t i = 0; i < pageContent->fields.size(); ++i) {
+        if (pageContent->fields[i].rect.contains(onPage)) {
             focusedField = static_cast<int>(i);
             carets[i] = fieldTexts[i].size();
         }
@@ -111,7 +112,7 @@ std::optional<std::string> SimDocument::click(Vec2 point) {
 }
 
 void SimDocument::scrollBy(float visibleHeights) {
-    const float maxScroll = pageSpec ? pageSpec->height - 1 : 0;
+    const float maxScroll = pageContent ? pageContent->height - 1 : 0;
     scroll = std::clamp(scroll + visibleHeights, 0.0f, maxScroll);
 }
 

@@ -20,11 +20,12 @@ namespace hw::web::sim {
 struct SimDocument {
     static constexpr std::size_t kKeyLogLength = 4096;  // newest keys kept
 
-    // A site-map page, or the error page when `pageSpec` is null (`error` says why).
-    static SimDocument open(std::string url, const SimPageSpec* pageSpec, std::string error = {});
+    // A site-map page, or the error page when `pageContent` is null (`error` says why).
+    static SimDocument open(std::string url, const SimPageContent* pageContent,
+                            std::string error = {});
 
     std::string url;
-    const SimPageSpec* pageSpec = nullptr;
+    const SimPageContent* pageContent = nullptr;
     std::string error;
     std::vector<std::string> fieldTexts;
     std::vector<std::size_t> carets;  // byte offsets into fieldTexts
@@ -34,7 +35,7 @@ struct SimDocument {
     // The user clicked, typed or touched on this page (what lets a page ask before leaving).
     bool userActivated = false;
 
-    bool isErrorPage() const { return pageSpec == nullptr; }
+    bool isErrorPage() const { return pageContent == nullptr; }
     // What a key does; returns the URL to load when it submits a field.
     std::optional<std::string> key(const std::string& key);
     // What a click at a point of the visible page (fractions) does; returns a link's target.

@@ -74,7 +74,7 @@ SiteMap SiteMap::parse(const io::JsonReader& root) {
     for (const io::JsonReader& p : root.at("pages").items()) {
         p.expectOnly({"url", "match", "title", "text", "color", "height", "links", "fields",
                       "leaveWarning"});
-        SimPageSpec page;
+        SimPageContent page;
         page.url = readUrl(p.at("url"));
         if (auto match = p.find("match")) {
             const std::string m = match->asString();
@@ -108,7 +108,7 @@ SiteMap SiteMap::parse(const io::JsonReader& root) {
                 page.fields.push_back(std::move(field));
             }
         }
-        for (const SimPageSpec& other : map.pages_) {
+        for (const SimPageContent& other : map.pages_) {
             if (other.url == page.url && other.prefix == page.prefix) {
                 p.at("url").fail("the page " + page.url + " is listed twice");
             }
@@ -126,7 +126,7 @@ SiteMap SiteMap::parse(const io::JsonReader& root) {
     return map;
 }
 
-void SiteMap::addPage(SimPageSpec page) {
+void SiteMap::addPage(SimPageContent page) {
     auto url = normalizeUrl(page.url);
     if (!url)
         throw std::invalid_argument("SiteMap: not an absolute URL: " + escapeForDisplay(page.url));
@@ -140,9 +140,9 @@ void SiteMap::addRedirect(const std::string& from, const std::string& to) {
     redirects_[*f] = *t;
 }
 
-const SimPageSpec* SiteMap::find(std::string_view url) const {
-    const SimPageSpec* best = nullptr;
-    for (const SimPageSpec& page : pages_) {
+const SimPageContent* SiteMap::find(std::string_view url) const {
+    const SimPageContent* best = nullptr;
+    for (const SimPageContent& page : pages_) {
         if (!page.prefix && page.url == url) return &page;
         if (page.prefix && url.starts_with(page.url) &&
             (!best || page.url.size() > best->url.size())) {

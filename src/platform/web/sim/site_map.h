@@ -71,7 +71,7 @@ struct SimField {
     bool autofocus = false;
 };
 
-struct SimPageSpec {
+struct SimPageContent {
     std::string url;
     bool prefix = false;
     std::string title;
@@ -94,17 +94,17 @@ public:
     int loadFrames = 1;
 
     // The page serving a normalised URL, or nullptr.
-    const SimPageSpec* find(std::string_view url) const;
+    const SimPageContent* find(std::string_view url) const;
     // Where a normalised URL ends up after its redirects; nullopt for a redirect loop or a
     // chain longer than kMaxRedirects.
     std::optional<std::string> followRedirects(const std::string& url) const;
 
-    const std::vector<SimPageSpec>& pages() const { return pages_; }
-    void addPage(SimPageSpec page);
+    const std::vector<SimPageContent>& pages() const { return pages_; }
+    void addPage(SimPageContent page);
     void addRedirect(const std::string& from, const std::string& to);
 
 private:
-    std::vector<SimPageSpec> pages_;
+    std::vector<SimPageContent> pages_;
     std::map<std::string, std::string, std::less<>> redirects_;
 };
 
