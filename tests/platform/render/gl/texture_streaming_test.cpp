@@ -4,6 +4,8 @@
 
 #include "platform/render/mip_chain.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace hw::gl::test {
@@ -26,11 +28,13 @@ void replaceWithFrame(render::Texture& texture, int n) {
 
 class StreamedPage {
 public:
-    explicit StreamedPage(bool uploadThread, int screen = 64) {
+    explicit StreamedPage(bool uploadThread, int screen = 64,
+                          ContextKind context = ContextKind::Headless) {
         engine.log().setConsole(false);
         engine.screen().setSize(screen, screen);
         RendererOptions options;
         options.uploadThread = uploadThread;
+        options.context = {.kind = context, .width = screen, .height = screen};
         renderer = &GlRenderer::setUp(engine, options);
         SceneObject& cam = engine.createObject("Main Camera");
         cam.setTag("MainCamera");
@@ -68,13 +72,18 @@ public:
     std::unique_ptr<render::Texture> page;
 };
 
-class TextureStreamingTest : public ::testing::TestWithParam<bool> {};
+enum class Uploads { MainThread, Worker, WorkerInWindow };
+
+class TextureStreamingTest : public ::testing::TestWithParam<Uploads> {};
 
 // Frames arrive faster than they can be uploaded: what is drawn only ever moves forward,
 // and ends on the newest frame.
 TEST_P(TextureStreamingTest, DrawsNewerFramesOnlyAndEndsOnTheNewest) {
-    StreamedPage scene(GetParam());
-    ASSERT_EQ(scene.renderer->gpuCache().uploadsOnWorker(), GetParam());
+    const bool window = GetParam() == Uploads::WorkerInWindow;
+    if (window && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+    const bool worker = GetParam() != Uploads::MainThread;
+    StreamedPage scene(worker, 64, window ? ContextKind::Window : ContextKind::Headless);
+    ASSERT_EQ(scene.renderer->gpuCache().uploadsOnWorker(), worker);
     EXPECT_EQ(scene.drawn(), 0);  // the first image is there at once
     int last = 0;
     for (int n = 1; n <= 30; ++n) {
@@ -89,15 +98,29 @@ TEST_P(TextureStreamingTest, DrawsNewerFramesOnlyAndEndsOnTheNewest) {
     ASSERT_EQ(rest.back(), 31);
     EXPECT_TRUE(std::is_sorted(rest.begin(), rest.end()));
     const TextureUploadStats& stats = scene.renderer->gpuCache().textureStats();
-    EXPECT_EQ(stats.streamed > 0, GetParam());
+    EXPECT_EQ(stats.streamed > 0, worker);
     // A snapshot waits for the upload in flight.
     replaceWithFrame(*scene.page, 40);
     Camera& camera = *scene.engine.cameras().front();
     EXPECT_EQ(pixelAt(*scene.renderer->renderCamera(camera, 8, 8), 4, 4)[0], 40 * kStep);
 }
 
-INSTANTIATE_TEST_SUITE_P(UploadThread, TextureStreamingTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Worker" : "MainThread"; });
+std::string uploadsName(const ::testing::TestParamInfo<Uploads>& info) {
+    switch (info.param) {
+        case Uploads::MainThread:
+            return "MainThread";
+        case Uploads::Worker:
+            return "Worker";
+        case Uploads::WorkerInWindow:
+            break;
+    }
+    return "WorkerInWindow";
+}
+
+INSTANTIATE_TEST_SUITE_P(Uploads, TextureStreamingTest,
+                         ::testing::Values(Uploads::MainThread, Uploads::Worker,
+                                           Uploads::WorkerInWindow),
+                         uploadsName);
 
 // A texture destroyed while its upload is in flight: its GL images must not be deleted (and
 // their names handed to a new texture) before the worker is done with them. The worker is
