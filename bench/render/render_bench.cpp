@@ -210,7 +210,6 @@ void BM_PageUpload(benchmark::State& state) {
     page.replacePixels(kPageWidth, kPageHeight, std::move(pixels), &mips);
     page.filterMode = mode ? render::FilterMode::Bilinear : render::FilterMode::Point;
     gl::GpuCache& cache = scene.renderer->gpuCache();
-    const gl::TextureUploadStats& stats = cache.textureStats();
     cache.texture(&page);
     double drawable = 0;
     for (auto _ : state) {
@@ -224,15 +223,14 @@ void BM_PageUpload(benchmark::State& state) {
             page.apply();
         }
         scene.renderer->finishGpu();
-        const std::uint64_t streamed = stats.streamed;
         const Clock::time_point start = Clock::now();
         benchmark::DoNotOptimize(cache.texture(&page));
         Clock::duration mainThread = Clock::now() - start;
-        while (mode == 2 && stats.streamed == streamed) {
+        while (cache.drawnVersion(page) != page.version()) {
             std::this_thread::sleep_for(std::chrono::microseconds(20));
             const Clock::time_point poll = Clock::now();
             benchmark::DoNotOptimize(cache.texture(&page));
-            if (stats.streamed != streamed) mainThread += Clock::now() - poll;
+            if (cache.drawnVersion(page) == page.version()) mainThread += Clock::now() - poll;
         }
         drawable += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         state.SetIterationTime(std::chrono::duration<double>(mainThread).count());

@@ -171,6 +171,11 @@ void GpuCache::finishUploads() {
     }
 }
 
+std::uint64_t GpuCache::drawnVersion(const render::Texture& texture) const {
+    const auto it = textures_.find(texture.instanceId());
+    return it == textures_.end() ? 0 : it->second.version;
+}
+
 bool GpuCache::streams(const TextureEntry& e, const render::Texture& t) const {
     // The first image is uploaded here, so a new texture is drawn complete at once.
     return uploader_ && e.version != 0 && t.filterMode == render::FilterMode::Bilinear &&

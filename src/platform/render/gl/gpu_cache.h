@@ -88,6 +88,8 @@ public:
     // each texture as it is now (for snapshots).
     void finishUploads();
     bool uploadsOnWorker() const { return uploader_ != nullptr; }
+    // The version of the texture's image that draws show now; 0 before its first upload.
+    std::uint64_t drawnVersion(const render::Texture& texture) const;
 
     // Draws triangles from vertices built this frame.
     void drawStream(std::span<const GpuVertex> vertices, std::span<const std::uint32_t> indices);
