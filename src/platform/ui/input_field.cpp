@@ -32,6 +32,15 @@ const auto registration = io::registerComponent<InputField>("InputField")
 // The room a caret takes at the right end of the field, in em.
 constexpr float kCaretRoom = 0.1f;
 
+// The index of the caret place nearest to `x` on the line (the first of equally near ones).
+int nearestStop(const std::vector<text::Caret>& stops, float x) {
+    int index = 0;
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        if (std::abs(stops[i].x - x) < std::abs(stops[std::size_t(index)].x - x)) index = int(i);
+    }
+    return index;
+}
+
 enum class EditKey { None, Backspace, Delete, Left, Right, Home, End, Enter, Escape };
 
 EditKey editKeyFromName(std::string_view key) {
@@ -320,13 +329,7 @@ bool InputField::moveVisually(int step) {
     int index = visualStop_;
     if (index < 0 || index >= int(stops.size()) || stops[std::size_t(index)].offset != at) {
         visualStop_ = -1;
-        const float x = caretX(*line);
-        index = 0;
-        for (std::size_t i = 1; i < stops.size(); ++i) {
-            if (std::abs(stops[i].x - x) < std::abs(stops[std::size_t(index)].x - x)) {
-                index = int(i);
-            }
-        }
+        index = nearestStop(stops, caretX(*line));
     }
     visualStop_ = std::clamp(index + step, 0, int(stops.size()) - 1);
     const std::size_t offset = stops[std::size_t(visualStop_)].offset;
@@ -379,7 +382,39 @@ void InputField::placeCaret(Text& t) {
 }
 
 void InputField::handlePointerClick(PointerEventData& e) {
-    if (e.button == InputButton::Left) activateInputField();
+    if (e.button != InputButton::Left) return;
+    // Pressing selects the field, which focuses it: whether it was focused before counts.
+    const bool wasFocused = focusedAtPress_.value_or(focused_);
+    focusedAtPress_.reset();
+    activateInputField();
+    // The tap that focuses a select-all field leaves the whole text selected; every other tap
+    // puts the caret where it landed.
+    if (!focused_ || (!wasFocused && allSelected_)) return;
+    placeCaretAt(e.position, e.eventCamera());
+}
+
+void InputField::placeCaretAt(const Vec2& screenPoint, const Camera* camera) {
+    Text* t = textComponent.get();
+    text::TextSystem* system = UiService::of(engine()).text();
+    Vec2 local;
+    if (!t || !system || !t->rectTransform().screenPointToLocalPoint(screenPoint, camera, local)) {
+        return;
+    }
+    const TextBlock& block = t->block(*system);
+    if (block.lines.empty() || !block.lines.front().layout) return;
+    const TextLine& line = block.lines.front();
+    const std::vector<text::Caret>& stops = line.layout->visualCarets;
+    if (stops.empty()) return;
+    visualStop_ = nearestStop(stops, local.x - line.origin.x);
+    const std::size_t offset = line.begin + stops[std::size_t(visualStop_)].offset;
+    caret_ = static_cast<int>(utf8::codePointCount(std::string_view(text_).substr(0, offset)));
+    allSelected_ = false;
+    updateVisuals();
+}
+
+void InputField::handlePointerDown(PointerEventData& e) {
+    if (e.button == InputButton::Left) focusedAtPress_ = focused_;
+    Selectable::handlePointerDown(e);
 }
 
 void InputField::handleSelect(BaseEventData& e) {
