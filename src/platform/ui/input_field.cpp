@@ -31,6 +31,9 @@ const auto registration = io::registerComponent<InputField>("InputField")
 
 // The room a caret takes at the right end of the field, in em.
 constexpr float kCaretRoom = 0.1f;
+// The caret blinks, shown and hidden this long each (seconds of unscaled time); every edit
+// and caret move shows it again and restarts the blinking.
+constexpr double kCaretBlink = 0.53;
 
 // The index of the caret place nearest to `x` on the line (the first of equally near ones).
 int nearestStop(const std::vector<text::Caret>& stops, float x) {
@@ -353,6 +356,8 @@ void InputField::updateVisuals() {
         t->text = text_;
         if (focused_) {
             placeCaret(*t);
+            t->caretShown = true;
+            blinkStart_ = engine().time().unscaledTime;
         } else {
             t->caretX.reset();
             t->scrollX = 0;
@@ -451,6 +456,10 @@ void InputField::update() {
     for (KeyCode code : input.keysPressedThisFrame()) {
         if (!focused_) break;
         if (const std::string_view name = editKeyName(code); !name.empty()) typeKey(name);
+    }
+    if (Text* t = textComponent.get(); t && focused_) {
+        const double shown = engine().time().unscaledTime - blinkStart_;
+        t->caretShown = std::fmod(shown, 2 * kCaretBlink) < kCaretBlink;
     }
 }
 

@@ -17,8 +17,9 @@
 // With onFocusSelectAll, focusing selects the whole text: the next typed text replaces it,
 // Backspace or Delete empties the field, and a caret key ends the selection. The selection
 // graphic (optional) shows while the whole text is selected. While focused, the text
-// component shows a caret and, when the text is wider than the component's rect, scrolls just
-// far enough that the caret stays in view (positions from the text's shaped layout).
+// component shows a caret, blinking except just after an edit or a move, and, when the text is
+// wider than the component's rect, scrolls just far enough that the caret stays in view (positions
+// from the text's shaped layout).
 //
 // The caret counts code points and always sits between grapheme clusters (what a user sees as
 // one character: "é" as e and an accent, a flag, a family emoji, a Devanagari conjunct): the
@@ -128,6 +129,8 @@ private:
     int visualStop_ = -1;
     bool focused_ = false;
     bool allSelected_ = false;
+    // When the caret was last shown anew (unscaled seconds); it blinks from there.
+    double blinkStart_ = 0;
     // Whether the field was focused when the pointer went down on it, until the click.
     std::optional<bool> focusedAtPress_;
 };

@@ -416,6 +416,29 @@ TEST_F(InputFieldTest, ATapPutsTheCaretWhereItLandsOnTheShownText) {
     field->typeKey("Enter");
 }
 
+TEST_F(InputFieldTest, TheCaretBlinksAndShowsAgainOnEveryEditOrMove) {
+    field->setText("abc");
+    tap(kCentre);
+    std::string seen;  // the caret over 1.2 s, one letter per tenth of a second
+    for (int tenth = 0; tenth < 12; ++tenth) {
+        step(6);
+        seen += text->caretShown ? 'S' : '-';
+    }
+    EXPECT_EQ(seen, "SSSSS-----SS");  // 0.53 s shown, 0.53 s hidden
+    step(30);
+    ASSERT_FALSE(text->caretShown);
+    field->typeKey("d");
+    EXPECT_TRUE(text->caretShown);
+    step(30);
+    field->typeKey("ArrowLeft");
+    EXPECT_TRUE(text->caretShown);
+    step(31);
+    EXPECT_TRUE(text->caretShown);
+    step(2);
+    EXPECT_FALSE(text->caretShown);
+    field->typeKey("Enter");
+}
+
 TEST_F(InputFieldTest, ArrowsMoveTheCaretInVisualOrderThroughMixedDirections) {
     // "ab אבג cd": the Hebrew run shows right to left between the Latin ones.
     field->setText("ab אבג cd");
