@@ -14,6 +14,15 @@ namespace {
 const std::filesystem::path kScenarios =
     std::filesystem::path(HOVERWEB_SOURCE_DIR) / "tests/apps/hoverweb/scenarios";
 
+// The start of a scenario in the AR browser scene, open after its first step (the camera
+// looking down at the floor).
+constexpr const char* kArBrowserStart =
+    R"({"scene": ")" HOVERWEB_SOURCE_DIR R"(/assets/scenes/ar_browser.json",
+        "environment": ")" HOVERWEB_SOURCE_DIR R"(/assets/environments/room.json",
+        "site": ")" HOVERWEB_SOURCE_DIR R"(/assets/sites/demo.json",
+        "screen": [540, 1170], "fps": 30, "steps": [
+        {"at": 0, "camera": {"position": [0, 1.45, 0], "lookAt": [0, 0, 1.5]}},)";
+
 RunOptions quiet(const std::string& name) {
     RunOptions o;
     o.out = std::filesystem::temp_directory_path() / ("hoverweb-run-" + name);
@@ -133,12 +142,7 @@ TEST(RunnerTest, FramesEndingBeforeAChecksTimeFailNamingTheChecksNotReached) {
 TEST(RunnerTest, TapsOffTheScreenAreTracedAndPagePointsReachTheKeyboard) {
     const auto dir = std::filesystem::temp_directory_path() / "hoverweb-tap-scenarios";
     std::filesystem::create_directories(dir);
-    const std::string head =
-        R"({"scene": ")" HOVERWEB_SOURCE_DIR R"(/assets/scenes/ar_browser.json",
-        "environment": ")" HOVERWEB_SOURCE_DIR R"(/assets/environments/room.json",
-        "site": ")" HOVERWEB_SOURCE_DIR R"(/assets/sites/demo.json",
-        "screen": [540, 1170], "fps": 30, "steps": [
-        {"at": 0, "camera": {"position": [0, 1.45, 0], "lookAt": [0, 0, 1.5]}},
+    const std::string head = std::string(kArBrowserStart) + R"(
         {"at": 2.5, "tap": [-20, 1500]},
         {"at": 3, "camera": {"position": [0, 1.45, 0], "lookAt": [0, 1.45, 2], "over": 0.5}},
         {"at": 4, "tap": [270, 585]},
@@ -174,12 +178,7 @@ TEST(RunnerTest, TapsOffTheScreenAreTracedAndPagePointsReachTheKeyboard) {
 TEST(RunnerTest, AChecksWaitEndsWhenItHoldsOrWhenItsTimeIsUp) {
     const auto dir = std::filesystem::temp_directory_path() / "hoverweb-within-scenarios";
     std::filesystem::create_directories(dir);
-    const std::string head =
-        R"({"scene": ")" HOVERWEB_SOURCE_DIR R"(/assets/scenes/ar_browser.json",
-        "environment": ")" HOVERWEB_SOURCE_DIR R"(/assets/environments/room.json",
-        "site": ")" HOVERWEB_SOURCE_DIR R"(/assets/sites/demo.json",
-        "screen": [540, 1170], "fps": 30, "steps": [
-        {"at": 0, "camera": {"position": [0, 1.45, 0], "lookAt": [0, 0, 1.5]}},
+    const std::string head = std::string(kArBrowserStart) + R"(
         {"at": 3, "camera": {"position": [0, 1.45, 0], "lookAt": [0, 1.45, 2], "over": 0.5}},)";
     const auto file = dir / "within.json";
     std::ofstream(file) << head << R"(
