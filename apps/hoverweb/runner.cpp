@@ -7,10 +7,10 @@
 #include "apps/hoverweb/site_server.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/key_string.h"
 #include "platform/io/scene_file.h"
 #include "platform/io/state_dump.h"
 #include "platform/render/debug_lines.h"
-#include "platform/web/key_string.h"
 
 #include <unistd.h>
 
@@ -110,11 +110,11 @@ SceneObject& referencedObject(Engine& engine, const FieldTarget& t) {
 
 // The key code that types a named key string ("Enter" -> Return).
 std::optional<KeyCode> keyCodeOf(const std::string& key) {
-    if (!web::isNamedKey(key)) return std::nullopt;
+    if (!isNamedKey(key)) return std::nullopt;
     for (KeyCode c : {KeyCode::Return, KeyCode::Backspace, KeyCode::Tab, KeyCode::Escape,
                       KeyCode::Delete, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow,
                       KeyCode::DownArrow, KeyCode::Home, KeyCode::End}) {
-        if (web::namedKeyFor(c) == key) return c;
+        if (namedKeyFor(c) == key) return c;
     }
     return std::nullopt;
 }

@@ -1,7 +1,7 @@
 #include "apps/hoverweb/scenario.h"
 
+#include "platform/engine/key_string.h"
 #include "platform/io/type_registry.h"
-#include "platform/web/key_string.h"
 
 #include <algorithm>
 #include <array>
@@ -326,7 +326,7 @@ std::vector<std::string> parseKeys(std::string_view text) {
                 throw std::invalid_argument("unbalanced \"{\" in keys (write \"{{\")");
             }
             const std::string_view name = text.substr(i + 1, close - i - 1);
-            if (!web::isNamedKey(name)) {
+            if (!isNamedKey(name)) {
                 throw std::invalid_argument("unknown key {" + std::string(name) +
                                             "} (named keys: Enter, Backspace, Tab, Escape, "
                                             "Delete, ArrowLeft, ArrowRight, ArrowUp, ArrowDown, "

@@ -1,6 +1,7 @@
 #include "platform/ui/input_field.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/key_string.h"
 #include "platform/engine/utf8.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
@@ -60,27 +61,8 @@ EditKey editKeyFromName(std::string_view key) {
 
 // The key string of an engine key that edits text, or "".
 std::string_view editKeyName(KeyCode code) {
-    switch (code) {
-        case KeyCode::Backspace:
-            return "Backspace";
-        case KeyCode::Delete:
-            return "Delete";
-        case KeyCode::LeftArrow:
-            return "ArrowLeft";
-        case KeyCode::RightArrow:
-            return "ArrowRight";
-        case KeyCode::Home:
-            return "Home";
-        case KeyCode::End:
-            return "End";
-        case KeyCode::Return:
-        case KeyCode::KeypadEnter:
-            return "Enter";
-        case KeyCode::Escape:
-            return "Escape";
-        default:
-            return "";
-    }
+    const std::string_view name = namedKeyFor(code);
+    return editKeyFromName(name) == EditKey::None ? std::string_view() : name;
 }
 
 // Key names are words ("Shift", "ArrowUp", "F5"); typed text is anything else.
