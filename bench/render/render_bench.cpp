@@ -182,6 +182,9 @@ void BM_BrowserFrameWithLivePage(benchmark::State& state) {
     render::MipChain mips;
     for (auto _ : state) {
         state.PauseTiming();
+        // No buffer back while the upload thread still reads the last one: a new one, as the
+        // frame worker makes.
+        if (next.empty()) next = pageFrame(7);
         mips.build(kPageWidth, kPageHeight, next);
         state.ResumeTiming();
         next = scene.pages[0]->replacePixels(kPageWidth, kPageHeight, std::move(next), &mips);
