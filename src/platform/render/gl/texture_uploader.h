@@ -10,6 +10,8 @@
 // and its levels, drops the lease as soon as GL has copied it, and places a fence of its own.
 // The main thread swaps the two images once that fence has passed (UploadJob::drawable), so
 // it draws the previous image until the new one is complete and never waits for an upload.
+// In the frame: jobs are handed over and swapped in by GpuCache::texture, which the renderer
+// calls for every mesh renderer's textures at the start of its render step, before any draw.
 //
 // Ownership: the GPU cache owns the uploader and its jobs; a job is shared with the worker
 // until the worker is done with it. Destroying the uploader drops the queued jobs, waits for
