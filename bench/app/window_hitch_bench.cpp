@@ -92,13 +92,12 @@ public:
         frame();
         return windows().size() > before;
     }
-    // Frames until the window's page has delivered a frame, and the one that draws it.
+    // Frames until one draws a frame the window's page delivered.
     void untilPageShows(windows::WindowController& window) {
         framesUntil([&] { return bool(window.mainWebView); });
         const render::Texture& page = window.mainWebView->texture();
         const std::uint64_t blank = page.version();
-        framesUntil([&] { return page.version() != blank; });
-        frame();
+        framesUntil([&] { return renderer->gpuCache().drawnVersion(page) > blank; });
     }
 
     void look(Vec3 at) {

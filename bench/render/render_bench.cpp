@@ -19,8 +19,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace hw {
@@ -52,11 +54,12 @@ std::vector<std::uint8_t> pageFrame(int seed) {
 
 class BrowserScene {
 public:
-    explicit BrowserScene(bool withContent, int samples = 0) {
+    explicit BrowserScene(bool withContent, int samples = 0, bool uploadThread = true) {
         engine.log().setConsole(false);
         engine.screen().setSize(kScreenWidth, kScreenHeight);
         gl::RendererOptions options;
         options.msaaSamples = samples;
+        options.uploadThread = uploadThread;
         renderer = &gl::GlRenderer::setUp(engine, options);
         SceneObject& cam = engine.createObject("AR Camera");
         cam.setTag("MainCamera");
@@ -179,6 +182,9 @@ void BM_BrowserFrameWithLivePage(benchmark::State& state) {
     render::MipChain mips;
     for (auto _ : state) {
         state.PauseTiming();
+        // No buffer back while the upload thread still reads the last one: a new one, as the
+        // frame worker makes.
+        if (next.empty()) next = pageFrame(7);
         mips.build(kPageWidth, kPageHeight, next);
         state.ResumeTiming();
         next = scene.pages[0]->replacePixels(kPageWidth, kPageHeight, std::move(next), &mips);
@@ -189,22 +195,28 @@ void BM_BrowserFrameWithLivePage(benchmark::State& state) {
 BENCHMARK(BM_BrowserFrameWithLivePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One page frame to the GPU, the main thread's part: arg 2 with the smaller levels built on
-// the producer's thread (as a web page's frames come), 1 with glGenerateMipmap, 0 without
-// mipmaps (a point-filtered texture).
+// the producer's thread (as a web page's frames come) and uploaded by the upload thread, 3 the
+// same uploaded on the main thread (no upload thread), 1 with glGenerateMipmap, 0 without
+// mipmaps (a point-filtered texture). The time is the main thread's: the call that hands the
+// frame over and, with the upload thread, the later one that swaps it in (a frame polls once;
+// the polls before the upload is done cost about a microsecond each and are left out).
+// drawable_ms: from the hand-over until the frame can be drawn.
 void BM_PageUpload(benchmark::State& state) {
-    BrowserScene scene(false);
+    using Clock = std::chrono::steady_clock;
+    const int mode = int(state.range(0));
+    BrowserScene scene(false, 0, mode == 2);
     render::Texture page;
     std::vector<std::uint8_t> pixels = pageFrame(0);
     render::MipChain mips;
-    const bool prebuilt = state.range(0) == 2;
+    const bool prebuilt = mode >= 2;
     if (prebuilt) mips.build(kPageWidth, kPageHeight, pixels);
     page.replacePixels(kPageWidth, kPageHeight, std::move(pixels), &mips);
-    page.filterMode = state.range(0) ? render::FilterMode::Bilinear : render::FilterMode::Point;
+    page.filterMode = mode ? render::FilterMode::Bilinear : render::FilterMode::Point;
     gl::GpuCache& cache = scene.renderer->gpuCache();
     cache.texture(&page);
+    double drawable = 0;
     for (auto _ : state) {
         // A new frame of the same image: swapping buffers costs nothing here.
-        state.PauseTiming();
         if (prebuilt) {
             pixels = page.replacePixels(kPageWidth, kPageHeight,
                                         std::vector<std::uint8_t>(page.pixels()), &mips);
@@ -214,13 +226,29 @@ void BM_PageUpload(benchmark::State& state) {
             page.apply();
         }
         scene.renderer->finishGpu();
-        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
         benchmark::DoNotOptimize(cache.texture(&page));
-        scene.renderer->finishGpu();
+        Clock::duration mainThread = Clock::now() - start;
+        while (cache.drawnVersion(page) != page.version()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+            const Clock::time_point poll = Clock::now();
+            benchmark::DoNotOptimize(cache.texture(&page));
+            if (cache.drawnVersion(page) == page.version()) mainThread += Clock::now() - poll;
+        }
+        drawable += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        state.SetIterationTime(std::chrono::duration<double>(mainThread).count());
     }
+    state.counters["drawable_ms"] =
+        benchmark::Counter(drawable, benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(state.iterations() * std::int64_t(page.pixels().size()));
 }
-BENCHMARK(BM_PageUpload)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PageUpload)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // The producer's part of the above: every smaller level of a page frame, box-filtered on the
 // CPU (on the frame worker, beside the JPEG decode).

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace hw::render {
 
@@ -55,32 +56,58 @@ std::vector<std::uint8_t> Texture::replacePixels(int width, int height,
     }
     width_ = width;
     height_ = height;
-    pixels_.swap(pixels);
-    if (mips && mips->fits(width, height)) {
-        std::swap(mips_, *mips);
+    const bool withMips = mips && mips->fits(width, height);
+    if (leased()) {
+        // The leased image stays as it is; its buffers go back to nobody.
+        auto image = std::make_shared<TextureImage>();
+        image->pixels = std::move(pixels);
+        if (withMips) image->mips = std::exchange(*mips, {});
+        image_ = std::move(image);
+        ++version_;
+        return {};
+    }
+    image_->pixels.swap(pixels);
+    if (withMips) {
+        std::swap(image_->mips, *mips);
     } else {
-        mips_.clear();
+        image_->mips.clear();
     }
     ++version_;
     return std::move(pixels);
+}
+
+std::shared_ptr<const TextureImage> Texture::leaseImage() const {
+    image_->readers.fetch_add(1, std::memory_order_relaxed);
+    // The lease keeps the image alive and counts as a reader until it is dropped.
+    return std::shared_ptr<const TextureImage>(
+        image_.get(), [keep = image_](const TextureImage* image) mutable {
+            keep->readers.fetch_sub(1, std::memory_order_release);
+            keep.reset();
+        });
+}
+
+TextureImage& Texture::writableImage() {
+    if (leased()) image_ = std::make_shared<TextureImage>(*image_);
+    return *image_;
 }
 
 void Texture::resize(int width, int height, Color fillColor) {
     checkSize(width, height);
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    writableImage().pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
     fill(fillColor);
 }
 
 void Texture::fill(Color c) {
     const std::uint8_t rgba[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
-    for (std::size_t i = 0; i < pixels_.size(); i += 4) std::copy(rgba, rgba + 4, &pixels_[i]);
+    std::vector<std::uint8_t>& pixels = writableImage().pixels;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) std::copy(rgba, rgba + 4, &pixels[i]);
     changed();
 }
 
 void Texture::changed() {
-    mips_.clear();
+    writableImage().mips.clear();
     ++version_;
 }
 
@@ -94,12 +121,12 @@ std::size_t Texture::offset(int x, int y) const {
 }
 
 Color Texture::getPixel(int x, int y) const {
-    const std::uint8_t* p = &pixels_[offset(x, y)];
+    const std::uint8_t* p = &image_->pixels[offset(x, y)];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::setPixel(int x, int y, Color c) {
-    std::uint8_t* p = &pixels_[offset(x, y)];
+    std::uint8_t* p = &writableImage().pixels[offset(x, y)];
     p[0] = toByte(c.r);
     p[1] = toByte(c.g);
     p[2] = toByte(c.b);

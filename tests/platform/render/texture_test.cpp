@@ -36,6 +36,38 @@ TEST(Texture, PixelsRowByRowFromTheTop) {
     EXPECT_GT(t.version(), v);
 }
 
+// A reader on another thread holds a lease: nothing the texture does may change what it reads,
+// and the producer must not get back a buffer that is still being read.
+TEST(Texture, LeasedImageStaysAsItWasUntilReleased) {
+    Texture t(2, 1, Color::black());
+    auto lease = t.leaseImage();
+    const std::uint8_t* leased = lease->pixels.data();
+
+    std::vector<std::uint8_t> frame(8, 255);
+    MipChain mips;
+    mips.build(2, 1, frame);
+    EXPECT_TRUE(t.replacePixels(2, 1, std::move(frame), &mips).empty());
+    EXPECT_EQ(mips.levels(), 0);  // nor the levels
+    EXPECT_TRUE(t.mips().fits(2, 1));
+    EXPECT_EQ(t.getPixel(0, 0), Color::white());
+    EXPECT_EQ(lease->pixels, std::vector<std::uint8_t>({0, 0, 0, 255, 0, 0, 0, 255}));
+
+    auto second = t.leaseImage();
+    t.setPixel(1, 0, Color::red());
+    t.editPixels()[0] = 9;
+    t.fill(Color::blue());
+    t.resize(1, 1);
+    EXPECT_EQ(second->pixels, std::vector<std::uint8_t>(8, 255));
+    EXPECT_TRUE(second->mips.fits(2, 1));
+    EXPECT_EQ(lease->pixels.data(), leased);
+
+    // Released: buffers are handed back for reuse again.
+    lease.reset();
+    second.reset();
+    std::vector<std::uint8_t> next(4, 1);
+    EXPECT_EQ(t.replacePixels(1, 1, std::move(next)).size(), 4u);
+}
+
 TEST(Texture, UnreadableImageNamesTheFile) {
     try {
         Texture::loadImage("/nonexistent/frame.png");

@@ -88,9 +88,21 @@ EGLDisplay sharedDisplay() {
     return display;
 }
 
+EGLContext createContext(EGLDisplay display, EGLConfig config, EGLContext share) {
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_MINOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                 EGL_NONE};
+    return eglCreateContext(display, config, share, attributes);
+}
+
 class EglContext final : public GlContext {
 public:
-    EglContext(EGLDisplay display, EGLContext context) : display_(display), context_(context) {}
+    EglContext(EGLDisplay display, EGLConfig config, EGLContext context)
+        : display_(display), config_(config), context_(context) {}
     ~EglContext() override {
         if (eglGetCurrentContext() == context_) {
             eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -98,14 +110,24 @@ public:
         eglDestroyContext(display_, context_);
     }
     ContextKind kind() const override { return ContextKind::Headless; }
-    void makeCurrent() override {
-        if (eglGetCurrentContext() != context_) {
-            eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+    bool makeCurrent() override {
+        return eglGetCurrentContext() == context_ ||
+               eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+    }
+    void releaseCurrent() override {
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+    std::unique_ptr<GlContext> createShared() override {
+        EGLContext shared = createContext(display_, config_, context_);
+        if (shared == EGL_NO_CONTEXT) {
+            fail("no context sharing the renderer's (" + eglErrorName(eglGetError()) + ")");
         }
+        return std::make_unique<EglContext>(display_, config_, shared);
     }
 
 private:
     EGLDisplay display_;
+    EGLConfig config_;
     EGLContext context_;
 };
 
@@ -129,19 +151,12 @@ std::unique_ptr<GlContext> createHeadless() {
             fail("no EGL configuration renders desktop OpenGL");
         }
     }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                 3,
-                                 EGL_CONTEXT_MINOR_VERSION,
-                                 3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                 EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, attributes);
+    EGLContext context = createContext(display, config, EGL_NO_CONTEXT);
     if (context == EGL_NO_CONTEXT) {
         fail("no OpenGL 3.3 core context (" + eglErrorName(eglGetError()) +
              "; install libgl1-mesa-dri)");
     }
-    auto out = std::make_unique<EglContext>(display, context);
+    auto out = std::make_unique<EglContext>(display, config, context);
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
         fail("the context cannot be made current (" + eglErrorName(eglGetError()) + ")");
     }

@@ -8,7 +8,8 @@
 // names what could not start and what to install or set.
 //
 // Threads: a context is made current on the thread that creates it and is used on that
-// thread only (the engine's main thread).
+// thread only (the engine's main thread). A shared context (createShared) is the exception:
+// made on the main thread for one worker thread, which makes it current and releases it.
 
 #include "platform/engine/math.h"
 
@@ -51,7 +52,15 @@ public:
     GlContext& operator=(const GlContext&) = delete;
 
     virtual ContextKind kind() const = 0;
-    virtual void makeCurrent() = 0;
+    // False when the driver refused (the thread then has no current context).
+    virtual bool makeCurrent() = 0;
+    // Leaves the calling thread without a current context.
+    virtual void releaseCurrent() = 0;
+    // A new context that shares this one's objects (textures, buffers, sync objects), current
+    // nowhere, for a worker thread: the worker makes it current, and releases it before the
+    // context is destroyed on this context's thread. Call on this context's thread. Throws
+    // GlUnavailableError when the driver cannot share.
+    virtual std::unique_ptr<GlContext> createShared() = 0;
     // "OpenGL 4.5 (Core Profile) Mesa 22.3.6, llvmpipe (LLVM 15.0.6, 256 bits), headless".
     std::string description() const;
 

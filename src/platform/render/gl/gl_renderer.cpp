@@ -11,6 +11,7 @@
 #include "platform/render/gl/png_file.h"
 #include "platform/render/gl/program_library.h"
 #include "platform/render/gl/render_state.h"
+#include "platform/render/gl/texture_uploader.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -125,7 +126,7 @@ GlRenderer::GlRenderer(Engine& engine, RendererOptions options)
     // Every program the scenes can use, now: compiling one when its first object appears
     // (a window placed, a menu opened) stalls that frame by the driver's compile time.
     programs_->compileAll({glsl::kSkybox});
-    cache_ = std::make_unique<GpuCache>();
+    cache_ = std::make_unique<GpuCache>(startUploader(options.uploadThread));
     state_ = std::make_unique<RenderState>();
     drawLists_ = std::make_unique<DrawListPainter>(*cache_, *programs_, *state_);
     const int samples = samplesFor(options.msaaSamples);
@@ -133,6 +134,16 @@ GlRenderer::GlRenderer(Engine& engine, RendererOptions options)
     snapshot_ = std::make_unique<FrameTarget>(samples);
     lineMaterial_ = render::Material::withShader("hoverweb/Vertex Color");
     warmUpPrograms();
+}
+
+std::unique_ptr<TextureUploader> GlRenderer::startUploader(bool wanted) {
+    if (!wanted) return nullptr;
+    try {
+        return std::make_unique<TextureUploader>(context_->createShared());
+    } catch (const GlUnavailableError& e) {
+        engine_.log().warning(std::string("Textures are uploaded on the main thread: ") + e.what());
+        return nullptr;
+    }
 }
 
 // A driver may finish a program's code only when it is first drawn with, for the state it is
@@ -241,6 +252,7 @@ std::unique_ptr<render::Texture> GlRenderer::renderCamera(const Camera& camera, 
                                                           int height) {
     context_->makeCurrent();
     uploadChangedTextures();
+    cache_->finishUploads();
     snapshot_->resize(width, height);
     snapshot_->bindForDrawing();
     state_->reset();

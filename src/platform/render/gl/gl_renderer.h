@@ -21,7 +21,12 @@
 // Headless and windowed share this path: the frame is drawn into an offscreen framebuffer
 // that a window context copies onto the screen.
 //
-// Construction creates the GL context (GlContext), compiles the GLSL program of every
+// Streaming textures (page frames) are uploaded by the texture upload thread (gpu_cache.h):
+// a frame drawn while one is in flight shows the texture's previous image. Snapshots
+// (renderCamera) wait for the uploads in flight first.
+//
+// Construction creates the GL context (GlContext) and the upload thread's shared one,
+// compiles the GLSL program of every
 // registered shader (ProgramLibrary::compileAll) and draws one triangle with each in its render
 // state, so no later frame waits for the driver's compiler (which on llvmpipe finishes a
 // program only at its first draw); it throws GlUnavailableError with the reason when OpenGL
@@ -57,6 +62,7 @@ class FrameSink;
 class FrameTarget;
 class ProgramLibrary;
 class RenderState;
+class TextureUploader;
 
 struct SkyColors {
     Color sky{0.33f, 0.55f, 0.85f, 1};
@@ -70,6 +76,10 @@ struct RendererOptions {
     // 1 on a software rasteriser (llvmpipe), where 4 samples double the frame time.
     int msaaSamples = 0;
     bool drawDebugLines = false;
+    // Page frames and other streaming textures go to GL on a thread of their own (with a
+    // context sharing the renderer's); off, or where contexts cannot share, every texture is
+    // uploaded on the main thread.
+    bool uploadThread = true;
     SceneLight light = defaultLight();
     SkyColors sky;
 
@@ -122,6 +132,7 @@ public:
 
 private:
     struct DrawItem;
+    std::unique_ptr<TextureUploader> startUploader(bool wanted);
     void warmUpPrograms();
     void uploadChangedTextures();
     void drawCameras(const std::vector<Camera*>& cameras, FrameTarget& target);

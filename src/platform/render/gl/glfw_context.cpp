@@ -160,6 +160,18 @@ std::optional<KeyCode> keyFromGlfw(int key) {
     }
 }
 
+// An OpenGL 3.3 core context; the renderer draws into its own framebuffer and copies it to
+// the window, so no depth is needed.
+void setContextHints() {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
+}
+
 class GlfwContext final : public GlContext {
 public:
     explicit GlfwContext(GLFWwindow* window) : window_(window) {
@@ -190,8 +202,18 @@ public:
     ~GlfwContext() override { glfwDestroyWindow(window_); }
 
     ContextKind kind() const override { return ContextKind::Window; }
-    void makeCurrent() override {
+    bool makeCurrent() override {
         if (glfwGetCurrentContext() != window_) glfwMakeContextCurrent(window_);
+        return glfwGetCurrentContext() == window_;
+    }
+    void releaseCurrent() override { glfwMakeContextCurrent(nullptr); }
+    // The context of a hidden 1 x 1 window: GLFW has no context without a window.
+    std::unique_ptr<GlContext> createShared() override {
+        setContextHints();
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        GLFWwindow* hidden = glfwCreateWindow(1, 1, "hoverweb uploads", nullptr, window_);
+        if (!hidden) fail("no context sharing the window's (" + takeGlfwError() + ")");
+        return std::make_unique<GlfwContext>(hidden);
     }
     Vec2i drawableSize() const override {
         int w = 0, h = 0;
@@ -252,14 +274,7 @@ std::unique_ptr<GlContext> createWindow(const ContextOptions& options) {
             "the headless mode)");
     }
     initGlfw();
-    glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-    // The renderer draws into its own framebuffer and copies it here; no depth is needed.
-    glfwWindowHint(GLFW_DEPTH_BITS, 0);
-    glfwWindowHint(GLFW_STENCIL_BITS, 0);
+    setContextHints();
     GLFWwindow* window = glfwCreateWindow(std::max(options.width, 1), std::max(options.height, 1),
                                           options.title.c_str(), nullptr, nullptr);
     if (!window) fail("no window with an OpenGL 3.3 core context (" + takeGlfwError() + ")");

@@ -1,5 +1,6 @@
 #include "platform/render/gl/gpu_cache.h"
 
+#include "platform/render/gl/texture_uploader.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace hw::gl {
 
@@ -94,7 +96,7 @@ std::vector<GpuVertex> GpuCache::vertexData(const render::Mesh& mesh) {
     return out;
 }
 
-GpuCache::GpuCache() {
+GpuCache::GpuCache(std::unique_ptr<TextureUploader> uploader) : uploader_(std::move(uploader)) {
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -106,8 +108,18 @@ GpuCache::GpuCache() {
 }
 
 GpuCache::~GpuCache() {
+    // The worker goes first: no upload may write into a texture deleted below.
+    uploader_.reset();
     for (auto& [id, e] : meshes_) deleteBuffers(e.gpu);
-    for (auto& [id, e] : textures_) glDeleteTextures(1, &e.name);
+    for (auto& [id, e] : textures_) {
+        e.pending.reset();
+        glDeleteTextures(1, &e.front.name);
+        glDeleteTextures(1, &e.back.name);
+    }
+    for (Retired& r : retired_) {
+        r.job.reset();
+        glDeleteTextures(2, r.names);
+    }
     glDeleteTextures(1, &white_);
     deleteBuffers(stream_);
     glDeleteVertexArrays(1, &emptyVao_);
@@ -137,70 +149,65 @@ const GpuMesh& GpuCache::mesh(const render::Mesh& mesh) {
 unsigned GpuCache::texture(const render::Texture* texture) {
     if (!texture || texture->width() == 0 || texture->height() == 0) return white_;
     TextureEntry& e = textures_[texture->instanceId()];
-    if (e.name == 0) {
-        glGenTextures(1, &e.name);
+    if (e.front.name == 0) {
+        glGenTextures(1, &e.front.name);
         e.owner = texture->controlBlock();
     }
-    if (e.version != texture->version() || e.width != texture->width() ||
-        e.height != texture->height() || e.filter != int(texture->filterMode) ||
-        e.wrap != int(texture->wrapMode)) {
+    if (e.pending) collect(e, false);
+    if (e.version == texture->version() && e.front.holds(*texture)) return e.front.name;
+    if (streams(e, *texture)) {
+        // The newest image goes up once the one in flight is drawable.
+        if (!e.pending) stream(e, *texture);
+    } else {
+        if (e.pending) collect(e, true);
         upload(e, *texture);
     }
-    return e.name;
+    return e.front.name;
+}
+
+void GpuCache::finishUploads() {
+    for (auto& [id, e] : textures_) {
+        if (e.pending) collect(e, true);
+    }
+}
+
+std::uint64_t GpuCache::drawnVersion(const render::Texture& texture) const {
+    const auto it = textures_.find(texture.instanceId());
+    return it == textures_.end() ? 0 : it->second.version;
+}
+
+bool GpuCache::streams(const TextureEntry& e, const render::Texture& t) const {
+    // The first image is uploaded here, so a new texture is drawn complete at once.
+    return uploader_ && e.version != 0 && t.filterMode == render::FilterMode::Bilinear &&
+           t.mips().fits(t.width(), t.height());
 }
 
 void GpuCache::upload(TextureEntry& e, const render::Texture& t) {
-    glBindTexture(GL_TEXTURE_2D, e.name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    const bool sameSize = e.width == t.width() && e.height == t.height();
-    if (!sameSize) e.levels = 0;
-    auto level = [&](int index, int width, int height, const std::uint8_t* pixels) {
-        if (index == 0 ? sameSize : index <= e.levels) {
-            glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-                            pixels);
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, width, height, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, pixels);
-        }
-    };
-    level(0, t.width(), t.height(), t.pixels().data());
-    ++(sameSize ? stats_.updates : stats_.uploads);
-    stats_.bytesUploaded += t.pixels().size();
-    // Bilinear textures are mipmapped (trilinear), so pages and images seen small or at a
-    // slant do not shimmer; point-filtered ones stay exact. Levels the texture's producer
-    // built are uploaded as they are; otherwise GL filters them here.
-    const bool bilinear = t.filterMode == render::FilterMode::Bilinear;
-    const render::MipChain& mips = t.mips();
-    int top = 0;
-    if (bilinear && mips.fits(t.width(), t.height())) {
-        for (int i = 1; i <= mips.levels(); ++i) {
-            const render::MipChain::Level l = mips.level(i);
-            level(i, l.width, l.height, l.pixels.data());
-            stats_.bytesUploaded += l.pixels.size();
-        }
-        top = mips.levels();
-        ++stats_.prebuiltMipmaps;
-    } else if (bilinear) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        for (int w = t.width(), h = t.height(); w > 1 || h > 1; ++top) {
-            w = std::max(w / 2, 1);
-            h = std::max(h / 2, 1);
-        }
-        ++stats_.generatedMipmaps;
-    }
-    e.levels = std::max(e.levels, top);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, top);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    bilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, bilinear ? GL_LINEAR : GL_NEAREST);
-    const GLint wrap = t.wrapMode == render::WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    count(uploadImage(e.front, t.width(), t.height(), *t.leaseImage(), t.filterMode, t.wrapMode));
     e.version = t.version();
-    e.width = t.width();
-    e.height = t.height();
-    e.filter = int(t.filterMode);
-    e.wrap = int(t.wrapMode);
+}
+
+void GpuCache::stream(TextureEntry& e, const render::Texture& t) {
+    if (e.back.name == 0) glGenTextures(1, &e.back.name);
+    e.pending =
+        uploader_->submit(e.back, t.width(), t.height(), t.filterMode, t.wrapMode, t.leaseImage());
+    e.pendingVersion = t.version();
+}
+
+void GpuCache::collect(TextureEntry& e, bool wait) {
+    if (!e.pending->drawable(wait)) return;
+    e.back = std::exchange(e.front, e.pending->target());
+    e.version = e.pendingVersion;
+    count(e.pending->result());
+    ++stats_.streamed;
+    e.pending.reset();
+}
+
+void GpuCache::count(const ImageUploadResult& r) {
+    ++(r.sameSize ? stats_.updates : stats_.uploads);
+    stats_.bytesUploaded += r.bytes;
+    if (r.prebuiltMipmaps) ++stats_.prebuiltMipmaps;
+    if (r.generatedMipmaps) ++stats_.generatedMipmaps;
 }
 
 void GpuCache::drawStream(std::span<const GpuVertex> vertices,
@@ -243,13 +250,27 @@ void GpuCache::sweep() {
         it = meshes_.erase(it);
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (ownerAlive(it->second.owner)) {
+        TextureEntry& e = it->second;
+        if (ownerAlive(e.owner)) {
             ++it;
             continue;
         }
-        glDeleteTextures(1, &it->second.name);
+        if (e.pending && !e.pending->finished()) {
+            e.pending->cancel();
+            retired_.push_back({std::move(e.pending), {e.front.name, e.back.name}});
+        } else {
+            e.pending.reset();
+            const unsigned names[2] = {e.front.name, e.back.name};
+            glDeleteTextures(2, names);
+        }
         it = textures_.erase(it);
     }
+    std::erase_if(retired_, [](Retired& r) {
+        if (!r.job->finished()) return false;
+        r.job.reset();
+        glDeleteTextures(2, r.names);
+        return true;
+    });
 }
 
 }  // namespace hw::gl

@@ -10,11 +10,25 @@
 // the frame worker), else by glGenerateMipmap, which on a software rasteriser costs the main
 // thread far more than the upload itself.
 //
-// Entries whose asset has been destroyed are released by sweep(), once per frame.
-// Needs a current GL context; used on that context's thread.
+// Streaming textures (bilinear, with their producer's levels: web page frames) are uploaded
+// by the texture upload thread when there is one (TextureUploader), after their first image:
+// such a texture has two GL images, the front one drawn and the back one filled by the
+// worker; the front and back swap at the first texture() call after the upload's fence has
+// passed, so until then the previous frame is drawn (a new frame shows at most a frame
+// later, and the main thread neither copies nor waits). One upload per texture is in flight;
+// frames that arrive meanwhile replace each other, and only the newest is uploaded next. The
+// worker reads a lease of the image (Texture::leaseImage), so a producer's returned buffer is
+// never one being read. Any other change (a texture edited in place, point filtered, or
+// without levels) waits for its texture's upload in flight and is uploaded here, as before.
+//
+// Entries whose asset has been destroyed are released by sweep(), once per frame; the GL
+// images of one whose upload is in flight wait until the worker is done with them.
+// Needs a current GL context; used on that context's thread. Destroying the cache stops the
+// upload thread first.
 
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "platform/render/gl/texture_image_upload.h"
 
 #include <cstdint>
 #include <memory>
@@ -51,11 +65,16 @@ struct TextureUploadStats {
     std::uint64_t bytesUploaded = 0;
     std::uint64_t prebuiltMipmaps = 0;   // uploads with the texture's own smaller levels
     std::uint64_t generatedMipmaps = 0;  // uploads whose levels GL filtered
+    std::uint64_t streamed = 0;          // images uploaded by the upload thread
 };
+
+class TextureUploader;
+class UploadJob;
 
 class GpuCache {
 public:
-    GpuCache();
+    // Without an uploader every texture is uploaded on the calling thread.
+    explicit GpuCache(std::unique_ptr<TextureUploader> uploader = nullptr);
     ~GpuCache();
     GpuCache(const GpuCache&) = delete;
     GpuCache& operator=(const GpuCache&) = delete;
@@ -65,6 +84,12 @@ public:
     // The GL texture name; null is the default texture (opaque white). Re-uploads when the
     // texture's version, size or sampling changed.
     unsigned texture(const render::Texture* texture);
+    // Waits for every upload in flight and swaps their images in, so the next draws show
+    // each texture as it is now (for snapshots).
+    void finishUploads();
+    bool uploadsOnWorker() const { return uploader_ != nullptr; }
+    // The version of the texture's image that draws show now; 0 before its first upload.
+    std::uint64_t drawnVersion(const render::Texture& texture) const;
 
     // Draws triangles from vertices built this frame.
     void drawStream(std::span<const GpuVertex> vertices, std::span<const std::uint32_t> indices);
@@ -90,17 +115,29 @@ private:
     };
     struct TextureEntry {
         std::weak_ptr<ControlBlock> owner;
-        std::uint64_t version = 0;
-        int width = 0, height = 0;
-        int filter = -1, wrap = -1;
-        int levels = 0;  // smaller levels GL holds at the current size
-        unsigned name = 0;
+        std::uint64_t version = 0;  // of the front image; 0 before the first upload
+        GlTextureImage front;       // drawn
+        GlTextureImage back;        // streaming textures: filled by the upload thread
+        std::shared_ptr<UploadJob> pending;
+        std::uint64_t pendingVersion = 0;
+    };
+    // GL images of a destroyed texture, deleted once the worker is done with them.
+    struct Retired {
+        std::shared_ptr<UploadJob> job;
+        unsigned names[2];
     };
 
+    bool streams(const TextureEntry& entry, const render::Texture& texture) const;
     void upload(TextureEntry& entry, const render::Texture& texture);
+    void stream(TextureEntry& entry, const render::Texture& texture);
+    // Swaps the pending upload's image in once it is drawable (with `wait`, waits for it).
+    void collect(TextureEntry& entry, bool wait);
+    void count(const ImageUploadResult& result);
 
     std::unordered_map<std::uint64_t, MeshEntry> meshes_;
     std::unordered_map<std::uint64_t, TextureEntry> textures_;
+    std::vector<Retired> retired_;
+    std::unique_ptr<TextureUploader> uploader_;
     unsigned white_ = 0;
     GpuMesh stream_;
     unsigned emptyVao_ = 0;

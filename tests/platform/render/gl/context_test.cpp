@@ -76,6 +76,8 @@ TEST(GlContextTest, WindowedFramesFollowTheWindowSize) {
     EXPECT_EQ(frame->width(), size.x);
     EXPECT_EQ(frame->getPixel(size.x / 2, size.y / 2), Color::green());
     EXPECT_FALSE(renderer.windowShouldClose());
+    // The upload thread's context is a hidden window's, sharing the visible one's objects.
+    EXPECT_TRUE(renderer.gpuCache().uploadsOnWorker());
 }
 
 class GlslTest : public ::testing::Test {
