@@ -7,10 +7,10 @@
 #include "apps/hoverweb/site_server.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/key_string.h"
 #include "platform/io/scene_file.h"
 #include "platform/io/state_dump.h"
 #include "platform/render/debug_lines.h"
-#include "platform/web/key_string.h"
 
 #include <unistd.h>
 
@@ -110,11 +110,11 @@ SceneObject& referencedObject(Engine& engine, const FieldTarget& t) {
 
 // The key code that types a named key string ("Enter" -> Return).
 std::optional<KeyCode> keyCodeOf(const std::string& key) {
-    if (!web::isNamedKey(key)) return std::nullopt;
+    if (!isNamedKey(key)) return std::nullopt;
     for (KeyCode c : {KeyCode::Return, KeyCode::Backspace, KeyCode::Tab, KeyCode::Escape,
                       KeyCode::Delete, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow,
                       KeyCode::DownArrow, KeyCode::Home, KeyCode::End}) {
-        if (web::namedKeyFor(c) == key) return c;
+        if (namedKeyFor(c) == key) return c;
     }
     return std::nullopt;
 }
@@ -194,8 +194,13 @@ public:
             engine_.step(static_cast<float>(dt));
             ++result.frames;
             for (const Step* s : checks) {
-                if (!apply(*s, end, result)) break;
+                if (s->within > 0) {
+                    waiting_.push_back(s);
+                } else if (!apply(*s, end, result)) {
+                    break;
+                }
             }
+            if (result.exitCode == 0) retryWaitingChecks(end, result);
             if (options_.progress && (f % 10 == 0 || f + 1 == frames)) {
                 std::fprintf(stderr, "\rframe %d/%d  %5.2f s", f + 1, frames, end);
             }
@@ -222,7 +227,7 @@ private:
     // A run cut short (--frames) never made the checks after its end; passing it would
     // report them as held. Each is traced as not reached, and the run fails naming them.
     void failUnreachedChecks(std::size_t next, RunResult& result) {
-        std::vector<const Step*> missed;
+        std::vector<const Step*> missed = waiting_;
         for (std::size_t i = next; i < scenario_.steps.size(); ++i) {
             if (isCheck(scenario_.steps[i])) missed.push_back(&scenario_.steps[i]);
         }
@@ -297,22 +302,60 @@ private:
     }
 
     bool apply(const Step& step, double end, RunResult& result) {
-        io::Json trace = {
-            {"t", end}, {"frame", engine_.time().frameCount}, {"step", step.jsonPath}};
-        try {
-            std::visit([&](const auto& a) { perform(a, trace, end); }, step.action);
-            trace_.push_back(trace);
-            return true;
-        } catch (const StepFailure& f) {
-            const std::size_t index = static_cast<std::size_t>(&step - scenario_.steps.data());
-            trace["ok"] = false;
-            trace["reason"] = f.reason;
-            trace_.push_back(trace);
-            result.exitCode = 1;
-            result.message = "step " + std::to_string(index) + " (" + step.jsonPath + ") at " +
-                             formatSeconds(step.at) + " s: " + f.reason;
+        io::Json trace = stepTrace(step, end);
+        if (const auto reason = attempt(step, trace, end)) {
+            fail(step, trace, *reason, result);
             return false;
         }
+        trace_.push_back(trace);
+        return true;
+    }
+
+    // Checks that may wait are tried after every frame until they hold, and fail once their
+    // time is up.
+    void retryWaitingChecks(double end, RunResult& result) {
+        for (auto it = waiting_.begin(); it != waiting_.end();) {
+            const Step& step = **it;
+            io::Json trace = stepTrace(step, end);
+            const auto reason = attempt(step, trace, end);
+            if (!reason) {
+                trace["waited"] = end - step.at;
+                trace_.push_back(trace);
+                it = waiting_.erase(it);
+            } else if (end + 1e-9 >= step.at + step.within) {
+                waiting_.erase(it);
+                fail(step, trace,
+                     *reason + " (still so after waiting " + formatSeconds(step.within) + " s)",
+                     result);
+                return;
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    io::Json stepTrace(const Step& step, double end) const {
+        return {{"t", end}, {"frame", engine_.time().frameCount}, {"step", step.jsonPath}};
+    }
+
+    // Runs the step; the reason when it fails.
+    std::optional<std::string> attempt(const Step& step, io::Json& trace, double end) {
+        try {
+            std::visit([&](const auto& a) { perform(a, trace, end); }, step.action);
+            return std::nullopt;
+        } catch (const StepFailure& f) {
+            return f.reason;
+        }
+    }
+
+    void fail(const Step& step, io::Json& trace, const std::string& reason, RunResult& result) {
+        const std::size_t index = static_cast<std::size_t>(&step - scenario_.steps.data());
+        trace["ok"] = false;
+        trace["reason"] = reason;
+        trace_.push_back(trace);
+        result.exitCode = 1;
+        result.message = "step " + std::to_string(index) + " (" + step.jsonPath + ") at " +
+                         formatSeconds(step.at) + " s: " + reason;
     }
 
     void perform(const CameraAction& a, io::Json& trace, double end) {
@@ -626,6 +669,8 @@ private:
     std::optional<DragMove> drag_;
     std::deque<std::string> keys_;
     std::vector<io::Json> trace_;
+    // Checks given time to hold that have not held yet, in the order they began.
+    std::vector<const Step*> waiting_;
 };
 
 }  // namespace

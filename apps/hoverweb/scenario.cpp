@@ -1,7 +1,7 @@
 #include "apps/hoverweb/scenario.h"
 
+#include "platform/engine/key_string.h"
 #include "platform/io/type_registry.h"
-#include "platform/web/key_string.h"
 
 #include <algorithm>
 #include <array>
@@ -193,7 +193,7 @@ Action readAction(const io::JsonReader& step, bool debugLines) {
         "keys",   "key", "button", "inputModule", "snapshot", "expect"};
     std::optional<std::string> name;
     for (const auto& [key, value] : step.members()) {
-        if (key == "at") continue;
+        if (key == "at" || key == "within") continue;
         if (std::find(kActions.begin(), kActions.end(), key) == kActions.end()) {
             value.fail("unknown action \"" + key +
                        "\" (expected camera, tap, drag, touch, mouse, scroll, keys, key, "
@@ -326,7 +326,7 @@ std::vector<std::string> parseKeys(std::string_view text) {
                 throw std::invalid_argument("unbalanced \"{\" in keys (write \"{{\")");
             }
             const std::string_view name = text.substr(i + 1, close - i - 1);
-            if (!web::isNamedKey(name)) {
+            if (!isNamedKey(name)) {
                 throw std::invalid_argument("unknown key {" + std::string(name) +
                                             "} (named keys: Enter, Backspace, Tab, Escape, "
                                             "Delete, ArrowLeft, ArrowRight, ArrowUp, ArrowDown, "
@@ -355,7 +355,7 @@ std::vector<std::string> parseKeys(std::string_view text) {
 double Scenario::duration() const {
     if (until) return *until;
     double last = 0;
-    for (const auto& s : steps) last = std::max(last, s.at);
+    for (const auto& s : steps) last = std::max(last, s.at + s.within);
     return last + 1.0 / fps;
 }
 
@@ -403,7 +403,18 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
                 step.at("at").fail("the step is after \"until\" (" + describeSeconds(*s.until) +
                                    " s), so it would never run");
             }
-            s.steps.push_back({at, readAction(step, s.debugLines), step.path()});
+            Step parsed{at, readAction(step, s.debugLines), step.path()};
+            if (auto within = step.find("within")) {
+                if (!std::holds_alternative<ExpectAction>(parsed.action)) {
+                    within->fail("\"within\" belongs to an expect step: only a check can wait");
+                }
+                parsed.within = readSeconds(*within, false);
+                if (s.until && at + parsed.within > *s.until) {
+                    within->fail("the check may wait until " + describeSeconds(at + parsed.within) +
+                                 " s, after \"until\" (" + describeSeconds(*s.until) + " s)");
+                }
+            }
+            s.steps.push_back(std::move(parsed));
         }
     }
     std::stable_sort(s.steps.begin(), s.steps.end(),

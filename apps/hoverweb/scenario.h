@@ -139,6 +139,10 @@ struct Step {
     double at = 0;
     Action action;
     std::string jsonPath;  // "steps[3]", for messages
+    // An expect step may take this many seconds to hold: it is tried after every frame from
+    // `at` and fails only if it still does not hold at `at + within` (for what a real browser
+    // reaches in wall-clock time). 0: checked once, at `at`.
+    double within = 0;
 };
 
 struct SetEntry {
@@ -168,7 +172,8 @@ struct Scenario {
     std::vector<SetEntry> set;
     std::vector<Step> steps;  // sorted by `at`, stable
 
-    // Seconds the scenario runs: `until`, or just past the last step.
+    // Seconds the scenario runs: `until`, or just past the last step (the end of its time to
+    // hold, for a check that may wait).
     double duration() const;
 };
 

@@ -103,6 +103,24 @@ std::string titleOf(const std::string& html, const std::string& fallback) {
     return decodeCharacterReferences(std::string_view(html).substr(start + 7, end - start - 7));
 }
 
+// The URL path of a file of the site: every byte but unreserved ones and the "/" between
+// folders percent-encoded, so a name with a space, "#", "?" or "%" still names that file.
+std::string urlPath(const std::string& relative) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "/";
+    for (const char c : relative) {
+        const auto b = static_cast<unsigned char>(c);
+        if (std::isalnum(b) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string searchPage(const std::filesystem::path& folder, const std::string& query) {
@@ -123,7 +141,7 @@ std::string searchPage(const std::filesystem::path& folder, const std::string& q
         const std::string html = text.str();
         const std::string rel = std::filesystem::relative(it->path(), folder).generic_string();
         if (needle.empty() || lower(visibleText(html)).find(needle) != std::string::npos) {
-            hits.emplace_back("/" + rel, titleOf(html, rel));
+            hits.emplace_back(urlPath(rel), titleOf(html, rel));
         }
     }
     std::sort(hits.begin(), hits.end());

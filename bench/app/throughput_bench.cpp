@@ -1,28 +1,17 @@
 // Headless throughput of the AR browser scene with three windows on the sim web, without
 // rendering: frames per second of simulated time.
-#include "apps/hoverweb/platform_setup.h"
+#include "bench/support/ar_browser_bench.h"
 #include "platform/engine/engine.h"
 #include "platform/io/instantiate.h"
-#include "platform/io/scene_file.h"
 
 #include <benchmark/benchmark.h>
 
 namespace hw::app {
 namespace {
 
-const std::filesystem::path kAssets = HOVERWEB_ASSETS_DIR;
-
 void BM_ArBrowserThreeWindows(benchmark::State& state) {
     Engine engine;
-    engine.log().setConsole(false);
-    engine.screen().setSize(1080, 2340);
-    PlatformOptions options;
-    options.render = false;
-    options.site = kAssets / "sites/demo.json";
-    options.environment = kAssets / "environments/room.json";
-    setUpPlatform(engine, options);
-    io::loadScene(engine, kAssets / "scenes/ar_browser.json");
-    SceneObject& window = io::loadTemplate(engine, "templates/window.json");
+    SceneObject& window = setUpArBrowserBench(engine);
     for (int i = 0; i < 3; ++i) {
         io::instantiate(window, Vec3(-0.8f + 0.8f * i, 1.4f, 1.2f), math::identity());
     }

@@ -2,12 +2,11 @@
 // and 1,000 extra colliders, the gaze resting on a window's back button (a UI hit that passes
 // the distance filter, the reticle told, the selection kept). Target: at most 50 µs.
 #include "apps/hoverweb/input_modules.h"
-#include "apps/hoverweb/platform_setup.h"
+#include "bench/support/ar_browser_bench.h"
 #include "gaze/nvr_gaze_input_module.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/io/instantiate.h"
-#include "platform/io/scene_file.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/ui/rect_transform.h"
 
@@ -18,19 +17,9 @@
 namespace hw::app {
 namespace {
 
-const std::filesystem::path kAssets = HOVERWEB_ASSETS_DIR;
-
 void BM_GazeStepArBrowser(benchmark::State& state) {
     Engine engine;
-    engine.log().setConsole(false);
-    engine.screen().setSize(1080, 2340);
-    PlatformOptions options;
-    options.render = false;
-    options.site = kAssets / "sites/demo.json";
-    options.environment = kAssets / "environments/room.json";
-    setUpPlatform(engine, options);
-    io::loadScene(engine, kAssets / "scenes/ar_browser.json");
-    SceneObject& window = io::loadTemplate(engine, "templates/window.json");
+    SceneObject& window = setUpArBrowserBench(engine);
     std::vector<SceneObject*> windows;
     for (int i = 0; i < 3; ++i) {
         windows.push_back(

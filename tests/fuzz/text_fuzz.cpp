@@ -3,9 +3,9 @@
 #include "fuzz_target.h"
 
 #include "apps/hoverweb/scenario.h"
+#include "platform/engine/key_string.h"
 #include "platform/engine/utf8.h"
 #include "platform/web/chromium/url_policy.h"
-#include "platform/web/key_string.h"
 #include "windows/address_text.h"
 
 #include <cctype>
@@ -23,8 +23,8 @@ void keys(std::string_view input) {
     } catch (const std::invalid_argument& e) {
         HW_FUZZ_CHECK(std::string_view(e.what()).size() > 0);
     }
-    for (const std::string& key : web::keyStringsOfText(input)) {
-        HW_FUZZ_CHECK(web::isKeyString(key));
+    for (const std::string& key : keyStringsOfText(input)) {
+        HW_FUZZ_CHECK(isKeyString(key));
     }
 }
 

@@ -1,13 +1,10 @@
 #include "platform/text/grapheme.h"
 
-#include <unicode/brkiter.h>
+#include "platform/text/break_iteration.h"
+
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
-#include <unicode/utext.h>
 #include <unicode/utf8.h>
-
-#include <memory>
-#include <stdexcept>
 
 namespace hw::text {
 namespace {
@@ -70,39 +67,13 @@ bool joinsConjunct(std::string_view s, std::size_t pos) {
     return false;
 }
 
-icu::BreakIterator& iterator() {
-    thread_local std::unique_ptr<icu::BreakIterator> it = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status) || !made) {
-            throw std::runtime_error(std::string("grapheme segmentation unavailable: ") +
-                                     u_errorName(status));
-        }
-        return made;
-    }();
-    return *it;
-}
-
 }  // namespace
 
 std::vector<std::size_t> graphemeBoundaries(std::string_view s) {
     std::vector<std::size_t> out{0};
-    if (s.empty()) return out;
-    UErrorCode status = U_ZERO_ERROR;
-    UText* text = utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status);
-    icu::BreakIterator& it = iterator();
-    it.setText(text, status);
-    if (U_FAILURE(status)) {
-        utext_close(text);
-        throw std::runtime_error(std::string("grapheme segmentation failed: ") +
-                                 u_errorName(status));
-    }
-    for (int32_t b = it.next(); b != icu::BreakIterator::DONE; b = it.next()) {
-        const auto pos = static_cast<std::size_t>(b);
+    for (const std::size_t pos : icuBoundaries(BreakKind::Character, s)) {
         if (!joinsConjunct(s, pos)) out.push_back(pos);
     }
-    utext_close(text);
     if (out.back() != s.size()) out.push_back(s.size());
     return out;
 }

@@ -59,7 +59,7 @@ void appendText(const Text& t, const Rect& rect, const Vec4& color, UiService& u
         const Vec4 c = batch->glyphPage->rgba ? Vec4(1, 1, 1, color.w) : color;
         batch->quads.push_back({q.min, q.max, q.uvMin, q.uvMax, c});
     }
-    if (t.caretX && !block.lines.empty()) {
+    if (t.caretX && t.caretShown && !block.lines.empty()) {
         const TextLine& line = block.lines.front();
         const float width = std::max(1.0f, float(t.fontSize) * kCaretWidth);
         const float x = std::clamp(line.origin.x + *t.caretX - width * 0.5f, rect.x,

@@ -1,6 +1,7 @@
 #include "platform/ui/input_field.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/key_string.h"
 #include "platform/engine/utf8.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
@@ -31,6 +32,18 @@ const auto registration = io::registerComponent<InputField>("InputField")
 
 // The room a caret takes at the right end of the field, in em.
 constexpr float kCaretRoom = 0.1f;
+// The caret blinks, shown and hidden this long each (seconds of unscaled time); every edit
+// and caret move shows it again and restarts the blinking.
+constexpr double kCaretBlink = 0.53;
+
+// The index of the caret place nearest to `x` on the line (the first of equally near ones).
+int nearestStop(const std::vector<text::Caret>& stops, float x) {
+    int index = 0;
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        if (std::abs(stops[i].x - x) < std::abs(stops[std::size_t(index)].x - x)) index = int(i);
+    }
+    return index;
+}
 
 enum class EditKey { None, Backspace, Delete, Left, Right, Home, End, Enter, Escape };
 
@@ -48,27 +61,8 @@ EditKey editKeyFromName(std::string_view key) {
 
 // The key string of an engine key that edits text, or "".
 std::string_view editKeyName(KeyCode code) {
-    switch (code) {
-        case KeyCode::Backspace:
-            return "Backspace";
-        case KeyCode::Delete:
-            return "Delete";
-        case KeyCode::LeftArrow:
-            return "ArrowLeft";
-        case KeyCode::RightArrow:
-            return "ArrowRight";
-        case KeyCode::Home:
-            return "Home";
-        case KeyCode::End:
-            return "End";
-        case KeyCode::Return:
-        case KeyCode::KeypadEnter:
-            return "Enter";
-        case KeyCode::Escape:
-            return "Escape";
-        default:
-            return "";
-    }
+    const std::string_view name = namedKeyFor(code);
+    return editKeyFromName(name) == EditKey::None ? std::string_view() : name;
 }
 
 // Key names are words ("Shift", "ArrowUp", "F5"); typed text is anything else.
@@ -320,13 +314,7 @@ bool InputField::moveVisually(int step) {
     int index = visualStop_;
     if (index < 0 || index >= int(stops.size()) || stops[std::size_t(index)].offset != at) {
         visualStop_ = -1;
-        const float x = caretX(*line);
-        index = 0;
-        for (std::size_t i = 1; i < stops.size(); ++i) {
-            if (std::abs(stops[i].x - x) < std::abs(stops[std::size_t(index)].x - x)) {
-                index = int(i);
-            }
-        }
+        index = nearestStop(stops, caretX(*line));
     }
     visualStop_ = std::clamp(index + step, 0, int(stops.size()) - 1);
     const std::size_t offset = stops[std::size_t(visualStop_)].offset;
@@ -350,6 +338,8 @@ void InputField::updateVisuals() {
         t->text = text_;
         if (focused_) {
             placeCaret(*t);
+            t->caretShown = true;
+            blinkStart_ = engine().time().unscaledTime;
         } else {
             t->caretX.reset();
             t->scrollX = 0;
@@ -379,7 +369,39 @@ void InputField::placeCaret(Text& t) {
 }
 
 void InputField::handlePointerClick(PointerEventData& e) {
-    if (e.button == InputButton::Left) activateInputField();
+    if (e.button != InputButton::Left) return;
+    // Pressing selects the field, which focuses it: whether it was focused before counts.
+    const bool wasFocused = focusedAtPress_.value_or(focused_);
+    focusedAtPress_.reset();
+    activateInputField();
+    // The tap that focuses a select-all field leaves the whole text selected; every other tap
+    // puts the caret where it landed.
+    if (!focused_ || (!wasFocused && allSelected_)) return;
+    placeCaretAt(e.position, e.eventCamera());
+}
+
+void InputField::placeCaretAt(const Vec2& screenPoint, const Camera* camera) {
+    Text* t = textComponent.get();
+    text::TextSystem* system = UiService::of(engine()).text();
+    Vec2 local;
+    if (!t || !system || !t->rectTransform().screenPointToLocalPoint(screenPoint, camera, local)) {
+        return;
+    }
+    const TextBlock& block = t->block(*system);
+    if (block.lines.empty() || !block.lines.front().layout) return;
+    const TextLine& line = block.lines.front();
+    const std::vector<text::Caret>& stops = line.layout->visualCarets;
+    if (stops.empty()) return;
+    visualStop_ = nearestStop(stops, local.x - line.origin.x);
+    const std::size_t offset = line.begin + stops[std::size_t(visualStop_)].offset;
+    caret_ = static_cast<int>(utf8::codePointCount(std::string_view(text_).substr(0, offset)));
+    allSelected_ = false;
+    updateVisuals();
+}
+
+void InputField::handlePointerDown(PointerEventData& e) {
+    if (e.button == InputButton::Left) focusedAtPress_ = focused_;
+    Selectable::handlePointerDown(e);
 }
 
 void InputField::handleSelect(BaseEventData& e) {
@@ -416,6 +438,10 @@ void InputField::update() {
     for (KeyCode code : input.keysPressedThisFrame()) {
         if (!focused_) break;
         if (const std::string_view name = editKeyName(code); !name.empty()) typeKey(name);
+    }
+    if (Text* t = textComponent.get(); t && focused_) {
+        const double shown = engine().time().unscaledTime - blinkStart_;
+        t->caretShown = std::fmod(shown, 2 * kCaretBlink) < kCaretBlink;
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // InputField: a single line of editable text (UTF-8).
 //
-// A click on the field focuses it (and selects its object). While focused it edits its text
+// A click on the field focuses it (and selects its object) and puts the caret where it
+// landed; with onFocusSelectAll, the click that focuses selects the whole text instead and
+// the next one places the caret, as a phone's address bar does. While focused it edits its text
 // from the engine's keyboard input (typed text, then Backspace, Delete, the left and right
 // arrows, Home, End, Enter and Escape of this frame) and from key strings handed to
 // typeKey() by the on-screen and hardware keyboards. Enter submits: it raises
@@ -15,8 +17,9 @@
 // With onFocusSelectAll, focusing selects the whole text: the next typed text replaces it,
 // Backspace or Delete empties the field, and a caret key ends the selection. The selection
 // graphic (optional) shows while the whole text is selected. While focused, the text
-// component shows a caret and, when the text is wider than the component's rect, scrolls just
-// far enough that the caret stays in view (positions from the text's shaped layout).
+// component shows a caret, blinking except just after an edit or a move, and, when the text is
+// wider than the component's rect, scrolls just far enough that the caret stays in view (positions
+// from the text's shaped layout).
 //
 // The caret counts code points and always sits between grapheme clusters (what a user sees as
 // one character: "é" as e and an accent, a flag, a family emoji, a Devanagari conjunct): the
@@ -37,6 +40,7 @@
 #include "platform/ui/selectable.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -84,6 +88,7 @@ public:
     // (other named keys, control characters).
     bool typeKey(std::string_view key);
 
+    void handlePointerDown(PointerEventData& e) override;
     void handlePointerClick(PointerEventData& e) override;
     void handleSelect(BaseEventData& e) override;
     void handleDeselect(BaseEventData& e) override;
@@ -106,6 +111,9 @@ private:
     // Moves the caret one place left (-1) or right (1) on the line as shown; false without a
     // layout.
     bool moveVisually(int step);
+    // Puts the caret at the place between clusters nearest to where the ray through
+    // `screenPoint` meets the text, and ends a whole-text selection.
+    void placeCaretAt(const Vec2& screenPoint, const Camera* camera);
     // The caret's x on the line, from the line's left end.
     float caretX(const text::TextLayout& line) const;
     void endEdit(bool cancel);
@@ -121,6 +129,10 @@ private:
     int visualStop_ = -1;
     bool focused_ = false;
     bool allSelected_ = false;
+    // When the caret was last shown anew (unscaled seconds); it blinks from there.
+    double blinkStart_ = 0;
+    // Whether the field was focused when the pointer went down on it, until the click.
+    std::optional<bool> focusedAtPress_;
 };
 
 }  // namespace hw::ui

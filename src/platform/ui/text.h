@@ -38,6 +38,8 @@ public:
 
     // A caret at this x along the first line, from the line's left end, in canvas units.
     std::optional<float> caretX;
+    // Whether that caret is drawn in this frame (an editing field blinks it).
+    bool caretShown = true;
     // How far the lines are shifted to the left, in canvas units.
     float scrollX = 0;
 

@@ -1,6 +1,7 @@
 #include "platform/ui/text_layout.h"
 
 #include "platform/text/grapheme.h"
+#include "platform/text/line_break.h"
 #include "platform/ui/text.h"
 
 #include <algorithm>
@@ -22,65 +23,61 @@ int row(TextAnchor a) {
 }  // 0 upper, 1 middle, 2 lower
 
 // Breaks one paragraph (bytes [begin, end) of `s`, no "\n") into lines no wider than
-// `maxWidth` (when > 0). Word widths come from their own layouts (cached, so a paragraph that
-// grows by a word measures one word); a word wider than a line breaks between clusters.
+// `maxWidth` (when > 0), at the paragraph's line break opportunities. Each piece between two
+// opportunities is a word with the spaces after it; widths come from the pieces' own layouts
+// (cached, so a paragraph that grows by a word measures one word). A line's trailing spaces
+// do not count against the width and are dropped; a word wider than a line breaks between
+// clusters.
 void breakParagraph(text::LayoutCache& layouts, std::string_view s, Range paragraph, float size,
                     float maxWidth, std::vector<Range>& lines) {
-    if (maxWidth <= 0) {
+    if (maxWidth <= 0 || paragraph.begin == paragraph.end) {
         lines.push_back(paragraph);
         return;
     }
     const auto width = [&](std::size_t from, std::size_t to) {
-        return layouts.layout(s.substr(from, to - from), size)->width;
+        return from == to ? 0.0f : layouts.layout(s.substr(from, to - from), size)->width;
+    };
+    const auto trimmed = [&](std::size_t from, std::size_t to) {
+        while (to > from && s[to - 1] == ' ') --to;
+        return to;
     };
     Range line{paragraph.begin, paragraph.begin};
     float pen = 0;
-    bool afterBreak = false;
     const auto finish = [&] {
-        // Spaces at the end of a broken line are dropped.
-        while (line.end > line.begin && s[line.end - 1] == ' ') --line.end;
-        lines.push_back(line);
-        afterBreak = true;
+        lines.push_back({line.begin, trimmed(line.begin, line.end)});
         pen = 0;
     };
-    for (std::size_t i = paragraph.begin; i < paragraph.end;) {
-        std::size_t end = i;
-        const bool space = s[i] == ' ';
-        while (end < paragraph.end && (s[end] == ' ') == space) ++end;
-        const float w = width(i, end);
-        const bool empty = line.end == line.begin;
-        if (space && empty && afterBreak) {
-            line = {end, end};  // spaces after a break are dropped too
-        } else if (space) {
-            line.end = end;
-            pen += w;
-        } else {
-            if (!empty && pen + w > maxWidth) {
-                finish();
-                line = {i, i};
-            }
-            if (line.end == line.begin && w > maxWidth) {
-                // A word wider than a line: as many clusters per line as fit, one at least.
-                const std::vector<std::size_t> cuts =
-                    text::graphemeBoundaries(s.substr(i, end - i));
-                std::size_t from = 0;
-                for (std::size_t c = 2; c < cuts.size(); ++c) {
-                    if (width(i + cuts[from], i + cuts[c]) > maxWidth) {
-                        line = {i + cuts[from], i + cuts[c - 1]};
-                        finish();
-                        from = c - 1;
-                    }
+    const std::string_view text = s.substr(paragraph.begin, paragraph.end - paragraph.begin);
+    std::size_t i = paragraph.begin;
+    for (const std::size_t opportunity : text::lineBreakOpportunities(text)) {
+        const std::size_t end = paragraph.begin + opportunity;
+        const std::size_t visible = trimmed(i, end);
+        const float w = width(i, visible);
+        if (line.end != line.begin && pen + w > maxWidth) {
+            finish();
+            line = {i, i};
+        }
+        if (line.end == line.begin && w > maxWidth) {
+            // A word wider than a line: as many clusters per line as fit, one at least.
+            const std::vector<std::size_t> cuts =
+                text::graphemeBoundaries(s.substr(i, visible - i));
+            std::size_t from = 0;
+            for (std::size_t c = 2; c < cuts.size(); ++c) {
+                if (width(i + cuts[from], i + cuts[c]) > maxWidth) {
+                    line = {i + cuts[from], i + cuts[c - 1]};
+                    finish();
+                    from = c - 1;
                 }
-                line = {i + cuts[from], end};
-                pen = width(line.begin, line.end);
-            } else {
-                line.end = end;
-                pen += w;
             }
+            line = {i + cuts[from], end};
+            pen = width(line.begin, end);
+        } else {
+            line.end = end;
+            pen += width(i, end);
         }
         i = end;
     }
-    lines.push_back(line);
+    lines.push_back({line.begin, trimmed(line.begin, line.end)});
 }
 
 // Clips a quad to [left, right] in x, moving its texture coordinates along; false when nothing

@@ -1,8 +1,8 @@
 #include "platform/web/hardware_keyboard_listener.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/key_string.h"
 #include "platform/io/reflection.h"
-#include "platform/web/key_string.h"
 
 namespace hw::web {
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/web/web_view.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/key_string.h"
 #include "platform/io/reflection.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/material.h"
@@ -9,7 +10,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/web/dispatcher.h"
-#include "platform/web/key_string.h"
 #include "platform/web/log_text.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_view_surface.h"

@@ -14,6 +14,15 @@ namespace {
 const std::filesystem::path kScenarios =
     std::filesystem::path(HOVERWEB_SOURCE_DIR) / "tests/apps/hoverweb/scenarios";
 
+// The start of a scenario in the AR browser scene, open after its first step (the camera
+// looking down at the floor).
+constexpr const char* kArBrowserStart =
+    R"({"scene": ")" HOVERWEB_SOURCE_DIR R"(/assets/scenes/ar_browser.json",
+        "environment": ")" HOVERWEB_SOURCE_DIR R"(/assets/environments/room.json",
+        "site": ")" HOVERWEB_SOURCE_DIR R"(/assets/sites/demo.json",
+        "screen": [540, 1170], "fps": 30, "steps": [
+        {"at": 0, "camera": {"position": [0, 1.45, 0], "lookAt": [0, 0, 1.5]}},)";
+
 RunOptions quiet(const std::string& name) {
     RunOptions o;
     o.out = std::filesystem::temp_directory_path() / ("hoverweb-run-" + name);
@@ -133,12 +142,7 @@ TEST(RunnerTest, FramesEndingBeforeAChecksTimeFailNamingTheChecksNotReached) {
 TEST(RunnerTest, TapsOffTheScreenAreTracedAndPagePointsReachTheKeyboard) {
     const auto dir = std::filesystem::temp_directory_path() / "hoverweb-tap-scenarios";
     std::filesystem::create_directories(dir);
-    const std::string head =
-        R"({"scene": ")" HOVERWEB_SOURCE_DIR R"(/assets/scenes/ar_browser.json",
-        "environment": ")" HOVERWEB_SOURCE_DIR R"(/assets/environments/room.json",
-        "site": ")" HOVERWEB_SOURCE_DIR R"(/assets/sites/demo.json",
-        "screen": [540, 1170], "fps": 30, "steps": [
-        {"at": 0, "camera": {"position": [0, 1.45, 0], "lookAt": [0, 0, 1.5]}},
+    const std::string head = std::string(kArBrowserStart) + R"(
         {"at": 2.5, "tap": [-20, 1500]},
         {"at": 3, "camera": {"position": [0, 1.45, 0], "lookAt": [0, 1.45, 2], "over": 0.5}},
         {"at": 4, "tap": [270, 585]},
@@ -166,6 +170,51 @@ TEST(RunnerTest, TapsOffTheScreenAreTracedAndPagePointsReachTheKeyboard) {
     const RunResult noPage = runScenario(file, quiet("taps"));
     EXPECT_EQ(noPage.exitCode, 1);
     EXPECT_NE(noPage.message.find("Close shows no web page"), std::string::npos) << noPage.message;
+}
+
+// A check given time to hold is tried after every frame while later steps go on: it passes
+// at the first frame it holds (traced with how long it waited) and fails once its time is
+// up; a run cut short while it waits counts it as not reached.
+TEST(RunnerTest, AChecksWaitEndsWhenItHoldsOrWhenItsTimeIsUp) {
+    const auto dir = std::filesystem::temp_directory_path() / "hoverweb-within-scenarios";
+    std::filesystem::create_directories(dir);
+    const std::string head = std::string(kArBrowserStart) + R"(
+        {"at": 3, "camera": {"position": [0, 1.45, 0], "lookAt": [0, 1.45, 2], "over": 0.5}},)";
+    const auto file = dir / "within.json";
+    std::ofstream(file) << head << R"(
+        {"at": 2, "within": 3, "expect": {"count": "WindowController", "equals": 1}},
+        {"at": 4, "tap": [270, 585]}]})";
+    const RunOptions o = quiet("within");
+    const RunResult held = runScenario(file, o);
+    EXPECT_EQ(held.exitCode, 0) << held.message;
+    EXPECT_EQ(held.frames, 151);  // the scenario runs to the end of the wait
+    std::ifstream trace(o.out / "trace.jsonl");
+    double waited = -1;
+    for (std::string l; std::getline(trace, l);) {
+        const auto at = l.find("\"waited\":");
+        if (at != std::string::npos) waited = std::stod(l.substr(at + 9));
+    }
+    EXPECT_NEAR(waited, 2.0, 1e-6);  // held once the tap at 4 s had placed the window
+    EXPECT_LT(waited, 3.0);
+
+    std::ofstream(file) << head << R"(
+        {"at": 2, "within": 1.5, "expect": {"count": "WindowController", "equals": 1}},
+        {"at": 4, "tap": [270, 585]}]})";
+    const RunResult timedOut = runScenario(file, quiet("within"));
+    EXPECT_EQ(timedOut.exitCode, 1);
+    EXPECT_EQ(timedOut.message,
+              "step 1 (steps[2]) at 2.00 s: expected 1 WindowController, found 0 (still so "
+              "after waiting 1.50 s)");
+    EXPECT_EQ(timedOut.frames, 105);  // failed at 3.5 s
+
+    RunOptions cut = quiet("within");
+    cut.frames = 90;
+    std::ofstream(file) << head << R"(
+        {"at": 2, "within": 3, "expect": {"count": "WindowController", "equals": 1}}]})";
+    const RunResult shortRun = runScenario(file, cut);
+    EXPECT_EQ(shortRun.exitCode, 1);
+    EXPECT_NE(shortRun.message.find("before 1 check: steps[2] at 2.00 s"), std::string::npos)
+        << shortRun.message;
 }
 
 // The placement preview's box cast, counted by colour: the lines are kept and checked whether

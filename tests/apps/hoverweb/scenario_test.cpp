@@ -190,6 +190,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"stepAfterUntil",
                 R"({"scene": "s", "until": 2, "steps": [{"at": 3, "scroll": 1}]})",
                 "steps[0].at: the step is after \"until\" (2 s), so it would never run"},
+        BadCase{"waitOnAnAction",
+                R"({"scene": "s", "steps": [{"at": 0, "within": 1, "scroll": 1}]})",
+                "steps[0].within: \"within\" belongs to an expect step: only a check can wait"},
+        BadCase{
+            "waitOfNothing",
+            R"({"scene": "s", "steps": [{"at": 0, "within": 0, "expect": {"count": "Camera", "equals": 1}}]})",
+            "steps[0].within: expected seconds above 0 to 86400, got 0"},
+        BadCase{
+            "waitPastUntil",
+            R"({"scene": "s", "until": 2, "steps": [{"at": 1, "within": 1.5, "expect": {"count": "Camera", "equals": 1}}]})",
+            "steps[0].within: the check may wait until 2.5 s, after \"until\" (2 s)"},
         BadCase{"hugeUntil", R"({"scene": "s", "until": 1e300})",
                 "until: expected seconds above 0 to 86400"},
         BadCase{

@@ -59,6 +59,23 @@ TEST(SiteServerTest, ShowsTitlesAndTheQueryEscapedOnce) {
     EXPECT_NE(odd.find("No pages match."), std::string::npos);
 }
 
+// A result links to its file whatever the file's name: the link is percent-encoded and the
+// server finds the file from it.
+TEST(SiteServerTest, ResultLinksReachFilesWithAnyName) {
+    const auto dir = std::filesystem::temp_directory_path() / "hoverweb-search-names";
+    std::filesystem::create_directories(dir / "été");
+    std::ofstream(dir / "été" / "a#b c?d%.html") << "<title>Odd</title><body>needle</body>";
+    const std::string page = searchPage(dir, "needle");
+    const std::string link = "/%C3%A9t%C3%A9/a%23b%20c%3Fd%25.html";
+    EXPECT_NE(page.find("href=\"" + link + "\""), std::string::npos) << page;
+    SiteServer server(dir);
+    httplib::Client client("127.0.0.1", server.port());
+    auto file = client.Get(link);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->status, 200);
+    EXPECT_NE(file->body.find("needle"), std::string::npos);
+}
+
 TEST(SiteServerTest, DestroyedBeforeItListensStillStops) {
     // Destroyed at once, the server is usually stopped before its thread listens.
     for (int i = 0; i < 50; ++i) SiteServer server(kSite);

@@ -1,4 +1,5 @@
 // The controls: button switching, slider value and drag, input field editing, event trigger.
+#include "platform/text/text_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_click.h"
 #include "platform/ui/canvas_group.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/selection_keeper.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_service.h"
 #include "ui_fixture.h"
 
 namespace hw::ui::test {
@@ -348,6 +350,7 @@ TEST_F(InputFieldTest, ALongTextScrollsByMeasuredWidthsToKeepTheCaretInView) {
     const std::string longText = "https://example.org/a/very/long/path/to/a/page.html";
     field->setText(longText);
     tap(kCentre);
+    field->typeKey("End");
     EXPECT_EQ(text->text, longText);  // the whole text, shifted
     EXPECT_GT(text->scrollX, 0);
     EXPECT_TRUE(caretShown());
@@ -362,8 +365,77 @@ TEST_F(InputFieldTest, ALongTextScrollsByMeasuredWidthsToKeepTheCaretInView) {
     // Forty narrow letters fit where forty average ones would not: nothing scrolls.
     field->setText(std::string(40, 'i'));
     tap(kCentre);
+    field->typeKey("End");
     EXPECT_EQ(text->scrollX, 0);
     EXPECT_GT(*text->caretX, 100);
+    field->typeKey("Enter");
+}
+
+TEST_F(InputFieldTest, ATapPutsTheCaretWhereItLandsOnTheShownText) {
+    text->rectTransform().sizeDelta = {160, 30};
+    const auto caretAt = [&](const std::string& s, std::size_t offset) {
+        const auto line = UiService::of(engine).text()->layouts().layout(s, float(text->fontSize));
+        return std::find_if(line->logicalCarets.begin(), line->logicalCarets.end(),
+                            [&](const text::Caret& c) { return c.offset == offset; })
+            ->x;
+    };
+    // Left-aligned in a 160-unit rect centred on the canvas: the text starts at x = -80.
+    const auto tapAtLineX = [&](float x) { tap(screenOf({-80 + x, 0})); };
+
+    field->setText("hello world");
+    tapAtLineX(caretAt("hello world", 5) + 1);  // the tap that focuses places the caret too
+    ASSERT_TRUE(field->isFocused());
+    EXPECT_EQ(field->caretPosition(), 5);
+    tapAtLineX(caretAt("hello world", 2) - 1);
+    EXPECT_EQ(field->caretPosition(), 2);
+    field->typeKey("X");
+    EXPECT_EQ(field->text(), "heXllo world");
+    tapAtLineX(150);  // past the end of the text
+    EXPECT_EQ(field->caretPosition(), 12);
+    field->typeKey("Enter");
+
+    // A select-all field: the focusing tap selects everything, the next one places the caret.
+    field->onFocusSelectAll = true;
+    tapAtLineX(caretAt("heXllo world", 3));
+    EXPECT_TRUE(field->isAllSelected());
+    tapAtLineX(caretAt("heXllo world", 3));
+    EXPECT_FALSE(field->isAllSelected());
+    EXPECT_EQ(field->caretPosition(), 3);
+    field->typeKey("Enter");
+
+    // Scrolled to its end, a long text is shifted: a tap at the field's left edge lands on
+    // what is shown there, not on the text's start.
+    field->onFocusSelectAll = false;
+    field->setText("https://example.org/a/very/long/path/to/a/page.html");
+    tap(kCentre);
+    field->typeKey("End");
+    ASSERT_GT(text->scrollX, 20);
+    tapAtLineX(2);
+    EXPECT_GT(field->caretPosition(), 0);
+    EXPECT_NEAR(*text->caretX - text->scrollX, 2, float(text->fontSize));
+    field->typeKey("Enter");
+}
+
+TEST_F(InputFieldTest, TheCaretBlinksAndShowsAgainOnEveryEditOrMove) {
+    field->setText("abc");
+    tap(kCentre);
+    std::string seen;  // the caret over 1.2 s, one letter per tenth of a second
+    for (int tenth = 0; tenth < 12; ++tenth) {
+        step(6);
+        seen += text->caretShown ? 'S' : '-';
+    }
+    EXPECT_EQ(seen, "SSSSS-----SS");  // 0.53 s shown, 0.53 s hidden
+    step(30);
+    ASSERT_FALSE(text->caretShown);
+    field->typeKey("d");
+    EXPECT_TRUE(text->caretShown);
+    step(30);
+    field->typeKey("ArrowLeft");
+    EXPECT_TRUE(text->caretShown);
+    step(31);
+    EXPECT_TRUE(text->caretShown);
+    step(2);
+    EXPECT_FALSE(text->caretShown);
     field->typeKey("Enter");
 }
 

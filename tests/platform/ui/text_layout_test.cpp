@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace hw::ui::test {
 namespace {
@@ -55,6 +57,43 @@ TEST_F(TextLayoutTest, BreaksAtNewlinesAndSplitsWordsWiderThanALineBetweenCluste
     ASSERT_GT(accents.lines.size(), 1u);
     for (const TextLine& l : accents.lines) EXPECT_EQ(lineText(l), "e\u0301");
 }
+
+// Lines break where the text's script allows: between ideographs but never before closing
+// punctuation, after a hyphen, at Thai word boundaries (no spaces), inside a run of ideographs
+// that follows a Latin word. Each rect is one unit wider than the text `room`.
+struct WrapCase {
+    const char* name;
+    const char* text;
+    const char* room;
+    std::vector<std::string> lines;
+};
+
+class TextWrapping : public TextLayoutTest, public ::testing::WithParamInterface<WrapCase> {};
+
+TEST_P(TextWrapping, BreaksAtTheOpportunitiesOfTheScript) {
+    const WrapCase& c = GetParam();
+    const float room = system->layouts().layout(c.room, 20)->width;
+    const TextBlock block = layout(c.text, {0, -200, room + 1, 200});
+    std::vector<std::string> lines;
+    for (const TextLine& l : block.lines) lines.push_back(lineText(l));
+    EXPECT_EQ(lines, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, TextWrapping,
+    ::testing::Values(
+        WrapCase{"Ideographs", "一二三四五六七八", "一二三四五", {"一二三四五", "六七八"}},
+        WrapCase{"ClosingPunctuationStaysWithItsCharacter",
+                 "一二三四五六七八九。",
+                 "一二三四五六七八九",
+                 {"一二三四五六七八", "九。"}},
+        WrapCase{"Hyphen", "well-known", "known", {"well-", "known"}},
+        WrapCase{"IdeographsAfterALatinWord",
+                 "abc 日本語のテキスト",
+                 "abc 日本",
+                 {"abc 日本", "語のテキ", "スト"}},
+        WrapCase{"ThaiWords", "ภาษาไทยง่ายนิดเดียว", "ภาษาไทย", {"ภาษาไทย", "ง่ายนิด", "เดียว"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextLayoutTest, WithoutWrapGlyphsAreClippedAtTheRectEdgesAndScroll) {
     const Rect rect{-30, -10, 60, 20};

@@ -1,5 +1,6 @@
 #include "platform/web/chromium/page_target.h"
 
+#include "platform/engine/key_string.h"
 #include "platform/engine/log.h"
 #include "platform/web/chromium/browser_host.h"
 #include "platform/web/chromium/key_input.h"
@@ -7,7 +8,6 @@
 #include "platform/web/chromium/page_notice.h"
 #include "platform/web/chromium/refused_page.h"
 #include "platform/web/chromium/url_policy.h"
-#include "platform/web/key_string.h"
 #include "platform/web/log_text.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "platform/web/sim/sim_backend.h"
 
+#include "platform/engine/key_string.h"
 #include "platform/text/text_system.h"
-#include "platform/web/key_string.h"
 #include "platform/web/sim/keyboard_layout.h"
 #include "platform/web/sim/painter.h"
 #include "platform/web/sim/url.h"

@@ -1,6 +1,6 @@
 #include "platform/web/sim/sim_document.h"
 
-#include "platform/web/key_string.h"
+#include "platform/engine/key_string.h"
 #include "platform/web/sim/url.h"
 
 #include <algorithm>

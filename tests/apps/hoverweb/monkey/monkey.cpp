@@ -5,11 +5,11 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_code.h"
+#include "platform/engine/key_string.h"
 #include "platform/io/scene_file.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
-#include "platform/web/key_string.h"
 #include "platform/web/web_view.h"
 
 #include <algorithm>
@@ -67,7 +67,7 @@ std::string phaseName(TouchPhase p) {
 
 // A key string as scenario "keys" text.
 std::string keysText(const std::string& key) {
-    if (web::isNamedKey(key)) return "{" + key + "}";
+    if (isNamedKey(key)) return "{" + key + "}";
     if (key == "{") return "{{";
     if (key == "}") return "}}";
     return key;
@@ -231,14 +231,14 @@ private:
         } else if (roll < 76) {
             const bool named = chance(0.3f);
             const std::string key = named ? std::string(pick(std::vector<std::string_view>(
-                                                web::kNamedKeys.begin(), web::kNamedKeys.end())))
+                                                kNamedKeys.begin(), kNamedKeys.end())))
                                           : pick(kTyped);
             if (named) {
                 for (KeyCode c :
                      {KeyCode::Return, KeyCode::Backspace, KeyCode::Tab, KeyCode::Escape,
                       KeyCode::Delete, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow,
                       KeyCode::DownArrow, KeyCode::Home, KeyCode::End}) {
-                    if (web::namedKeyFor(c) == key) {
+                    if (namedKeyFor(c) == key) {
                         engine_.input().queueKey(c, true);
                         engine_.input().queueKey(c, false);
                         break;

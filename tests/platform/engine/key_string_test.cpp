@@ -1,9 +1,9 @@
 // Key strings: what counts as one, and the named keys of key codes.
-#include "platform/web/key_string.h"
+#include "platform/engine/key_string.h"
 
 #include <gtest/gtest.h>
 
-namespace hw::web {
+namespace hw {
 namespace {
 
 struct KeyStringCase {
@@ -48,4 +48,4 @@ TEST(KeyStrings, TextSplitsIntoCharactersWithoutControlsOrBrokenBytes) {
 }
 
 }  // namespace
-}  // namespace hw::web
+}  // namespace hw

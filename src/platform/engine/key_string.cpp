@@ -1,10 +1,10 @@
-#include "platform/web/key_string.h"
+#include "platform/engine/key_string.h"
 
 #include "platform/engine/utf8.h"
 
 #include <algorithm>
 
-namespace hw::web {
+namespace hw {
 namespace {
 
 // Decodes the code point at `pos` and advances past it; false for bytes that are not
@@ -75,4 +75,4 @@ std::vector<std::string> keyStringsOfText(std::string_view utf8) {
     return keys;
 }
 
-}  // namespace hw::web
+}  // namespace hw

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace hw::web {
+namespace hw {
 
 inline constexpr std::array<std::string_view, 11> kNamedKeys = {
     "Enter",      "Backspace", "Tab",       "Escape", "Delete", "ArrowLeft",
@@ -30,4 +30,4 @@ std::string_view namedKeyFor(KeyCode code);
 // UTF-8 are skipped (named keys arrive as key events, not as text).
 std::vector<std::string> keyStringsOfText(std::string_view utf8);
 
-}  // namespace hw::web
+}  // namespace hw

@@ -1,0 +1,11 @@
+#include "platform/text/line_break.h"
+
+#include "platform/text/break_iteration.h"
+
+namespace hw::text {
+
+std::vector<std::size_t> lineBreakOpportunities(std::string_view s) {
+    return icuBoundaries(BreakKind::Line, s);
+}
+
+}  // namespace hw::text
