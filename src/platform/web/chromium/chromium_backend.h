@@ -7,13 +7,14 @@
 //
 // One browser is started on first use, with a fresh temporary profile that is removed when
 // it exits, and driven over the DevTools pipe (never a TCP port). Every web view gets a page
-// target in a window of its own, and by default every web view and the keyboard page live in
-// that one browser and its one profile, as in a desktop browser: a cookie set in one window
-// is seen by the next, and the pages share the browser's memory. A browser renders its
-// windows' frames one after the other and so shares its frame rate among them; the setting
-// `pagesPerBrowser` limits how many web pages one browser hosts, and further pages go to
-// another browser process (which has a profile of its own, so its pages are signed in
-// separately). Keyboard pages, which draw only when a key is pressed, join the first browser.
+// target, a tab of the browser's window (see PageTarget), and by default every web view and
+// the keyboard page live in that one browser and its one profile, as in a desktop browser: a
+// cookie set in one window is seen by the next, and the pages share the browser's memory. A
+// browser composites and captures all its pages' frames on one thread and so shares its
+// frame rate among them; the setting `pagesPerBrowser` limits how many web pages one browser
+// hosts, and further pages go to another browser process (which has a profile of its own, so
+// its pages are signed in separately). Keyboard pages, which draw only when a key is
+// pressed, join the first browser.
 //
 // A browser that exits is restarted when one of its pages is next used, and its pages are
 // opened again at their last URLs. When Chromium cannot be started, the log says what is

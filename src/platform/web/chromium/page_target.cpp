@@ -100,7 +100,6 @@ std::string PageTarget::targetId() const {
 
 void PageTarget::openIfGone(const std::shared_ptr<BrowserHost>& host) {
     std::uint64_t epoch;
-    PageSize size;
     {
         std::lock_guard lock(mutex_);
         if (state_ != State::Gone) return;
@@ -114,17 +113,19 @@ void PageTarget::openIfGone(const std::shared_ptr<BrowserHost>& host) {
         sizeInFlight_ = screenshotInFlight_ = false;
         hangReported_ = false;
         pendingUrl_ = isKeyboard() ? keyboardUrl_ : url_;
-        size = size_;
     }
     std::weak_ptr<PageTarget> weak = weak_from_this();
     std::weak_ptr<BrowserHost> weakHost = host;
+    // A tab in the browser's one window (the browser opens it on the first). The browser
+    // composites every window and captures every screencast on one thread of its GPU
+    // process; a window per page would add a full-size draw of each page to that thread, and
+    // three animated windows would lose a quarter of their frame rate to it. Of a window only
+    // the front tab is drawn; the others keep rendering through focus emulation (set up on
+    // attach), and each page has its own size through the device-metrics override, whatever
+    // the window's.
     host->send(
-        "Target.createTarget",
-        {{"url", "about:blank"},
-         {"newWindow", true},
-         {"width", size.width},
-         {"height", size.height}},
-        {}, [weak, weakHost, epoch](CdpReply reply) {
+        "Target.createTarget", {{"url", "about:blank"}}, {},
+        [weak, weakHost, epoch](CdpReply reply) {
             auto self = weak.lock();
             auto host = weakHost.lock();
             if (!host) return;
@@ -191,7 +192,7 @@ void PageTarget::afterAttached(std::uint64_t epoch, const std::string& sessionId
         setUp("Runtime.enable", {});
         setUp("Runtime.addBinding", {{"name", kKeyBinding}});
     }
-    // Pages keep rendering and show focus as if their window were in front.
+    // Pages keep rendering and show focus as if each were the front tab.
     setUp("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
     if (!isKeyboard()) {
         // Web pages see a phone: touch points and a mobile agent of this browser's version.

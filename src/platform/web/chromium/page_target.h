@@ -1,10 +1,10 @@
 #pragma once
-// PageTarget: one web view's page in Chromium, a page target in a window of its own.
+// PageTarget: one web view's page in Chromium, a page target (a tab of the browser's window).
 //
-// Life of a target: openIfGone() creates it (Target.createTarget with newWindow, so it never
-// becomes a hidden tab), attaches to it (flat session) and enables what the web view needs
-// (page events, the page size as a device-metrics override, focus emulation, the JPEG
-// screencast; for the keyboard page also the runtime and its key binding).
+// Life of a target: openIfGone() creates it (Target.createTarget), attaches to it (flat
+// session) and enables what the web view needs (page events, the page size as a
+// device-metrics override, focus emulation, which keeps a tab that is not in front rendering,
+// the JPEG screencast; for the keyboard page also the runtime and its key binding).
 //
 // JavaScript dialogs go to the web view (PageSink::dialogOpened) and wait for its answer; the
 // page's input and screenshots are held back meanwhile (the page would not answer them).

@@ -361,6 +361,28 @@ TEST(BrowserPool, WebViewsAndTheKeyboardShareOneBrowserAndItsCookies) {
     EXPECT_TRUE(chromium.waitForUrl(next, site.url("/who#session%3Ds42")));
 }
 
+// Pages share the browser's window as tabs: one behind those opened after it still animates,
+// sees itself as visible and takes clicks.
+TEST(BrowserPool, AWebViewBehindLaterOnesKeepsAnimatingAndTakesClicks) {
+    TestSite site;
+    site.page("/spin",
+              "<!doctype html><body style='margin:0'><a id=l style='display:block;width:100vw;"
+              "height:100vh' onclick=\"location = '/page2?' + document.visibilityState;"
+              "return false\">spin</a><script>let n = 0; function f() {"
+              "l.style.background = `hsl(${n++ % 360},70%,50%)`; requestAnimationFrame(f); }"
+              "f();</script>");
+    ChromiumEngine chromium;
+    WebView& first = chromium.readyView();
+    chromium.load(first, site.url("/spin"));
+    chromium.readyView();
+    chromium.readyView();
+    const std::uint64_t version = first.texture().version();
+    EXPECT_TRUE(chromium.waitFor([&] { return first.texture().version() >= version + 20; }))
+        << "the first page stopped animating";
+    first.clickAt({0.5f, 0.5f});
+    chromium.waitForUrl(first, site.url("/page2?visible"));
+}
+
 // More browser processes remain a setting; the keyboard page joins the first.
 TEST(BrowserPool, ABrowserPerWebViewWhenSetAndTheKeyboardJoinsTheFirst) {
     ChromiumSettings settings;
