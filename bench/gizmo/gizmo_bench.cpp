@@ -17,6 +17,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -136,11 +137,15 @@ void BM_SelectWithWires(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectWithWires)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A rendered scene with an object of 2,000 triangles, selected when `selected`.
+// A rendered scene with an object of 2,000 triangles, selected when `selected`. The object
+// itself is drawn in both cases, so the difference is what its wires add to a frame that
+// shows it.
 struct WireScene {
     explicit WireScene(bool selected) : s(true) {
         s.gizmo();
         object = &s.object("Mesh", Vec3(0, 0, 0), makeFacetedSphere(50, 20));
+        object->getComponent<render::MeshRenderer>()->setMaterial(
+            render::Material::withShader("Standard"));
         object->transform().setLocalScale(Vec3(4));
         object->getComponent<gizmoSelectable>()->selected = selected;
         s.frame();

@@ -122,6 +122,7 @@ void gizmoSelectable::drawWireframe() {
             h.p3 = tris[3 * t + 2];
             h.obj = world;
             h.updateWires();
+            wires_.emplace_back(&h);
         }
         SceneObject& frame = engine().createObject("Wireframe", &self);
         frame.addComponent<render::MeshFilter>();
@@ -157,13 +158,17 @@ void gizmoSelectable::lateUpdate() {
         wireframe_->transform().setLocalScale(Vec3(1));
     }
     if (mesh) {
+        // The wires this object drew, by the list kept when they were made: looking up each
+        // child's tag and highlight component cost a turning object of 2,000 triangles about
+        // a millisecond a frame. A wire that was destroyed, retagged or moved to another
+        // parent since is left alone, as a walk over the children would.
         const auto world = worldVertices(*mesh, self);
-        for (Transform* c : self.children()) {
-            if (!c->gameObject().compareTag(kWireTag)) continue;
-            if (highlight* h = c->gameObject().getComponent<highlight>()) {
-                h->obj = world;
-                h->updateWires();
-            }
+        for (const Ref<highlight>& h : wires_) {
+            if (!h) continue;
+            const SceneObject& wire = h->gameObject();
+            if (wire.parentObject() != &gameObject() || !wire.compareTag(kWireTag)) continue;
+            h->obj = world;
+            h->updateWires();
         }
     }
     self.hasChanged = false;
@@ -175,6 +180,7 @@ void gizmoSelectable::destroyWires() {
         if (o.compareTag(kWireTag) && !o.isDestroying()) engine().destroy(o);
     }
     if (wireframe_ && !wireframe_->isDestroying()) engine().destroy(*wireframe_);
+    wires_.clear();
     wireframe_ = nullptr;
     wireframeSource_ = nullptr;
 }

@@ -35,6 +35,8 @@ class Mesh;
 
 namespace hw::gizmo {
 
+class highlight;
+
 // The tag of the wire objects.
 inline constexpr const char* kWireTag = "Wire";
 // The shader of the wire materials.
@@ -69,6 +71,8 @@ private:
     // The body used gravity when it was frozen; cleared when it is released.
     bool gravity_ = false;
     std::vector<Ref<Transform>> child_;
+    // The wires drawn by drawWireframe(), in the order of their triangles.
+    std::vector<Ref<highlight>> wires_;
     // The child that draws the wires, and the mesh (and its version) it was built from.
     Ref<SceneObject> wireframe_;
     Ref<render::Mesh> wireframeSource_;

@@ -16,7 +16,8 @@ const auto registration = io::registerComponent<highlight>("highlight")
 }  // namespace
 
 void highlight::updateWires() {
-    render::LineRenderer* line = getComponent<render::LineRenderer>();
+    if (!line_) line_ = Ref<render::LineRenderer>(getComponent<render::LineRenderer>());
+    render::LineRenderer* line = line_.get();
     if (!line || !obj) return;
     const auto n = static_cast<int>(obj->size());
     for (int p : {p1, p2, p3}) {

@@ -9,9 +9,14 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/engine/object.h"
 
 #include <memory>
 #include <vector>
+
+namespace hw::render {
+class LineRenderer;
+}
 
 namespace hw::gizmo {
 
@@ -29,6 +34,8 @@ public:
     void updateWires();
 
 private:
+    // The line renderer on this object, found on first use rather than on every update.
+    Ref<render::LineRenderer> line_;
     bool warned_ = false;
 };
 
