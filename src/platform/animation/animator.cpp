@@ -217,6 +217,13 @@ void Animator::bind(const AnimatorController::Track& track, Binding& b) {
     b.valid = true;
 }
 
+// GCC 12 devirtualizes `fetch` and `assign` speculatively to the Animator's own fields and
+// then warns that copying a Ref through a Vec3 or Quat overruns it, on a branch the runtime
+// type check never takes (a -Warray-bounds false positive).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
 Vec4 Animator::read(const Binding& b) const {
     if (b.transformField != TransformField::None) {
         auto* t = static_cast<Transform*>(b.component.get());
@@ -325,6 +332,9 @@ void Animator::write(Binding& b, const AnimatorController::Track& track, const V
         }
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 const auto registration =

@@ -47,7 +47,7 @@ protected:
     void TearDown() override {
         gTrace = nullptr;
         gTraceFixed = false;
-        gNextTag = "r";
+        gNextTag.assign(1, 'r');
     }
     Recorder& add(SceneObject& o, std::string tag) {
         gNextTag = tag;

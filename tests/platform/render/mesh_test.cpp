@@ -19,8 +19,12 @@ TEST_P(BuiltinMesh, SizeAndOutwardWinding) {
     const BuiltinCase& c = GetParam();
     auto mesh = Mesh::createBuiltin(c.name);
     ASSERT_NE(mesh, nullptr);
-    if (c.vertices) EXPECT_EQ(mesh->vertexCount(), c.vertices);
-    if (c.triangles) EXPECT_EQ(mesh->triangles().size(), c.triangles * 3);
+    if (c.vertices) {
+        EXPECT_EQ(mesh->vertexCount(), c.vertices);
+    }
+    if (c.triangles) {
+        EXPECT_EQ(mesh->triangles().size(), c.triangles * 3);
+    }
     EXPECT_TRUE(glm::all(glm::epsilonEqual(mesh->bounds().size(), c.size, 1e-4f)));
     EXPECT_EQ(mesh->normals().size(), mesh->vertexCount());
     EXPECT_EQ(mesh->uv().size(), mesh->vertexCount());

@@ -210,7 +210,9 @@ TEST(CdpMessage, LargeMessagesParseAsAPlainParseDoes) {
         const Json plain = Json::parse(text, nullptr, false);
         const Json fast = parseCdpMessage(text);
         EXPECT_EQ(fast.is_discarded(), plain.is_discarded()) << text.substr(0, 60);
-        if (!plain.is_discarded()) EXPECT_EQ(fast, plain) << text.substr(0, 60);
+        if (!plain.is_discarded()) {
+            EXPECT_EQ(fast, plain) << text.substr(0, 60);
+        }
     }
 }
 
