@@ -99,7 +99,8 @@ void Engine::step(float dt) {
         try {
             services_[i]->frameStep();
         } catch (...) {
-            log_.error("Service " + demangledTypeName(typeid(*services_[i])) +
+            const auto& service = *services_[i];
+            log_.error("Service " + demangledTypeName(typeid(service)) +
                        " failed: " + describe(std::current_exception()));
         }
     }

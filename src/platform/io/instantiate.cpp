@@ -38,7 +38,8 @@ public:
         ctx_.map[&st] = &o.transform();
         for (const auto& c : src.components()) {
             if (c.get() == &st || c->isDestroyed()) continue;
-            const TypeInfo* type = registry::findType(typeid(*c));
+            const Component& component = *c;
+            const TypeInfo* type = registry::findType(typeid(component));
             if (!type || !type->canCreate()) {
                 throw std::logic_error(
                     "cannot copy '" + src.path() + "': its component type " + c->typeName() +

@@ -102,8 +102,6 @@ TEST_P(QueryTable, FirstHit) {
     }
 }
 
-const Vec3 kRight(1, 0, 0);
-
 INSTANTIATE_TEST_SUITE_P(
     Ray, QueryTable,
     ::testing::Values(
