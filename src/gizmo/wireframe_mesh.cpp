@@ -1,47 +1,77 @@
 #include "gizmo/wireframe_mesh.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
 namespace hw::gizmo {
+
+namespace {
+
+// An edge by the bits of its two end positions, the lesser end first, so the same edge of
+// two faces (its corners repeated) gives the same key whichever way round it runs. Bits
+// give every value, NaN included, a place in the order; adding 0 makes -0 the same as 0.
+using EdgeKey = std::array<std::uint32_t, 6>;
+
+EdgeKey edgeKey(const Vec3& a, const Vec3& b) {
+    auto bits = [](const Vec3& p) {
+        return std::array<std::uint32_t, 3>{std::bit_cast<std::uint32_t>(p.x + 0.0f),
+                                            std::bit_cast<std::uint32_t>(p.y + 0.0f),
+                                            std::bit_cast<std::uint32_t>(p.z + 0.0f)};
+    };
+    std::array<std::uint32_t, 3> x = bits(a), y = bits(b);
+    if (y < x) std::swap(x, y);
+    return {x[0], x[1], x[2], y[0], y[1], y[2]};
+}
+
+}  // namespace
 
 void buildWireframeMesh(const render::Mesh& source, float width, const Color& color,
                         render::Mesh& out) {
     const std::vector<Vec3>& v = source.vertices();
     const std::vector<std::int32_t>& tris = source.triangles();
     const std::size_t count = tris.size() / 3;
-    std::vector<Vec3> points, tangents;
+    auto corner = [&](std::size_t t, int i) -> const Vec3& { return v[tris[3 * t + i]]; };
+
+    // Every edge some polyline runs along: A -> B and B -> C of each triangle.
+    std::vector<EdgeKey> drawn;
+    drawn.reserve(2 * count);
+    for (std::size_t t = 0; t < count; ++t) {
+        drawn.push_back(edgeKey(corner(t, 0), corner(t, 1)));
+        drawn.push_back(edgeKey(corner(t, 1), corner(t, 2)));
+    }
+    std::sort(drawn.begin(), drawn.end());
+    drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+    auto isDrawn = [&](const Vec3& a, const Vec3& b) {
+        return std::binary_search(drawn.begin(), drawn.end(), edgeKey(a, b));
+    };
+
+    std::vector<Vec3> points, barycentric;
     std::vector<Vec2> uv;
-    std::vector<std::int32_t> indices;
-    points.reserve(6 * count);
-    tangents.reserve(6 * count);
-    uv.reserve(6 * count);
-    indices.reserve(12 * count);
+    points.reserve(3 * count);
+    barycentric.reserve(3 * count);
+    uv.reserve(3 * count);
     const float half = 0.5f * width;
     for (std::size_t t = 0; t < count; ++t) {
-        const std::array<Vec3, 3> p = {v[tris[3 * t]], v[tris[3 * t + 1]], v[tris[3 * t + 2]]};
-        // Each point's direction runs from its previous to its next point (its own at the ends).
-        const std::array<Vec3, 3> dir = {p[1] - p[0], p[2] - p[0], p[2] - p[1]};
-        const float ab = glm::length(p[1] - p[0]), total = ab + glm::length(p[2] - p[1]);
-        const std::array<float, 3> along = {0, total > 0 ? ab / total : 0.5f, 1};
-        const auto first = static_cast<std::int32_t>(points.size());
+        const Vec3 &a = corner(t, 0), &b = corner(t, 1), &c = corner(t, 2);
+        const int mask =
+            (isDrawn(b, c) ? 1 : 0) | (isDrawn(c, a) ? 2 : 0) | (isDrawn(a, b) ? 4 : 0);
         for (int i = 0; i < 3; ++i) {
-            for (float s : {-half, half}) {
-                points.push_back(p[i]);
-                tangents.push_back(dir[i]);
-                uv.emplace_back(along[i], s);
-            }
-        }
-        for (std::int32_t i = 0; i < 2; ++i) {
-            const std::int32_t a = first + 2 * i;
-            indices.insert(indices.end(), {a, a + 1, a + 2, a + 2, a + 1, a + 3});
+            points.push_back(corner(t, i));
+            Vec3 unit(0);
+            unit[i] = 1;
+            barycentric.push_back(unit);
+            uv.emplace_back(float(mask), half);
         }
     }
+    std::vector<std::int32_t> indices(points.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = std::int32_t(i);
     out.clear();
     const std::size_t n = points.size();
     out.setVertices(std::move(points));
-    out.setNormals(std::move(tangents));
+    out.setNormals(std::move(barycentric));
     out.setUV(std::move(uv));
     out.setColors(std::vector<Color>(n, color));
     out.setTriangles(std::move(indices));

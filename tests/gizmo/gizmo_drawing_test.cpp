@@ -1,10 +1,12 @@
 // How the gizmo draws: handles over the objects they sit in, in their own depth order, and
-// a selected object's wireframe looking as its separate wires would.
+// a selected object's wireframe drawing each of its wires once, where the wire's line is.
 
 #include "gizmo/gizmo_selectable.h"
 #include "gizmo/gizmo_shaders.h"
 #include "platform/render/gl/gl_fixture.h"
 #include "platform/render/line_renderer.h"
+
+#include <vector>
 
 namespace hw::gizmo::test {
 namespace {
@@ -13,7 +15,7 @@ using namespace gl::test;
 
 class GizmoDrawing : public GlSceneTest {
 protected:
-    const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+    const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kYellow{1, 0.9f, 0.1f, 1};
 };
 
 TEST_F(GizmoDrawing, HandlesShowThroughTheObjectTheySitInAndHideEachOtherByDepth) {
@@ -39,41 +41,85 @@ TEST_F(GizmoDrawing, HandlesShowThroughTheObjectTheySitInAndHideEachOtherByDepth
     EXPECT_TRUE(near(probe(*image, {0, 0, 2.8f}), {64, 0, 191, 255}, 3));
 }
 
-TEST_F(GizmoDrawing, TheWireframeLooksLikeItsWires) {
-    SceneObject& o = engine.createObject("Selected");
-    o.transform().setPosition({0.1f, -0.2f, 3});
+TEST_F(GizmoDrawing, TheWireframeDrawsEachWireOnceWhereItsLineWouldBe) {
+    // A grey surface, which a multiply-double wire turns into the wire's own colour.
+    render::MeshRenderer& surface =
+        shape("Selected", "cube", {0.1f, -0.2f, 3}, "Unlit/Color", Color(0.5f, 0.5f, 0.5f, 1));
+    SceneObject& o = surface.gameObject();
     o.transform().setLocalEulerAngles({25, 40, 10});
-    o.transform().setLocalScale({1.5f, 1, 0.8f});
-    o.addComponent<render::MeshFilter>().setMesh(render::Mesh::createBuiltin("sphere"));
+    o.transform().setLocalScale({1.2f, 1, 0.8f});
     auto& selectable = o.addComponent<gizmoSelectable>();
-    selectable.wireframeSize = 0.03f;
-    selectable.highlightColor = Color(1, 0.9f, 0.1f, 1);
+    selectable.wireframeSize = 0.08f;
+    selectable.highlightColor = kYellow;
     selectable.selected = true;
     engine.step(1.0f / 60);
 
     SceneObject& wireframe = o.transform().find("Wireframe")->gameObject();
-    auto drawnWith = [&](bool mesh) {
+    const auto lineRenderers = engine.findObjectsOfType<render::LineRenderer>();
+    auto drawnWith = [&](bool mesh, bool lines) {
         wireframe.setActive(mesh);
-        for (render::LineRenderer* l : engine.findObjectsOfType<render::LineRenderer>())
-            l->setEnabled(!mesh);
+        for (render::LineRenderer* l : lineRenderers) l->setEnabled(lines);
         return frame();
     };
-    // From two places: the ribbons turn to each camera as the separate lines do.
+    // How many painted pixels of `a` have none of `b` within `reach` pixels.
+    auto within = [](const std::vector<bool>& a, const std::vector<bool>& b, int reach) {
+        int alone = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (!a[y * kWidth + x]) continue;
+                bool found = false;
+                for (int dy = -reach; dy <= reach && !found; ++dy) {
+                    for (int dx = -reach; dx <= reach && !found; ++dx) {
+                        const int u = x + dx, v = y + dy;
+                        found = u >= 0 && v >= 0 && u < kWidth && v < kHeight && b[v * kWidth + u];
+                    }
+                }
+                if (!found) ++alone;
+            }
+        }
+        return alone;
+    };
+    // From two places: the lines keep their width on screen as the camera-facing ribbons of
+    // the separate line renderers do. The ribbons are compared without the surface, which
+    // hides the half of each ribbon that stands behind it.
     for (const Vec3& from : {Vec3(0), Vec3(1.5f, 1, 0.5f)}) {
         SCOPED_TRACE("camera at " + math::toString(from));
         camera->transform().setPosition(from);
         camera->transform().lookAt(o.transform().position());
-        const auto lines = drawnWith(false), mesh = drawnWith(true);
-        int drawn = 0, differ = 0;
+        surface.setEnabled(false);
+        const auto lines = drawnWith(false, true), mesh = drawnWith(true, false);
+        std::vector<bool> byLines(kWidth * kHeight), byMesh(kWidth * kHeight);
+        int linePixels = 0, meshPixels = 0;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                const Rgba a = pixelAt(*lines, x, y), b = pixelAt(*mesh, x, y);
-                if (!near(a, bytes(kBackground), 2)) ++drawn;
-                if (!near(a, b, 8)) ++differ;
+                byLines[y * kWidth + x] = !near(pixelAt(*lines, x, y), bytes(kBackground), 8);
+                byMesh[y * kWidth + x] = !near(pixelAt(*mesh, x, y), bytes(kBackground), 8);
+                linePixels += byLines[y * kWidth + x];
+                meshPixels += byMesh[y * kWidth + x];
             }
         }
-        EXPECT_GT(drawn, kWidth * kHeight / 20);
-        EXPECT_LE(differ, drawn / 50);  // edge pixels of a rounding apart at most
+        EXPECT_GT(linePixels, kWidth * kHeight / 50);
+        // Nothing beside the lines (no third edge, no wider line) ...
+        EXPECT_LE(within(byMesh, byLines, 1), meshPixels / 50);
+        // ... and every line (the ribbons' outer halves along the outline aside, which lie
+        // beyond the object's own triangles).
+        EXPECT_LE(within(byLines, byMesh, 3), linePixels / 50);
+        // As wide as the ribbons: about as many pixels (the filtered edges add some, the
+        // outline's outer halves take some; half the width would paint 0.7 of them).
+        EXPECT_GE(meshPixels, linePixels * 17 / 20);
+        EXPECT_LE(meshPixels, linePixels * 5 / 4);
+
+        // On the surface, a line's middle is the wire's colour multiplied in once.
+        surface.setEnabled(true);
+        const auto shown = drawnWith(true, false);
+        int onSurface = 0, fullyCovered = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                onSurface += byMesh[y * kWidth + x];
+                fullyCovered += near(pixelAt(*shown, x, y), bytes(kYellow), 3);
+            }
+        }
+        EXPECT_GE(fullyCovered, onSurface / 4);
     }
 }
 

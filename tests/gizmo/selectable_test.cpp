@@ -4,6 +4,7 @@
 #include "gizmo/gizmo_history.h"
 #include "gizmo/gizmo_shaders.h"
 #include "gizmo/highlight.h"
+#include "gizmo/wireframe_mesh.h"
 #include "gizmo_fixture.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/line_renderer.h"
@@ -112,8 +113,8 @@ TEST_F(Selectable, OneWireframeMeshDrawsTheWiresAndIsRebuiltOnlyForMeshChanges) 
     const auto& drawn = *frameChild->gameObject().getComponent<render::MeshRenderer>();
     EXPECT_EQ(drawn.sharedMaterial()->shader().name(), kWireframeShader);
     const render::Mesh& ribbons = *drawn.drawnMesh();
-    EXPECT_EQ(ribbons.vertexCount(), 12u * 6);  // both sides of A, B and C per triangle
-    EXPECT_EQ(ribbons.triangles().size(), 12u * 4 * 3);
+    EXPECT_EQ(ribbons.vertexCount(), 12u * 3);  // the object's own triangles, corners apart
+    EXPECT_EQ(ribbons.triangles().size(), 12u * 3);
 
     // Moving the object keeps the mesh (it is in the object's space).
     const std::uint64_t built = ribbons.version();
@@ -142,6 +143,32 @@ TEST_F(Selectable, OneWireframeMeshDrawsTheWiresAndIsRebuiltOnlyForMeshChanges) 
     frame();
     EXPECT_EQ(a.transform().position(), Vec3(1, 0, 0));
     EXPECT_EQ(frameChild->localPosition(), Vec3(0));
+}
+
+// A square of two faceted triangles (the diagonal's ends repeated): the first triangle's
+// polyline runs along the bottom and up the right side, the second's along the diagonal and
+// then the top, so the diagonal is drawn by the second alone and the left side by nobody.
+TEST(WireframeMesh, EachTrianglePaintsEveryEdgeAPolylineRunsAlong) {
+    render::Mesh square;
+    square.setVertices(
+        {Vec3(0), Vec3(1, 0, 0), Vec3(1, 1, 0), Vec3(0, 1, 0), Vec3(1, 1, 0), Vec3(-0.0f, 0, 0)});
+    square.setTriangles({0, 1, 2, 5, 4, 3});
+    render::Mesh out;
+    buildWireframeMesh(square, 0.1f, Color(1, 0, 0, 1), out);
+    ASSERT_EQ(out.vertexCount(), 6u);
+    EXPECT_EQ(out.triangles(), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
+    // Bit i: the edge facing corner i. The first triangle paints its half of the diagonal
+    // the second draws; the second's left side (facing its corner 1) is no triangle's
+    // polyline. -0 and 0 are the same corner.
+    const std::array<int, 2> masks = {0b111, 0b101};
+    for (std::size_t v = 0; v < 6; ++v) {
+        SCOPED_TRACE("vertex " + std::to_string(v));
+        EXPECT_EQ(out.uv()[v], Vec2(float(masks[v / 3]), 0.05f));
+        Vec3 unit(0);
+        unit[int(v % 3)] = 1;
+        EXPECT_EQ(out.normals()[v], unit);
+        EXPECT_EQ(out.vertices()[v], square.vertices()[square.triangles()[v]]);
+    }
 }
 
 TEST_F(Selectable, WireCountFollowsTheIndexList) {

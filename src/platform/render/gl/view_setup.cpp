@@ -64,6 +64,8 @@ void setDrawUniforms(const GlProgram& program, const ViewSetup& view, const Mat4
         glUniformMatrix3fv(loc, 1, GL_FALSE, glm::value_ptr(normal));
     }
     vec3("u_CameraPosition", view.cameraPosition);
+    if (int loc = program.uniform("u_ViewportSize"); loc >= 0)
+        glUniform2f(loc, float(view.viewport[2]), float(view.viewport[3]));
     vec3("u_LightDirection", view.light.direction);
     vec3("u_LightColor", Vec3(view.light.color.r, view.light.color.g, view.light.color.b));
     vec3("u_AmbientColor", Vec3(view.light.ambient.r, view.light.ambient.g, view.light.ambient.b));

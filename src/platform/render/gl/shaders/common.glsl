@@ -7,6 +7,7 @@ uniform mat4 u_View;
 uniform mat4 u_Projection;
 uniform mat3 u_NormalMatrix;  // object normals to world normals
 uniform vec3 u_CameraPosition;
+uniform vec2 u_ViewportSize;  // the pixels of the view drawn into (one eye's in stereo)
 
 // One directional light and an ambient term (gamma-space colours, as every colour here).
 uniform vec3 u_LightDirection;  // the direction the light travels, world space, unit length
