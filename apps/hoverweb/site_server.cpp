@@ -2,6 +2,7 @@
 
 #include "platform/engine/utf8.h"
 #include "platform/web/html_text.h"
+#include "platform/web/percent_encoding.h"
 
 #include <httplib.h>
 
@@ -106,19 +107,7 @@ std::string titleOf(const std::string& html, const std::string& fallback) {
 // The URL path of a file of the site: every byte but unreserved ones and the "/" between
 // folders percent-encoded, so a name with a space, "#", "?" or "%" still names that file.
 std::string urlPath(const std::string& relative) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out = "/";
-    for (const char c : relative) {
-        const auto b = static_cast<unsigned char>(c);
-        if (std::isalnum(b) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[b >> 4];
-            out += kHex[b & 15];
-        }
-    }
-    return out;
+    return "/" + web::percentEncode(relative, "/");
 }
 
 }  // namespace

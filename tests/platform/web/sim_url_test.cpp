@@ -1,4 +1,5 @@
-// The sim web's URL normal form.
+// The sim web's URL normal form, and the percent-encoding of URL text.
+#include "platform/web/percent_encoding.h"
 #include "platform/web/sim/url.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,10 @@ TEST(SimUrl, DisplayEscapesEverythingUnprintableAndCutsLongTexts) {
     EXPECT_EQ(escapeForDisplay(std::string(5000, 'x'), 10), "xxxxxxxx...");
 }
 
-TEST(SimUrl, QueryValuesKeepOnlyUnreservedCharacters) {
-    EXPECT_EQ(encodeQueryValue("C# & C++ \xC3\xA9~"), "C%23%20%26%20C%2B%2B%20%C3%A9~");
+TEST(PercentEncoding, KeepsOnlyUnreservedCharactersAndTheOnesAsked) {
+    EXPECT_EQ(percentEncode("C# & C++ \xC3\xA9~"), "C%23%20%26%20C%2B%2B%20%C3%A9~");
+    EXPECT_EQ(percentEncode("a b/c%d.html", "/"), "a%20b/c%25d.html");
+    EXPECT_EQ(percentEncode(std::string("x\0y", 3), "/"), "x%00y");
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "platform/web/chromium/refused_page.h"
 
 #include "platform/web/html_text.h"
-
-#include <cstdint>
+#include "platform/web/percent_encoding.h"
 
 namespace hw::web::chromium {
 
@@ -18,27 +17,6 @@ std::string escapeShown(std::string_view text) {
         if (static_cast<unsigned char>(c) < 0x20) c = ' ';
     }
     return escapeHtml(shown);
-}
-
-// Every byte but the unreserved ones percent-encoded, as a data: URL's content must be.
-std::string percentEncode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (const char c : text) {
-        const auto b = static_cast<std::uint8_t>(c);
-        const bool unreserved = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') ||
-                                (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' ||
-                                b == '~';
-        if (unreserved) {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
-        }
-    }
-    return out;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/engine/key_string.h"
 #include "platform/text/text_system.h"
+#include "platform/web/percent_encoding.h"
 #include "platform/web/sim/keyboard_layout.h"
 #include "platform/web/sim/painter.h"
 #include "platform/web/sim/url.h"
@@ -55,7 +56,7 @@ void SimPage::answerDialog(bool accept, const std::string& promptText) {
             if (accept) loadUrl(answered.target);
             return;
         case DialogKind::Prompt:
-            if (accept) loadUrl(answered.target + encodeQueryValue(promptText));
+            if (accept) loadUrl(answered.target + percentEncode(promptText));
             return;
         case DialogKind::BeforeUnload:
             // Leaving was agreed to: the held navigation goes without asking again.

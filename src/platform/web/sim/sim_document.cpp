@@ -1,6 +1,7 @@
 #include "platform/web/sim/sim_document.h"
 
 #include "platform/engine/key_string.h"
+#include "platform/web/percent_encoding.h"
 #include "platform/web/sim/url.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ std::optional<std::string> SimDocument::key(const std::string& key) {
     std::size_t& caret = carets[f];
     if (key == "Enter") {
         const std::string& submit = pageContent->fields[f].submit;
-        if (!submit.empty()) return submit + encodeQueryValue(text);
+        if (!submit.empty()) return submit + percentEncode(text);
     } else if (key == "Backspace") {
         const std::size_t from = previousCharacter(text, caret);
         text.erase(from, caret - from);

@@ -25,8 +25,4 @@ std::optional<std::string> normalizeUrl(std::string_view url);
 // ends in "...".
 std::string escapeForDisplay(std::string_view text, std::size_t maxBytes = 2048);
 
-// Percent-encodes everything but unreserved characters (A-Z a-z 0-9 - . _ ~) as UTF-8 bytes,
-// for the value of a query parameter.
-std::string encodeQueryValue(std::string_view text);
-
 }  // namespace hw::web::sim
