@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -53,7 +54,8 @@ void buildWireframeMesh(const render::Mesh& source, float width, const Color& co
     points.reserve(3 * count);
     barycentric.reserve(3 * count);
     uv.reserve(3 * count);
-    const float half = 0.5f * width;
+    // A width that is not a positive number draws no lines (the shader paints nothing at 0).
+    const float half = width > 0 && std::isfinite(width) ? 0.5f * width : 0.0f;
     for (std::size_t t = 0; t < count; ++t) {
         const Vec3 &a = corner(t, 0), &b = corner(t, 1), &c = corner(t, 2);
         const int mask =

@@ -18,9 +18,9 @@ namespace hw::gizmo {
 // Replaces the geometry of `out` by three vertices and one triangle per source triangle:
 // the corner's position; in the normal its barycentric unit vector (corner i has 1 in
 // component i); in uv.x the mask of the triangle's drawn edges (bit i: the edge facing
-// corner i) and in uv.y half of `width`; `color` in the colours. A source without triangles
-// leaves `out` empty. `out` keeps its name and identity, so the GPU copy is refreshed in
-// place.
+// corner i); in uv.y half of `width`, or 0 for a width that is not a positive number;
+// `color` in the colours. A source without triangles leaves `out` empty. `out` keeps its
+// name and identity, so the GPU copy is refreshed in place.
 void buildWireframeMesh(const render::Mesh& source, float width, const Color& color,
                         render::Mesh& out);
 

@@ -9,6 +9,8 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/line_renderer.h"
 
+#include <limits>
+
 namespace hw::gizmo::test {
 namespace {
 
@@ -168,6 +170,12 @@ TEST(WireframeMesh, EachTrianglePaintsEveryEdgeAPolylineRunsAlong) {
         unit[int(v % 3)] = 1;
         EXPECT_EQ(out.normals()[v], unit);
         EXPECT_EQ(out.vertices()[v], square.vertices()[square.triangles()[v]]);
+    }
+    // A width that is not a positive number draws nothing.
+    for (float width :
+         {-0.1f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        buildWireframeMesh(square, width, Color(1, 0, 0, 1), out);
+        EXPECT_EQ(out.uv()[0].y, 0.0f) << width;
     }
 }
 
