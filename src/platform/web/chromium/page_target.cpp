@@ -505,13 +505,22 @@ void PageTarget::startScreencastLocked() {
                {{"format", "jpeg"}, {"quality", kJpegQuality}, {"everyNthFrame", 1}});
 }
 
+Vec2 PageTarget::cssPointLocked(Vec2 pixel) const {
+    return pixel / static_cast<float>(pageScale_);
+}
+
+void PageTarget::takePageScaleLocked(double scale) {
+    if (std::isfinite(scale) && scale > 0) pageScale_ = scale;
+}
+
 void PageTarget::click(Vec2 pixel) {
     if (!reviveIfGone(nullptr)) return;
     std::lock_guard lock(mutex_);
     if (state_ != State::Ready || dialogOpen_) return;
-    sendLocked("Input.dispatchMouseEvent", mouseEvent("mouseMoved", pixel, "none", 0));
-    sendLocked("Input.dispatchMouseEvent", mouseEvent("mousePressed", pixel, "left", 1));
-    sendLocked("Input.dispatchMouseEvent", mouseEvent("mouseReleased", pixel, "left", 0));
+    const Vec2 at = cssPointLocked(pixel);
+    sendLocked("Input.dispatchMouseEvent", mouseEvent("mouseMoved", at, "none", 0));
+    sendLocked("Input.dispatchMouseEvent", mouseEvent("mousePressed", at, "left", 1));
+    sendLocked("Input.dispatchMouseEvent", mouseEvent("mouseReleased", at, "left", 0));
     requestFreshFrameLocked();
 }
 
@@ -519,7 +528,7 @@ void PageTarget::scroll(Vec2 delta, Vec2 pixel) {
     if (!reviveIfGone(nullptr)) return;
     std::lock_guard lock(mutex_);
     if (state_ != State::Ready || dialogOpen_) return;
-    Json wheel = mouseEvent("mouseWheel", pixel, "none", 0);
+    Json wheel = mouseEvent("mouseWheel", cssPointLocked(pixel), "none", 0);
     wheel["deltaX"] = delta.x;
     wheel["deltaY"] = delta.y;
     sendLocked("Input.dispatchMouseEvent", std::move(wheel));
@@ -545,7 +554,7 @@ void PageTarget::touch(TouchType type, Vec2 pixel, double seconds) {
     const double now =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     if (type == TouchType::Start) touchClockOffset_ = now - seconds;
-    Json event = touchEvent(type, pixel);
+    Json event = touchEvent(type, cssPointLocked(pixel));
     event["timestamp"] = std::min(seconds + touchClockOffset_, now);
     sendLocked("Input.dispatchTouchEvent", std::move(event));
     requestFreshFrameLocked();
@@ -666,6 +675,15 @@ void PageTarget::freshFrameDue(std::uint64_t epoch) {
     if (sizeInFlight_ || screenshotInFlight_) return armFreshFrameLocked(timeouts_.freshFrame);
     const std::uint64_t shot = framesReceived_;
     std::weak_ptr<PageTarget> weak = weak_from_this();
+    // A screenshot carries no page scale as a screencast frame does.
+    sendLocked("Page.getLayoutMetrics", {}, [weak, epoch](CdpReply reply) {
+        auto page = weak.lock();
+        if (!page || !reply.ok()) return;
+        const auto viewport = reply.result.find("cssVisualViewport");
+        if (viewport == reply.result.end() || !viewport->is_object()) return;
+        std::lock_guard lock(page->mutex_);
+        if (page->epoch_ == epoch) page->takePageScaleLocked(viewport->value("scale", 0.0));
+    });
     screenshotInFlight_ =
         sendLocked("Page.captureScreenshot",
                    {{"format", "jpeg"}, {"quality", kJpegQuality}, {"optimizeForSpeed", true}},
@@ -833,6 +851,10 @@ void PageTarget::onEvent(CdpEvent& event) {
         if (host) {
             host->send("Page.screencastFrameAck", {{"sessionId", p.value("sessionId", 0)}},
                        event.sessionId, {});
+        }
+        if (auto meta = p.find("metadata"); meta != p.end() && meta->is_object()) {
+            std::lock_guard lock(mutex_);
+            takePageScaleLocked(meta->value("pageScaleFactor", 0.0));
         }
         auto data = p.find("data");
         if (data != p.end() && data->is_string()) {

@@ -126,6 +126,10 @@ private:
     void navigateLocked(const std::string& url);
     void applySizeLocked();
     void startScreencastLocked();
+    // A point in the page's device pixels as the visual viewport's CSS pixels input takes.
+    Vec2 cssPointLocked(Vec2 pixel) const;
+    // Keeps a page scale the browser reported, when it is a usable one.
+    void takePageScaleLocked(double scale);
     // Makes sure a frame newer than now is shown soon: when the screencast sends none within
     // the fresh-frame timeout, a screenshot is taken.
     void requestFreshFrameLocked();
@@ -187,6 +191,10 @@ private:
     // Added to a touch's time to give the browser's clock (seconds since the epoch); set at
     // the start of each touch sequence.
     double touchClockOffset_ = 0;
+    // Device pixels per CSS pixel of the page's visual viewport, from the latest frame: a page
+    // without a viewport tag is laid out 980 CSS pixels wide and shown zoomed out to fit, and
+    // input is given in the visual viewport's CSS pixels.
+    double pageScale_ = 1;
     std::function<void()> leaving_;  // the navigation waiting for the script to settle
     std::chrono::steady_clock::time_point leavingSince_;
     bool leaveNow_ = false;  // leaving_ runs: it goes without waiting again

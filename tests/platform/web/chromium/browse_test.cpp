@@ -132,6 +132,18 @@ TEST_F(Browse, DraggingUpTheSurfaceScrollsThePageDownWithThePointer) {
     chromium->waitForUrl(v, url("/scroll#y%3D215"));
 }
 
+TEST_F(Browse, ClicksAndTapsLandWhereTheyAreShownOnAZoomedOutPage) {
+    WebView& v = view();
+    v.resize(0.3f, 0.2f);  // 390 x 260 pixels show a layout 980 wide
+    chromium->load(v, url("/where"));
+    EXPECT_TRUE(chromium->waitFor([&] { return v.texture().width() == 390; }));
+    v.clickAt({0.25f, 0.5f});
+    chromium->waitForUrl(v, url("/where#25-50"));
+    v.touchAt(TouchType::Start, {0.75f, 0.2f});
+    v.touchAt(TouchType::End, {0.75f, 0.2f});
+    chromium->waitForUrl(v, url("/where#75-20"));
+}
+
 TEST_F(Browse, ResizeAndResolutionChangeThePageSize) {
     WebView& v = view();
     chromium->load(v, url("/size"));
