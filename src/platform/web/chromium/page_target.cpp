@@ -529,6 +529,7 @@ void PageTarget::scroll(Vec2 delta, Vec2 pixel) {
     std::lock_guard lock(mutex_);
     if (state_ != State::Ready || dialogOpen_) return;
     Json wheel = mouseEvent("mouseWheel", cssPointLocked(pixel), "none", 0);
+    // Wheel deltas are taken in the page's device pixels already.
     wheel["deltaX"] = delta.x;
     wheel["deltaY"] = delta.y;
     sendLocked("Input.dispatchMouseEvent", std::move(wheel));

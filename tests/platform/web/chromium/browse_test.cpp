@@ -132,7 +132,7 @@ TEST_F(Browse, DraggingUpTheSurfaceScrollsThePageDownWithThePointer) {
     chromium->waitForUrl(v, url("/scroll#y%3D215"));
 }
 
-TEST_F(Browse, ClicksAndTapsLandWhereTheyAreShownOnAZoomedOutPage) {
+TEST_F(Browse, InputLandsWhereItIsShownOnAZoomedOutPage) {
     WebView& v = view();
     v.resize(0.3f, 0.2f);  // 390 x 260 pixels show a layout 980 wide
     chromium->load(v, url("/where"));
@@ -142,6 +142,10 @@ TEST_F(Browse, ClicksAndTapsLandWhereTheyAreShownOnAZoomedOutPage) {
     v.touchAt(TouchType::Start, {0.75f, 0.2f});
     v.touchAt(TouchType::End, {0.75f, 0.2f});
     chromium->waitForUrl(v, url("/where#75-20"));
+    // A drag moves the content with the pointer: a quarter of 260 pixels is 163 of the
+    // layout's.
+    v.dragBy({0, -0.25f}, {0.5f, 0.5f});
+    chromium->waitForUrl(v, url("/where#y163"));
 }
 
 TEST_F(Browse, ResizeAndResolutionChangeThePageSize) {
