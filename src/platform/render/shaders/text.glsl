@@ -1,6 +1,8 @@
 // "UI/Text": glyphs from a signed-distance atlas page (red channel: 0.5 on the outline, more
-// inside) in the text's colour. The edge is smoothed over one screen pixel, so text stays
-// sharp at any size and distance.
+// inside) in the text's colour. The glyph's cover of each pixel is the mean of four samples
+// at the corners of a square half a pixel wide, each smoothed over half a pixel, so text
+// stays sharp when large and a stroke thinner than a pixel (small or distant text) shows
+// grey wherever it falls rather than vanishing between pixel centres.
 
 uniform sampler2D _MainTex;  // a distance page of the glyph atlas
 uniform vec4 _Color;
@@ -10,10 +12,16 @@ void main() { emitTextured(_Color); }
 #endif
 
 #ifdef FRAGMENT
+float cover(vec2 uv, float width) {
+    return clamp((texture(_MainTex, uv).r - 0.5) / width + 0.5, 0.0, 1.0);
+}
+
 void main() {
-    float distance = texture(_MainTex, v_UV).r;
-    float width = max(fwidth(distance), 1e-4);
-    float coverage = clamp((distance - 0.5) / width + 0.5, 0.0, 1.0);
+    vec2 dx = dFdx(v_UV) * 0.25, dy = dFdy(v_UV) * 0.25;
+    // Half the distance's change over one pixel.
+    float width = max(fwidth(texture(_MainTex, v_UV).r) * 0.5, 1e-4);
+    float coverage = 0.25 * (cover(v_UV - dx - dy, width) + cover(v_UV + dx - dy, width) +
+                             cover(v_UV - dx + dy, width) + cover(v_UV + dx + dy, width));
     o_Color = vec4(v_Color.rgb, v_Color.a * coverage);
 }
 #endif

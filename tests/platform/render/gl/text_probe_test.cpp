@@ -1,6 +1,7 @@
 // Pixel probes of texts in other scripts, drawn by the GL renderer on the machine's fonts: a
 // CJK ideograph, a joined Arabic word right to left, a combining accent over its letter and a
-// colour emoji, each as such rather than as a box, loose letters or a monochrome shape.
+// colour emoji, each as such rather than as a box, loose letters or a monochrome shape; and
+// small text as its supersampled image.
 
 #include "gl_fixture.h"
 
@@ -153,6 +154,41 @@ TEST_F(TextProbeTest, AColourEmojiDrawsInItsColoursWhateverTheTextColour) {
     }
     EXPECT_GT(yellow, 500);  // the face, not a white shape in the text's colour
     EXPECT_LT(white, yellow / 4);
+}
+
+// Small or distant text has strokes thinner than a pixel: drawn small it looks as the same
+// text drawn four times larger and averaged down to its size (each channel within a few
+// levels on average over the inked pixels), not as strokes that come and go.
+TEST_F(TextProbeTest, SmallTextLooksAsItsSupersampledImage) {
+    const std::string words = "Follow New Resize http://127.0.0.1/";
+    text->fontSize = 24;
+    text->alignment = ui::TextAnchor::MiddleCenter;
+    text->transform().setLocalScale(Vec3(0.42f));
+    const auto small = draw(words);
+    constexpr int kScale = 4;
+    engine.screen().setSize(kW * kScale, kH * kScale);
+    text->transform().parent()->gameObject().getComponent<ui::Canvas>()->layoutOverlay(
+        engine.screen());
+    text->transform().setLocalScale(Vec3(0.42f * kScale));
+    const auto large = renderer->renderCamera(*camera, kW * kScale, kH * kScale);
+    double error = 0;
+    int inked = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            int sum = 0;
+            for (int dy = 0; dy < kScale; ++dy)
+                for (int dx = 0; dx < kScale; ++dx)
+                    sum += pixelAt(*large, x * kScale + dx, y * kScale + dy)[0];
+            const double reference = double(sum) / (kScale * kScale);
+            const int shown = pixelAt(*small, x, y)[0];
+            if (reference < 8 && shown < 8) continue;
+            error += std::abs(shown - reference);
+            ++inked;
+        }
+    }
+    ASSERT_GT(inked, 300);
+    // Sampled once per pixel the strokes came and went: 21 levels off on average.
+    EXPECT_LT(error / inked, 12.0);
 }
 
 }  // namespace
