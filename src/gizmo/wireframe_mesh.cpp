@@ -36,17 +36,26 @@ void buildWireframeMesh(const render::Mesh& source, float width, const Color& co
     const std::size_t count = tris.size() / 3;
     auto corner = [&](std::size_t t, int i) -> const Vec3& { return v[tris[3 * t + i]]; };
 
-    // Every edge some polyline runs along: A -> B and B -> C of each triangle.
-    std::vector<EdgeKey> drawn;
+    // Every edge some polyline runs along (A -> B and B -> C of each triangle), and every
+    // edge of every triangle, to find those no second triangle shares.
+    std::vector<EdgeKey> drawn, all;
     drawn.reserve(2 * count);
+    all.reserve(3 * count);
     for (std::size_t t = 0; t < count; ++t) {
         drawn.push_back(edgeKey(corner(t, 0), corner(t, 1)));
         drawn.push_back(edgeKey(corner(t, 1), corner(t, 2)));
+        all.insert(all.end(),
+                   {drawn[drawn.size() - 2], drawn.back(), edgeKey(corner(t, 2), corner(t, 0))});
     }
     std::sort(drawn.begin(), drawn.end());
     drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+    std::sort(all.begin(), all.end());
     auto isDrawn = [&](const Vec3& a, const Vec3& b) {
         return std::binary_search(drawn.begin(), drawn.end(), edgeKey(a, b));
+    };
+    auto isBorder = [&](const Vec3& a, const Vec3& b) {
+        const auto [first, last] = std::equal_range(all.begin(), all.end(), edgeKey(a, b));
+        return last - first == 1;
     };
 
     std::vector<Vec3> points, barycentric;
@@ -58,8 +67,9 @@ void buildWireframeMesh(const render::Mesh& source, float width, const Color& co
     const float half = width > 0 && std::isfinite(width) ? 0.5f * width : 0.0f;
     for (std::size_t t = 0; t < count; ++t) {
         const Vec3 &a = corner(t, 0), &b = corner(t, 1), &c = corner(t, 2);
-        const int mask =
-            (isDrawn(b, c) ? 1 : 0) | (isDrawn(c, a) ? 2 : 0) | (isDrawn(a, b) ? 4 : 0);
+        const int mask = (isDrawn(b, c) ? 1 : 0) | (isDrawn(c, a) ? 2 : 0) |
+                         (isDrawn(a, b) ? 4 : 0) | (isBorder(b, c) ? 8 : 0) |
+                         (isBorder(c, a) ? 16 : 0) | (isBorder(a, b) ? 32 : 0);
         for (int i = 0; i < 3; ++i) {
             points.push_back(corner(t, i));
             Vec3 unit(0);

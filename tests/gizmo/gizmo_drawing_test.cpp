@@ -6,6 +6,7 @@
 #include "platform/render/gl/gl_fixture.h"
 #include "platform/render/line_renderer.h"
 
+#include <ostream>
 #include <vector>
 
 namespace hw::gizmo::test {
@@ -41,10 +42,27 @@ TEST_F(GizmoDrawing, HandlesShowThroughTheObjectTheySitInAndHideEachOtherByDepth
     EXPECT_TRUE(near(probe(*image, {0, 0, 2.8f}), {64, 0, 191, 255}, 3));
 }
 
-TEST_F(GizmoDrawing, TheWireframeDrawsEachWireOnceWhereItsLineWouldBe) {
+// A closed mesh, and a flat one whose border lines have no second triangle beyond them: they
+// lie wholly inside it, as wide as the others, up to a ribbon's half width further in than
+// the ribbons (`reach`). The painted pixels against the ribbons' (`least` to `most`): the
+// filtered edges add some, the outline's outer halves take some; half the width would paint
+// 0.7 of them on the cube, borders half as wide 0.95 on the flat one.
+struct WireframeCase {
+    const char* mesh;
+    int reach;
+    float least, most;
+};
+std::ostream& operator<<(std::ostream& out, const WireframeCase& c) {
+    return out << c.mesh;
+}
+
+class WireframeDrawing : public GizmoDrawing,
+                         public ::testing::WithParamInterface<WireframeCase> {};
+
+TEST_P(WireframeDrawing, DrawsEachWireOnceWhereItsLineWouldBe) {
     // A grey surface, which a multiply-double wire turns into the wire's own colour.
-    render::MeshRenderer& surface =
-        shape("Selected", "cube", {0.1f, -0.2f, 3}, "Unlit/Color", Color(0.5f, 0.5f, 0.5f, 1));
+    render::MeshRenderer& surface = shape("Selected", GetParam().mesh, {0.1f, -0.2f, 3},
+                                          "Unlit/Color", Color(0.5f, 0.5f, 0.5f, 1));
     SceneObject& o = surface.gameObject();
     o.transform().setLocalEulerAngles({25, 40, 10});
     o.transform().setLocalScale({1.2f, 1, 0.8f});
@@ -100,14 +118,13 @@ TEST_F(GizmoDrawing, TheWireframeDrawsEachWireOnceWhereItsLineWouldBe) {
         }
         EXPECT_GT(linePixels, kWidth * kHeight / 50);
         // Nothing beside the lines (no third edge, no wider line) ...
-        EXPECT_LE(within(byMesh, byLines, 1), meshPixels / 50);
+        EXPECT_LE(within(byMesh, byLines, GetParam().reach), meshPixels / 50);
         // ... and every line (the ribbons' outer halves along the outline aside, which lie
         // beyond the object's own triangles).
         EXPECT_LE(within(byLines, byMesh, 3), linePixels / 50);
-        // As wide as the ribbons: about as many pixels (the filtered edges add some, the
-        // outline's outer halves take some; half the width would paint 0.7 of them).
-        EXPECT_GE(meshPixels, linePixels * 17 / 20);
-        EXPECT_LE(meshPixels, linePixels * 5 / 4);
+        // As wide as the ribbons.
+        EXPECT_GE(meshPixels, linePixels * GetParam().least);
+        EXPECT_LE(meshPixels, linePixels * GetParam().most);
 
         // On the surface, a line's middle is the wire's colour multiplied in once.
         surface.setEnabled(true);
@@ -122,6 +139,11 @@ TEST_F(GizmoDrawing, TheWireframeDrawsEachWireOnceWhereItsLineWouldBe) {
         EXPECT_GE(fullyCovered, onSurface / 4);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Meshes, WireframeDrawing,
+                         ::testing::Values(WireframeCase{"cube", 1, 0.85f, 1.25f},
+                                           WireframeCase{"quad", 3, 1.15f, 1.5f}),
+                         [](const auto& info) { return std::string(info.param.mesh); });
 
 }  // namespace
 }  // namespace hw::gizmo::test

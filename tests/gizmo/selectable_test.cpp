@@ -159,10 +159,11 @@ TEST(WireframeMesh, EachTrianglePaintsEveryEdgeAPolylineRunsAlong) {
     buildWireframeMesh(square, 0.1f, Color(1, 0, 0, 1), out);
     ASSERT_EQ(out.vertexCount(), 6u);
     EXPECT_EQ(out.triangles(), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
-    // Bit i: the edge facing corner i. The first triangle paints its half of the diagonal
-    // the second draws; the second's left side (facing its corner 1) is no triangle's
-    // polyline. -0 and 0 are the same corner.
-    const std::array<int, 2> masks = {0b111, 0b101};
+    // Bit i: the edge facing corner i is drawn; the first triangle paints its half of the
+    // diagonal the second draws; the second's left side (facing its corner 1) is no
+    // triangle's polyline. Bit i + 3: the square's sides have no second triangle, the
+    // diagonal has. -0 and 0 are the same corner.
+    const std::array<int, 2> masks = {0b101'111, 0b011'101};
     for (std::size_t v = 0; v < 6; ++v) {
         SCOPED_TRACE("vertex " + std::to_string(v));
         EXPECT_EQ(out.uv()[v], Vec2(float(masks[v / 3]), 0.05f));

@@ -1,10 +1,12 @@
 // "hoverweb/Gizmo Wire": the wireframe of a selected object, all its wires in one mesh in the
 // object's own space (gizmo/wireframe_mesh.h): the object's triangles, each corner with its
-// barycentric unit vector in a_Normal, the triangle's drawn edges as a bit mask in a_UV.x
-// (bit i: the edge facing corner i) and half the line width in metres in a_UV.y. Each pixel
-// of a triangle is painted with the part of the nearest drawn line that covers it: a line
-// facing the camera, as wide on screen as a ribbon of that width at the pixel's depth, whose
-// half beyond the edge the neighbouring triangle paints. Edges are filtered over a pixel.
+// barycentric unit vector in a_Normal, the triangle's edges as a bit mask in a_UV.x (bit i:
+// the edge facing corner i is drawn; bit i + 3: it is on the mesh's border) and half the line
+// width in metres in a_UV.y. Each pixel of a triangle is painted with the part of the nearest
+// drawn line that covers it: a line facing the camera, as wide on screen as a ribbon of that
+// width at the pixel's depth, whose half beyond the edge the neighbouring triangle paints (on
+// the border, with no neighbour, the whole width lies inside). Edges are filtered over a
+// pixel.
 // Colours blend as "Particles/Multiply (Double)" does: 2 x source x destination, the vertex
 // colour faded towards mid grey (which leaves the destination as it is) by its alpha and by
 // the line's cover of the pixel.
@@ -45,7 +47,8 @@ void main() {
         if ((v_Edges & (1 << i)) == 0) continue;
         // The overlap of the pixel's span across the line with the line's span.
         float d = distance[i];
-        cover = max(cover, clamp(min(d + 0.5, halfWidth) - max(d - 0.5, -halfWidth), 0.0, 1.0));
+        float h = (v_Edges & (8 << i)) != 0 ? 2.0 * halfWidth : halfWidth;
+        cover = max(cover, clamp(min(d + 0.5, h) - max(d - 0.5, -h), 0.0, 1.0));
     }
     if (cover <= 0.0) discard;
     o_Color = mix(vec4(0.5), vec4(v_Color.rgb, 1.0), v_Color.a * cover);
