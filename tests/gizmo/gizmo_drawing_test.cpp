@@ -145,5 +145,29 @@ INSTANTIATE_TEST_SUITE_P(Meshes, WireframeDrawing,
                                            WireframeCase{"quad", 3, 1.15f, 1.5f}),
                          [](const auto& info) { return std::string(info.param.mesh); });
 
+// Wires wider than the triangles they outline would paint a dense mesh over in one colour;
+// each line keeps to the outer part of its triangle, so the triangles still show.
+TEST_F(GizmoDrawing, WiresWiderThanTheirTrianglesLeaveTheTrianglesShowing) {
+    render::MeshRenderer& surface =
+        shape("Selected", "sphere", {0, 0, 2}, "Unlit/Color", Color(0.5f, 0.5f, 0.5f, 1));
+    auto& selectable = surface.gameObject().addComponent<gizmoSelectable>();
+    selectable.wireframeSize = 0.5f;
+    selectable.highlightColor = kYellow;
+    selectable.selected = true;
+    engine.step(1.0f / 60);
+    const auto image = frame();
+    int onSphere = 0, bare = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgba p = pixelAt(*image, x, y);
+            if (near(p, bytes(kBackground), 8)) continue;
+            ++onSphere;
+            bare += near(p, {128, 128, 128, 255}, 3);
+        }
+    }
+    ASSERT_GT(onSphere, kWidth * kHeight / 8);
+    EXPECT_GT(bare, onSphere / 20) << bare << " of " << onSphere;  // none without the limit
+}
+
 }  // namespace
 }  // namespace hw::gizmo::test

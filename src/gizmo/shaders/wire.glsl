@@ -5,8 +5,8 @@
 // width in metres in a_UV.y. Each pixel of a triangle is painted with the part of the nearest
 // drawn line that covers it: a line facing the camera, as wide on screen as a ribbon of that
 // width at the pixel's depth, whose half beyond the edge the neighbouring triangle paints (on
-// the border, with no neighbour, the whole width lies inside). Edges are filtered over a
-// pixel.
+// the border, with no neighbour, the whole width lies inside), and taking at most the outer
+// part of the triangle. Edges are filtered over a pixel.
 // Colours blend as "Particles/Multiply (Double)" does: 2 x source x destination, the vertex
 // colour faded towards mid grey (which leaves the destination as it is) by its alpha and by
 // the line's cover of the pixel.
@@ -31,6 +31,9 @@ void main() {
 #endif
 
 #ifdef FRAGMENT
+// The share of a triangle's height, from an edge, that the edge's line may take.
+const float kMostOfTheTriangle = 0.15;
+
 in vec3 v_Barycentric;
 flat in int v_Edges;
 flat in float v_HalfWidth;
@@ -48,6 +51,9 @@ void main() {
         // The overlap of the pixel's span across the line with the line's span.
         float d = distance[i];
         float h = (v_Edges & (8 << i)) != 0 ? 2.0 * halfWidth : halfWidth;
+        // A line takes at most the outer part of its triangle, so a mesh whose triangles are
+        // small beside the wire's width still shows them rather than a solid colour.
+        h = min(h, kMostOfTheTriangle / max(slope[i], 1e-12));
         cover = max(cover, clamp(min(d + 0.5, h) - max(d - 0.5, -h), 0.0, 1.0));
     }
     if (cover <= 0.0) discard;
