@@ -15,8 +15,9 @@
 //
 // Ownership: the GPU cache owns the uploader and its jobs; a job is shared with the worker
 // until the worker is done with it. Destroying the uploader drops the queued jobs, waits for
-// the one being uploaded and joins the thread; it and the jobs' fences go on the renderer's
-// thread, with its context current. Jobs are created and read on that thread only.
+// the one being uploaded and joins the thread, on the renderer's thread with its context
+// current. Jobs are created and read on that thread only; a job's fences are deleted by
+// whichever thread lets go of it last (sync objects belong to both contexts).
 
 #include "platform/render/gl/gl_context.h"
 #include "platform/render/gl/texture_image_upload.h"
