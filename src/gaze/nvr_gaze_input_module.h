@@ -55,6 +55,8 @@ public:
     void deactivateModule() override;
     // True while the record exists and its enter target is set; the id is ignored.
     bool isPointerOverGameObject(int pointerId) const override;
+    // The centre of the view.
+    std::optional<Vec2> viewPointer() const override { return centerOfScreen_; }
 
     void SetCenterOfScreen();
     static Vec2 NormalizedCartesianToSpherical(Vec3 cartCoords);

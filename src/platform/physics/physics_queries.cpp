@@ -287,9 +287,9 @@ std::vector<RaycastHit> PhysicsWorld::sweepHits(const btConvexShape& shape, cons
 }
 
 std::vector<PhysicsWorld::Contact> PhysicsWorld::contacts(const btConvexShape& shape,
-                                                         const Vec3& center,
-                                                         const Quat& orientation, float reach,
-                                                         const btCollisionObject* ignore) {
+                                                          const Vec3& center,
+                                                          const Quat& orientation, float reach,
+                                                          const btCollisionObject* ignore) {
     syncTransforms();
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
