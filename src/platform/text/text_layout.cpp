@@ -32,9 +32,9 @@ Decoded decode(std::string_view s) {
 
 // The script of every code point, with Common and Inherited ones (spaces, digits, marks)
 // taking the script of the text before them, or after them at the start.
-std::vector<hb_script_t> scripts(std::u32string_view chars) {
+std::vector<std::uint32_t> scripts(std::u32string_view chars) {
     hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
-    std::vector<hb_script_t> out(chars.size(), HB_SCRIPT_COMMON);
+    std::vector<std::uint32_t> out(chars.size(), HB_SCRIPT_COMMON);
     hb_script_t last = HB_SCRIPT_INVALID;
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const hb_script_t s = hb_unicode_script(unicode, chars[i]);
@@ -44,7 +44,7 @@ std::vector<hb_script_t> scripts(std::u32string_view chars) {
             if (last == HB_SCRIPT_INVALID) std::fill(out.begin(), out.begin() + i, s);
             last = s;
         }
-        out[i] = last == HB_SCRIPT_INVALID ? HB_SCRIPT_COMMON : last;
+        out[i] = last == HB_SCRIPT_INVALID ? std::uint32_t(HB_SCRIPT_COMMON) : std::uint32_t(last);
     }
     return out;
 }
@@ -56,8 +56,65 @@ struct Extent {
 
 }  // namespace
 
+std::vector<FontId> Typesetter::chooseFonts(std::u32string_view chars,
+                                            const std::vector<std::size_t>& byteOf,
+                                            const std::vector<std::size_t>& bounds,
+                                            const std::vector<std::uint32_t>& scriptOf,
+                                            const BidiLine& bidi) {
+    // The code points of every grapheme cluster: [clusterStart[g], clusterStart[g + 1]).
+    std::vector<std::size_t> clusterStart;
+    for (std::size_t g = 0, cp = 0; g + 1 < bounds.size(); ++g) {
+        clusterStart.push_back(cp);
+        while (cp < chars.size() && byteOf[cp] < bounds[g + 1]) ++cp;
+    }
+    clusterStart.push_back(chars.size());
+    std::vector<int> levelOf(chars.size(), 0);
+    for (const BidiRun& run : bidi.visualRuns) {
+        std::fill(levelOf.begin() + std::ptrdiff_t(run.begin),
+                  levelOf.begin() + std::ptrdiff_t(run.end), run.level);
+    }
+    const auto clusterChars = [&](std::size_t g) {
+        return chars.substr(clusterStart[g], clusterStart[g + 1] - clusterStart[g]);
+    };
+
+    std::vector<FontId> fontOf(chars.size(), FontCollection::kUiFont);
+    const auto setFont = [&](std::size_t g, FontId font) {
+        std::fill(fontOf.begin() + std::ptrdiff_t(clusterStart[g]),
+                  fontOf.begin() + std::ptrdiff_t(clusterStart[g + 1]), font);
+    };
+    // Runs of clusters of one script and one direction, each in the one font that covers all
+    // of it; emoji shown as pictures choose their own (a colour font).
+    std::u32string run;
+    std::vector<std::size_t> members;
+    for (std::size_t g = 0; g + 1 < clusterStart.size();) {
+        const std::size_t first = clusterStart[g];
+        run.clear();
+        members.clear();
+        std::size_t next = g;
+        for (; next + 1 < clusterStart.size(); ++next) {
+            const std::size_t cp = clusterStart[next];
+            if (scriptOf[cp] != scriptOf[first] || levelOf[cp] != levelOf[first]) break;
+            const std::u32string_view cluster = clusterChars(next);
+            if (isEmojiPresentation(cluster)) {
+                setFont(next, fonts_.fontFor(cluster));
+                continue;
+            }
+            run += cluster;
+            members.push_back(next);
+        }
+        const std::optional<FontId> font =
+            run.empty() ? std::nullopt : fonts_.fontForRun(run, scriptOf[first]);
+        for (std::size_t m : members) setFont(m, font ? *font : fonts_.fontFor(clusterChars(m)));
+        g = next;
+    }
+    return fontOf;
+}
+
 Typesetter::Typesetter(FontCollection& fonts, GlyphCache& glyphs)
-    : fonts_(fonts), glyphs_(glyphs), buffer_(hb_buffer_create()) {}
+    : fonts_(fonts),
+      glyphs_(glyphs),
+      buffer_(hb_buffer_create()),
+      language_(hb_language_from_string(fonts.language().c_str(), -1)) {}
 
 Typesetter::~Typesetter() {
     hb_buffer_destroy(buffer_);
@@ -78,7 +135,7 @@ const std::vector<Typesetter::ShapedGlyph>& Typesetter::shape(std::string_view p
                        static_cast<int>(piece.size()));
     hb_buffer_set_direction(buffer_, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer_, static_cast<hb_script_t>(script));
-    hb_buffer_set_language(buffer_, hb_language_get_default());
+    hb_buffer_set_language(buffer_, language_);
     hb_shape(fonts_.font(font).shaper, buffer_, nullptr, 0);
     unsigned count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
@@ -102,17 +159,10 @@ TextLayout Typesetter::layout(std::string_view text, float size) {
     const Decoded d = decode(text);
     const std::vector<std::size_t> bounds = graphemeBoundaries(text);
     const std::size_t clusterCount = bounds.size() - 1;
-    // The font of every code point: that of its grapheme cluster.
-    std::vector<FontId> fontOf(d.chars.size(), FontCollection::kUiFont);
-    for (std::size_t g = 0, cp = 0; g < clusterCount; ++g) {
-        const std::size_t first = cp;
-        while (cp < d.chars.size() && d.byteOf[cp] < bounds[g + 1]) ++cp;
-        const FontId font = fonts_.fontFor(std::u32string_view(d.chars).substr(first, cp - first));
-        std::fill(fontOf.begin() + first, fontOf.begin() + cp, font);
-    }
-    const std::vector<hb_script_t> scriptOf = scripts(d.chars);
+    const std::vector<std::uint32_t> scriptOf = scripts(d.chars);
     const BidiLine bidi = resolveBidi(d.chars);
     out.rightToLeft = bidi.rightToLeft;
+    const std::vector<FontId> fontOf = chooseFonts(d.chars, d.byteOf, bounds, scriptOf, bidi);
 
     std::vector<Extent> extents(clusterCount);
     const auto clusterAt = [&](std::size_t byte) {

@@ -2,7 +2,8 @@
 // Typesetter: lays out one line of UTF-8 text into positioned glyphs a renderer can draw.
 //
 // The line goes through the bidirectional algorithm (runs in the order they are shown), each
-// run is split where the font of the fallback chain or the script changes, and each piece is
+// run of one script takes the first font that covers all of it (cluster by cluster only where
+// none does), and each piece of one font, script and direction is
 // shaped by HarfBuzz (joined Arabic forms, marks placed on their bases, emoji sequences as one
 // glyph); a piece shaped before is taken from a store of shaped pieces. Every glyph carries its
 // image from the GlyphCache, and the line carries a caret position for every grapheme cluster
@@ -13,6 +14,7 @@
 // the line, y up from the baseline. The typesetter refers to the collection and the cache it
 // is given, which must outlive it. Same thread as the collection.
 
+#include "platform/text/bidi.h"
 #include "platform/text/font_collection.h"
 #include "platform/text/glyph_cache.h"
 
@@ -23,6 +25,7 @@
 #include <vector>
 
 struct hb_buffer_t;
+struct hb_language_impl_t;
 
 namespace hw::text {
 
@@ -92,6 +95,13 @@ private:
     // text around it does); the store starts afresh once it holds this many.
     static constexpr std::size_t kShapedPieces = 4096;
 
+    // The font of every code point: one per run of one script and direction where a font
+    // covers all of it, else per grapheme cluster.
+    std::vector<FontId> chooseFonts(std::u32string_view chars,
+                                    const std::vector<std::size_t>& byteOf,
+                                    const std::vector<std::size_t>& bounds,
+                                    const std::vector<std::uint32_t>& scriptOf,
+                                    const BidiLine& bidi);
     // The glyphs of one piece of one font, script and direction.
     const std::vector<ShapedGlyph>& shape(std::string_view piece, FontId font, std::uint32_t script,
                                           bool rightToLeft);
@@ -99,6 +109,8 @@ private:
     FontCollection& fonts_;
     GlyphCache& glyphs_;
     hb_buffer_t* buffer_;
+    // The user's language: shaping picks its local forms where a font has them.
+    const hb_language_impl_t* language_;
     std::unordered_map<std::string, std::vector<ShapedGlyph>> shaped_;
 };
 

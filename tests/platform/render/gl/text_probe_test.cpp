@@ -130,6 +130,16 @@ TEST_F(TextProbeTest, AnArabicWordDrawsJoinedAndRightToLeft) {
     EXPECT_GT(joined.meanX(joined.minY, top), (joined.minX + joined.maxX) / 2.0f);
 }
 
+TEST_F(TextProbeTest, UrduWordsDrawJoinedThoughTheUiFontHasSomeOfTheirLetters) {
+    // The UI font has keheh and farsi yeh but not heh goal or yeh barree: each word still
+    // comes from one font, its letters joined.
+    for (const std::string word : {"کہ", "یہ", "ٹھیک"}) {
+        const Ink joined = ink(word);
+        ASSERT_GT(joined.count, 200) << word;
+        EXPECT_EQ(joined.emptyColumns(), 0) << word << " is drawn in loose letters";
+    }
+}
+
 TEST_F(TextProbeTest, ACombiningAccentDrawsOverItsLetter) {
     const Ink plain = ink("e");
     const Ink accented = ink("e\u0301");
