@@ -1,6 +1,8 @@
 #include "platform/text/bidi.h"
 
 #include <fribidi.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 
@@ -54,6 +56,26 @@ BidiLine resolveBidi(std::u32string_view text) {
     }
     line.visualRuns = std::move(runs);
     return line;
+}
+
+std::optional<bool> strongDirection(std::string_view utf8) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) continue;
+        switch (u_charDirection(c)) {
+            case U_LEFT_TO_RIGHT:
+                return false;
+            case U_RIGHT_TO_LEFT:
+            case U_RIGHT_TO_LEFT_ARABIC:
+                return true;
+            default:
+                break;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace hw::text

@@ -5,6 +5,7 @@
 // Any thread.
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,5 +26,9 @@ struct BidiLine {
 };
 
 BidiLine resolveBidi(std::u32string_view text);
+
+// The direction of the first strong character of UTF-8 text (true: right to left); nullopt
+// when it has none (digits, spaces, punctuation).
+std::optional<bool> strongDirection(std::string_view utf8);
 
 }  // namespace hw::text

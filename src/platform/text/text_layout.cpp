@@ -7,6 +7,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace hw::text {
 namespace {
@@ -254,7 +255,6 @@ TextLayout Typesetter::layout(std::string_view text, float size) {
     // The caret before cluster 0 sits at its leading edge; every other one at the trailing
     // edge of the cluster it follows.
     out.logicalCarets.reserve(bounds.size());
-    out.visualCarets.reserve(2 * clusterCount + 1);
     for (std::size_t b = 0; b < bounds.size(); ++b) {
         float x = 0;
         if (clusterCount > 0) {
@@ -264,20 +264,35 @@ TextLayout Typesetter::layout(std::string_view text, float size) {
         }
         out.logicalCarets.push_back({bounds[b], x});
     }
-    // Every edge of every cluster is a place for the caret; where two clusters meet at one x
-    // (or two directions do), the place keeps the lower offset.
+    // Every edge of every cluster is a place for the caret: a cluster's left edge is the right
+    // side of a place, its right edge the left side; edges at one x are one place.
+    struct Edge {
+        float x;
+        std::size_t offset;
+        bool rightToLeft, leftEdge;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(2 * clusterCount);
     for (std::size_t c = 0; c < clusterCount; ++c) {
         const Extent& e = extents[c];
-        out.visualCarets.push_back({bounds[c], e.rightToLeft ? e.x1 : e.x0});
-        out.visualCarets.push_back({bounds[c + 1], e.rightToLeft ? e.x0 : e.x1});
+        const std::size_t before = bounds[c], after = bounds[c + 1];
+        edges.push_back({e.x0, e.rightToLeft ? after : before, e.rightToLeft, true});
+        edges.push_back({e.x1, e.rightToLeft ? before : after, e.rightToLeft, false});
     }
-    if (clusterCount == 0) out.visualCarets.push_back({0, 0});
-    std::sort(out.visualCarets.begin(), out.visualCarets.end(), [](const Caret& a, const Caret& b) {
-        return a.x != b.x ? a.x < b.x : a.offset < b.offset;
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) {
+        return a.x != b.x ? a.x < b.x : a.leftEdge < b.leftEdge;
     });
-    const auto same = [](const Caret& a, const Caret& b) { return b.x - a.x < 0.01f; };
-    out.visualCarets.erase(std::unique(out.visualCarets.begin(), out.visualCarets.end(), same),
-                           out.visualCarets.end());
+    for (std::size_t i = 0; i < edges.size();) {
+        std::optional<Edge> left, right;
+        const float x = edges[i].x;
+        for (; i < edges.size() && edges[i].x - x < 0.01f; ++i) {
+            (edges[i].leftEdge ? right : left) = edges[i];
+        }
+        const Edge& l = left ? *left : *right;
+        const Edge& r = right ? *right : *left;
+        out.visualCarets.push_back({x, l.offset, r.offset, l.rightToLeft, r.rightToLeft});
+    }
+    if (clusterCount == 0) out.visualCarets.push_back({});
     return out;
 }
 

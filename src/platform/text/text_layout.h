@@ -57,6 +57,18 @@ struct Caret {
     float x = 0;
 };
 
+// A place on the line where the caret can stand, between the cluster on its left and the one
+// on its right. Inside one direction both sides are one boundary of the text. Where two
+// directions meet they are two: `left` is the boundary at the left cluster's edge (where the
+// caret stands after moving right over that cluster, and where a letter of its direction
+// typed there goes), `right` the one at the right cluster's edge. At the line's ends both are
+// the one cluster's.
+struct CaretPlace {
+    float x = 0;
+    std::size_t left = 0, right = 0;
+    bool leftRightToLeft = false, rightRightToLeft = false;
+};
+
 struct TextLayout {
     std::string text;
     float size = 0;
@@ -70,8 +82,8 @@ struct TextLayout {
     // cluster's leading edge.
     std::vector<Caret> logicalCarets;
     // Every place on the line a caret can be, left to right: moving the caret in visual order
-    // steps through these. Where two directions meet, a place takes the lower offset.
-    std::vector<Caret> visualCarets;
+    // steps through these.
+    std::vector<CaretPlace> visualCarets;
 };
 
 class Typesetter {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <vector>
 #include "platform/io/reflection.h"
+#include "platform/text/bidi.h"
 #include "platform/text/grapheme.h"
 #include "platform/text/text_system.h"
 
@@ -36,13 +37,22 @@ constexpr float kCaretRoom = 0.1f;
 // and caret move shows it again and restarts the blinking.
 constexpr double kCaretBlink = 0.53;
 
-// The index of the caret place nearest to `x` on the line (the first of equally near ones).
-int nearestStop(const std::vector<text::Caret>& stops, float x) {
-    int index = 0;
-    for (std::size_t i = 1; i < stops.size(); ++i) {
-        if (std::abs(stops[i].x - x) < std::abs(stops[std::size_t(index)].x - x)) index = int(i);
+// The index of the caret place nearest to `x` on the line (the first of equally near ones),
+// among those that are `offset` on one side when it is given.
+int nearestStop(const std::vector<text::CaretPlace>& stops, float x,
+                std::optional<std::size_t> offset = std::nullopt) {
+    int index = -1;
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        if (offset && stops[i].left != *offset && stops[i].right != *offset) continue;
+        if (index < 0 || std::abs(stops[i].x - x) < std::abs(stops[std::size_t(index)].x - x)) {
+            index = int(i);
+        }
     }
-    return index;
+    return std::max(index, 0);
+}
+
+bool isAt(const text::CaretPlace& place, std::size_t offset) {
+    return place.left == offset || place.right == offset;
 }
 
 enum class EditKey { None, Backspace, Delete, Left, Right, Home, End, Enter, Escape };
@@ -193,6 +203,7 @@ void InputField::insert(std::string_view typed) {
     std::string add = utf8::sanitize(typed);
     if (add.empty()) return;
     if (eraseSelection()) changed();  // typing replaces the selected text
+    takeSideFor(add);
     const std::size_t at = utf8::byteOffset(text_, caret_);
     if (characterLimit > 0) {
         // The limit counts what a user sees: an accent typed after its letter adds nothing.
@@ -305,27 +316,48 @@ std::shared_ptr<const text::TextLayout> InputField::layout() {
     return system->layouts().layout(text_, float(t->fontSize));
 }
 
+int InputField::shownPlace(const text::TextLayout& line) const {
+    const std::vector<text::CaretPlace>& stops = line.visualCarets;
+    const std::size_t at = utf8::byteOffset(text_, caret_);
+    if (visualStop_ >= 0 && visualStop_ < int(stops.size()) &&
+        isAt(stops[std::size_t(visualStop_)], at)) {
+        return visualStop_;
+    }
+    return nearestStop(stops, caretX(line), at);
+}
+
+void InputField::setCaretOffset(std::size_t offset) {
+    caret_ = static_cast<int>(utf8::codePointCount(std::string_view(text_).substr(0, offset)));
+}
+
 bool InputField::moveVisually(int step) {
     const std::shared_ptr<const text::TextLayout> line = layout();
     if (!line) return false;
-    const std::vector<text::Caret>& stops = line->visualCarets;
-    const std::size_t at = utf8::byteOffset(text_, caret_);
-    // Where the caret is now: the stop it was moved to, or the one nearest its logical place.
-    int index = visualStop_;
-    if (index < 0 || index >= int(stops.size()) || stops[std::size_t(index)].offset != at) {
-        visualStop_ = -1;
-        index = nearestStop(stops, caretX(*line));
-    }
-    visualStop_ = std::clamp(index + step, 0, int(stops.size()) - 1);
-    const std::size_t offset = stops[std::size_t(visualStop_)].offset;
-    caret_ = static_cast<int>(utf8::codePointCount(std::string_view(text_).substr(0, offset)));
+    const std::vector<text::CaretPlace>& stops = line->visualCarets;
+    visualStop_ = std::clamp(shownPlace(*line) + step, 0, int(stops.size()) - 1);
+    // Moving right the caret passed over the cluster on the place's left and stands at its
+    // edge; moving left, at the edge of the one on its right.
+    const text::CaretPlace& place = stops[std::size_t(visualStop_)];
+    setCaretOffset(step > 0 ? place.left : place.right);
     return true;
+}
+
+void InputField::takeSideFor(std::string_view typed) {
+    const std::shared_ptr<const text::TextLayout> line = layout();
+    if (!line) return;
+    const text::CaretPlace& place = line->visualCarets[std::size_t(shownPlace(*line))];
+    if (place.left == place.right || place.leftRightToLeft == place.rightRightToLeft) return;
+    // Where two directions meet, text goes in beside the cluster of its own direction: it
+    // shows at the caret either way.
+    const std::optional<bool> rightToLeft = text::strongDirection(typed);
+    if (!rightToLeft) return;
+    setCaretOffset(place.leftRightToLeft == *rightToLeft ? place.left : place.right);
 }
 
 float InputField::caretX(const text::TextLayout& line) const {
     const std::size_t at = utf8::byteOffset(text_, caret_);
     if (visualStop_ >= 0 && visualStop_ < int(line.visualCarets.size()) &&
-        line.visualCarets[std::size_t(visualStop_)].offset == at) {
+        isAt(line.visualCarets[std::size_t(visualStop_)], at)) {
         return line.visualCarets[std::size_t(visualStop_)].x;
     }
     const auto it = std::find_if(line.logicalCarets.begin(), line.logicalCarets.end(),
@@ -390,11 +422,13 @@ void InputField::placeCaretAt(const Vec2& screenPoint, const Camera* camera) {
     const TextBlock& block = t->block(*system);
     if (block.lines.empty() || !block.lines.front().layout) return;
     const TextLine& line = block.lines.front();
-    const std::vector<text::Caret>& stops = line.layout->visualCarets;
+    const std::vector<text::CaretPlace>& stops = line.layout->visualCarets;
     if (stops.empty()) return;
-    visualStop_ = nearestStop(stops, local.x - line.origin.x);
-    const std::size_t offset = line.begin + stops[std::size_t(visualStop_)].offset;
-    caret_ = static_cast<int>(utf8::codePointCount(std::string_view(text_).substr(0, offset)));
+    const float x = local.x - line.origin.x;
+    visualStop_ = nearestStop(stops, x);
+    // The caret goes to the edge of the cluster the tap was nearer to.
+    const text::CaretPlace& place = stops[std::size_t(visualStop_)];
+    setCaretOffset(line.begin + (x < place.x ? place.left : place.right));
     allSelected_ = false;
     updateVisuals();
 }

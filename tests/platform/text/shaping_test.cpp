@@ -128,7 +128,7 @@ TEST_F(TextTest, MixedDirectionCaretsInVisualOrder) {
     EXPECT_FALSE(l.rightToLeft);
     ASSERT_EQ(l.visualCarets.size(), 6u);
     EXPECT_TRUE(std::is_sorted(l.visualCarets.begin(), l.visualCarets.end(),
-                               [](const Caret& a, const Caret& b) { return a.x < b.x; }));
+                               [](const CaretPlace& a, const CaretPlace& b) { return a.x < b.x; }));
     // After the space (offset 3) and at the end (7, after the Arabic word's last letter) the
     // caret stands at the Arabic word's left end; after its first letter (5), between the two.
     const auto caretX = [&](std::size_t offset) {
@@ -140,9 +140,18 @@ TEST_F(TextTest, MixedDirectionCaretsInVisualOrder) {
     EXPECT_GT(caretX(5), caretX(7));
     EXPECT_FLOAT_EQ(caretX(3), caretX(7));
     // Visually the line's right end is before the Arabic word's first letter.
-    EXPECT_EQ(l.visualCarets.back().offset, 3u);
+    EXPECT_EQ(l.visualCarets.back().left, 3u);
+    EXPECT_EQ(l.visualCarets.back().right, 3u);
     EXPECT_FLOAT_EQ(l.visualCarets.back().x, l.width);
-    EXPECT_EQ(l.visualCarets.front().offset, 0u);
+    EXPECT_EQ(l.visualCarets.front().left, 0u);
+    // Where the directions meet, the place is after the space on its left side and after the
+    // Arabic word's last letter on its right side.
+    const CaretPlace& meeting = l.visualCarets[3];
+    EXPECT_FLOAT_EQ(meeting.x, caretX(3));
+    EXPECT_EQ(meeting.left, 3u);
+    EXPECT_FALSE(meeting.leftRightToLeft);
+    EXPECT_EQ(meeting.right, 7u);
+    EXPECT_TRUE(meeting.rightRightToLeft);
 }
 
 TEST_F(TextTest, AWordWhoseLettersTwoFontsShareComesFromOneFont) {

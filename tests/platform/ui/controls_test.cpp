@@ -461,7 +461,9 @@ TEST_F(InputFieldTest, ArrowsMoveTheCaretInVisualOrderThroughMixedDirections) {
         EXPECT_LT(*text->caretX, x) << "step " << i;
         x = *text->caretX;
     }
-    EXPECT_EQ(positions, (std::vector<int>{8, 7, 3, 4, 5, 3, 2, 1, 0}));
+    // Moving left over the space after the run, the caret stands after its last letter (6),
+    // where the directions meet; moving right over its first letter, before that letter (3).
+    EXPECT_EQ(positions, (std::vector<int>{8, 7, 6, 4, 5, 6, 2, 1, 0}));
     // Backspace still removes the cluster before the caret in the text.
     for (int i = 0; i < 4; ++i) field->typeKey("ArrowRight");
     field->typeKey("Backspace");
@@ -556,6 +558,46 @@ INSTANTIATE_TEST_SUITE_P(
                  "abc\u0301\u0301",
                  5,
                  3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where two directions meet, one place on the screen is two places in the text: the edit
+// happens where the caret is shown. Backspace takes the cluster the caret last moved over,
+// typed text goes in beside the cluster of its own direction.
+const std::string kRtlField = "مرحبا abc";      // shown "abc ابحرم"
+const std::string kHebrewInside = "ab אבג cd";  // shown "ab גבא cd"
+const std::vector<std::string> kPastTheRun = {
+    "Home", "ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight"};
+std::vector<std::string> keysThen(std::vector<std::string> keys, std::string last) {
+    keys.push_back(std::move(last));
+    return keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DirectionBoundaries, InputFieldEditing,
+    ::testing::Values(EditCase{"BackspaceAfterTheLatinEndOfARightToLeftField",
+                               kRtlField,
+                               {"End", "ArrowLeft", "ArrowRight", "Backspace"},
+                               "مرحبا ab",
+                               8},
+                      EditCase{"LatinTypedAfterTheLatinEndOfARightToLeftField",
+                               kRtlField,
+                               {"End", "ArrowLeft", "ArrowRight", "d"},
+                               kRtlField + "d",
+                               10},
+                      EditCase{"ArabicTypedThereGoesBetweenTheLatinWordAndTheSpace",
+                               kRtlField,
+                               {"End", "ب"},
+                               "مرحبا بabc",
+                               7},
+                      EditCase{"LatinTypedRightOfAHebrewRun", kHebrewInside,
+                               keysThen(kPastTheRun, "x"), "ab אבגx cd", 7},
+                      EditCase{"HebrewTypedRightOfAHebrewRun", kHebrewInside,
+                               keysThen(kPastTheRun, "ש"), "ab שאבג cd", 4},
+                      EditCase{"LatinTypedThereComingFromTheRight",
+                               kHebrewInside,
+                               {"End", "ArrowLeft", "ArrowLeft", "ArrowLeft", "x"},
+                               "ab אבגx cd",
+                               7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputFieldTest, CaretSetInsideAClusterGoesToItsStart) {
