@@ -149,7 +149,8 @@ const std::vector<Typesetter::ShapedGlyph>& Typesetter::shape(std::string_view p
     return shaped_.emplace(std::move(key), std::move(glyphs)).first->second;
 }
 
-TextLayout Typesetter::layout(std::string_view text, float size) {
+TextLayout Typesetter::layout(std::string_view text, float size,
+                              std::optional<bool> rightToLeft) {
     TextLayout out;
     out.text = std::string(text);
     out.size = size;
@@ -161,7 +162,7 @@ TextLayout Typesetter::layout(std::string_view text, float size) {
     const std::vector<std::size_t> bounds = graphemeBoundaries(text);
     const std::size_t clusterCount = bounds.size() - 1;
     const std::vector<std::uint32_t> scriptOf = scripts(d.chars);
-    const BidiLine bidi = resolveBidi(d.chars);
+    const BidiLine bidi = resolveBidi(d.chars, rightToLeft);
     out.rightToLeft = bidi.rightToLeft;
     const std::vector<FontId> fontOf = chooseFonts(d.chars, d.byteOf, bounds, scriptOf, bidi);
 

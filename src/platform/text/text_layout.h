@@ -19,6 +19,7 @@
 #include "platform/text/glyph_cache.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -93,8 +94,10 @@ public:
     Typesetter(const Typesetter&) = delete;
     Typesetter& operator=(const Typesetter&) = delete;
 
-    // Invalid UTF-8 bytes are shaped as U+FFFD.
-    TextLayout layout(std::string_view text, float size);
+    // Invalid UTF-8 bytes are shaped as U+FFFD. The line's direction is `rightToLeft` when
+    // given (a line of a wrapped paragraph), else that of its first strong character.
+    TextLayout layout(std::string_view text, float size,
+                      std::optional<bool> rightToLeft = std::nullopt);
 
 private:
     // One glyph as HarfBuzz placed it, in font units; the cluster counts from the piece's start.

@@ -391,7 +391,7 @@ void InputField::placeCaret(Text& t) {
         scroll_ = 0;
     } else {
         // Scroll just far enough that the caret is in view, and never past either end.
-        const int column = int(t.alignment) % 3;
+        const int column = alignedColumn(t.alignment, line && line->rightToLeft);
         const float offset = column == 0 ? 0 : column == 1 ? (room - width) * 0.5f : room - width;
         scroll_ = std::clamp(scroll_, offset + x + caret - room, offset + x);
         scroll_ = std::clamp(scroll_, offset, offset + width + caret - room);

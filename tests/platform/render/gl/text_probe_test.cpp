@@ -200,6 +200,35 @@ TEST_F(TextProbeTest, EditsWhereDirectionsMeetHappenAtTheShownCaret) {
     field.deactivateInputField();
 }
 
+TEST_F(TextProbeTest, ARightToLeftParagraphIsAlignedRightOnEveryLine) {
+    // A left-aligned label (the start of its lines) with an Arabic message over three lines.
+    text->fontSize = 28;
+    text->alignment = ui::TextAnchor::UpperLeft;
+    text->wrap = true;
+    const Ink message = ink("هل تريد إغلاق "
+                            "هذه اللوحة ؟");
+    ASSERT_GT(message.count, 300);
+    // The label's rect is [10, 310]: each line's ink ends at its right side; the short last
+    // line leaves the left half empty.
+    const auto rowInk = [&](int y0, int y1) {
+        int minX = kW, maxX = -1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (message(x, y)) minX = std::min(minX, x), maxX = std::max(maxX, x);
+        return std::pair(minX, maxX);
+    };
+    const int lineHeight = 33;  // DejaVu's ascent - descent at 28
+    int lines = 0;
+    for (int top = 10; top + lineHeight <= message.maxY + lineHeight; top += lineHeight) {
+        const auto [minX, maxX] = rowInk(top + 4, top + lineHeight - 4);
+        if (maxX < 0) continue;
+        ++lines;
+        EXPECT_NEAR(maxX, 310, 6) << "line at " << top;
+    }
+    EXPECT_GE(lines, 2);
+    EXPECT_GT(message.minX, 20) << "no line starts at the left";
+}
+
 TEST_F(TextProbeTest, ACombiningAccentDrawsOverItsLetter) {
     const Ink plain = ink("e");
     const Ink accented = ink("e\u0301");
