@@ -103,17 +103,6 @@ std::vector<int> caretStops(std::string_view s) {
     return stops;
 }
 
-// The stop before `caret` (0 at the start), or the one after it (the end at the end).
-int stopBefore(const std::vector<int>& stops, int caret) {
-    const auto it = std::lower_bound(stops.begin(), stops.end(), caret);
-    return it == stops.begin() ? stops.front() : *std::prev(it);
-}
-
-int stopAfter(const std::vector<int>& stops, int caret) {
-    const auto it = std::upper_bound(stops.begin(), stops.end(), caret);
-    return it == stops.end() ? stops.back() : *it;
-}
-
 // The stop at `caret` or the last one before it.
 int snapToStop(const std::vector<int>& stops, int caret) {
     const auto it = std::upper_bound(stops.begin(), stops.end(), caret);
@@ -141,6 +130,7 @@ void InputField::setText(std::string text) {
 void InputField::setTextWithoutNotify(std::string text) {
     text_ = utf8::sanitize(text);
     visualStop_ = -1;
+    typedFrom_.reset();
     const int length = static_cast<int>(utf8::codePointCount(text_));
     caret_ = focused_ ? length : snapToStop(caretStops(text_), std::min(caret_, length));
     // Text from code is the new starting point of the current editing; it is not selected.
@@ -152,6 +142,7 @@ void InputField::setTextWithoutNotify(std::string text) {
 void InputField::setCaretPosition(int position) {
     caret_ = snapToStop(caretStops(text_), position);
     visualStop_ = -1;
+    typedFrom_.reset();
     updateVisuals();
 }
 
@@ -181,6 +172,7 @@ void InputField::endEdit(bool cancel) {
     allSelected_ = false;
     scroll_ = 0;
     visualStop_ = -1;
+    typedFrom_.reset();
     if (cancel && text_ != textAtStart_) {
         text_ = textAtStart_;
         caret_ = static_cast<int>(utf8::codePointCount(text_));
@@ -226,6 +218,7 @@ void InputField::insert(std::string_view typed) {
         add.resize(cuts[low]);
     }
     if (add.empty()) return;
+    if (!typedFrom_) typedFrom_ = at;
     text_.insert(at, add);
     caret_ += static_cast<int>(utf8::codePointCount(add));
     changed();
@@ -255,37 +248,37 @@ bool InputField::typeKey(std::string_view key) {
             return true;
         }
     }
-    const std::vector<int> stops = caretStops(text_);
     if (edit != EditKey::Left && edit != EditKey::Right) visualStop_ = -1;
+    if (edit != EditKey::Backspace) typedFrom_.reset();
+    const std::size_t at = utf8::byteOffset(text_, caret_);
     switch (edit) {
         case EditKey::Backspace:
-            if (!readOnly && caret_ > 0) {
-                const int previous = stopBefore(stops, caret_);
-                const std::size_t from = utf8::byteOffset(text_, previous);
-                text_.erase(from, utf8::byteOffset(text_, caret_) - from);
-                caret_ = previous;
+            if (!readOnly && at > 0) {
+                const std::size_t from = text::graphemeBefore(text_, at);
+                text_.erase(from, at - from);
+                setCaretOffset(from);
+                if (typedFrom_) typedFrom_ = std::min(*typedFrom_, from);
                 changed();
             }
             break;
         case EditKey::Delete:
-            if (!readOnly && caret_ < stops.back()) {
-                const std::size_t from = utf8::byteOffset(text_, caret_);
-                text_.erase(from, utf8::byteOffset(text_, stopAfter(stops, caret_)) - from);
+            if (!readOnly && at < text_.size()) {
+                text_.erase(at, text::graphemeAfter(text_, at) - at);
                 changed();
             }
             break;
         case EditKey::Left:
         case EditKey::Right:
             if (!moveVisually(edit == EditKey::Left ? -1 : 1)) {
-                caret_ =
-                    edit == EditKey::Left ? stopBefore(stops, caret_) : stopAfter(stops, caret_);
+                setCaretOffset(edit == EditKey::Left ? text::graphemeBefore(text_, at)
+                                                     : text::graphemeAfter(text_, at));
             }
             break;
         case EditKey::Home:
             caret_ = 0;
             break;
         case EditKey::End:
-            caret_ = stops.back();
+            setCaretOffset(text_.size());
             break;
         case EditKey::Enter: {
             const std::string submitted = text_;
@@ -390,9 +383,23 @@ void InputField::placeCaret(Text& t) {
     if (width + caret <= room) {
         scroll_ = 0;
     } else {
-        // Scroll just far enough that the caret is in view, and never past either end.
-        const int column = alignedColumn(t.alignment, line && line->rightToLeft);
+        // Scroll just far enough that the text just typed is in view (typed in the other
+        // direction it lies beside the caret, not before it), the caret always, and never past
+        // either end.
+        const int column = alignedColumn(t.alignment, line->rightToLeft);
         const float offset = column == 0 ? 0 : column == 1 ? (room - width) * 0.5f : room - width;
+        if (typedFrom_) {
+            const std::size_t at = utf8::byteOffset(text_, caret_);
+            float lo = x, hi = x;
+            for (const text::CaretPlace& p : line->visualCarets) {
+                const auto typed = [&](std::size_t o) { return o >= *typedFrom_ && o <= at; };
+                if (!typed(p.left) && !typed(p.right)) continue;
+                lo = std::min(lo, p.x);
+                hi = std::max(hi, p.x);
+            }
+            scroll_ = std::max(scroll_, offset + hi + caret - room);
+            scroll_ = std::min(scroll_, offset + lo);
+        }
         scroll_ = std::clamp(scroll_, offset + x + caret - room, offset + x);
         scroll_ = std::clamp(scroll_, offset, offset + width + caret - room);
     }
@@ -426,6 +433,7 @@ void InputField::placeCaretAt(const Vec2& screenPoint, const Camera* camera) {
     if (stops.empty()) return;
     const float x = local.x - line.origin.x;
     visualStop_ = nearestStop(stops, x);
+    typedFrom_.reset();
     // The caret goes to the edge of the cluster the tap was nearer to.
     const text::CaretPlace& place = stops[std::size_t(visualStop_)];
     setCaretOffset(line.begin + (x < place.x ? place.left : place.right));

@@ -132,6 +132,9 @@ private:
     // The place of the caret among the line's visual caret places after an arrow or a tap put
     // it there (an offset where two directions meet has two places on the line); -1 otherwise.
     int visualStop_ = -1;
+    // Where the text typed since the caret last moved begins (a byte offset): it is kept in
+    // view with the caret.
+    std::optional<std::size_t> typedFrom_;
     bool focused_ = false;
     bool allSelected_ = false;
     // When the caret was last shown anew (unscaled seconds); it blinks from there.

@@ -371,6 +371,31 @@ TEST_F(InputFieldTest, ALongTextScrollsByMeasuredWidthsToKeepTheCaretInView) {
     field->typeKey("Enter");
 }
 
+TEST_F(InputFieldTest, RightToLeftTextTypedAtTheEndOfALongAddressIsInView) {
+    // Typed after "?q=", Hebrew shows right to left from the caret on: the caret stays at the
+    // word's left end while the word grows to its right, and the field scrolls to show it.
+    text->rectTransform().sizeDelta = {160, 30};
+    const std::string address = "https://example.org/search/with/a/long/path?q=";
+    field->setText(address);
+    tap(kCentre);
+    field->typeKey("End");
+    for (const std::string letter : {"ש", "ל", "ו", "ם"}) {
+        field->typeKey(letter);
+        const auto line =
+            UiService::of(engine).text()->layouts().layout(field->text(), float(text->fontSize));
+        for (const text::PositionedGlyph& g : line->glyphs) {
+            if (g.cluster < address.size()) continue;
+            EXPECT_GE(g.left - text->scrollX, -0.5f) << field->text();
+            EXPECT_LE(g.left + g.width - text->scrollX, 160.5f) << field->text();
+        }
+        EXPECT_GE(*text->caretX - text->scrollX, 0);
+    }
+    // Moving the caret keeps it in view and lets the rest go.
+    field->typeKey("Home");
+    EXPECT_EQ(text->scrollX, 0);
+    field->typeKey("Enter");
+}
+
 TEST_F(InputFieldTest, ATapPutsTheCaretWhereItLandsOnTheShownText) {
     text->rectTransform().sizeDelta = {160, 30};
     const auto caretAt = [&](const std::string& s, std::size_t offset) {
