@@ -118,6 +118,15 @@ void ARTracker::resetSession() {
     if (state_ == ARSessionState::SessionTracking) startInitializing();
 }
 
+void ARTracker::endSession() {
+    setSessionRunning(false);
+    for (const auto& plane : planes_) pendingRemoved_.push_back(plane->id);
+    planes_.clear();
+    detection_.assign(environment_.planes.size(), Detection{});
+    sessionTime_ = 0;
+    sessionId_ = kNoSession;
+}
+
 std::string ARTracker::newGuid() {
     std::uniform_int_distribution<std::uint64_t> bits;
     const std::uint64_t hi = (bits(random_) & ~0xF000ull) | 0x4000ull;        // version 4

@@ -103,6 +103,9 @@ public:
     bool sessionRunning() const { return running_; }
     // Forgets every plane, restarts detection and session time, and makes a new identifier.
     void resetSession();
+    // The session's ARSession is gone: the session stops (state Ready) and forgets its planes
+    // and identifier, so the next one to run is a new session with a new identifier.
+    void endSession();
 
     // --- camera ---
     void setRequestedFacingDirection(CameraFacingDirection direction) {
