@@ -10,10 +10,12 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
+#include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace hw::gizmo {
@@ -96,6 +98,13 @@ void gizmoScript::start() {
     if (!missing.empty()) {
         warn("not set in the scene: " + missing + "; those handles cannot be used");
     }
+    // Handles are for the pointer's ray alone.
+    for (const auto& [name, ref] : handles) {
+        if (!*ref || ref == &par) continue;
+        for (physics::Collider* c : (*ref)->getComponentsInChildren<physics::Collider>(true)) {
+            c->setIsTrigger(true);
+        }
+    }
     if (tagToFind.empty()) warn("tagToFind is empty; no object can be selected");
 }
 
@@ -168,8 +177,11 @@ void gizmoScript::updateSnapFactor() {
 
 void gizmoScript::handleKeys() {
     const Input& input = engine().input();
-    if (historyEnabled && history_ && input.getKey(KeyCode::LeftControl)) {
-        const bool shift = input.getKey(KeyCode::LeftShift);
+    // A held handle owns the objects until it is released: an undo now would be overwritten
+    // by the drag's next frame and lose its step.
+    const bool holding = dragging_ && buttonHeld();
+    if (historyEnabled && history_ && !holding && input.getKey(KeyCode::LeftControl)) {
+        const bool shift = input.getKey(KeyCode::LeftShift) || input.getKey(KeyCode::RightShift);
         if (input.getKeyDown(KeyCode::Z) && !shift) {
             history_->returnHistory();
         } else if (input.getKeyDown(KeyCode::Y) || (input.getKeyDown(KeyCode::Z) && shift)) {
@@ -243,23 +255,48 @@ void gizmoScript::dragHooks() {
     const Input& input = engine().input();
     if (input.getMouseButtonUp(0)) {
         // Only a handle drag snaps: the release of a click that selected objects keeps them.
-        if (dragging_ && !control_.empty()) {
-            for (const Ref<SceneObject>& o : control_) {
-                o->transform().setPosition(snap(o->transform().position(), gridSnapb_));
-            }
+        if (dragging_) {
+            snapDragged();
             if (historyEnabled && history_) history_->addToHistory();
         }
         dragging_ = false;
+        dragStart_.clear();
+        scaleStart_.reset();
     }
     if (input.getMouseButtonDown(0) && selected) {
         dragging_ = true;
+        dragStart_.clear();
+        for (const Ref<SceneObject>& o : control_) {
+            dragStart_.emplace_back(o, o->transform().position());
+        }
+        scaleStart_.reset();
         if (historyEnabled && history_) history_->saveSelectedState(control_);
+    }
+}
+
+void gizmoScript::snapDragged() {
+    for (const auto& [object, start] : dragStart_) {
+        if (!object) continue;
+        Transform& t = object->transform();
+        const Vec3 now = t.position();
+        const Vec3 snapped = snap(now, gridSnapb_);
+        Vec3 next;
+        for (int k = 0; k < 3; ++k) {
+            // An axis the drag did not move along keeps its value from the press exactly
+            // (offsets taken and put back can leave the last bit changed).
+            const bool moved =
+                std::abs(now[k] - start[k]) > 1e-5f * std::max(1.0f, std::abs(start[k]));
+            next[k] = moved ? snapped[k] : start[k];
+        }
+        t.setPosition(next);
     }
 }
 
 void gizmoScript::handleHover(const Camera& camera,
                               std::initializer_list<const Ref<SceneObject>*> grab) {
-    const std::optional<physics::RaycastHit> hit = pointerRaycast(engine(), camera, maskSel);
+    // The handles' colliders are triggers: the ray finds them whatever the global setting.
+    const std::optional<physics::RaycastHit> hit =
+        pointerRaycast(engine(), camera, maskSel, physics::QueryTriggerInteraction::Collide);
     const SceneObject* hitObject = hit ? hit->gameObject() : nullptr;
     const bool onHandle = hitObject && std::any_of(grab.begin(), grab.end(),
                                                    [&](auto* h) { return h->get() == hitObject; });
