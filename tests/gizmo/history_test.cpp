@@ -33,6 +33,14 @@ protected:
         }
         return h.addToHistory();
     }
+    // Cube "A" at the origin, selected and dragged once along the gizmo's x arrow.
+    SceneObject& draggedCube(gizmoScript& g) {
+        SceneObject& a = cube("A", Vec3(0, 0, 0));
+        sel(a).selected = true;
+        frame();
+        drag(along(g.xArrow), Vec2(80, 0), 2);
+        return a;
+    }
 };
 
 TEST_F(History, UndoRestoresPoseAndRedoReappliesIt) {
@@ -124,10 +132,7 @@ TEST_F(History, KeepsNoVertexCopyOfAnUnchangedMesh) {
 
 TEST_F(History, UndoAndRedoKeysDriveTheGizmosHistory) {
     gizmoScript& g = makeGizmo();
-    SceneObject& a = cube("A", Vec3(0, 0, 0));
-    sel(a).selected = true;
-    frame();
-    drag(along(g.xArrow), Vec2(80, 0), 2);
+    SceneObject& a = draggedCube(g);
     const Vec3 moved = a.transform().position();
     ASSERT_GT(moved.x, 0.2f);
     // Pressing and releasing on the handle without moving pushes nothing.
@@ -159,10 +164,7 @@ TEST_F(History, UndoAndRedoKeysDriveTheGizmosHistory) {
 
 TEST_F(History, UndoAndRedoKeysWaitWhileAHandleIsHeld) {
     gizmoScript& g = makeGizmo();
-    SceneObject& a = cube("A", Vec3(0, 0, 0));
-    sel(a).selected = true;
-    frame();
-    drag(along(g.xArrow), Vec2(80, 0), 2);
+    SceneObject& a = draggedCube(g);
     const Vec3 first = a.transform().position();
     ASSERT_GT(first.x, 0.2f);
 

@@ -20,6 +20,17 @@ protected:
         frame(2);  // the gizmo moves to the selection, then lays its handles out from there
         return g;
     }
+    // A cube turned 45 degrees about y, selected in scale mode with `scales` on, its handles
+    // laid out (along its own axes in local control).
+    SceneObject& turnedCubeToScale(bool local) {
+        SceneObject& a = cube("A", Vec3(0, 0, 0));
+        a.transform().setLocalEulerAngles(Vec3(0, 45, 0));
+        gizmoWith(2, {&a});
+        g.scales = true;
+        g.localControl = local;
+        frame(2);
+        return a;
+    }
     bool finite(const Vec3& v) { return std::isfinite(v.x + v.y + v.z); }
     gizmoScript& g;
 };
@@ -124,13 +135,8 @@ class ScaleGesture : public RotateScale, public ::testing::WithParamInterface<Ge
 
 TEST_P(ScaleGesture, DependsOnlyOnThePointersTravel) {
     const GestureCase& c = GetParam();
-    SceneObject& a = cube("A", Vec3(0, 0, 0));
-    a.transform().setLocalEulerAngles(Vec3(0, 45, 0));
+    SceneObject& a = turnedCubeToScale(c.local);
     const Vec3 before = worldExtent(a);
-    gizmoWith(2, {&a});
-    g.scales = true;
-    g.localControl = c.local;
-    frame(2);  // handles laid out along the object's own axes in local control
     drag(along(g.xScale, 0.8f), Vec2(60, 40), c.frames);
     if (c.local) {
         EXPECT_TRUE(math::approxEqual(a.transform().localScale(), Vec3(3, 1, 1)));
@@ -162,12 +168,7 @@ class ScaleShrink : public RotateScale, public ::testing::WithParamInterface<Shr
 
 TEST_P(ScaleShrink, NoScaleAxisComesNearerThanTheMinimumToZero) {
     const ShrinkCase& c = GetParam();
-    SceneObject& a = cube("A", Vec3(0, 0, 0));
-    a.transform().setLocalEulerAngles(Vec3(0, 45, 0));
-    gizmoWith(2, {&a});
-    g.scales = true;
-    g.localControl = c.local;
-    frame(2);
+    SceneObject& a = turnedCubeToScale(c.local);
     const Vec2 from =
         screenOf(c.uniform ? g.middleScale->transform().position() : along(g.xScale, 0.8f));
     pointTo(from);
