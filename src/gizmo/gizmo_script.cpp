@@ -261,6 +261,7 @@ void gizmoScript::dragHooks() {
         }
         dragging_ = false;
         dragStart_.clear();
+        dragAxes_.reset();
         scaleStart_.reset();
     }
     if (input.getMouseButtonDown(0) && selected) {
@@ -269,24 +270,39 @@ void gizmoScript::dragHooks() {
         for (const Ref<SceneObject>& o : control_) {
             dragStart_.emplace_back(o, o->transform().position());
         }
+        dragAxes_.reset();
+        if (localControl) dragAxes_ = transform().rotation();
         scaleStart_.reset();
         if (historyEnabled && history_) history_->saveSelectedState(control_);
     }
 }
 
 void gizmoScript::snapDragged() {
+    // Whether a coordinate moved, beyond the last bits that offsets taken and put back change.
+    auto moved = [](float from, float to, float magnitude) {
+        return std::abs(to - from) > 1e-5f * std::max(1.0f, magnitude);
+    };
     for (const auto& [object, start] : dragStart_) {
         if (!object) continue;
         Transform& t = object->transform();
         const Vec3 now = t.position();
-        const Vec3 snapped = snap(now, gridSnapb_);
         Vec3 next;
-        for (int k = 0; k < 3; ++k) {
-            // An axis the drag did not move along keeps its value from the press exactly
-            // (offsets taken and put back can leave the last bit changed).
-            const bool moved =
-                std::abs(now[k] - start[k]) > 1e-5f * std::max(1.0f, std::abs(start[k]));
-            next[k] = moved ? snapped[k] : start[k];
+        if (!dragAxes_) {
+            // World axes: each coordinate the drag changed goes to the grid; the others keep
+            // their value from the press exactly.
+            const Vec3 snapped = snap(now, gridSnapb_);
+            for (int k = 0; k < 3; ++k) {
+                next[k] = moved(start[k], now[k], std::abs(start[k])) ? snapped[k] : start[k];
+            }
+        } else {
+            // The gizmo's own axes: the way travelled along each of them becomes whole grid
+            // steps, so the object stays on the axis or plane it was dragged along.
+            Vec3 way = glm::inverse(*dragAxes_) * (now - start);
+            const Vec3 steps = snap(way, gridSnapb_);
+            const float magnitude =
+                std::max({std::abs(start.x), std::abs(start.y), std::abs(start.z)});
+            for (int k = 0; k < 3; ++k) way[k] = moved(0, way[k], magnitude) ? steps[k] : 0;
+            next = start + *dragAxes_ * way;
         }
         t.setPosition(next);
     }

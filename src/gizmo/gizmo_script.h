@@ -7,9 +7,10 @@
 // or, with localControl, the axes of the first selected object. W E R pick the mode, T
 // toggles local control, Left Control + Z undoes a drag, Left Control + Y or Left Control +
 // Shift + Z (either Shift) redoes it; neither works while a handle is held. When a drag
-// ends, the objects it moved snap to the grid on the axes it moved them along; a press and
-// release that moved nothing snaps and records nothing. A scale drag's result depends only on
-// the pointer's travel since the press. The gizmo keeps its apparent size (scale = distance
+// ends, the objects it moved snap to the grid on the world axes it moved them along (in
+// local control: the way travelled along each of the gizmo's axes becomes whole grid steps);
+// a press and release that moved nothing snaps and records nothing. A scale drag's result depends
+// only on the pointer's travel since the press. The gizmo keeps its apparent size (scale = distance
 // to the camera / scaleS) and turns its handles to the camera's side.
 //
 // One gizmo per scene, at the scene root, with the handles as children on a layer of
@@ -142,8 +143,10 @@ private:
     std::optional<GizmoHistory> history_;
     // A press on a handle started a drag that the next release ends.
     bool dragging_ = false;
-    // Where the objects of the current drag were when it began.
+    // Where the objects of the current drag were when it began, and in local control the
+    // gizmo's axes then (the release snaps the way travelled along them).
     std::vector<std::pair<Ref<SceneObject>, Vec3>> dragStart_;
+    std::optional<Quat> dragAxes_;
     // What a scale drag scales: per entry of offsetOwners_, the local scale and (for a
     // world-axis scale) the mesh state it started from, and the pointer travel since.
     struct ScaleStart {

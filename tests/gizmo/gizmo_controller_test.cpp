@@ -135,7 +135,6 @@ TEST_F(GizmoController, TheGrabbedHandleStaysWhileTheButtonIsHeld) {
 
 TEST_F(GizmoController, LocalControlTakesTheFirstObjectsRotation) {
     gizmoScript& g = makeGizmo();
-    g.gridSnap = 0;  // release snaps to 0.00001 only
     SceneObject& a = cube("A", Vec3(0, 0, 0));
     const Quat turn = math::euler(20, 30, 10);
     a.transform().setRotation(turn);
@@ -145,10 +144,12 @@ TEST_F(GizmoController, LocalControlTakesTheFirstObjectsRotation) {
     tapKey(KeyCode::T);
     EXPECT_TRUE(g.localControl);
     EXPECT_TRUE(math::approxEqual(g.transform().rotation(), turn));
-    // A local arrow drag moves exactly along the object's own x axis.
+    // A local arrow drag moves exactly along the object's own x axis, and the release snaps
+    // the way along it to whole steps of the 0.25 grid without leaving the axis.
     drag(along(g.xArrow), Vec2(60, 0), 3);
     const Vec3 moved = glm::inverse(turn) * a.transform().position();
     EXPECT_GT(std::abs(moved.x), 0.2f);
+    EXPECT_NEAR(moved.x * 4, std::round(moved.x * 4), 1e-4f);
     EXPECT_NEAR(moved.y, 0, 1e-4f);
     EXPECT_NEAR(moved.z, 0, 1e-4f);
 }
