@@ -10,9 +10,10 @@
 // ends, the objects it moved snap to the grid on the world axes it moved them along (in
 // local control: the way travelled along each of the gizmo's axes becomes whole grid steps);
 // a press and release that moved nothing snaps and records nothing. A press grabs the
-// handle under the press itself, so a finger that lands on a handle drags that one. A scale drag's result depends
-// only on the pointer's travel since the press. The gizmo keeps its apparent size (scale = distance
-// to the camera / scaleS) and turns its handles to the camera's side.
+// handle under the press itself, so a finger that lands on a handle drags that one. A scale
+// drag's result depends only on the pointer's travel since the press. The gizmo keeps its
+// apparent size (scale = distance to the camera / scaleS) and turns its handles to the
+// camera's side.
 //
 // One gizmo per scene, at the scene root, with the handles as children on a layer of
 // maskSel, each with a collider and a mesh renderer; `par` is an unrotated pivot object
