@@ -259,7 +259,8 @@ TEST(RunnerTest, PointerStepsOnOverlaysLandOnTheControlAndOffTheScreenOnlyWhenSa
         {R"({"at": 1, "touch": {"phase": "began", "position": [600, 10]}, "outside": true})", ""},
     };
     for (const Case& c : cases) {
-        const RunResult r = runSteps("outside", "ar_utilities_demo.json", kStart + std::string(c.step));
+        const RunResult r =
+            runSteps("outside", "ar_utilities_demo.json", kStart + std::string(c.step));
         if (*c.failure) {
             EXPECT_EQ(r.exitCode, 1) << c.step;
             EXPECT_NE(r.message.find(c.failure), std::string::npos) << r.message;
@@ -295,9 +296,11 @@ TEST(RunnerTest, RelativePointerMovesInOneFrameAddUp) {
     const std::string release = R"({"at": 1.7, "mouse": {"down": false}})";
     const RunResult three = runSteps("by-three", "gizmo_demo.json", select + R"(
         {"at": 1.4, "mouse": {"by": [40, 0]}}, {"at": 1.4, "mouse": {"by": [40, 0]}},
-        {"at": 1.4, "mouse": {"by": [40, 0]}},)" + release, R"("screen": [960, 540])");
+        {"at": 1.4, "mouse": {"by": [40, 0]}},)" + release,
+                                     R"("screen": [960, 540])");
     const RunResult one = runSteps("by-one", "gizmo_demo.json", select + R"(
-        {"at": 1.4, "mouse": {"by": [120, 0]}},)" + release, R"("screen": [960, 540])");
+        {"at": 1.4, "mouse": {"by": [120, 0]}},)" + release,
+                                   R"("screen": [960, 540])");
     ASSERT_EQ(three.exitCode, 0) << three.message;
     ASSERT_EQ(one.exitCode, 0) << one.message;
     const Vec3 start(-2, 0.5, 0);
