@@ -2,6 +2,7 @@
 
 #include "apps/hoverweb/input_modules.h"
 #include "apps/hoverweb/platform_setup.h"
+#include "apps/hoverweb/results_folder.h"
 #include "apps/hoverweb/screen_point.h"
 #include "apps/hoverweb/set_list.h"
 #include "apps/hoverweb/site_server.h"
@@ -136,7 +137,7 @@ public:
         : scenario_(std::move(scenario)), options_(options) {}
 
     RunResult run() {
-        std::filesystem::create_directories(options_.out);
+        prepareResultsFolder(options_.out, scenario_, resultFileNames(scenario_));
         engine_.log().setConsole(false);
         const Vec2i screen = options_.screen.value_or(scenario_.screen);
         engine_.screen().setSize(screen.x, screen.y);
@@ -628,13 +629,16 @@ private:
             return;
         }
         const std::unique_ptr<render::Texture> picture = platform_.picture(camera());
-        const int x = static_cast<int>(std::floor(p.x));
-        const int row = picture->height() - 1 - static_cast<int>(std::floor(p.y));
-        if (x < 0 || x >= picture->width() || row < 0 || row >= picture->height()) {
+        // Compared as floats first: a point far off the picture (an object behind the camera)
+        // would not fit an int.
+        if (!(p.x >= 0 && p.x < float(picture->width()) && p.y >= 0 &&
+              p.y < float(picture->height()))) {
             throw StepFailure{"the pixel " + math::toString(p) + " is outside the " +
                               std::to_string(picture->width()) + " x " +
                               std::to_string(picture->height()) + " picture"};
         }
+        const int x = static_cast<int>(std::floor(p.x));
+        const int row = picture->height() - 1 - static_cast<int>(std::floor(p.y));
         const Color c = picture->getPixel(x, row);
         trace["actual"] = {c.r, c.g, c.b};
         const float off = std::max(

@@ -8,6 +8,8 @@
 // views onto it; applications use those, not this class.
 //
 // Each tick, in this order:
+//  0. sets the AR camera's vertical field of view from the device's camera and the screen's
+//     orientation (the device's "cameraFieldOfView" runs along the phone's long side);
 //  1. advances a running availability check, install or session start-up (each takes the
 //     number of frames the environment's device gives);
 //  2. while the session tracks: advances session time, applies the environment's tracking
@@ -137,6 +139,7 @@ private:
         bool detected = false;
     };
 
+    void fitCameraToScreen();
     void advanceStateMachine();
     void startInitializing();
     void track(float dt, PlaneChanges& changes);

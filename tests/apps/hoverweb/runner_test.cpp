@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,10 @@ TEST(RunnerTest, BadFilesExitTwoNamingFileAndPath) {
         {R"({"scene": ")" HOVERWEB_SOURCE_DIR R"(/assets/scenes/ar_browser.json",
              "set": [{"target": "Nobody", "component": "GameManager", "field": "pointerId", "value": 1}]})",
          "set[0].target: no scene object or template at \"Nobody\""},
+        // A template path leaving the asset root was exit 3 without file or path.
+        {R"({"scene": ")" HOVERWEB_SOURCE_DIR R"(/assets/scenes/ar_browser.json",
+             "set": [{"target": "../../etc/passwd", "component": "GameManager", "field": "pointerId", "value": 1}]})",
+         "set[0].target: asset path \"../../etc/passwd\" must be relative to the asset root"},
         {R"({"scene": ")" HOVERWEB_SOURCE_DIR R"(/assets/scenes/ar_browser.json",
              "set": [{"target": "GameManager", "component": "GameManager", "field": "pointerId", "value": "x"}]})",
          "set[0].value: expected a whole number"},
@@ -92,6 +97,42 @@ TEST(RunnerTest, BadFilesExitTwoNamingFileAndPath) {
         EXPECT_EQ(r.exitCode, 2) << c.text.substr(0, 200);
         EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
     }
+}
+
+// A results folder that cannot be one, or would take the place of an input, is bad input
+// (exit 2 naming it), and the input is left as it was.
+TEST(RunnerTest, ResultsFolderThatCannotHoldTheResultsExitsTwo) {
+    const auto dir = std::filesystem::temp_directory_path() / "hoverweb-out-checks";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string scenario = std::string(R"({"scene": ")") + HOVERWEB_SOURCE_DIR +
+                                 R"(/assets/scenes/ar_browser.json", "until": 0.1})";
+    std::ofstream(dir / "state.json") << scenario;
+    std::ofstream(dir / "plain.txt") << "x";
+    struct Case {
+        std::filesystem::path out;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{dir / "plain.txt", "--out names a file, not a folder"},
+          Case{"/dev/null", "--out names a file, not a folder"},
+          Case{"/proc/hoverweb-out", "cannot make the --out folder"},
+          Case{"/proc/self", "cannot write in the --out folder"},
+          Case{dir, "writing the run's state.json there would overwrite its input"}}) {
+        RunOptions o = quiet("out");
+        o.out = c.out;
+        const RunResult r = runScenario(dir / "state.json", o);
+        EXPECT_EQ(r.exitCode, 2) << c.out << ": " << r.message;
+        EXPECT_NE(r.message.find(c.out.string() + ": " + c.message), std::string::npos)
+            << r.message;
+    }
+    std::ifstream in(dir / "state.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), scenario);
+    // Another folder takes the results.
+    RunOptions o = quiet("out");
+    o.out = dir / "results";
+    EXPECT_EQ(runScenario(dir / "state.json", o).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "results/state.json"));
 }
 
 // Asking for Chromium where it is missing is the platform failing to start, with one line
