@@ -145,6 +145,7 @@ public:
         platform.web = options_.web.value_or(scenario_.web);
         platform.fallbackToSim = options_.fallbackToSim;
         platform.site = scenario_.site;
+        platform.serverUrl = scenario_.serverUrl;
         platform.environment = scenario_.environment;
         platform.render = options_.render;
         platform.debugLines = scenario_.debugLines;

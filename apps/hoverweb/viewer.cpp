@@ -5,6 +5,7 @@
 #include "apps/hoverweb/set_list.h"
 #include "apps/hoverweb/site_server.h"
 #include "apps/hoverweb/viewer_controls.h"
+#include "platform/ar/ar_session.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/io/scene_file.h"
@@ -23,6 +24,9 @@ namespace {
 // shown whole on a desktop display.
 constexpr int kMaxWindowWidth = 1600;
 constexpr int kMaxWindowHeight = 900;
+// The screen of a scene without AR shown alone: a desktop's landscape display.
+constexpr int kDesktopWidth = 1920;
+constexpr int kDesktopHeight = 1080;
 // The longest frame the engine is stepped by: after a stall (a slow page, a breakpoint) the
 // world goes on from where it was instead of jumping.
 constexpr double kMaxFrameSeconds = 0.1;
@@ -46,6 +50,7 @@ public:
         if (scenario_) {
             platform.web = options_.web.value_or(scenario_->web);
             platform.site = scenario_->site;
+            platform.serverUrl = scenario_->serverUrl;
             platform.environment = scenario_->environment;
             platform.debugLines = scenario_->debugLines;
             screen = scenario_->screen;
@@ -53,12 +58,18 @@ public:
             platform.web = *options_.web;
         }
         const std::string backend = setUpPlatform(engine_, platform).webBackend;
-        const Vec2i window = fitWindow(screen);
+        Vec2i window = fitWindow(screen);
         engine_.screen().setSize(window.x, window.y);
 
         Scene& scene =
             scenario_ ? io::loadScene(engine_, scenario_->scene) : io::loadScene(engine_, file_);
         if (scenario_) applySetList(engine_, *scenario_);
+        // A scene alone is shown on a phone's screen when it is an AR scene, and in a desktop's
+        // landscape window otherwise (the gizmo, gaze and material demos).
+        if (!scenario_ && !engine_.findObjectOfType<ar::ARSession>()) {
+            window = fitWindow({kDesktopWidth, kDesktopHeight});
+            engine_.screen().setSize(window.x, window.y);
+        }
 
         gl::RendererOptions renderer;
         renderer.context.kind = gl::ContextKind::Window;

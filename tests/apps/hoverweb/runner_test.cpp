@@ -350,6 +350,18 @@ TEST(RunnerTest, RelativePointerMovesInOneFrameAddUp) {
     EXPECT_LT(glm::distance(finalPosition("by-three", "Cube A"), moved), 1e-4f);
 }
 
+// Without Chromium the demo runs on the simulated web, whose site map describes the served
+// site's pages at the served address: a search finds the cat page, a result opens it and Back
+// returns to the results, as on Chromium.
+TEST(RunnerTest, TheDemoBrowsesTheBundledSiteOnTheSimulatedWeb) {
+    RunOptions o = quiet("demo-sim");
+    o.web = "sim";
+    const RunResult r =
+        runScenario(std::filesystem::path(HOVERWEB_SOURCE_DIR) / "assets/demo/demo.json", o);
+    EXPECT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_EQ(r.webBackend, "sim");
+}
+
 // A check given time to hold is tried after every frame while later steps go on: it passes
 // at the first frame it holds (traced with how long it waited) and fails once its time is
 // up; a run cut short while it waits counts it as not reached.
