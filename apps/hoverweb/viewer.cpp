@@ -24,7 +24,10 @@ namespace {
 // shown whole on a desktop display.
 constexpr int kMaxWindowWidth = 1600;
 constexpr int kMaxWindowHeight = 900;
-// The screen of a scene without AR shown alone: a desktop's landscape display.
+// The screens of a scene shown alone: a phone's in portrait for an AR scene, else a desktop's
+// landscape display.
+constexpr int kPhoneWidth = 1080;
+constexpr int kPhoneHeight = 2340;
 constexpr int kDesktopWidth = 1920;
 constexpr int kDesktopHeight = 1080;
 // The longest frame the engine is stepped by: after a stall (a slow page, a breakpoint) the
@@ -46,30 +49,27 @@ public:
     ViewResult run() {
         PlatformOptions platform;
         platform.render = false;  // the window's renderer comes after the scene, with its title
-        Vec2i screen{engine_.screen().width(), engine_.screen().height()};
         if (scenario_) {
             platform.web = options_.web.value_or(scenario_->web);
             platform.site = scenario_->site;
             platform.serverUrl = scenario_->serverUrl;
             platform.environment = scenario_->environment;
             platform.debugLines = scenario_->debugLines;
-            screen = scenario_->screen;
         } else if (options_.web) {
             platform.web = *options_.web;
         }
         const std::string backend = setUpPlatform(engine_, platform).webBackend;
-        Vec2i window = fitWindow(screen);
+        // The screen a scene sees while it loads: a scenario's, else a phone's (an AR scene's
+        // manager fixes the screen centre when it is created).
+        Vec2i window = fitWindow(scenario_ ? scenario_->screen : Vec2i(kPhoneWidth, kPhoneHeight));
         engine_.screen().setSize(window.x, window.y);
 
         Scene& scene =
             scenario_ ? io::loadScene(engine_, scenario_->scene) : io::loadScene(engine_, file_);
         if (scenario_) applySetList(engine_, *scenario_);
-        // A scene alone is shown on a phone's screen when it is an AR scene, and in a desktop's
-        // landscape window otherwise (the gizmo, gaze and material demos).
-        if (!scenario_ && !engine_.findObjectOfType<ar::ARSession>()) {
-            window = fitWindow({kDesktopWidth, kDesktopHeight});
-            engine_.screen().setSize(window.x, window.y);
-        }
+        window =
+            viewerWindowSize(engine_, scenario_ ? std::optional(scenario_->screen) : std::nullopt);
+        engine_.screen().setSize(window.x, window.y);
 
         gl::RendererOptions renderer;
         renderer.context.kind = gl::ContextKind::Window;
@@ -144,6 +144,12 @@ private:
 };
 
 }  // namespace
+
+Vec2i viewerWindowSize(const Engine& engine, std::optional<Vec2i> scenarioScreen) {
+    if (scenarioScreen) return fitWindow(*scenarioScreen);
+    if (engine.findObjectOfType<ar::ARSession>()) return fitWindow({kPhoneWidth, kPhoneHeight});
+    return fitWindow({kDesktopWidth, kDesktopHeight});
+}
 
 ViewResult runViewer(const ViewOptions& options) {
     try {

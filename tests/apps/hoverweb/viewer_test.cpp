@@ -205,6 +205,34 @@ TEST(ViewerHelpTest, F1ListsTheControlsOfTheSceneShown) {
     }
 }
 
+// A scene alone opens on a phone's portrait screen when it is an AR scene, and in a landscape
+// window otherwise (the gizmo demo in a portrait window was cropped); a scenario's screen wins.
+TEST(ViewerWindowSizeTest, ARScenesOpenInPortraitOthersInLandscape) {
+    struct Case {
+        const char* scene;
+        std::optional<Vec2i> scenarioScreen;
+        Vec2i window;
+    };
+    const Case cases[] = {
+        {"gizmo_demo.json", std::nullopt, {1600, 900}},
+        {"gaze_demo.json", std::nullopt, {1600, 900}},
+        {"materials_demo.json", std::nullopt, {1600, 900}},
+        {"ar_browser.json", std::nullopt, {415, 900}},
+        {"ar_utilities_demo.json", std::nullopt, {415, 900}},
+        {"gizmo_demo.json", Vec2i(1170, 540), {1170, 540}},
+        {"ar_browser.json", Vec2i(2340, 1080), {1600, 738}},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        engine.log().setConsole(false);
+        io::loadScene(engine,
+                      std::filesystem::path(HOVERWEB_SOURCE_DIR) / "assets/scenes" / c.scene);
+        const Vec2i window = viewerWindowSize(engine, c.scenarioScreen);
+        EXPECT_EQ(window.x, c.window.x) << c.scene;
+        EXPECT_EQ(window.y, c.window.y) << c.scene;
+    }
+}
+
 TEST_F(ViewerControlsTest, EscapeTwiceInQuickSuccessionAsksToClose) {
     press(KeyCode::Escape);
     EXPECT_FALSE(controls->closeRequested());
