@@ -21,6 +21,7 @@
 #include "platform/web/web_view.h"
 #include "windows/corner.h"
 #include "windows/dialog_panel.h"
+#include "windows/picker_panel.h"
 
 namespace hw::windows {
 
@@ -45,6 +46,7 @@ struct WindowControllerFields {
             .field("forwardUrlButton", &W::forwardUrlButton)
             .field("urlField", &W::urlField)
             .field("dialogPanel", &W::dialogPanel)
+            .field("pickerPanel", &W::pickerPanel)
             .field("cornerButtons", &W::cornerButtons)
             .field("opacitySlider", &W::opacitySlider)
             .field("hueSlider", &W::hueSlider)
@@ -154,9 +156,11 @@ void WindowController::wireControls() {
         connections_.push_back(
             urlField->onEndEdit.subscribe([this](const std::string&) { addressEditEnded(); }));
     }
-    if (dialogPanel && dialogPanel->promptField) {
-        connections_.push_back(dialogPanel->promptField->onEndEdit.subscribe(
-            [this](const std::string&) { textEditEnded(); }));
+    for (ui::InputField* field : {dialogPanel ? dialogPanel->promptField.get() : nullptr,
+                                  pickerPanel ? pickerPanel->valueField.get() : nullptr}) {
+        if (!field) continue;
+        connections_.push_back(
+            field->onEndEdit.subscribe([this](const std::string&) { textEditEnded(); }));
     }
     // Each corner reacts on pointer down, bound to itself as the dragged corner.
     for (const Ref<ui::Button>& corner : cornerButtons) {
@@ -185,6 +189,7 @@ void WindowController::InitializeBrowser() {
     connections_.push_back(view.pageClicked.subscribe(
         [this](const web::ClickedEventArgs& args) { PageFocus(*mainWebView, args); }));
     if (dialogPanel) dialogPanel->attach(view);
+    if (pickerPanel) pickerPanel->attach(view);
 
     web::HardwareKeyboardListener& listener = web::HardwareKeyboardListener::instantiate(engine());
     _keyListener = Ref<web::HardwareKeyboardListener>(&listener);
@@ -209,7 +214,8 @@ void WindowController::hardwareKey(const std::string& key) {
 }
 
 bool WindowController::editingText() const {
-    return (urlField && urlField->isFocused()) || (dialogPanel && dialogPanel->isTyping());
+    return (urlField && urlField->isFocused()) || (dialogPanel && dialogPanel->isTyping()) ||
+           (pickerPanel && pickerPanel->isTyping());
 }
 
 bool WindowController::keysForText() const {
@@ -228,6 +234,8 @@ void WindowController::typeKey(const std::string& key) {
         urlField->typeKey(key);
     } else if (dialogPanel && dialogPanel->isTyping()) {
         dialogPanel->typeKey(key);
+    } else if (pickerPanel && pickerPanel->isTyping()) {
+        pickerPanel->typeKey(key);
     } else if (mainWebView) {
         mainWebView->handleKeyboardInput(key);
     }

@@ -39,6 +39,8 @@ public:
     void answerDialog(bool accept, const std::string& promptText) override {
         target_->answerDialog(accept, promptText);
     }
+    void stop() override { target_->stop(); }
+    void answerPicker(const PickerAnswer& answer) override { target_->answerPicker(answer); }
 
 private:
     std::shared_ptr<PageTarget> target_;
