@@ -232,6 +232,9 @@ private:
     void takeFocus();
     // Highlights the rotation handle under the pointer, or removes the highlight.
     void pickHandle();
+    // The pointer position the rotation reads: the pointer's, or while gazing the point of the
+    // screen of the drag's start that the view centre has moved to.
+    Vec3 rotationPointer() const;
     // Ends every running mode at once: the window is let go, its buttons are given back and
     // the corners hidden.
     void endModes();
@@ -281,6 +284,8 @@ private:
     Vec3 startPos{0};
     // A drag of a handle is in progress.
     bool startRotating = false;
+    // Where the pointer's ray last met a handle (world space).
+    Vec3 handleGrabPoint_{0};
 };
 
 }  // namespace hw::windows

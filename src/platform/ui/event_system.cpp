@@ -121,6 +121,11 @@ void EventSystem::changeModule(BaseInputModule* module) {
     }
 }
 
+std::optional<Vec2> EventSystem::viewPointer() const {
+    const BaseInputModule* module = currentInputModule();
+    return module ? module->viewPointer() : std::nullopt;
+}
+
 void EventSystem::abandonPress() {
     if (BaseInputModule* module = currentModule_.get()) module->abandonPress();
 }

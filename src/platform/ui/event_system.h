@@ -17,6 +17,7 @@
 #include "platform/ui/event_data.h"
 #include "platform/ui/raycast_result.h"
 
+#include <optional>
 #include <vector>
 
 namespace hw::ui {
@@ -60,6 +61,8 @@ public:
     // Whether the pointer with this id is over an object that the raycast found; asks the
     // active input module (false when there is none).
     bool isPointerOverGameObject(int pointerId = PointerEventData::kMouseLeftId) const;
+    // The active input module's view pointer (BaseInputModule::viewPointer), or nullopt.
+    std::optional<Vec2> viewPointer() const;
     // The press now held gives no click, drag or drop (BaseInputModule::abandonPress).
     void abandonPress();
     // The object under the press now held (BaseInputModule::pressedObject), or null.
