@@ -21,6 +21,7 @@
 #include "platform/web/web_view.h"
 #include "windows/corner.h"
 #include "windows/dialog_panel.h"
+#include "windows/load_progress.h"
 #include "windows/picker_panel.h"
 
 namespace hw::windows {
@@ -47,6 +48,7 @@ struct WindowControllerFields {
             .field("urlField", &W::urlField)
             .field("dialogPanel", &W::dialogPanel)
             .field("pickerPanel", &W::pickerPanel)
+            .field("loadProgress", &W::loadProgress)
             .field("cornerButtons", &W::cornerButtons)
             .field("opacitySlider", &W::opacitySlider)
             .field("hueSlider", &W::hueSlider)
@@ -141,7 +143,11 @@ void WindowController::wireControls() {
     onClick(connections_, rotateButton, [this] { RotateWindow(); });
     onClick(connections_, backUrlButton, [this] { GoBack(); });
     onClick(connections_, forwardUrlButton, [this] { GoForward(); });
-    onClick(connections_, refreshButton, [this] { ReloadWebView(); });
+    // While a page loads the refresh button is its stop button.
+    onClick(connections_, refreshButton, [this] {
+        if (mainWebView && mainWebView->isLoading()) return StopLoading();
+        ReloadWebView();
+    });
     onValueChanged(connections_, opacitySlider, [this](float v) { Opacity(v); });
     onValueChanged(connections_, hueSlider, [this](float v) { Hue(v); });
     onValueChanged(connections_, brigtnessSlider, [this](float v) { Brightness(v); });
@@ -190,6 +196,7 @@ void WindowController::InitializeBrowser() {
         [this](const web::ClickedEventArgs& args) { PageFocus(*mainWebView, args); }));
     if (dialogPanel) dialogPanel->attach(view);
     if (pickerPanel) pickerPanel->attach(view);
+    if (loadProgress) loadProgress->attach(view);
 
     web::HardwareKeyboardListener& listener = web::HardwareKeyboardListener::instantiate(engine());
     _keyListener = Ref<web::HardwareKeyboardListener>(&listener);

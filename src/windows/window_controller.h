@@ -75,6 +75,7 @@ namespace hw::windows {
 
 class Corner;
 class DialogPanel;
+class LoadProgress;
 class PickerPanel;
 
 class WindowController : public core::BrowserWindow {
@@ -101,6 +102,8 @@ public:
     Ref<DialogPanel> dialogPanel;
     // Takes the choice for the page's selects, date, time, colour and file fields.
     Ref<PickerPanel> pickerPanel;
+    // The bar under the address field while the page loads; turns refresh into stop.
+    Ref<LoadProgress> loadProgress;
     // Each corner button also carries a Corner component naming the opposite corner.
     std::vector<Ref<ui::Button>> cornerButtons;
     Ref<ui::Slider> opacitySlider;
@@ -180,6 +183,8 @@ public:
     // Loads a well-formed absolute address as typed (once initialised), else searches for it.
     void SetUrl(const std::string& url);
     void ReloadWebView();
+    // Stops the page's load in progress (the refresh button while a page loads).
+    void StopLoading();
     void GoBack();
     void GoForward();
     // Writes the new address into the field and refreshes the two history buttons.
