@@ -148,6 +148,8 @@ public:
         platform.render = options_.render;
         platform.debugLines = scenario_.debugLines;
         platform.video = options_.video ? std::optional(options_.out / "video.mp4") : std::nullopt;
+        // A scenario's downloads stay with its results, out of the user's download folder.
+        platform.downloads = prepareDownloadsFolder(options_.out);
         platform.fps = scenario_.fps;
         platform_ = setUpPlatform(engine_, platform);
 
@@ -420,8 +422,8 @@ private:
         tracePoint(trace, p);
         trace["by"] = {a.by.x, a.by.y};
         // Pressed in this frame; moved in each later one until `over` has passed, and lifted.
-        trace["takes"] = (1 + std::max(1.0, std::ceil(a.over * scenario_.fps - 1e-9))) /
-                         scenario_.fps;
+        trace["takes"] =
+            (1 + std::max(1.0, std::ceil(a.over * scenario_.fps - 1e-9))) / scenario_.fps;
         tracePoint(trace, p + a.by, "to");
         engine_.input().queueTouch(0, TouchPhase::Began, p);
         drag_ = DragMove{p, a.by, end, a.over};

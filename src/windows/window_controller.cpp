@@ -21,6 +21,7 @@
 #include "platform/web/web_view.h"
 #include "windows/corner.h"
 #include "windows/dialog_panel.h"
+#include "windows/download_notice.h"
 #include "windows/load_progress.h"
 #include "windows/picker_panel.h"
 
@@ -49,6 +50,7 @@ struct WindowControllerFields {
             .field("dialogPanel", &W::dialogPanel)
             .field("pickerPanel", &W::pickerPanel)
             .field("loadProgress", &W::loadProgress)
+            .field("downloadNotice", &W::downloadNotice)
             .field("cornerButtons", &W::cornerButtons)
             .field("opacitySlider", &W::opacitySlider)
             .field("hueSlider", &W::hueSlider)
@@ -197,6 +199,13 @@ void WindowController::InitializeBrowser() {
     if (dialogPanel) dialogPanel->attach(view);
     if (pickerPanel) pickerPanel->attach(view);
     if (loadProgress) loadProgress->attach(view);
+    if (downloadNotice) downloadNotice->attach(view);
+    // A typed address that turned out to be a download leaves the page where it was: the
+    // field shows that page's address again, not the download's.
+    connections_.push_back(view.downloadChanged.subscribe([this](const web::PageDownload&) {
+        if (urlField && mainWebView && !urlField->isFocused())
+            urlField->setText(mainWebView->url());
+    }));
 
     web::HardwareKeyboardListener& listener = web::HardwareKeyboardListener::instantiate(engine());
     _keyListener = Ref<web::HardwareKeyboardListener>(&listener);

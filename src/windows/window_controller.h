@@ -75,6 +75,7 @@ namespace hw::windows {
 
 class Corner;
 class DialogPanel;
+class DownloadNotice;
 class LoadProgress;
 class PickerPanel;
 
@@ -104,6 +105,8 @@ public:
     Ref<PickerPanel> pickerPanel;
     // The bar under the address field while the page loads; turns refresh into stop.
     Ref<LoadProgress> loadProgress;
+    // Says what became of the page's downloads.
+    Ref<DownloadNotice> downloadNotice;
     // Each corner button also carries a Corner component naming the opposite corner.
     std::vector<Ref<ui::Button>> cornerButtons;
     Ref<ui::Slider> opacitySlider;

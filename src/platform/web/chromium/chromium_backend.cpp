@@ -78,7 +78,8 @@ public:
                 host_.reset();
             }
             try {
-                host_ = std::make_shared<BrowserHost>(settings_.launch, log_);
+                host_ = std::make_shared<BrowserHost>(settings_.launch, log_,
+                                                      settings_.downloadsFolder);
                 lastError_.clear();
             } catch (const std::exception& e) {
                 if (lastError_ != e.what()) {
