@@ -24,7 +24,9 @@ std::unique_ptr<web::WebViewBackend> makeWebBackend(Engine& engine, const Platfo
         try {
             web::chromium::findChromium();
             name = "chromium";
-            return std::make_unique<web::chromium::ChromiumBackend>();
+            web::chromium::ChromiumSettings settings;
+            if (options.downloads) settings.downloadsFolder = *options.downloads;
+            return std::make_unique<web::chromium::ChromiumBackend>(std::move(settings));
         } catch (const web::chromium::BrowserLaunchError& e) {
             // Pages checked on the simulated web would pass or fail for the wrong reasons, so
             // only a caller that says so runs on it.

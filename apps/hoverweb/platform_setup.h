@@ -39,6 +39,8 @@ struct PlatformOptions {
     // The engine keeps the lines code draws with Debug::drawLine, and the renderer shows them.
     bool debugLines = false;
     std::optional<std::filesystem::path> video;  // record every frame into this file
+    // Where Chromium saves downloads; none: the user's download folder.
+    std::optional<std::filesystem::path> downloads;
     float fps = 60;
 };
 

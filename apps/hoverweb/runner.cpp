@@ -150,6 +150,8 @@ public:
         platform.render = options_.render;
         platform.debugLines = scenario_.debugLines;
         platform.video = options_.video ? std::optional(options_.out / "video.mp4") : std::nullopt;
+        // A scenario's downloads stay with its results, out of the user's download folder.
+        platform.downloads = prepareDownloadsFolder(options_.out);
         platform.fps = scenario_.fps;
         platform_ = setUpPlatform(engine_, platform);
 
