@@ -32,10 +32,11 @@ render::ShaderDesc reticle(std::string name, std::vector<P> properties,
             .program = program};
 }
 
-const render::Shader& dot = render::Shader::add(
-    reticle("hoverweb/Reticle Dot",
-            {P::ofColor("_Color"), P::ofFloat("_Diameter", 0), P::ofFloat("_DistanceInMeters", 10)},
-            glsl::kReticleDot));
+const render::Shader& dot = render::Shader::add(reticle(
+    "hoverweb/Reticle Dot",
+    {P::ofColor("_Color"), P::ofColor("_DwellColor", Color(0.16f, 0.45f, 0.9f, 1)),
+     P::ofFloat("_Diameter", 0), P::ofFloat("_DistanceInMeters", 10), P::ofFloat("_Dwell", 0)},
+    glsl::kReticleDot));
 
 const render::Shader& ring = render::Shader::add(
     reticle("hoverweb/Reticle Ring",

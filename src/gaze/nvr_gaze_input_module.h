@@ -57,9 +57,7 @@ public:
     bool isPointerOverGameObject(int pointerId) const override;
     // The centre of the view.
     std::optional<Vec2> viewPointer() const override { return centerOfScreen_; }
-    SceneObject* pressTarget() const override {
-        return pointerData_ ? pointerData_->pressTarget() : nullptr;
-    }
+    const ui::PointerEventData* viewPointerRecord() const override { return pointerData_.get(); }
 
     void SetCenterOfScreen();
     static Vec2 NormalizedCartesianToSpherical(Vec3 cartCoords);
