@@ -238,6 +238,14 @@ private:
     void showModes();
     // The address field or the dialog's prompt is being edited: they read the keyboard.
     bool editingText() const;
+    // The keys of this frame belong to a text field: one is being edited, or its editing
+    // ended in this frame (the Enter that submitted it must not reach the page as well).
+    bool keysForText() const;
+    // The address field's or the prompt's editing ended in this frame.
+    void textEditEnded();
+    // A tap on this window's page that ended the address field's editing gives the page
+    // nothing.
+    void takeEditEndingTap();
     // The address field's editing ended: without a submission it shows the page's address.
     void addressEditEnded();
 
@@ -257,6 +265,10 @@ private:
     // --- address field state (window_navigation.cpp) ---
     // The editing that is ending was submitted (Enter): the typed text is being loaded.
     bool addressSubmitted_ = false;
+    // The frame in which editing of the address field or the prompt last ended (0: never).
+    std::uint64_t textEndedFrame_ = 0;
+    // That end came with a press of the pointer in the same frame (a tap elsewhere).
+    bool textEndedByPress_ = false;
 
     // --- mode looks (window_manipulation.cpp) ---
     // (a mode button's image, its colour as the template gave it).

@@ -47,6 +47,8 @@ public:
     // The press now held is taken by the caller (a tap that ends a mode): it ends without a
     // click, drag or drop, its press target gets pointer-up now. Later presses are untouched.
     virtual void abandonPress() {}
+    // The object under the press now held (before any handler took it), or null.
+    virtual SceneObject* pressedObject() const { return nullptr; }
 
     // --- helpers for modules ---
     // The first entry of `hits` that has an object, or an empty hit.

@@ -130,6 +130,11 @@ void EventSystem::abandonPress() {
     if (BaseInputModule* module = currentModule_.get()) module->abandonPress();
 }
 
+SceneObject* EventSystem::pressedObject() const {
+    const BaseInputModule* module = currentModule_.get();
+    return module ? module->pressedObject() : nullptr;
+}
+
 bool EventSystem::isPointerOverGameObject(int pointerId) const {
     BaseInputModule* module = currentModule_.get();
     return module && module->isPointerOverGameObject(pointerId);

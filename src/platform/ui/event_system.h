@@ -65,6 +65,8 @@ public:
     std::optional<Vec2> viewPointer() const;
     // The press now held gives no click, drag or drop (BaseInputModule::abandonPress).
     void abandonPress();
+    // The object under the press now held (BaseInputModule::pressedObject), or null.
+    SceneObject* pressedObject() const;
 
     // One frame of the system (steps 1-3 above); UiService calls it for the current system.
     void tick();
