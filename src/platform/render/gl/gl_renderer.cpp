@@ -589,8 +589,7 @@ void GlRenderer::drawOverlays(int width, int height) {
     const Screen& screen = engine_.screen();
     const glm::ivec2 size = glm::max(screen.overlaySize(), glm::ivec2(1));
     ViewSetup view;
-    view.projection =
-        glm::orthoLH_NO(0.0f, float(size.x), 0.0f, float(size.y), -1e4f, 1e4f);
+    view.projection = glm::orthoLH_NO(0.0f, float(size.x), 0.0f, float(size.y), -1e4f, 1e4f);
     view.light = light;
     view.cameraPosition = Vec3(0, 0, -1e4f);
     std::vector<render::DrawList> lists(overlays.size());
