@@ -400,7 +400,7 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
     auto doc = std::make_shared<const io::Json>(substitute(original.json(), serverUrl));
     const io::JsonReader root(doc, doc.get(), original.file(), "");
     root.expectOnly({"scene", "environment", "site", "web", "screen", "fps", "until", "serve",
-                     "debugLines", "set", "steps", "description"});
+                     "debugLines", "stereo", "set", "steps", "description"});
     Scenario s;
     s.file = root.file();
     s.scene = root.resolvePath(root.at("scene").asString());
@@ -425,6 +425,7 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
     if (auto u = root.find("until")) s.until = readSeconds(*u, false);
     s.serve = readServeFolder(root);
     if (auto d = root.find("debugLines")) s.debugLines = d->asBool();
+    if (auto d = root.find("stereo")) s.stereo = d->asBool();
     if (auto set = root.find("set")) {
         for (const auto& e : set->items()) {
             e.expectOnly({"target", "component", "field", "value"});

@@ -59,7 +59,7 @@ public:
         Scene& scene =
             scenario_ ? io::loadScene(engine_, scenario_->scene) : io::loadScene(engine_, file_);
         if (scenario_) applySetList(engine_, *scenario_);
-        if (options_.stereo) showInStereo(engine_);
+        if (options_.stereo || (scenario_ && scenario_->stereo)) showInStereo(engine_);
 
         gl::RendererOptions renderer;
         renderer.context.kind = gl::ContextKind::Window;
