@@ -3,8 +3,6 @@
 #include "gaze/reticle_mesh.h"
 #include "platform/io/reflection.h"
 #include "platform/render/material.h"
-#include "platform/ui/base_input_module.h"
-#include "platform/ui/event_system.h"
 
 #include <cmath>
 
@@ -71,9 +69,7 @@ void NvrReticleDot::UpdateDiameters() {
     if (render::Material* m = materialComp.get()) {
         m->setFloat("_Diameter", reticleDiameter);
         m->setFloat("_DistanceInMeters", reticleDistanceInMeters);
-        const ui::EventSystem* events = ui::EventSystem::current();
-        const ui::BaseInputModule* module = events ? events->currentInputModule() : nullptr;
-        m->setFloat("_Dwell", module ? module->dwellProgress : 0.0f);
+        m->setFloat("_Dwell", dwellProgress());
     }
 }
 

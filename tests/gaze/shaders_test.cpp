@@ -20,7 +20,8 @@ TEST(GazeShaders, DeclareTheParametersTheToolsWrite) {
     for (const Case& c : std::vector<Case>{
              {"hoverweb/Reticle Dot",
               {"_Diameter", "_DistanceInMeters", "_Color", "_Dwell", "_DwellColor"}},
-             {"hoverweb/Reticle Ring", {"_InnerDiameter", "_OuterDiameter", "_DistanceInMeters"}},
+             {"hoverweb/Reticle Ring",
+              {"_InnerDiameter", "_OuterDiameter", "_DistanceInMeters", "_Dwell", "_DwellColor"}},
              {"hoverweb/Outline Only", {"_Outline", "_OutlineColor", "_zDepthOffset"}},
              {"hoverweb/Radial Cutout", {"_Cutoff"}}}) {
         const render::Shader* s = render::Shader::find(c.shader);
@@ -157,6 +158,16 @@ TEST_F(ReticleTest, RingDrawsBetweenItsInnerAndOuterDiameters) {
     EXPECT_TRUE(near(probe(*image, {0, 0.15f, 2}), kWhite, 8));  // on the ring
     EXPECT_TRUE(near(probe(*image, {0.15f, 0, 2}), kWhite, 8));
     EXPECT_FALSE(near(probe(*image, {0, 0.25f, 2}), kWhite, 8));  // outside
+    // Dark edges inside and outside the white, so it shows over a white page too.
+    for (const Vec3& edge : {Vec3(0, 0.105f, 2), Vec3(0, 0.195f, 2)}) {
+        const Rgba p = probe(*image, edge);
+        EXPECT_LT(p[0] + p[1] + p[2], 3 * 60) << toString(p);
+    }
+    // A dwell half done: the right half in the dwell colour.
+    m.setFloat("_Dwell", 0.5f);
+    const auto dwelling = frame();
+    EXPECT_TRUE(near(probe(*dwelling, {0.15f, 0, 2}), bytes(m.getColor("_DwellColor")), 12));
+    EXPECT_TRUE(near(probe(*dwelling, {-0.15f, 0, 2}), kWhite, 8));
 }
 
 // --- outline, radial fill, wireframe ---
