@@ -7,6 +7,7 @@
 #include "platform/io/field_codecs.h"
 #include "platform/io/reflection.h"
 #include "platform/ui/base_input_module.h"
+#include "platform/ui/button.h"
 #include "platform/ui/event_data.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/execute_events.h"
@@ -66,8 +67,14 @@ GazeDwell::Target GazeDwell::targetOf(const ui::PointerEventData& pointer) const
     if (!control) control = ui::handlerFor(hit, ui::EventKind::PointerDown);
     // Buttons and the address field are controls (selectables); the page and the corners,
     // which are dragged, are not.
-    if (!control || !control->getComponent<ui::Selectable>()) return {};
-    if (control->getComponentInParent<Corner>()) return {};
+    const ui::Selectable* selectable = control ? control->getComponent<ui::Selectable>() : nullptr;
+    if (!selectable || control->getComponentInParent<Corner>()) return {};
+    // A control switched off (a history button with no history) fills nothing.
+    const ui::Button* button = control->getComponentInParent<ui::Button>();
+    if (!selectable->isInteractable() ||
+        (button && !(button->interactable && button->isActiveAndEnabled()))) {
+        return {};
+    }
     if (!control->getComponentInParent<WindowController>()) return {};
     return {.control = Ref<SceneObject>(control)};
 }

@@ -1,11 +1,11 @@
 #pragma once
 // GazeDwell: the browser's dwell click. While the active input module points with the view
 // centre (the gaze module), resting the gaze on a window's control (a button or the address
-// field; not the page or a corner, which are dragged) or on a key of the on-screen keyboard clicks
-// it once after `dwellTime` seconds. The same control clicks again only after the gaze has left it;
-// a press of the button restarts the wait (the press clicks by itself). The input module's
-// dwellProgress shows how far the wait has come, which the gaze reticle draws as a filling
-// ring.
+// field, while it can be used; not the page or a corner, which are dragged) or on a key of the
+// on-screen keyboard clicks it once after `dwellTime` seconds. The same control clicks again only
+// after the gaze has left it; a press of the button restarts the wait (the press clicks by itself).
+// The input module's dwellProgress shows how far the wait has come, which the gaze reticle draws as
+// a filling ring.
 //
 // Keys are parts of the keyboard's page, so a key is told apart by where the gaze rests on
 // the keyboard: the gaze stays on a key while it keeps within kKeyReachAcross and kKeyReachDown of

@@ -198,9 +198,9 @@ TEST_F(Dwell, KeysTypeOnePerDwell) {
     EXPECT_EQ(typed, (std::vector<std::string>{"h", "i"}));
 }
 
-// A setting outside 0.3 to 2 s is brought into that range and said so; without the gaze
-// module active nothing dwells.
-TEST_F(Dwell, TheTimeIsKeptInRangeAndOnlyTheGazeDwells) {
+// A setting outside 0.3 to 2 s is brought into that range and said so; a control switched
+// off does not fill, and without the gaze module active nothing dwells.
+TEST_F(Dwell, TheTimeIsKeptInRangeAndOnlyTheGazeDwellsOnLiveControls) {
     for (const auto& [given, kept] : {std::pair{0.05f, 0.3f}, std::pair{5.0f, 2.0f}}) {
         SceneObject& o = engine.createObject("Other");
         auto& other = o.addComponent<GazeDwell>();
@@ -211,6 +211,15 @@ TEST_F(Dwell, TheTimeIsKeptInRangeAndOnlyTheGazeDwells) {
     }
     EXPECT_EQ(engine.log().countContaining("is outside 0.3 to 2 s"), 2u);
 
+    w->refreshButton->interactable = false;  // switched off: nothing to click
+    lookAt(w->refreshButton->transform().position());
+    seconds(1.5f);
+    EXPECT_EQ(progress(), 0);
+    EXPECT_EQ(refreshes, 0);
+    w->refreshButton->interactable = true;
+
+    lookAt(Vec3(0, 0, 1.5f));
+    frames();
     ui::EventSystem::current()->gameObject().getComponent<gaze::NvrGazeInputModule>()->setEnabled(
         false);
     lookAt(w->refreshButton->transform().position());
