@@ -21,10 +21,17 @@ TEST(TextPainter, SmallColourEmojiLookAsTheirImageAveragedDown) {
     const auto paint = [&](int scale) {
         std::vector<std::uint8_t> pixels(std::size_t(kW * scale) * kH * scale * 4, 128);
         TextPainter painter(*system, kW * scale, kH * scale, pixels);
-        painter.draw(emoji, 14.0f * float(scale),
-                     {2.0f * float(scale), 4.0f * float(scale), float((kW - 4) * scale),
-                      float((kH - 8) * scale)},
-                     Color::black(), TextAnchor::MiddleLeft, false);
+        const auto draw = [&] {
+            return painter.draw(emoji, 14.0f * float(scale),
+                                {2.0f * float(scale), 4.0f * float(scale), float((kW - 4) * scale),
+                                 float((kH - 8) * scale)},
+                                Color::black(), TextAnchor::MiddleLeft, false);
+        };
+        if (draw().pendingGlyphs > 0) {
+            system->glyphs().collect(true);
+            std::fill(pixels.begin(), pixels.end(), 128);
+            draw();
+        }
         return pixels;
     };
     const std::vector<std::uint8_t> small = paint(1), large = paint(kScale);

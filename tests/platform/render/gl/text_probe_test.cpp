@@ -205,8 +205,9 @@ TEST_F(TextProbeTest, ARightToLeftParagraphIsAlignedRightOnEveryLine) {
     text->fontSize = 28;
     text->alignment = ui::TextAnchor::UpperLeft;
     text->wrap = true;
-    const Ink message = ink("هل تريد إغلاق "
-                            "هذه اللوحة ؟");
+    const Ink message =
+        ink("هل تريد إغلاق "
+            "هذه اللوحة ؟");
     ASSERT_GT(message.count, 300);
     // The label's rect is [10, 310]: each line's ink ends at its right side; the short last
     // line leaves the left half empty.
