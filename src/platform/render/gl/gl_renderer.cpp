@@ -220,6 +220,7 @@ void GlRenderer::render() {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     uploadChangedTextures(true);
+    uploadGlyphPages(false);
     drawCameras(cameras, *frame_);
     hasFrame_ = true;
     if (context_->kind() == ContextKind::Window) {
@@ -257,6 +258,7 @@ std::unique_ptr<render::Texture> GlRenderer::renderCamera(const Camera& camera, 
                                                           int height) {
     context_->makeCurrent();
     uploadChangedTextures(true);
+    uploadGlyphPages(true);
     snapshot_->resize(width, height);
     snapshot_->bindForDrawing();
     state_->reset();
@@ -339,6 +341,16 @@ void GlRenderer::uploadChangedTextures(bool current) {
             }
         }
     }
+}
+
+void GlRenderer::uploadGlyphPages(bool complete) {
+    std::vector<render::GlyphPage> pages;
+    for (Component* member : world_.members(render::RenderWorld::Kind::Canvas)) {
+        if (const auto* c = dynamic_cast<const render::DrawListSource*>(member)) {
+            c->appendGlyphPages(pages, complete);
+        }
+    }
+    drawLists_->uploadGlyphPages(pages);
 }
 
 // --- one camera ---
