@@ -200,6 +200,8 @@ void Engine::registerBehaviour(Behaviour& b) {
 
 void Engine::insertBehaviour(Behaviour& b) {
     if (b.destroyed_) return;
+    // The binary search below needs a list without the holes that removals leave.
+    if (needsCompaction_) compactBehaviours();
     const int order = b.executionOrder();
     auto pos = behaviours_.end();
     if (!behaviours_.empty() && behaviours_.back() &&
@@ -217,9 +219,10 @@ void Engine::insertBehaviour(Behaviour& b) {
 
 void Engine::unregisterBehaviour(Behaviour& b) {
     if (b.listIndex_ < behaviours_.size() && behaviours_[b.listIndex_] == &b) {
+        // The hole is closed once, by the next insertion or the end of the next walk: closing
+        // each at once made destroying n behaviours cost n^2.
         behaviours_[b.listIndex_] = nullptr;
         needsCompaction_ = true;
-        if (!iterating_) compactBehaviours();
     }
     b.listIndex_ = static_cast<std::size_t>(-1);
     std::erase(behavioursToAdd_, &b);

@@ -42,6 +42,9 @@ RenderWorld& RenderWorld::of(Engine& engine) {
 }
 
 void RenderWorld::add(Component& component, Kind kind) {
+    // A newcomer at the address of one that left (freed, then allocated again) must not be
+    // taken out with it.
+    if (left_.contains(&component)) takeOutLeavers();
     if (!kinds_.emplace(&component, kind).second) return;
     joined_.push_back(&component);
 }
@@ -49,9 +52,16 @@ void RenderWorld::add(Component& component, Kind kind) {
 void RenderWorld::remove(Component& component) {
     const auto it = kinds_.find(&component);
     if (it == kinds_.end()) return;
-    std::erase(lists_[static_cast<std::size_t>(it->second)], &component);
-    std::erase(joined_, &component);
     kinds_.erase(it);
+    left_.insert(&component);
+}
+
+void RenderWorld::takeOutLeavers() {
+    if (left_.empty()) return;
+    auto leaving = [&](const Component* c) { return left_.contains(c); };
+    for (auto& list : lists_) std::erase_if(list, leaving);
+    std::erase_if(joined_, leaving);
+    left_.clear();
 }
 
 const std::vector<Component*>& RenderWorld::members(Kind kind) {
@@ -60,6 +70,7 @@ const std::vector<Component*>& RenderWorld::members(Kind kind) {
 }
 
 void RenderWorld::bringUpToDate() {
+    takeOutLeavers();
     if (hierarchy_ != engine_->hierarchyVersion() || joined_.size() > kMaxPlacedOneByOne) {
         sortIntoSceneOrder();
         return;

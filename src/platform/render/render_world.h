@@ -7,7 +7,8 @@
 //
 // Each list is in scene order: depth first over the live scenes as Engine::forEachObject
 // visits them, and an object's components in their order, which is where the renderer's
-// stable sorts start from. A member that leaves is taken out of its list; one that joins is
+// stable sorts start from. Members that leave are taken out of their lists together, in one
+// pass before the lists are next read (so destroying n members costs n, not n^2); one that joins is
 // put in its place by a binary search over the list (comparing positions in the hierarchy).
 // The whole scene is walked only when the order of the members already there may have
 // changed (Engine::hierarchyVersion(): an active subtree moved), or when more joined at once
@@ -20,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace hw {
@@ -45,14 +47,16 @@ public:
 
 private:
     void bringUpToDate();
+    void takeOutLeavers();
     void sortIntoSceneOrder();
     void insertInSceneOrder(Component& component, Kind kind);
 
     Engine* engine_;
     std::unordered_map<const Component*, Kind> kinds_;
     std::array<std::vector<Component*>, 3> lists_;
-    std::vector<Component*> joined_;  // members not yet in their list
-    std::uint64_t hierarchy_ = 0;     // Engine::hierarchyVersion() the lists are ordered by
+    std::vector<Component*> joined_;             // members not yet in their list
+    std::unordered_set<const Component*> left_;  // gone, but still in a list or joined_
+    std::uint64_t hierarchy_ = 0;  // Engine::hierarchyVersion() the lists are ordered by
 };
 
 }  // namespace hw::render
