@@ -219,7 +219,7 @@ Action readAction(const io::JsonReader& step, bool debugLines) {
         "keys",   "key", "button", "inputModule", "snapshot", "expect"};
     std::optional<std::string> name;
     for (const auto& [key, value] : step.members()) {
-        if (key == "at" || key == "within") continue;
+        if (key == "at" || key == "within" || key == "outside") continue;
         if (std::find(kActions.begin(), kActions.end(), key) == kActions.end()) {
             value.fail("unknown action \"" + key +
                        "\" (expected camera, tap, drag, touch, mouse, scroll, keys, key, "
@@ -328,6 +328,11 @@ Action readAction(const io::JsonReader& step, bool debugLines) {
         return SnapshotAction{file};
     }
     return readExpect(r, debugLines);
+}
+
+bool isPointerAction(const Action& a) {
+    return std::holds_alternative<TapAction>(a) || std::holds_alternative<DragAction>(a) ||
+           std::holds_alternative<TouchAction>(a) || std::holds_alternative<MouseAction>(a);
 }
 
 // The folder to serve.
@@ -445,6 +450,13 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
                     within->fail("the check may wait until " + describeSeconds(at + parsed.within) +
                                  " s, after \"until\" (" + describeSeconds(*s.until) + " s)");
                 }
+            }
+            if (auto outside = step.find("outside")) {
+                if (!isPointerAction(parsed.action)) {
+                    outside->fail(
+                        "\"outside\" belongs to a pointer step (tap, drag, touch or mouse)");
+                }
+                parsed.outside = outside->asBool();
             }
             s.steps.push_back(std::move(parsed));
         }

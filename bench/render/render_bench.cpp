@@ -311,6 +311,66 @@ BENCHMARK(BM_FrameWithInactiveObjects)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A frame of N cubes that share one mesh and one material (a 100-wide grid of 2 cm cubes
+// turned to show three faces, 3 m ahead), at the phone's 540 x 1170 on llvmpipe: budget 5 ms
+// for 10,000.
+void BM_CubesFrame(benchmark::State& state) {
+    BrowserScene scene(false, 1);
+    Engine& engine = scene.engine;
+    const std::unique_ptr<render::Mesh> mesh = render::Mesh::createBuiltin("cube");
+    const std::unique_ptr<render::Material> material = render::Material::withShader("Standard");
+    material->setColor(Color(0.3f, 0.6f, 0.8f, 1));
+    const int count = int(state.range(0));
+    const float pitch = 0.028f;
+    for (int i = 0; i < count; ++i) {
+        SceneObject& o = engine.createObject("Cube");
+        o.addComponent<render::MeshFilter>().setSharedMesh(mesh.get());
+        o.addComponent<render::MeshRenderer>().setSharedMaterial(material.get());
+        const float x = float(i % 100) - 49.5f, y = float(i / 100) - float(count / 200);
+        o.transform().setPosition({x * pitch, y * pitch, 3});
+        o.transform().setRotation(math::euler(25, 35, 0));
+        o.transform().setLocalScale(Vec3(0.02f));
+    }
+    engine.step(1 / 60.0f);
+    for (auto _ : state) {
+        scene.renderer->render();
+        scene.renderer->finishGpu();
+    }
+    state.counters["budget_ms"] = 5;
+}
+BENCHMARK(BM_CubesFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame of 1,000 world-space canvases that do not change, each a 20 cm label (a background
+// image and a line of text) on a grid 2 m ahead: budget 5 ms.
+void BM_StillCanvasesFrame(benchmark::State& state) {
+    BrowserScene scene(false, 1);
+    Engine& engine = scene.engine;
+    const int count = int(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        SceneObject& root = engine.createObject("Label " + std::to_string(i));
+        root.transform().setPosition(
+            {float(i % 25) * 0.05f - 0.6f, float(i / 25) * 0.05f - 1.0f, 2});
+        root.transform().setLocalScale(Vec3(0.0002f));
+        root.addComponent<ui::Canvas>();
+        ui::rectTransformOf(root)->sizeDelta = {200, 60};
+        SceneObject& back = engine.createObject("Background", &root.transform());
+        back.addComponent<ui::Image>().color = Color(0.2f, 0.2f, 0.25f, 0.9f);
+        ui::rectTransformOf(back)->sizeDelta = {200, 60};
+        SceneObject& label = engine.createObject("Text", &root.transform());
+        auto& text = label.addComponent<ui::Text>();
+        text.text = "Label " + std::to_string(i);
+        text.fontSize = 24;
+        ui::rectTransformOf(label)->sizeDelta = {180, 40};
+    }
+    engine.step(1 / 60.0f);
+    for (auto _ : state) {
+        scene.renderer->render();
+        scene.renderer->finishGpu();
+    }
+    state.counters["budget_ms"] = 5;
+}
+BENCHMARK(BM_StillCanvasesFrame)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 struct Idle final : Behaviour {};
 
 // The render world's lists after one edit, in a scene of 1,000 roots with 10 children each,

@@ -126,6 +126,12 @@ void Engine::step(float dt) {
     scheduler_.resumeEndOfFrame();
     // 11. deferred destroys
     runPendingDestroys();
+    // The start queue may still hold behaviours destroyed since step 3; they go before their
+    // memory does.
+    if (startQueueHasDestroyed_) {
+        std::erase_if(startQueue_, [](const Behaviour* b) { return b->destroyed_; });
+        startQueueHasDestroyed_ = false;
+    }
     deadComponents_.clear();
     deadObjects_.clear();
 }
@@ -151,6 +157,7 @@ void Engine::reportException(const Component* c, std::string_view where,
 template <class Fn>
 void Engine::forEachBehaviour(Fn&& fn) {
     const bool outer = !iterating_;
+    if (outer && needsCompaction_) compactBehaviours();
     iterating_ = true;
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
@@ -173,17 +180,13 @@ void Engine::runStarts() {
         }
         return a->sequence_ < b->sequence_;
     });
-    // Components destroyed during an earlier start leave this queue through
-    // unregisterBehaviour, which clears their slot here too.
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        Behaviour* b = queue[i];
-        if (!b) continue;
+    // Behaviours destroyed during an earlier start stay in this batch: their memory lasts until
+    // the end of the frame, and they are skipped.
+    for (Behaviour* b : queue) {
         b->startQueued_ = false;
         if (b->destroyed_ || b->started_ || !b->enabledActive_) continue;
         b->started_ = true;
-        currentStartQueue_ = &queue;
         invoke(*b, "start", [&] { b->start(); });
-        currentStartQueue_ = nullptr;
     }
 }
 
@@ -200,7 +203,6 @@ void Engine::registerBehaviour(Behaviour& b) {
 
 void Engine::insertBehaviour(Behaviour& b) {
     if (b.destroyed_) return;
-    // The binary search below needs a list without the holes that removals leave.
     if (needsCompaction_) compactBehaviours();
     const int order = b.executionOrder();
     auto pos = behaviours_.end();
@@ -217,21 +219,18 @@ void Engine::insertBehaviour(Behaviour& b) {
     }
 }
 
+// Constant time, so destroying a subtree or the whole engine costs each behaviour the same
+// whatever their number: the slot is left empty and the list compacted once, before it is next
+// walked or added to. A destroyed behaviour that still waits to join the list or to start is
+// skipped there (its memory lasts until the end of the frame), and the start queue drops such
+// behaviours before then (step 11).
 void Engine::unregisterBehaviour(Behaviour& b) {
     if (b.listIndex_ < behaviours_.size() && behaviours_[b.listIndex_] == &b) {
-        // The hole is closed once, by the next insertion or the end of the next walk: closing
-        // each at once made destroying n behaviours cost n^2.
         behaviours_[b.listIndex_] = nullptr;
         needsCompaction_ = true;
     }
     b.listIndex_ = static_cast<std::size_t>(-1);
-    std::erase(behavioursToAdd_, &b);
-    std::erase(startQueue_, &b);
-    if (currentStartQueue_) {
-        for (auto& q : *currentStartQueue_) {
-            if (q == &b) q = nullptr;
-        }
-    }
+    if (b.startQueued_) startQueueHasDestroyed_ = true;
 }
 
 void Engine::compactBehaviours() {

@@ -209,9 +209,9 @@ private:
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> behavioursToAdd_;
     std::vector<Behaviour*> startQueue_;
-    std::vector<Behaviour*>* currentStartQueue_ = nullptr;  // the batch runStarts() is running
+    bool startQueueHasDestroyed_ = false;
     bool iterating_ = false;
-    bool needsCompaction_ = false;
+    bool needsCompaction_ = false;  // behaviours_ has empty slots
     std::vector<PendingDestroy> pendingDestroys_;
     // Destroyed objects and components whose memory is freed at the end of the frame, so a
     // hook that destroyed its own object can still return safely.

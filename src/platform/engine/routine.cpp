@@ -20,6 +20,7 @@ struct RoutineEntry {
     bool stopped = false;
     bool running = false;
     bool finished = false;
+    std::size_t ownerSlot = 0;  // index in the scheduler's list of the owner's routines
 };
 }  // namespace detail
 
@@ -65,6 +66,9 @@ RoutineHandle Scheduler::start(Component* owner, Routine routine) {
     e->root.promise().entry = e;
     e->leaf = e->root;
     entries_.emplace(e->id, std::move(entry));
+    std::vector<RoutineEntry*>& owned = byOwner_[owner];
+    e->ownerSlot = owned.size();
+    owned.push_back(e);
     const RoutineHandle handle{e->id};
     resume(e);
     return handle;
@@ -96,6 +100,13 @@ void Scheduler::finish(RoutineEntry* e) {
     }
     e->root.destroy();
     e->until = nullptr;
+    if (auto owned = byOwner_.find(e->owner); owned != byOwner_.end()) {
+        std::vector<RoutineEntry*>& list = owned->second;
+        list[e->ownerSlot] = list.back();
+        list[e->ownerSlot]->ownerSlot = e->ownerSlot;
+        list.pop_back();
+        if (list.empty()) byOwner_.erase(owned);
+    }
     auto it = entries_.find(e->id);
     finished_.push_back(std::move(it->second));
     entries_.erase(it);
@@ -117,10 +128,9 @@ void Scheduler::stop(RoutineHandle handle) {
 }
 
 void Scheduler::stopAll(const Component* owner) {
-    std::vector<RoutineEntry*> owned;
-    for (const auto& [id, p] : entries_) {
-        if (p->owner == owner) owned.push_back(p.get());
-    }
+    const auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) return;
+    const std::vector<RoutineEntry*> owned = it->second;
     for (RoutineEntry* e : owned) {
         e->stopped = true;
         if (!e->running) finish(e);
@@ -138,8 +148,8 @@ void Scheduler::stopEverything() {
 }
 
 std::size_t Scheduler::countOwnedBy(const Component* owner) const {
-    return std::count_if(entries_.begin(), entries_.end(),
-                         [&](const auto& p) { return p.second->owner == owner; });
+    const auto it = byOwner_.find(owner);
+    return it == byOwner_.end() ? 0 : it->second.size();
 }
 
 void Scheduler::resumeFrame() {

@@ -181,6 +181,9 @@ private:
     ErrorHandler onError_;
     std::uint64_t lastId_ = 0;
     std::unordered_map<std::uint64_t, std::unique_ptr<RoutineEntry>> entries_;
+    // The running routines of each owner, so stopping a component's routines (every
+    // destroyed or deactivated component does) costs what it owns, not what all run.
+    std::unordered_map<const Component*, std::vector<RoutineEntry*>> byOwner_;
     std::vector<std::unique_ptr<RoutineEntry>> finished_;
     std::vector<RoutineEntry*> frameWaits_;
     std::vector<RoutineEntry*> endOfFrameWaits_;

@@ -251,13 +251,23 @@ void Transform::attach(Transform* parent, int index) {
     }
 }
 
+namespace {
+// Removes `item` from `list`, searching from the end: objects are mostly taken away newest
+// first (teardown destroys the roots from the last), which then costs nothing.
+template <class T>
+void eraseFromBack(std::vector<T*>& list, const T* item) {
+    const auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend()) list.erase(std::next(it).base());
+}
+}  // namespace
+
 void Transform::detach() {
     gameObject().engine().structureChanged({});
     if (parent_) {
-        std::erase(parent_->children_, this);
+        eraseFromBack(parent_->children_, this);
         parent_ = nullptr;
     } else {
-        std::erase(gameObject().scene().roots_, &gameObject());
+        eraseFromBack(gameObject().scene().roots_, &gameObject());
     }
 }
 

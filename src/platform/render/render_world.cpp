@@ -42,26 +42,16 @@ RenderWorld& RenderWorld::of(Engine& engine) {
 }
 
 void RenderWorld::add(Component& component, Kind kind) {
-    // A newcomer at the address of one that left (freed, then allocated again) must not be
-    // taken out with it.
-    if (left_.contains(&component)) takeOutLeavers();
+    // The same component (or a new one at the address of one that left) must not find its
+    // old place still taken.
+    if (left_.contains(&component)) dropLeavers();
     if (!kinds_.emplace(&component, kind).second) return;
     joined_.push_back(&component);
 }
 
 void RenderWorld::remove(Component& component) {
-    const auto it = kinds_.find(&component);
-    if (it == kinds_.end()) return;
-    kinds_.erase(it);
+    if (kinds_.erase(&component) == 0) return;
     left_.insert(&component);
-}
-
-void RenderWorld::takeOutLeavers() {
-    if (left_.empty()) return;
-    auto leaving = [&](const Component* c) { return left_.contains(c); };
-    for (auto& list : lists_) std::erase_if(list, leaving);
-    std::erase_if(joined_, leaving);
-    left_.clear();
 }
 
 const std::vector<Component*>& RenderWorld::members(Kind kind) {
@@ -69,8 +59,15 @@ const std::vector<Component*>& RenderWorld::members(Kind kind) {
     return lists_[static_cast<std::size_t>(kind)];
 }
 
+void RenderWorld::dropLeavers() {
+    const auto left = [this](const Component* c) { return left_.contains(c); };
+    for (auto& list : lists_) std::erase_if(list, left);
+    std::erase_if(joined_, left);
+    left_.clear();
+}
+
 void RenderWorld::bringUpToDate() {
-    takeOutLeavers();
+    if (!left_.empty()) dropLeavers();
     if (hierarchy_ != engine_->hierarchyVersion() || joined_.size() > kMaxPlacedOneByOne) {
         sortIntoSceneOrder();
         return;

@@ -7,9 +7,9 @@
 //
 // Each list is in scene order: depth first over the live scenes as Engine::forEachObject
 // visits them, and an object's components in their order, which is where the renderer's
-// stable sorts start from. Members that leave are taken out of their lists together, in one
-// pass before the lists are next read (so destroying n members costs n, not n^2); one that joins is
-// put in its place by a binary search over the list (comparing positions in the hierarchy).
+// stable sorts start from. Members that leave are taken out of their lists together, when the
+// lists are next asked for (so destroying many costs each the same); one that joins is put in
+// its place by a binary search over the list (comparing positions in the hierarchy).
 // The whole scene is walked only when the order of the members already there may have
 // changed (Engine::hierarchyVersion(): an active subtree moved), or when more joined at once
 // than a walk costs. A still scene, or a behaviour switched on or off, costs one comparison
@@ -47,15 +47,18 @@ public:
 
 private:
     void bringUpToDate();
-    void takeOutLeavers();
+    // Takes the members that left out of the lists.
+    void dropLeavers();
     void sortIntoSceneOrder();
     void insertInSceneOrder(Component& component, Kind kind);
 
     Engine* engine_;
     std::unordered_map<const Component*, Kind> kinds_;
     std::array<std::vector<Component*>, 3> lists_;
-    std::vector<Component*> joined_;             // members not yet in their list
-    std::unordered_set<const Component*> left_;  // gone, but still in a list or joined_
+    std::vector<Component*> joined_;  // members not yet in their list
+    // Members that left but may still be in a list (or in joined_); only compared by address,
+    // never dereferenced, since their memory may be gone.
+    std::unordered_set<const Component*> left_;
     std::uint64_t hierarchy_ = 0;  // Engine::hierarchyVersion() the lists are ordered by
 };
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace hw {
 namespace {
 
@@ -106,6 +110,46 @@ TEST_F(DestroyTest, ObjectDestroyedEarlierInFrameGetsNoMoreUpdates) {
     b.addComponent<Probe>().onUpdate = [&](Probe&) { ++bUpdates; };
     engine.step(0.016f);
     EXPECT_EQ(bUpdates, 0);
+}
+
+// Behaviours destroyed while they wait for their start: by an earlier start of the same batch,
+// before the frame, and in the frame after the starts (created and destroyed in one update).
+// They never start or update; the others start and update in creation order, frame after
+// frame.
+TEST_F(DestroyTest, BehavioursDestroyedBeforeTheirStartNeverStart) {
+    struct Starter : Behaviour {
+        std::vector<std::string>* log = nullptr;
+        std::function<void()> onStart;
+        void start() override {
+            log->push_back("start " + gameObject().name());
+            if (onStart) onStart();
+        }
+        void update() override { log->push_back("update " + gameObject().name()); }
+    };
+    std::vector<std::string> log;
+    auto starter = [&](const std::string& name) -> Starter& {
+        auto& s = engine.createObject(name).addComponent<Starter>();
+        s.log = &log;
+        return s;
+    };
+    Starter& a = starter("a");
+    starter("b");
+    SceneObject& c = starter("c").gameObject();
+    SceneObject& d = starter("d").gameObject();
+    starter("e");
+    a.onStart = [&] { engine.destroyImmediate(c); };
+    engine.destroyImmediate(d);
+    auto& maker = engine.createObject("maker").addComponent<Probe>();
+    maker.onUpdate = [&](Probe&) {
+        for (int i = 0; i < 3; ++i)
+            engine.destroy(starter("late " + std::to_string(i)).gameObject());
+    };
+    engine.step(0.016f);
+    maker.onUpdate = nullptr;
+    engine.step(0.016f);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"start a", "start b", "start e", "update a", "update b",
+                                        "update e", "update a", "update b", "update e"}));
 }
 
 TEST_F(DestroyTest, SingleSceneLoadKeepsOnlyDontDestroyOnLoadObjects) {

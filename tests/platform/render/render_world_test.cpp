@@ -73,6 +73,26 @@ TEST_F(RenderWorldTest, MembersAreInSceneOrderWhateverOrderTheyJoined) {
     EXPECT_EQ(meshes(), (std::vector<std::string>{"first child", "second child"}));
 }
 
+// Members that leave are dropped from the lists only when the lists are next read: one that
+// leaves and joins again before that is listed once, in its place, and many leaving at once
+// take nothing else with them.
+TEST_F(RenderWorldTest, LeavingAndJoiningBetweenReadsKeepsEachMemberOnceInOrder) {
+    SceneObject& group = engine.createObject("group");
+    for (int i = 0; i < 40; ++i) renderer("g" + std::to_string(i), &group.transform());
+    MeshRenderer& a = renderer("a");
+    renderer("b");
+    EXPECT_EQ(meshes().size(), 42u);
+    a.setEnabled(false);
+    a.setEnabled(true);
+    a.gameObject().setActive(false);
+    a.gameObject().setActive(true);
+    engine.destroyImmediate(group);
+    MeshRenderer& c = renderer("c");
+    c.setEnabled(false);
+    c.setEnabled(true);
+    EXPECT_EQ(meshes(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
 struct Idle final : Behaviour {};
 
 // Random edits of a scene (renderers and other behaviours switched on and off, objects
