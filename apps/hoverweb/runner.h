@@ -17,6 +17,7 @@ namespace hw::app {
 struct RunOptions {
     std::filesystem::path out = "out";
     std::optional<std::string> web;  // overrides the scenario's "web"
+    std::optional<Vec2i> screen;     // overrides the scenario's "screen"
     // Overrides the scenario's duration; a run that ends before a check fails naming the
     // checks it did not reach.
     std::optional<int> frames;

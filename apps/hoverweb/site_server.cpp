@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -180,6 +181,18 @@ SiteServer::SiteServer(std::filesystem::path folder)
     server_->Get("/search", [this](const httplib::Request& req, httplib::Response& res) {
         res.set_content(searchPage(folder_, req.get_param_value("q")), "text/html; charset=utf-8");
     });
+    server_->Get("/slow", [this](const httplib::Request& req, httplib::Response& res) {
+        double seconds = 0;
+        try {
+            seconds = std::stod(req.get_param_value("seconds"));
+        } catch (const std::exception&) {
+        }
+        seconds = std::isfinite(seconds) ? std::clamp(seconds, 0.0, kMaxSlowSeconds) : 0.0;
+        std::unique_lock lock(slowMutex_);
+        slowWake_.wait_for(lock, std::chrono::duration<double>(seconds),
+                           [this] { return stopping_; });
+        res.set_content("", "text/plain");
+    });
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0)
         throw std::runtime_error("cannot bind a loopback port to serve " + folder_.string());
@@ -191,6 +204,11 @@ SiteServer::SiteServer(std::filesystem::path folder)
 }
 
 SiteServer::~SiteServer() {
+    {
+        std::lock_guard lock(slowMutex_);
+        stopping_ = true;
+    }
+    slowWake_.notify_all();
     // stop() only ends a server that is listening already; one stopped before its thread got
     // there would listen for ever. So wait until it listens (or has given up).
     while (!server_->is_running() && !listenEnded_) {
