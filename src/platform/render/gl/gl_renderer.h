@@ -156,7 +156,7 @@ private:
     // A mesh or a canvas.
     void drawItem(const DrawItem& item, const ViewSetup& view);
     void drawDebug(const ViewSetup& view);
-    void drawOverlays();
+    void drawOverlays(int width, int height);
     void drawSky(const ViewSetup& view);
     void recordFrame();
 
