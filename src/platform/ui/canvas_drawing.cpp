@@ -21,17 +21,6 @@ namespace {
 // The width of a caret in em.
 constexpr float kCaretWidth = 0.08f;
 
-render::GlyphPage glyphPage(const text::GlyphCache& glyphs, int index) {
-    const text::AtlasPage& page = glyphs.pages()[std::size_t(index)];
-    return {.id = glyphs.id() << 16 | std::uint64_t(index),
-            .width = page.width,
-            .height = page.height,
-            .rgba = page.format == text::PixelFormat::Rgba,
-            .pixels = page.pixels.data(),
-            .version = page.version,
-            .changes = page.changes};
-}
-
 // A text's batches: its glyphs grouped by atlas page in the order the pages first appear
 // (distance pages in the text's colour with its material or "UI/Text", colour pages as they
 // are with only its alpha), then its caret.
@@ -105,6 +94,17 @@ void appendGraphic(const Graphic& graphic, UiService& ui, render::DrawList& out)
 }
 
 }  // namespace
+
+render::GlyphPage glyphPage(const text::GlyphCache& glyphs, int index) {
+    const text::AtlasPage& page = glyphs.pages()[std::size_t(index)];
+    return {.id = glyphs.id() << 16 | std::uint64_t(index),
+            .width = page.width,
+            .height = page.height,
+            .rgba = page.format == text::PixelFormat::Rgba,
+            .pixels = page.pixels.data(),
+            .version = page.version,
+            .changes = page.changes};
+}
 
 render::DrawListSource::Space Canvas::drawSpace() const {
     return rootCanvas()->renderMode == RenderMode::WorldSpace ? Space::World : Space::ScreenOverlay;
