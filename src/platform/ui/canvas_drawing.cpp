@@ -129,11 +129,10 @@ void Canvas::appendGlyphPages(std::vector<render::GlyphPage>& out, bool complete
         if (system->glyphs().pending() > 0) system->glyphs().collect(true);
     }
     const std::size_t count = system->glyphs().pages().size();
+    if (count == 0) return;
     // Canvases share the process's atlas: listed by the first canvas already.
     const std::uint64_t first = glyphPage(system->glyphs(), 0).id;
-    if (count == 0 || std::any_of(out.begin(), out.end(), [&](auto& p) { return p.id == first; })) {
-        return;
-    }
+    if (std::any_of(out.begin(), out.end(), [&](auto& p) { return p.id == first; })) return;
     for (std::size_t i = 0; i < count; ++i) out.push_back(glyphPage(system->glyphs(), int(i)));
 }
 
