@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     run->add_flag("--video", runOptions.video, "record video.mp4 (needs ffmpeg)");
     std::string screen;
     run->add_option("--screen", screen, "screen size WIDTHxHEIGHT instead of the scenario's");
+    run->add_flag("--stereo", runOptions.stereo, "show the scene in stereo, one picture per eye");
 
     hw::app::ViewOptions viewOptions;
     std::string viewWeb;
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     view->add_option("--web", viewWeb, "web backend")->check(CLI::IsMember({"sim", "chromium"}));
     view->add_option("--frames", viewFrames, "close after this many frames")
         ->check(CLI::PositiveNumber);
+    view->add_flag("--stereo", viewOptions.stereo, "show the scene in stereo, one picture per eye");
 
     hw::app::RunOptions demoOptions;
     demoOptions.out = "hoverweb-demo";

@@ -4,6 +4,7 @@
 #include "platform/ar/ar_tracker.h"
 #include "platform/ar/environment.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/xr_settings.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/debug_lines.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -100,6 +101,12 @@ Platform setUpPlatform(Engine& engine, const PlatformOptions& options) {
         }
     }
     return platform;
+}
+
+void showInStereo(Engine& engine) {
+    XRSettings* xr = engine.findObjectOfType<XRSettings>();
+    if (!xr) xr = &engine.createObject("Stereo View").addComponent<XRSettings>();
+    xr->setEnabled(true);
 }
 
 }  // namespace hw::app

@@ -59,4 +59,8 @@ struct Platform {
 
 Platform setUpPlatform(Engine& engine, const PlatformOptions& options);
 
+// Shows the loaded scene as a head-mounted viewer does, one picture per eye (--stereo): the
+// scene's XRSettings is switched on, or one is added when it has none.
+void showInStereo(Engine& engine);
+
 }  // namespace hw::app

@@ -157,6 +157,7 @@ public:
 
         io::loadScene(engine_, scenario_.scene);
         applySetList(engine_, scenario_);
+        if (options_.stereo || scenario_.stereo) showInStereo(engine_);
 
         const double dt = 1.0 / scenario_.fps;
         const int frames = options_.frames.value_or(

@@ -25,6 +25,7 @@ struct RunOptions {
     bool progress = false;       // a progress line on stderr
     bool render = true;          // false: no renderer (throughput runs); snapshots are skipped
     bool fallbackToSim = false;  // without Chromium, run "chromium" on the simulated web
+    bool stereo = false;         // the scene in stereo, one picture per eye (showInStereo)
 };
 
 struct RunResult {

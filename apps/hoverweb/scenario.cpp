@@ -408,7 +408,7 @@ double Scenario::duration() const {
 Scenario parseScenario(const io::JsonReader& original, const std::string& serverUrl) {
     const io::JsonReader root = withServer(original, serverUrl);
     root.expectOnly({"scene", "environment", "site", "web", "screen", "fps", "until", "serve",
-                     "debugLines", "set", "steps", "description"});
+                     "debugLines", "stereo", "set", "steps", "description"});
     Scenario s;
     s.file = root.file();
     s.scene = root.resolvePath(root.at("scene").asString());
@@ -434,6 +434,7 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
     s.serve = readServeFolder(root);
     if (s.serve) s.serverUrl = serverUrl;
     if (auto d = root.find("debugLines")) s.debugLines = d->asBool();
+    if (auto d = root.find("stereo")) s.stereo = d->asBool();
     if (auto set = root.find("set")) {
         for (const auto& e : set->items()) {
             e.expectOnly({"target", "component", "field", "value"});

@@ -174,6 +174,8 @@ struct Scenario {
     std::string serverUrl;
     // The engine keeps debug lines and the renderer draws them (F3 in the viewer).
     bool debugLines = false;
+    // Shown as a head-mounted viewer shows it, one picture per eye (as --stereo does).
+    bool stereo = false;
     std::vector<SetEntry> set;
     std::vector<Step> steps;  // sorted by `at`, stable
 

@@ -70,6 +70,7 @@ public:
         window =
             viewerWindowSize(engine_, scenario_ ? std::optional(scenario_->screen) : std::nullopt);
         engine_.screen().setSize(window.x, window.y);
+        if (options_.stereo || (scenario_ && scenario_->stereo)) showInStereo(engine_);
 
         gl::RendererOptions renderer;
         renderer.context.kind = gl::ContextKind::Window;

@@ -35,6 +35,7 @@ struct ViewOptions {
     std::filesystem::path file;      // a scene or a scenario
     std::optional<std::string> web;  // overrides the scenario's "web"
     std::optional<int> frames;       // stop after this many frames
+    bool stereo = false;             // the scene in stereo, one picture per eye
 };
 
 struct ViewResult {
