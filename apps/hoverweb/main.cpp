@@ -1,13 +1,19 @@
 // hoverweb: runs the AR browser's scenes headless or shows them in a window.
 #include "apps/hoverweb/runner.h"
 #include "apps/hoverweb/viewer.h"
+#include "platform/text/text_system.h"
 
 #include <CLI/CLI.hpp>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -23,6 +29,17 @@ int runCommand(const std::string& file, hw::app::RunOptions options) {
         std::cerr << (result.exitCode == 1 ? "failed: " : "error: ") << result.message << "\n";
     }
     return result.exitCode;
+}
+
+// "540x1170": a screen size in whole pixels, each side from 1 to 8192.
+std::optional<hw::Vec2i> parseScreen(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x') {
+        return std::nullopt;
+    }
+    if (w < 1 || h < 1 || w > 8192 || h > 8192) return std::nullopt;
+    return hw::Vec2i(w, h);
 }
 
 int viewCommand(const hw::app::ViewOptions& options) {
@@ -59,6 +76,18 @@ int runDemo(hw::app::RunOptions options) {
 int main(int argc, char** argv) {
     CLI::App app{"hoverweb: a mixed-reality web browser"};
     app.require_subcommand(1);
+    std::string language;
+    app.add_option("--language", language,
+                   "the user's language as a BCP 47 tag (zh-CN, ja, ko): Han characters take "
+                   "its region's forms; from the locale (LC_ALL, LC_MESSAGES, LANG) by default")
+        ->check([](const std::string& tag) {
+            const bool ok = !tag.empty() && tag.size() <= 35 &&
+                            std::isalpha(static_cast<unsigned char>(tag.front())) &&
+                            std::all_of(tag.begin(), tag.end(), [](char c) {
+                                return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+                            });
+            return ok ? std::string() : "not a language tag: \"" + tag + "\"";
+        });
 
     hw::app::RunOptions runOptions;
     std::string scenario;
@@ -71,6 +100,9 @@ int main(int argc, char** argv) {
     run->add_option("--frames", runFrames, "frames to run instead of the scenario's length")
         ->check(CLI::PositiveNumber);
     run->add_flag("--video", runOptions.video, "record video.mp4 (needs ffmpeg)");
+    std::string screen;
+    run->add_option("--screen", screen, "screen size WIDTHxHEIGHT instead of the scenario's");
+    run->add_flag("--stereo", runOptions.stereo, "show the scene in stereo, one picture per eye");
 
     hw::app::ViewOptions viewOptions;
     std::string viewWeb;
@@ -80,6 +112,7 @@ int main(int argc, char** argv) {
     view->add_option("--web", viewWeb, "web backend")->check(CLI::IsMember({"sim", "chromium"}));
     view->add_option("--frames", viewFrames, "close after this many frames")
         ->check(CLI::PositiveNumber);
+    view->add_flag("--stereo", viewOptions.stereo, "show the scene in stereo, one picture per eye");
 
     hw::app::RunOptions demoOptions;
     demoOptions.out = "hoverweb-demo";
@@ -92,9 +125,19 @@ int main(int argc, char** argv) {
         // Help and version print and exit 0; a bad command line exits 2, as bad files do.
         return app.exit(e) == 0 ? 0 : 2;
     }
+    if (!language.empty()) hw::text::TextSystem::configureShared({.language = language});
     if (*run) {
         if (!web.empty()) runOptions.web = web;
         if (runFrames > 0) runOptions.frames = runFrames;
+        if (!screen.empty()) {
+            runOptions.screen = parseScreen(screen);
+            if (!runOptions.screen) {
+                std::cerr << "error: --screen " << screen
+                          << ": expected WIDTHxHEIGHT in whole pixels from 1 to 8192, e.g. "
+                             "540x1170\n";
+                return 2;
+            }
+        }
         return runCommand(scenario, runOptions);
     }
     if (*view) {

@@ -26,10 +26,17 @@ class Camera;
 class Screen;
 }  // namespace hw
 
+namespace hw::text {
+class GlyphCache;
+}  // namespace hw::text
+
 namespace hw::ui {
 
 class Graphic;
 class RectTransform;
+
+// Page `index` of a glyph atlas as the renderer takes it (its id unique in the process).
+render::GlyphPage glyphPage(const text::GlyphCache& glyphs, int index);
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
@@ -68,6 +75,7 @@ public:
     int drawSortingOrder() const override;
     Vec3 drawCentre() const override;
     void appendDrawList(render::DrawList& out) const override;
+    void appendGlyphPages(std::vector<render::GlyphPage>& out, bool complete) const override;
 
     void onEnable() override;
     void onDisable() override;
