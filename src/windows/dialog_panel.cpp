@@ -126,13 +126,21 @@ void DialogPanel::placeBlockOffer(bool prompt, bool offered) {
     offer.setActive(offered);
     if (!offerRow_) offerRow_ = offer.transform().localPosition().y;
     // An alert or a confirm leaves the prompt's row free; with a prompt there, the offer
-    // hangs just below the panel.
-    const auto* rect = gameObject().getComponent<ui::RectTransform>();
+    // takes the title's place at the top of the panel (the title stands down meanwhile).
+    const auto* panel = gameObject().getComponent<ui::RectTransform>();
     const auto* own = offer.getComponent<ui::RectTransform>();
-    const float below = rect && own ? -(rect->height() + own->height()) / 2 - 8 : *offerRow_;
+    const bool atTop = prompt && offered && title && panel && own;
+    if (title) title->gameObject().setActive(!atTop);
     Vec3 p = offer.transform().localPosition();
-    p.y = prompt ? below : *offerRow_;
+    p.y = atTop ? (panel->height() - own->height()) / 2 - 2 : *offerRow_;
     offer.transform().setLocalPosition(p);
+    // The message steps down out of the offer's way.
+    if (message) {
+        if (!messageRow_) messageRow_ = message->transform().localPosition().y;
+        Vec3 m = message->transform().localPosition();
+        m.y = *messageRow_ - (atTop ? kMessageStepDown : 0);
+        message->transform().setLocalPosition(m);
+    }
 }
 
 void DialogPanel::hide() {

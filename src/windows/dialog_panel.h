@@ -83,8 +83,11 @@ private:
     Ref<web::WebView> view_;
     std::vector<Connection> viewConnections_;
     std::vector<Connection> controlConnections_;
-    int shownOnPage_ = 0;            // dialogs the current page has shown in a row
-    std::optional<float> offerRow_;  // the offer's height in the panel, as the template has it
+    int shownOnPage_ = 0;  // dialogs the current page has shown in a row
+    // Rows as the template has them: the offer's and the message's height in the panel.
+    std::optional<float> offerRow_;
+    std::optional<float> messageRow_;
+    static constexpr float kMessageStepDown = 18;  // canvas units, under an offer at the top
     bool blocked_ = false;
 };
 
