@@ -38,15 +38,12 @@ void DialogPanel::attach(web::WebView& view) {
     viewConnections_.clear();
     view_ = Ref<web::WebView>(&view);
     shownOnPage_ = 0;
-    blocked_ = false;
     viewConnections_.push_back(
         view.dialogOpened.subscribe([this](const web::PageDialog& d) { show(d); }));
     viewConnections_.push_back(view.dialogClosed.subscribe([this] { hide(); }));
-    // Another page starts with no dialogs counted and none blocked.
-    viewConnections_.push_back(view.urlChanged.subscribe([this](const auto&) {
-        shownOnPage_ = 0;
-        blocked_ = false;
-    }));
+    // Another page starts with no dialogs counted.
+    viewConnections_.push_back(
+        view.urlChanged.subscribe([this](const auto&) { shownOnPage_ = 0; }));
     if (controlConnections_.empty()) {
         if (okButton)
             controlConnections_.push_back(okButton->onClick.subscribe([this] { Accept(); }));
@@ -90,17 +87,13 @@ void DialogPanel::Dismiss() {
 }
 
 void DialogPanel::BlockDialogs() {
-    blocked_ = true;
+    if (view_) view_->blockDialogs();
     Dismiss();
 }
 
 void DialogPanel::show(const web::PageDialog& dialog) {
     using web::DialogKind;
     const bool leave = dialog.kind == DialogKind::BeforeUnload;
-    if (blocked_ && !leave && view_) {
-        view_->answerDialog(dialog.kind == DialogKind::Alert);
-        return;
-    }
     if (!leave) ++shownOnPage_;
     if (blockButton)
         placeBlockOffer(dialog.kind == DialogKind::Prompt,

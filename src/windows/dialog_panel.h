@@ -12,9 +12,9 @@
 //
 // From the third dialog a page opens in a row (without leaving the page) the panel also
 // offers "Don't let this page show more dialogs", as phone browsers do: chosen, it dismisses
-// the dialog, and the page's further dialogs are answered at once without showing (an alert
-// as read, a confirm or prompt as cancelled) until the page is left. A leave-page question is
-// always shown: it guards what the user typed.
+// the dialog, and the page answers its further dialogs itself, unseen and without waiting for a
+// frame (an alert as read, a confirm or prompt as cancelled), until it shows another document.
+// A leave-page question is always shown: it guards what the user typed.
 //
 // The panel's object in the window template starts inactive; its buttons carry the gaze
 // settings every window control has. Ownership: the window's object owns the panel and its
@@ -67,10 +67,9 @@ public:
     // The user's answers (the buttons; scenes may bind them too).
     void Accept();
     void Dismiss();
-    // Dismisses the dialog and answers the page's further dialogs without showing them.
+    // Dismisses the dialog; the page's further dialogs are answered without reaching the
+    // panel (WebView::blockDialogs).
     void BlockDialogs();
-    // The page's dialogs are answered without being shown.
-    bool blocksDialogs() const { return blocked_; }
 
     // Dialogs of one page shown before the panel offers to block the rest.
     static constexpr int kDialogsBeforeBlockOffer = 2;
@@ -88,7 +87,6 @@ private:
     std::optional<float> offerRow_;
     std::optional<float> messageRow_;
     static constexpr float kMessageStepDown = 18;  // canvas units, under an offer at the top
-    bool blocked_ = false;
 };
 
 }  // namespace hw::windows
