@@ -104,6 +104,7 @@ GpuCache::GpuCache(std::unique_ptr<TextureUploader> uploader) : uploader_(std::m
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     stream_ = createBuffers();
+    glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
 }
 
@@ -122,6 +123,7 @@ GpuCache::~GpuCache() {
     }
     glDeleteTextures(1, &white_);
     deleteBuffers(stream_);
+    glDeleteBuffers(1, &instanceBuffer_);
     glDeleteVertexArrays(1, &emptyVao_);
 }
 
@@ -221,6 +223,36 @@ void GpuCache::drawStream(std::span<const GpuVertex> vertices,
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size_bytes()), indices.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+void GpuCache::drawInstances(const GpuMesh& mesh, std::span<const ObjectPlacement> placements) {
+    if (placements.empty() || mesh.indexCount == 0) return;
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(placements.size_bytes()), placements.data(),
+                 GL_STREAM_DRAW);
+    // The placement attributes read per instance while this draw lasts; the mesh's vertex
+    // array keeps them switched off otherwise, so single draws read their constant values.
+    std::vector<GLuint> enabled;
+    auto perInstance = [&](int index, GLint size, std::size_t offset) {
+        const auto i = GLuint(index);
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, size, GL_FLOAT, GL_FALSE, GLsizei(sizeof(ObjectPlacement)),
+                              reinterpret_cast<const void*>(offset));
+        glVertexAttribDivisor(i, 1);
+        enabled.push_back(i);
+    };
+    for (int c = 0; c < 4; ++c) {
+        perInstance(kModelAttribute + c, 4, offsetof(ObjectPlacement, model) + c * sizeof(Vec4));
+    }
+    for (int c = 0; c < 3; ++c) {
+        perInstance(kNormalMatrixAttribute + c, 3,
+                    offsetof(ObjectPlacement, normal) + c * sizeof(glm::vec3));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            GLsizei(placements.size()));
+    for (GLuint i : enabled) glDisableVertexAttribArray(i);
     glBindVertexArray(0);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // GpuCache: the GL copies of meshes and textures, made on first use and refreshed only when
 // the asset's version changed, plus a stream buffer for geometry built every frame (lines,
-// UI quads, text).
+// UI quads, text) and one for the placements of instanced draws.
 //
 // Textures are uploaded straight from the Texture's own pixel buffer (glTexSubImage2D when
 // the size is unchanged), so a page frame is copied once, into GL, and never on the CPU. Rows
@@ -29,6 +29,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/render/gl/texture_image_upload.h"
+#include "platform/render/gl/view_setup.h"
 
 #include <cstdint>
 #include <memory>
@@ -91,6 +92,8 @@ public:
     // The version of the texture's image that draws show now; 0 before its first upload.
     std::uint64_t drawnVersion(const render::Texture& texture) const;
 
+    // Draws the mesh once for each placement, in their order, in one draw call (instanced).
+    void drawInstances(const GpuMesh& mesh, std::span<const ObjectPlacement> placements);
     // Draws triangles from vertices built this frame.
     void drawStream(std::span<const GpuVertex> vertices, std::span<const std::uint32_t> indices);
     // Draws three vertices without attributes (the shader makes a screen-covering triangle).
@@ -140,6 +143,7 @@ private:
     std::unique_ptr<TextureUploader> uploader_;
     unsigned white_ = 0;
     GpuMesh stream_;
+    unsigned instanceBuffer_ = 0;  // the placements of drawInstances
     unsigned emptyVao_ = 0;
     TextureUploadStats stats_;
 };
