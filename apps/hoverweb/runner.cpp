@@ -2,6 +2,7 @@
 
 #include "apps/hoverweb/input_modules.h"
 #include "apps/hoverweb/platform_setup.h"
+#include "apps/hoverweb/results_folder.h"
 #include "apps/hoverweb/screen_point.h"
 #include "apps/hoverweb/set_list.h"
 #include "apps/hoverweb/site_server.h"
@@ -80,32 +81,22 @@ io::Json readField(const Component& c, const std::string& field) {
     }
 }
 
-// The object a reference field points at.
+// The object a reference field points at: the reference itself, not its path, so the
+// copies of one template under one parent (which share a path) each give their own.
 SceneObject& referencedObject(Engine& engine, const FieldTarget& t) {
     Component& c = componentAt(engine, t);
-    const io::Json ref = readField(c, t.field);
-    std::string path;
-    if (ref.is_string()) {
-        path = ref.get<std::string>();
-    } else if (ref.is_object() && ref.contains("path") && ref["path"].is_string()) {
-        path = ref["path"].get<std::string>();
-    } else {
+    const SceneObject* o = nullptr;
+    try {
+        o = io::referencedObject(c, t.field);
+    } catch (const std::invalid_argument& e) {
+        throw StepFailure{e.what()};
+    }
+    if (!o) {
         throw StepFailure{t.component + "." + t.field +
-                          " does not refer to a scene object (it is " + ref.dump() + ")"};
+                          " does not refer to a scene object (it is " +
+                          readField(c, t.field).dump() + ")"};
     }
-    // Paths start at a root; copies of one template share their root's name, so a path into
-    // the component's own hierarchy is resolved from its own root first.
-    Transform& root = c.transform().root();
-    const std::string& rootName = root.gameObject().name();
-    if (path == rootName) return root.gameObject();
-    if (path.rfind(rootName + "/", 0) == 0) {
-        if (Transform* t = root.find(std::string_view(path).substr(rootName.size() + 1))) {
-            return t->gameObject();
-        }
-    }
-    if (SceneObject* o = c.gameObject().scene().find(path)) return *o;
-    if (SceneObject* o = findInLiveScenes(engine, path)) return *o;
-    throw StepFailure{t.component + "." + t.field + " refers to " + path + ", which is gone"};
+    return const_cast<SceneObject&>(*o);
 }
 
 // The key code that types a named key string ("Enter" -> Return).
@@ -146,7 +137,7 @@ public:
         : scenario_(std::move(scenario)), options_(options) {}
 
     RunResult run() {
-        std::filesystem::create_directories(options_.out);
+        prepareResultsFolder(options_.out, scenario_, resultFileNames(scenario_));
         engine_.log().setConsole(false);
         engine_.screen().setSize(scenario_.screen.x, scenario_.screen.y);
         PlatformOptions platform;
@@ -192,6 +183,7 @@ public:
                                     std::chrono::duration<double>(end - dt)));
             }
             engine_.step(static_cast<float>(dt));
+            mouseQueued_.reset();
             ++result.frames;
             for (const Step* s : checks) {
                 if (s->within > 0) {
@@ -251,15 +243,22 @@ private:
                          (missed.size() == 1 ? " check: " : " checks: ") + names;
     }
 
-    // Notes a screen point in the trace, and whether it lies outside the screen: such a
-    // touch is given as it is (the scene must cope with it), but the trace says so.
-    void tracePoint(io::Json& trace, const Vec2& p) {
-        trace["position"] = {p.x, p.y};
+    // Notes a screen point in the trace. A point off the screen touches nothing, so the step
+    // fails unless it says "outside": true; then it is given as it is (the scene must cope
+    // with it), and the trace says so.
+    void tracePoint(io::Json& trace, const Vec2& p, const char* what = "position") {
+        trace[what] = {p.x, p.y};
         const Screen& screen = engine_.screen();
-        if (!(p.x >= 0 && p.y >= 0 && p.x < float(screen.width()) &&
-              p.y < float(screen.height()))) {
-            trace["outside"] = true;
+        if (p.x >= 0 && p.y >= 0 && p.x < float(screen.width()) && p.y < float(screen.height())) {
+            return;
         }
+        if (!step_->outside) {
+            throw StepFailure{"the point " + math::toString(p) + " is off the " +
+                              std::to_string(screen.width()) + " x " +
+                              std::to_string(screen.height()) +
+                              " screen (a step meant to land there says \"outside\": true)"};
+        }
+        trace["outside"] = true;
     }
 
     Camera& camera() {
@@ -290,13 +289,12 @@ private:
             }
         }
         if (!keys_.empty()) {
-            const std::string key = keys_.front();
+            const KeyFeed key = keys_.front();
             keys_.pop_front();
-            if (auto code = keyCodeOf(key)) {
-                engine_.input().queueKey(*code, true);
-                engine_.input().queueKey(*code, false);
+            if (key.code) {
+                engine_.input().queueKey(*key.code, key.down);
             } else {
-                engine_.input().queueText(key);
+                engine_.input().queueText(key.text);
             }
         }
     }
@@ -340,6 +338,7 @@ private:
 
     // Runs the step; the reason when it fails.
     std::optional<std::string> attempt(const Step& step, io::Json& trace, double end) {
+        step_ = &step;
         try {
             std::visit([&](const auto& a) { perform(a, trace, end); }, step.action);
             return std::nullopt;
@@ -360,6 +359,7 @@ private:
 
     void perform(const CameraAction& a, io::Json& trace, double end) {
         trace["kind"] = "camera";
+        if (a.over > 0) trace["takes"] = std::ceil(a.over * scenario_.fps - 1e-9) / scenario_.fps;
         Transform& t = camera().transform();
         Quat rot = t.rotation();
         if (a.euler) rot = math::euler(*a.euler);
@@ -419,6 +419,10 @@ private:
         const Vec2 p = screenPoint(a.from, trace);
         tracePoint(trace, p);
         trace["by"] = {a.by.x, a.by.y};
+        // Pressed in this frame; moved in each later one until `over` has passed, and lifted.
+        trace["takes"] = (1 + std::max(1.0, std::ceil(a.over * scenario_.fps - 1e-9))) /
+                         scenario_.fps;
+        tracePoint(trace, p + a.by, "to");
         engine_.input().queueTouch(0, TouchPhase::Began, p);
         drag_ = DragMove{p, a.by, end, a.over};
     }
@@ -432,15 +436,14 @@ private:
 
     void perform(const MouseAction& a, io::Json& trace, double) {
         trace["kind"] = "mouse";
-        if (a.position) {
-            const Vec2 p = screenPosition(*a.position, trace);
-            engine_.input().queueMousePosition(p);
-            trace["position"] = {p.x, p.y};
-        }
-        if (a.by) {
-            const Vec2 p = engine_.input().mousePosition() + *a.by;
-            engine_.input().queueMousePosition(p);
-            trace["position"] = {p.x, p.y};
+        std::optional<Vec2> p;
+        if (a.position) p = screenPosition(*a.position, trace);
+        // Moves in one frame add up: the second starts where the first put the pointer.
+        if (a.by) p = mouseQueued_.value_or(engine_.input().mousePosition()) + *a.by;
+        if (p) {
+            tracePoint(trace, *p);
+            engine_.input().queueMousePosition(*p);
+            mouseQueued_ = p;
         }
         if (a.down) {
             engine_.input().queueMouseButton(a.button, *a.down);
@@ -449,14 +452,15 @@ private:
         }
     }
 
-    // A screen point as given, or where the main camera draws a point of an object.
+    // A screen point as given, or where a point of an object is drawn: by the main camera,
+    // or on a screen-overlay canvas, where the object's space is already in screen pixels.
     Vec2 screenPosition(const std::variant<Vec2, ObjectPoint>& where, io::Json& trace) {
         const auto* at = std::get_if<ObjectPoint>(&where);
         if (!at) return std::get<Vec2>(where);
         SceneObject* o = findInLiveScenes(engine_, at->path);
         if (!o) throw StepFailure{"no object at " + at->path};
         trace["object"] = o->path();
-        return Vec2(camera().worldToScreenPoint(o->transform().transformPoint(at->point)));
+        return screenPointOfLocal(*o, camera(), at->point);
     }
 
     void perform(const ScrollAction& a, io::Json& trace, double) {
@@ -468,7 +472,20 @@ private:
     void perform(const KeysAction& a, io::Json& trace, double) {
         trace["kind"] = "keys";
         trace["keys"] = a.keys;
-        keys_.insert(keys_.end(), a.keys.begin(), a.keys.end());
+        // One frame per character; a named key is down for one frame and up in the next. Keys
+        // of an earlier step still being typed go first.
+        const double dt = 1.0 / scenario_.fps;
+        if (!keys_.empty()) trace["waits"] = double(keys_.size()) * dt;
+        const std::size_t before = keys_.size();
+        for (const std::string& k : a.keys) {
+            if (const auto code = keyCodeOf(k)) {
+                keys_.push_back({{}, code, true});
+                keys_.push_back({{}, code, false});
+            } else {
+                keys_.push_back({k, std::nullopt, true});
+            }
+        }
+        trace["takes"] = double(keys_.size() - before) * dt;
     }
 
     void perform(const KeyAction& a, io::Json& trace, double) {
@@ -484,7 +501,10 @@ private:
         trace["button"] = a.kind == ButtonAction::Kind::Press ? "press" : down ? "down" : "up";
         engine_.input().queueMouseButton(0, down);
         // Down and up queued together arrive in two frames.
-        if (a.kind == ButtonAction::Kind::Press) engine_.input().queueMouseButton(0, false);
+        if (a.kind == ButtonAction::Kind::Press) {
+            engine_.input().queueMouseButton(0, false);
+            trace["takes"] = 2.0 / scenario_.fps;
+        }
     }
 
     void perform(const InputModuleAction& a, io::Json& trace, double) {
@@ -608,13 +628,16 @@ private:
             return;
         }
         const std::unique_ptr<render::Texture> picture = platform_.picture(camera());
-        const int x = static_cast<int>(std::floor(p.x));
-        const int row = picture->height() - 1 - static_cast<int>(std::floor(p.y));
-        if (x < 0 || x >= picture->width() || row < 0 || row >= picture->height()) {
+        // Compared as floats first: a point far off the picture (an object behind the camera)
+        // would not fit an int.
+        if (!(p.x >= 0 && p.x < float(picture->width()) && p.y >= 0 &&
+              p.y < float(picture->height()))) {
             throw StepFailure{"the pixel " + math::toString(p) + " is outside the " +
                               std::to_string(picture->width()) + " x " +
                               std::to_string(picture->height()) + " picture"};
         }
+        const int x = static_cast<int>(std::floor(p.x));
+        const int row = picture->height() - 1 - static_cast<int>(std::floor(p.y));
         const Color c = picture->getPixel(x, row);
         trace["actual"] = {c.r, c.g, c.b};
         const float off = std::max(
@@ -667,7 +690,17 @@ private:
     Platform platform_;
     std::optional<CameraMove> move_;
     std::optional<DragMove> drag_;
-    std::deque<std::string> keys_;
+    // Typed keys, one given per frame: a text, or a named key going down or up.
+    struct KeyFeed {
+        std::string text;
+        std::optional<KeyCode> code;
+        bool down = true;
+    };
+    std::deque<KeyFeed> keys_;
+    // The pointer position queued for the coming frame, which relative moves start from.
+    std::optional<Vec2> mouseQueued_;
+    // The step being applied (its "outside" permission).
+    const Step* step_ = nullptr;
     std::vector<io::Json> trace_;
     // Checks given time to hold that have not held yet, in the order they began.
     std::vector<const Step*> waiting_;

@@ -61,7 +61,7 @@ const io::TypeInfo& readComponentType(const io::JsonReader& r) {
     const io::TypeInfo* type = io::registry::findType(name);
     if (!type || !type->isComponent()) {
         const std::string guess = io::registry::closestComponentType(name);
-        r.fail("unknown component type \"" + name + "\"" +
+        r.fail("unknown component type " + io::quotedText(name) +
                (guess.empty() ? "" : " (did you mean " + guess + "?)"));
     }
     return *type;
@@ -107,6 +107,32 @@ std::variant<Vec2, ObjectPoint> readPointerPosition(const io::JsonReader& p) {
     p.expectOnly({"object", "point"});
     return ObjectPoint{p.at("object").asString(),
                        p.has("point") ? p.at("point").asVec3() : Vec3(0)};
+}
+
+// Where a pixel check looks: a screen point within the range of whole pixels, or an object's
+// point (placed on the picture when the check runs).
+std::variant<Vec2, ObjectPoint> readPixelPosition(const io::JsonReader& p) {
+    auto where = readPointerPosition(p);
+    if (const auto* point = std::get_if<Vec2>(&where)) {
+        for (int i = 0; i < 2; ++i) {
+            if (std::abs((*point)[i]) < 2147483648.0f) continue;
+            (p.isArray() ? p.at(std::size_t(i)) : p.at(i ? "y" : "x"))
+                .expected("a pixel coordinate within the range of whole pixels (below 2^31)");
+        }
+    }
+    return where;
+}
+
+// The colour a pixel check expects: pictures hold channels from 0 to 1 only, so a colour
+// outside that range could never match.
+Color readPixelColor(const io::JsonReader& r) {
+    const Color c = r.asColor();
+    const Vec4 channels = c.toVec4();
+    for (int i = 0; i < 4; ++i) {
+        if (channels[i] >= 0 && channels[i] <= 1) continue;
+        (r.isArray() ? r.at(std::size_t(i)) : r).expected("a colour with channels from 0 to 1");
+    }
+    return c;
 }
 
 // A count of things found: "count" exactly or "atLeast"; one of them is required.
@@ -175,7 +201,7 @@ ExpectAction readExpect(const io::JsonReader& r, bool debugLines) {
     }
     if (r.has("pixel")) {
         r.expectOnly({"pixel", "color", "near"});
-        PixelExpectation p{readPointerPosition(r.at("pixel")), r.at("color").asColor()};
+        PixelExpectation p{readPixelPosition(r.at("pixel")), readPixelColor(r.at("color"))};
         if (auto n = r.find("near")) {
             p.near = n->asDouble();
             if (p.near < 0) n->expected("a tolerance of 0 or more");
@@ -193,7 +219,7 @@ Action readAction(const io::JsonReader& step, bool debugLines) {
         "keys",   "key", "button", "inputModule", "snapshot", "expect"};
     std::optional<std::string> name;
     for (const auto& [key, value] : step.members()) {
-        if (key == "at" || key == "within") continue;
+        if (key == "at" || key == "within" || key == "outside") continue;
         if (std::find(kActions.begin(), kActions.end(), key) == kActions.end()) {
             value.fail("unknown action \"" + key +
                        "\" (expected camera, tap, drag, touch, mouse, scroll, keys, key, "
@@ -288,14 +314,25 @@ Action readAction(const io::JsonReader& step, bool debugLines) {
     }
     if (*name == "snapshot") {
         std::string file = r.asString();
-        if (file.empty() || file.find('/') != std::string::npos ||
-            file.find("..") != std::string::npos || file.size() < 5 ||
-            file.substr(file.size() - 4) != ".png") {
-            r.expected("a file name ending in .png, without folders");
+        // A plain name only: no folders, no hidden or parent names, no control characters
+        // (a NUL would cut the name short when the file is made).
+        const bool plain =
+            std::none_of(file.begin(), file.end(),
+                         [](char c) {
+                             return c == '/' || c == '\\' || (unsigned char)c < 0x20 || c == 0x7f;
+                         }) &&
+            !file.starts_with('.');
+        if (!plain || file.size() < 5 || !file.ends_with(".png")) {
+            r.expected("a plain file name ending in .png, without folders");
         }
         return SnapshotAction{file};
     }
     return readExpect(r, debugLines);
+}
+
+bool isPointerAction(const Action& a) {
+    return std::holds_alternative<TapAction>(a) || std::holds_alternative<DragAction>(a) ||
+           std::holds_alternative<TouchAction>(a) || std::holds_alternative<MouseAction>(a);
 }
 
 // The folder to serve.
@@ -413,6 +450,13 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
                     within->fail("the check may wait until " + describeSeconds(at + parsed.within) +
                                  " s, after \"until\" (" + describeSeconds(*s.until) + " s)");
                 }
+            }
+            if (auto outside = step.find("outside")) {
+                if (!isPointerAction(parsed.action)) {
+                    outside->fail(
+                        "\"outside\" belongs to a pointer step (tap, drag, touch or mouse)");
+                }
+                parsed.outside = outside->asBool();
             }
             s.steps.push_back(std::move(parsed));
         }

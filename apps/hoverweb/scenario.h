@@ -143,6 +143,9 @@ struct Step {
     // `at` and fails only if it still does not hold at `at + within` (for what a real browser
     // reaches in wall-clock time). 0: checked once, at `at`.
     double within = 0;
+    // A pointer step (tap, drag, touch, mouse) may land off the screen only when it says so;
+    // otherwise such a step fails, since it would silently touch nothing.
+    bool outside = false;
 };
 
 struct SetEntry {

@@ -7,6 +7,12 @@
 #include <stdexcept>
 
 namespace hw::app {
+namespace {
+bool onOverlay(const SceneObject& o) {
+    const auto* canvas = o.getComponentInParent<ui::Canvas>();
+    return canvas && canvas->rootCanvas()->renderMode == ui::RenderMode::ScreenSpaceOverlay;
+}
+}  // namespace
 
 Vec3 drawnPointOf(const SceneObject& o, std::optional<Vec2> point, bool& overlay) {
     overlay = false;
@@ -22,11 +28,17 @@ Vec3 drawnPointOf(const SceneObject& o, std::optional<Vec2> point, bool& overlay
     }
     if (const auto* rect = o.getComponent<ui::RectTransform>()) {
         const auto corners = rect->worldCorners();
-        const auto* canvas = o.getComponentInParent<ui::Canvas>();
-        overlay = canvas && canvas->rootCanvas()->renderMode == ui::RenderMode::ScreenSpaceOverlay;
+        overlay = onOverlay(o);
         return (corners[0] + corners[2]) * 0.5f;
     }
     return o.transform().position();
+}
+
+Vec2 screenPointOfLocal(const SceneObject& o, const Camera& camera, const Vec3& local) {
+    const Vec3 p = o.transform().transformPoint(local);
+    if (onOverlay(o)) return {p.x, p.y};
+    const Vec3 s = camera.worldToScreenPoint(p);
+    return {s.x, s.y};
 }
 
 Vec2 screenPointOf(const SceneObject& o, const Camera& camera, std::optional<Vec2> point) {

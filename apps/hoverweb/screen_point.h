@@ -21,6 +21,10 @@ namespace hw::app {
 // is set.
 Vec3 drawnPointOf(const SceneObject& object, std::optional<Vec2> point, bool& overlay);
 
+// Where `local` (a point in the object's own space) is drawn on the screen in pixels: through
+// the camera, or directly on a screen-space overlay, whose space is screen pixels.
+Vec2 screenPointOfLocal(const SceneObject& object, const Camera& camera, const Vec3& local);
+
 // The object's drawn point on the screen in pixels (origin bottom left).
 Vec2 screenPointOf(const SceneObject& object, const Camera& camera,
                    std::optional<Vec2> point = std::nullopt);

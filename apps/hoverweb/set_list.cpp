@@ -24,7 +24,10 @@ void applySetList(Engine& engine, const Scenario& scenario) {
                 target = &io::loadTemplate(engine, e.target);
             } catch (const io::FileError&) {
                 throw io::FileError(file, e.jsonPath + ".target",
-                                    "no scene object or template at \"" + e.target + "\"");
+                                    "no scene object or template at " + io::quotedText(e.target));
+            } catch (const std::invalid_argument& ex) {
+                // A template path that leaves the asset root ("../../etc/passwd").
+                throw io::FileError(file, e.jsonPath + ".target", ex.what());
             }
         }
         Component* component = nullptr;

@@ -4,6 +4,8 @@
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_layout.h"
+#include "platform/ui/ui_service.h"
 
 #include <algorithm>
 #include <string>
@@ -21,6 +23,32 @@ void MessageLogDisplay::start() {
     }
 }
 
+namespace {
+std::string joined(const std::vector<std::string>& lines, std::size_t from) {
+    std::string text;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (!text.empty()) text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
+
+// Whether `text` laid out in the label's rect takes at most `maxLines` lines, all inside
+// the rect.
+bool fits(const ui::Text& label, const std::string& text, int maxLines,
+          text::TextSystem& system) {
+    const ui::Rect rect = label.rectTransform().rect();
+    const ui::TextBlock block = ui::layoutText(
+        system, {text, float(label.fontSize), label.alignment, label.wrap, rect, 0});
+    if (static_cast<int>(block.lines.size()) > maxLines) return false;
+    constexpr float kSlack = 0.5f;  // canvas units a glyph's rounding may stick out
+    for (const ui::GlyphQuad& q : block.quads) {
+        if (q.min.y < rect.y - kSlack || q.max.y > rect.y + rect.height + kSlack) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void MessageLogDisplay::update() {
     const MessageLog& log = MessageLog::of(engine());
     if (log.version() == shownVersion_) return;
@@ -28,14 +56,15 @@ void MessageLogDisplay::update() {
     if (!label) return;
     shownVersion_ = log.version();
     const std::vector<std::string> lines = log.lines();
-    const std::size_t shown =
-        std::min(lines.size(), static_cast<std::size_t>(std::max(0, maxLines)));
-    std::string text;
-    for (std::size_t i = lines.size() - shown; i < lines.size(); ++i) {
-        if (!text.empty()) text += '\n';
-        text += lines[i];
+    const std::size_t limit = static_cast<std::size_t>(std::max(0, maxLines));
+    std::size_t from = lines.size() - std::min(lines.size(), limit);
+    // Without fonts nothing is drawn: the newest maxLines messages are kept as they are.
+    if (text::TextSystem* system = ui::UiService::of(engine()).text()) {
+        while (from + 1 < lines.size() && !fits(*label, joined(lines, from), maxLines, *system)) {
+            ++from;
+        }
     }
-    label->text = std::move(text);
+    label->text = joined(lines, from);
 }
 
 }  // namespace hw::placement

@@ -11,6 +11,7 @@
 #include "platform/io/reflection.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/base_input_module.h"
 #include "platform/ui/event_system.h"
 
 namespace hw::placement {
@@ -72,9 +73,17 @@ void PlaceObjectFrontCamera::update() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     const Input& input = engine().input();
-    if (input.touchCount() > 0) {
+    const ui::EventSystem* events = ui::EventSystem::current();
+    if (const ui::BaseInputModule* gaze = events ? events->currentInputModule() : nullptr;
+        gaze && gaze->viewPointer()) {
+        // Gazing: the head-mounted viewer's one button places where the view is centred,
+        // unless what the gaze rests on took the press (a control, a page).
+        if (input.getMouseButtonDown(0) && currentState == State::Preview && canSpawn &&
+            !gaze->pressTarget()) {
+            OnPositionContent();
+        }
+    } else if (input.touchCount() > 0) {
         // A finger on a control belongs to the UI: the whole update waits for it to lift.
-        const ui::EventSystem* events = ui::EventSystem::current();
         if (events && events->isPointerOverGameObject(gm->pointerId)) return;
         const Touch& touch = input.getTouch(0);
         // The verdict is the previous frame's: the preview has not been cast for this one.

@@ -9,7 +9,9 @@
 // preview shows and placement was allowed in the previous frame, and that is not over UI,
 // raises onPlacedObject, copies the placed template 0.65 m in front of the camera with the
 // camera's rotation, records it in GameManager::planes and hides the preview (state
-// Disabled). While the preview shows red, `blockedHint` (a scene object, a world-space canvas
+// Disabled). While the input module points with the view centre (gaze), the press of the
+// primary button places instead of a touch, unless what the gaze rests on took it. While the
+// preview shows red, `blockedHint` (a scene object, a world-space canvas
 // whose rect hangs from its top edge) hangs just under it, facing the viewer, and says why no
 // window can be placed; otherwise it is hidden. The component never decides by itself to show the
 // preview: the onboarding prompts, the window-count watcher and a window's add button call

@@ -55,6 +55,11 @@ public:
     void deactivateModule() override;
     // True while the record exists and its enter target is set; the id is ignored.
     bool isPointerOverGameObject(int pointerId) const override;
+    // The centre of the view.
+    std::optional<Vec2> viewPointer() const override { return centerOfScreen_; }
+    SceneObject* pressTarget() const override {
+        return pointerData_ ? pointerData_->pressTarget() : nullptr;
+    }
 
     void SetCenterOfScreen();
     static Vec2 NormalizedCartesianToSpherical(Vec3 cartCoords);

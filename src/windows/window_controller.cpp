@@ -12,6 +12,7 @@
 #include "platform/io/reflection.h"
 #include "platform/render/material.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/scene_operation.h"
 #include "platform/ui/slider.h"
@@ -153,6 +154,10 @@ void WindowController::wireControls() {
         connections_.push_back(
             urlField->onEndEdit.subscribe([this](const std::string&) { addressEditEnded(); }));
     }
+    if (dialogPanel && dialogPanel->promptField) {
+        connections_.push_back(dialogPanel->promptField->onEndEdit.subscribe(
+            [this](const std::string&) { textEditEnded(); }));
+    }
     // Each corner reacts on pointer down, bound to itself as the dragged corner.
     for (const Ref<ui::Button>& corner : cornerButtons) {
         if (!corner) continue;
@@ -199,12 +204,23 @@ void WindowController::hardwareKey(const std::string& key) {
     // address field is being edited it reads the keyboard itself, so the page gets nothing.
     GameManager* gm = GameManager::Instance();
     if (!gm || gm->currentWindow.get() != this || !mainWebView) return;
-    if (editingText()) return;
+    if (keysForText()) return;
     mainWebView->handleKeyboardInput(key);
 }
 
 bool WindowController::editingText() const {
     return (urlField && urlField->isFocused()) || (dialogPanel && dialogPanel->isTyping());
+}
+
+bool WindowController::keysForText() const {
+    // The field reads the hardware keyboard in its own update, which may run before or after
+    // the listener's: the Enter that ended its editing is the field's either way.
+    return editingText() || textEndedFrame_ == engine().time().frameCount;
+}
+
+void WindowController::textEditEnded() {
+    textEndedFrame_ = engine().time().frameCount;
+    textEndedByPress_ = false;
 }
 
 void WindowController::typeKey(const std::string& key) {
@@ -243,11 +259,22 @@ void WindowController::PageFocus(web::WebView& sender, const web::ClickedEventAr
 
 void WindowController::update() {
     showModes();
+    takeEditEndingTap();
     // A tap into another window's address field (or its dialog's prompt) brings the keyboard
     // there, as a tap into its page does, so the keys typed go where the user is looking.
     if (!editingText()) return;
     const GameManager* gm = GameManager::Instance();
     if (gm && gm->currentWindow.get() != this) takeFocus();
+}
+
+void WindowController::takeEditEndingTap() {
+    // The event system ran earlier in this frame: the press that ended the address field's
+    // editing is held now. On this window's page it only ends the edit, as a phone browser's
+    // address bar that covers the page while it is edited: no link under it is followed.
+    if (!std::exchange(textEndedByPress_, false)) return;
+    if (textEndedFrame_ != engine().time().frameCount || !mainWebView) return;
+    ui::EventSystem* system = ui::EventSystem::current();
+    if (system && system->pressedObject() == &mainWebView->surface()) system->abandonPress();
 }
 
 void WindowController::takeFocus() {

@@ -228,6 +228,9 @@ private:
     void takeFocus();
     // Highlights the rotation handle under the pointer, or removes the highlight.
     void pickHandle();
+    // The pointer position the rotation reads: the pointer's, or while gazing the point of the
+    // screen of the drag's start that the view centre has moved to.
+    Vec3 rotationPointer() const;
     // Ends every running mode at once: the window is let go, its buttons are given back and
     // the corners hidden.
     void endModes();
@@ -235,6 +238,14 @@ private:
     void showModes();
     // The address field or the dialog's prompt is being edited: they read the keyboard.
     bool editingText() const;
+    // The keys of this frame belong to a text field: one is being edited, or its editing
+    // ended in this frame (the Enter that submitted it must not reach the page as well).
+    bool keysForText() const;
+    // The address field's or the prompt's editing ended in this frame.
+    void textEditEnded();
+    // A tap on this window's page that ended the address field's editing gives the page
+    // nothing.
+    void takeEditEndingTap();
     // The address field's editing ended: without a submission it shows the page's address.
     void addressEditEnded();
 
@@ -254,6 +265,10 @@ private:
     // --- address field state (window_navigation.cpp) ---
     // The editing that is ending was submitted (Enter): the typed text is being loaded.
     bool addressSubmitted_ = false;
+    // The frame in which editing of the address field or the prompt last ended (0: never).
+    std::uint64_t textEndedFrame_ = 0;
+    // That end came with a press of the pointer in the same frame (a tap elsewhere).
+    bool textEndedByPress_ = false;
 
     // --- mode looks (window_manipulation.cpp) ---
     // (a mode button's image, its colour as the template gave it).
@@ -264,6 +279,8 @@ private:
     Vec3 startPos{0};
     // A drag of a handle is in progress.
     bool startRotating = false;
+    // Where the pointer's ray last met a handle (world space).
+    Vec3 handleGrabPoint_{0};
 };
 
 }  // namespace hw::windows

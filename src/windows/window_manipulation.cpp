@@ -31,6 +31,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace hw::windows {
@@ -72,9 +73,16 @@ void consumePress() {
     if (ui::EventSystem* system = ui::EventSystem::current()) system->abandonPress();
 }
 
-// The pointer position in pixels as a vector (x, y, 0).
+// The active input module's view pointer (the centre of the view while gazing), or nullopt.
+std::optional<Vec2> viewPointer() {
+    const ui::EventSystem* system = ui::EventSystem::current();
+    return system ? system->viewPointer() : std::nullopt;
+}
+
+// The pointer position in pixels as a vector (x, y, 0): the view centre while the gaze points,
+// else the mouse or first finger.
 Vec3 pointerPosition(const Input& input) {
-    const Vec2 p = input.mousePosition();
+    const Vec2 p = viewPointer().value_or(input.mousePosition());
     return Vec3(p.x, p.y, 0);
 }
 
@@ -299,12 +307,12 @@ Routine WindowController::Rotate() {
             if (selected) {
                 if (!startRotating) {
                     Debug::log("StartRotating");
-                    startPos = math::normalize(pointerPosition(input));
+                    startPos = math::normalize(rotationPointer());
                     startRotating = true;
                 }
                 // The turn per frame grows with the pointer's change of direction since the
                 // drag began (both positions are unit vectors seen from the lower-left corner).
-                const Vec3 p = math::normalize(pointerPosition(input));
+                const Vec3 p = math::normalize(rotationPointer());
                 Transform& self = transform();
                 const Vec3 pivot = self.position();
                 if (selected == xRot) {
@@ -325,6 +333,17 @@ Routine WindowController::Rotate() {
     setActive(gizmo, false);
 }
 
+Vec3 WindowController::rotationPointer() const {
+    const std::optional<Vec2> centre = viewPointer();
+    const Transform* camera = arCamera();
+    const Camera* view = camera ? camera->getComponent<Camera>() : nullptr;
+    if (!centre || !view) return pointerPosition(engine().input());
+    // The view centre does not move on the screen; the head does. The pointer moves across the
+    // world as the grabbed point moves the other way across the view.
+    const Vec3 grabbed = view->worldToScreenPoint(handleGrabPoint_);
+    return Vec3(2.0f * *centre - Vec2(grabbed), 0);
+}
+
 void WindowController::pickHandle() {
     const Transform* camera = arCamera();
     const Camera* view = camera ? camera->getComponent<Camera>() : nullptr;
@@ -337,6 +356,7 @@ void WindowController::pickHandle() {
     SceneObject* hitObject = hit ? hit->gameObject() : nullptr;
     const bool onHandle =
         hitObject && (xRot == hitObject || yRot == hitObject || zRot == hitObject);
+    if (onHandle) handleGrabPoint_ = hit->point;
     if (onHandle && selected != hitObject) {
         if (selected) reverseSelection();
         assignSelection(*hit);
@@ -388,8 +408,10 @@ Routine WindowController::Resize(Corner& corner) {
                 Extensions::ScaleAround(gameObject(), pivot, Vec3(f));
             }
         }
-        // Only a lifted finger ends the drag; a mouse release does not.
-        if (input.touchCount() > 0 && input.getTouch(0).phase == TouchPhase::Ended) {
+        // Only a lifted finger ends the drag, or while gazing the head-mounted viewer's
+        // button let go; a mouse release does not.
+        const bool lifted = input.touchCount() > 0 && input.getTouch(0).phase == TouchPhase::Ended;
+        if (lifted || (viewPointer() && !input.getMouseButton(0))) {
             isResize = false;
             enable(button);
         }

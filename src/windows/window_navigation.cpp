@@ -86,6 +86,9 @@ void WindowController::MainWebView_UrlChanged(web::WebView& sender,
 }
 
 void WindowController::addressEditEnded() {
+    textEditEnded();
+    // A press in this frame ended it (a tap elsewhere); update() takes that tap off the page.
+    textEndedByPress_ = engine().input().getMouseButtonDown(0);
     if (std::exchange(addressSubmitted_, false)) return;
     if (urlField && mainWebView) urlField->setText(mainWebView->url());
 }

@@ -2,6 +2,7 @@
 // frame's verdict, not over UI), the box-cast verdict, tint and blocked hint, where preview
 // and content go, and bad taps.
 #include "ar/place_object_front_camera.h"
+#include "gaze/nvr_gaze_input_module.h"
 #include "platform/engine/transform.h"
 #include "platform/io/instantiate.h"
 #include "platform/io/reflection.h"
@@ -10,10 +11,12 @@
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/debug_lines.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic_raycaster.h"
 #include "platform/ui/image.h"
+#include "platform/ui/physics_raycaster.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/touch_input_module.h"
 #include "windows/browser_fixture.h"
@@ -263,6 +266,35 @@ TEST_F(PlacementTest, ATouchOverUiFreezesTheWholeUpdate) {
     engine.input().queueTouch(0, TouchPhase::Ended, Vec2(540, 1170));
     frames(2);
     EXPECT_FALSE(math::approxEqual(preview().transform().position(), shownAt));
+}
+
+// A headset has one button and no screen to tap: while the gaze module points, the button
+// places where the view is centred, unless the gaze rests on something that takes the press.
+TEST_F(PlacementTest, WhileGazingTheButtonPlacesUnlessTheGazeIsOnAControl) {
+    SceneObject& events = *engine.find("EventSystem");
+    events.addComponent<gaze::NvrGazeInputModule>();
+    camera->gameObject().addComponent<ui::PhysicsRaycaster>();
+    SceneObject& control = box("Control", Vec3(0, 0, 3), "Untagged");
+    control.addComponent<ui::Button>();
+    frames(10);  // past the gaze module's hold-off
+    turnCamera(90);
+    showPreview();
+    engine.input().queueMouseButton(0, true);
+    frames();
+    engine.input().queueMouseButton(0, false);
+    frames();
+    ASSERT_EQ(placed().size(), 1u);
+    EXPECT_TRUE(math::approxEqual(placed()[0]->transform().position(), Vec3(0.65f, 0, 0)));
+
+    turnCamera(0);  // the gaze on the button: the press is the button's
+    showPreview();
+    frames(10);
+    engine.input().queueMouseButton(0, true);
+    frames();
+    engine.input().queueMouseButton(0, false);
+    frames();
+    EXPECT_EQ(placed().size(), 1u);
+    EXPECT_EQ(place->currentState, PlaceObjectFrontCamera::State::Preview);
 }
 
 struct BadTap {

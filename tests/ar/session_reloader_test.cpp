@@ -6,8 +6,11 @@
 
 #include "ar/session_utilities_fixture.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace hw::placement::test {
 namespace {
@@ -67,12 +70,17 @@ TEST_F(SessionReloaderTest, ButtonsWorkBeforeAnyReload) {
 }
 
 TEST_F(SessionReloaderTest, EveryReloadLeavesOneListenerPerButtonOnTheCurrentSession) {
+    std::vector<std::string> ids{tracker->sessionId()};
     for (int k = 1; k <= 3; ++k) {
         SCOPED_TRACE("reload " + std::to_string(k));
         const Ref<ar::ARSession> old = reloader->session;
         reloadInAFrame();
         frames();
         EXPECT_FALSE(old);  // the earlier session is gone, a copy of the template took over
+        // ... and it is a new session: a new identifier, none of the old planes.
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), tracker->sessionId()), 0);
+        EXPECT_TRUE(tracker->planes().empty());
+        ids.push_back(tracker->sessionId());
         ASSERT_TRUE(reloader->session);
         EXPECT_EQ(liveSessions(), 1u);
         expectOneListenerEach();

@@ -19,6 +19,8 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_layout.h"
+#include "platform/ui/ui_service.h"
 
 #include <regex>
 
@@ -232,6 +234,7 @@ TEST_F(SessionUtilitiesTest, EyeTrackingWithoutLabelSaysSoInTheLog) {
 TEST_F(SessionUtilitiesTest, CollaborativeSessionSwitchesOffAndTellsTheLog) {
     SceneObject& logObject = engine.createObject("Log");
     auto& shown = logObject.addComponent<ui::Text>();
+    shown.rectTransform().sizeDelta = {2000, 100};  // room for two unwrapped lines
     logObject.addComponent<MessageLogDisplay>().maxLines = 2;
     MessageLog::of(engine).append("first");
 
@@ -254,6 +257,37 @@ TEST_F(SessionUtilitiesTest, CollaborativeSessionSwitchesOffAndTellsTheLog) {
     EXPECT_EQ(engine.log().countContaining(
                   "MessageLogDisplay on 'Bare Log': no Text on its object; messages are not shown"),
               1u);
+}
+
+// A message that wraps takes more than one of the panel's lines: the panel shows the newest
+// messages that fit its lines and its rect, and nothing is drawn past its edge.
+TEST_F(SessionUtilitiesTest, MessageLogPanelHoldsTheLinesItSays) {
+    SceneObject& logObject = engine.createObject("Log");
+    auto& shown = logObject.addComponent<ui::Text>();
+    shown.fontSize = 18;
+    shown.rectTransform().sizeDelta = {300, 120};
+    logObject.addComponent<MessageLogDisplay>().maxLines = 4;
+    const std::string wraps = "a message long enough to wrap onto a second line";
+    for (const std::string& m : {std::string("one"), wraps, std::string("three")}) {
+        MessageLog::of(engine).append(m);
+    }
+    frames();
+    EXPECT_EQ(shown.text, "one\n" + wraps + "\nthree");  // four drawn lines
+    MessageLog::of(engine).append("four");
+    frames();
+    EXPECT_EQ(shown.text, wraps + "\nthree\nfour");
+    text::TextSystem* system = ui::UiService::of(engine).text();
+    ASSERT_NE(system, nullptr);
+    const ui::TextBlock& block = shown.block(*system);
+    EXPECT_EQ(block.lines.size(), 4u);
+    const ui::Rect rect = shown.rectTransform().rect();
+    for (const ui::GlyphQuad& q : block.quads) EXPECT_GE(q.min.y, rect.y - 0.5f);
+
+    // Shorter than one message: the newest shows alone.
+    shown.rectTransform().sizeDelta = {300, 20};
+    MessageLog::of(engine).append(wraps);
+    frames();
+    EXPECT_EQ(shown.text, wraps);
 }
 
 // --- PlatformSelector ---

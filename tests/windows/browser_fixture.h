@@ -11,7 +11,9 @@
 // https://old.example/ -> https://news.example/. https://ask.example/ has links that ask
 // first, across its first, third and fifth tenth: a prompt that searches for the answer, a
 // confirm on the way to news and an alert on the way to more; https://stay.example/ asks
-// before it is left once it was used. Pages initialise and load in one frame.
+// before it is left once it was used. https://form.example/ has a search box with the focus
+// from the start, whose Enter loads https://form.example/submitted?q=... Pages initialise and
+// load in one frame.
 
 #include "core/game_manager.h"
 #include "platform/engine/camera.h"
@@ -43,6 +45,7 @@ inline constexpr const char* kNews = "https://news.example/";
 inline constexpr const char* kMore = "https://news.example/more";
 inline constexpr const char* kAsk = "https://ask.example/";
 inline constexpr const char* kStay = "https://stay.example/";
+inline constexpr const char* kForm = "https://form.example/";
 
 inline web::sim::SiteMap testSite() {
     web::sim::SiteMap site;
@@ -72,6 +75,10 @@ inline web::sim::SiteMap testSite() {
     web::sim::SimPageContent stay = page(kStay, kNews);
     stay.leaveWarning = true;
     site.addPage(std::move(stay));
+    web::sim::SimPageContent form = page(kForm, "");
+    form.fields.push_back({"q", {0, 0.3f, 1, 0.2f}, "https://form.example/submitted?q=", true});
+    site.addPage(std::move(form));
+    site.addPage(page("https://form.example/submitted", "", true));
     return site;
 }
 

@@ -17,15 +17,6 @@ namespace {
 
 using ManipulationTest = WindowScene;
 
-void expectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(glm::distance(actual, expected), 0, tolerance)
-        << math::toString(actual) << " vs " << math::toString(expected);
-}
-
-float angleOf(const Transform& t) {
-    return math::angle(t.rotation(), math::identity());
-}
-
 TEST_F(ManipulationTest, MoveCarriesTheWindowUntilTheNextPress) {
     WindowController& w = makeGizmoWindow();
     Transform& window = w.transform();

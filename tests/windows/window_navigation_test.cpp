@@ -99,6 +99,47 @@ TEST_F(BrowserTest, OnlyASubmissionLoadsAndLeavingTheFieldRestoresTheAddress) {
     EXPECT_EQ(w.urlField->text(), std::string(kSearch) + "news/");
 }
 
+// The Enter that ends an edit of the address field belongs to the field alone: a page whose
+// own search box has the focus neither gets it nor submits, whichever keyboard typed it.
+class EnterInTheAddressFieldTest : public BrowserTest,
+                                   public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EnterInTheAddressFieldTest, LoadsTheTypedTextAndThePageGetsNoKey) {
+    const bool onScreen = GetParam();
+    WindowController& w = openWindow();
+    w.SetUrl(kForm);
+    frames(kSettleFrames);
+    ASSERT_EQ(page(w).document()->focusedField, 0);
+    w.urlField->activateInputField();
+    w.urlField->setText("");
+    if (onScreen) {
+        for (const char* key : {"n", "e", "w", "s", "Enter"}) pressKeyboardKey(key);
+    } else {
+        engine.input().queueText("news");
+        frames();
+        engine.input().queueKey(KeyCode::Return, true);
+        frames();
+        engine.input().queueKey(KeyCode::Return, false);
+    }
+    frames(kSettleFrames);
+    EXPECT_EQ(w.mainWebView->url(), std::string(kSearch) + "news/");
+    EXPECT_EQ(w.urlField->text(), std::string(kSearch) + "news/");
+    EXPECT_EQ(page(w).history().entries().size(), 3u);  // home, the form, the search
+    EXPECT_TRUE(keysOf(w).empty());
+
+    // Keys typed after the edit ended go to the page again.
+    w.SetUrl(kForm);
+    frames(kSettleFrames);
+    engine.input().queueText("x");
+    frames(2);
+    EXPECT_EQ(keysOf(w), std::vector<std::string>{"x"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboards, EnterInTheAddressFieldTest, ::testing::Bool(),
+                         [](const auto& info) {
+                             return std::string(info.param ? "OnScreen" : "Hardware");
+                         });
+
 TEST_F(BrowserTest, ARedirectWhileTypingKeepsTheTypedTextUntilEditingEnds) {
     WindowController& w = openWindow();
     w.urlField->activateInputField();

@@ -18,6 +18,16 @@ namespace hw::windows::test {
 
 inline constexpr int kHandleLayer = 8;
 
+inline void expectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(glm::distance(actual, expected), 0, tolerance)
+        << math::toString(actual) << " vs " << math::toString(expected);
+}
+
+// How far a transform is turned from its start, degrees.
+inline float angleOf(const Transform& t) {
+    return math::angle(t.rotation(), math::identity());
+}
+
 class WindowScene : public BrowserTest {
 protected:
     WindowScene() {

@@ -68,4 +68,8 @@ void ARSession::onDisable() {
     if (auto* t = engine().findService<ARTracker>()) t->setSessionRunning(false);
 }
 
+void ARSession::onDestroy() {
+    if (auto* t = engine().findService<ARTracker>()) t->endSession();
+}
+
 }  // namespace hw::ar

@@ -5,7 +5,8 @@
 // still None, an install follows when the device needs one (if attemptUpdate), and the state
 // then goes Ready -> SessionInitializing -> SessionTracking. Disabled, it pauses the session
 // (state Ready, tracking state None); enabled again it resumes through SessionInitializing.
-// reset() forgets every trackable and gives the session a new identifier.
+// reset() forgets every trackable and gives the session a new identifier. Destroyed, it ends
+// the session: the next ARSession to run starts a new one, with a new identifier.
 //
 //   co_await session.checkAvailability();            // inside a routine
 //   if (session.state() != ARSessionState::Unsupported) session.setEnabled(true);
@@ -42,6 +43,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
 
 private:
     ARTracker& tracker() const;

@@ -118,6 +118,15 @@ void ARTracker::resetSession() {
     if (state_ == ARSessionState::SessionTracking) startInitializing();
 }
 
+void ARTracker::endSession() {
+    setSessionRunning(false);
+    for (const auto& plane : planes_) pendingRemoved_.push_back(plane->id);
+    planes_.clear();
+    detection_.assign(environment_.planes.size(), Detection{});
+    sessionTime_ = 0;
+    sessionId_ = kNoSession;
+}
+
 std::string ARTracker::newGuid() {
     std::uniform_int_distribution<std::uint64_t> bits;
     const std::uint64_t hi = (bits(random_) & ~0xF000ull) | 0x4000ull;        // version 4
@@ -160,9 +169,27 @@ const TrackedPlane* ARTracker::findPlane(const TrackableId& id) const {
     return nullptr;
 }
 
+// The AR camera is the phone's own: its field of view along the phone's long side is fixed,
+// so turning the phone swaps the horizontal and vertical fields of view and the room (and a
+// window's text) keeps its size in pixels. A head-mounted viewer's eyes keep the scene's.
+void ARTracker::fitCameraToScreen() {
+    Camera* camera = arCamera();
+    if (!environment_.device.supportsAR || !camera || camera->drawsStereo()) return;
+    const Screen& screen = engine_->screen();
+    const float alongLongSide = environment_.device.cameraFieldOfView;
+    if (screen.width() <= screen.height() || screen.width() <= 0) {
+        camera->fieldOfView = alongLongSide;
+        return;
+    }
+    const float tanHalf = std::tan(alongLongSide * 0.5f * math::kDeg2Rad) * float(screen.height()) /
+                          float(screen.width());
+    camera->fieldOfView = 2 * std::atan(tanHalf) * math::kRad2Deg;
+}
+
 // --- ticking ---
 
 void ARTracker::frameStep() {
+    fitCameraToScreen();
     advanceStateMachine();
     PlaneChanges changes;
     changes.removed = std::exchange(pendingRemoved_, {});

@@ -8,6 +8,8 @@
 // views onto it; applications use those, not this class.
 //
 // Each tick, in this order:
+//  0. sets the AR camera's vertical field of view from the device's camera and the screen's
+//     orientation (the device's "cameraFieldOfView" runs along the phone's long side);
 //  1. advances a running availability check, install or session start-up (each takes the
 //     number of frames the environment's device gives);
 //  2. while the session tracks: advances session time, applies the environment's tracking
@@ -101,6 +103,9 @@ public:
     bool sessionRunning() const { return running_; }
     // Forgets every plane, restarts detection and session time, and makes a new identifier.
     void resetSession();
+    // The session's ARSession is gone: the session stops (state Ready) and forgets its planes
+    // and identifier, so the next one to run is a new session with a new identifier.
+    void endSession();
 
     // --- camera ---
     void setRequestedFacingDirection(CameraFacingDirection direction) {
@@ -134,6 +139,7 @@ private:
         bool detected = false;
     };
 
+    void fitCameraToScreen();
     void advanceStateMachine();
     void startInitializing();
     void track(float dt, PlaneChanges& changes);

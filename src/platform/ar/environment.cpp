@@ -25,7 +25,8 @@ float readSeconds(const io::JsonReader& value) {
 
 DeviceSpec readDevice(const io::JsonReader& d) {
     d.expectOnly({"supportsAR", "availabilityCheckFrames", "needsInstall", "installFrames",
-                  "initializingFrames", "faceTracking", "eyeTracking", "userFacingCamera"});
+                  "initializingFrames", "faceTracking", "eyeTracking", "userFacingCamera",
+                  "cameraFieldOfView"});
     DeviceSpec device;
     device.supportsAR = d.get("supportsAR", device.supportsAR);
     device.availabilityCheckFrames =
@@ -36,6 +37,12 @@ DeviceSpec readDevice(const io::JsonReader& d) {
     device.faceTracking = d.get("faceTracking", device.faceTracking);
     device.eyeTracking = d.get("eyeTracking", device.eyeTracking);
     device.userFacingCamera = d.get("userFacingCamera", device.userFacingCamera);
+    if (const auto fov = d.find("cameraFieldOfView")) {
+        device.cameraFieldOfView = fov->asFloat();
+        if (!(device.cameraFieldOfView > 0 && device.cameraFieldOfView < 180)) {
+            fov->fail("expected degrees above 0 and below 180");
+        }
+    }
     if (device.eyeTracking && !device.faceTracking) {
         d.at("eyeTracking").fail("eye tracking needs \"faceTracking\": true");
     }

@@ -4,7 +4,8 @@
 //   {
 //     "device": { "supportsAR": true, "availabilityCheckFrames": 3, "needsInstall": false,
 //                 "installFrames": 30, "initializingFrames": 5, "faceTracking": true,
-//                 "eyeTracking": false, "userFacingCamera": true },
+//                 "eyeTracking": false, "userFacingCamera": true,
+//                 "cameraFieldOfView": 60 },  // degrees along the phone's long side
 //     "detectionRange": 6,            // metres: farther planes are never "in view"
 //     "lightEstimate": 0.8,           // average brightness sent with camera frames (optional)
 //     "surfaces": [                   // what the camera image shows
@@ -47,6 +48,9 @@ struct DeviceSpec {
     bool faceTracking = false;
     bool eyeTracking = false;
     bool userFacingCamera = true;
+    // The world-facing camera's field of view along the phone's long side, in degrees: the
+    // vertical one in portrait, the horizontal one in landscape.
+    float cameraFieldOfView = 60;
 };
 
 struct SurfaceSpec {

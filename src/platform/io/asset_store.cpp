@@ -133,16 +133,21 @@ Asset* AssetStore::find(std::string_view path, bool (*accepts)(const Asset&),
 
 SceneObject* AssetStore::cachedTemplate(const std::string& key) const {
     auto it = templates_.find(key);
-    return it == templates_.end() ? nullptr : it->second.get();
+    return it == templates_.end() ? nullptr : it->second.root.get();
 }
 
-void AssetStore::addTemplate(const std::string& key, SceneObject& root) {
-    templates_[key] = Ref<SceneObject>(root);
+void AssetStore::addTemplate(const std::string& key, SceneObject& root, std::size_t objects) {
+    templates_[key] = CachedTemplate{Ref<SceneObject>(root), objects};
+}
+
+std::size_t AssetStore::templateObjects(const std::string& key) const {
+    auto it = templates_.find(key);
+    return it == templates_.end() ? 0 : it->second.objects;
 }
 
 const std::string* AssetStore::templateKey(const SceneObject& root) const {
-    for (const auto& [key, ref] : templates_) {
-        if (ref.get() == &root) return &key;
+    for (const auto& [key, cached] : templates_) {
+        if (cached.root.get() == &root) return &key;
     }
     return nullptr;
 }

@@ -61,8 +61,20 @@ public:
     }
 
     // --- templates (see scene_file.h for loading them) ---
+    // Templates hold templates at most this deep (the outermost counts as one): a deeper
+    // chain is refused naming its files, before it can exhaust the stack of the readers.
+    static constexpr std::size_t kMaxTemplateDepth = 16;
+    // The most objects one scene or template file may make, the copies of its templates
+    // included; a file that would make more is refused before the copy that passes the
+    // limit is made (a setting, so that a few small files cannot make millions of objects).
+    static constexpr std::size_t kDefaultMaxObjectsPerFile = 100000;
+    std::size_t maxObjectsPerFile() const { return maxObjectsPerFile_; }
+    void setMaxObjectsPerFile(std::size_t count) { maxObjectsPerFile_ = count; }
+
     SceneObject* cachedTemplate(const std::string& key) const;
-    void addTemplate(const std::string& key, SceneObject& root);
+    // `objects`: how many objects a copy of the template makes.
+    void addTemplate(const std::string& key, SceneObject& root, std::size_t objects);
+    std::size_t templateObjects(const std::string& key) const;
     // The key a template root was loaded under, or nullptr when it is not a template root.
     const std::string* templateKey(const SceneObject& root) const;
     // Templates being loaded, outermost first (for cycle detection).
@@ -80,8 +92,13 @@ private:
     std::filesystem::path root_;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> files_;     // by key with extension
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> builtins_;  // by name
-    std::map<std::string, Ref<SceneObject>, std::less<>> templates_;
+    struct CachedTemplate {
+        Ref<SceneObject> root;
+        std::size_t objects = 0;
+    };
+    std::map<std::string, CachedTemplate, std::less<>> templates_;
     std::vector<std::string> loading_;
+    std::size_t maxObjectsPerFile_ = kDefaultMaxObjectsPerFile;
 };
 
 namespace Resources {

@@ -74,25 +74,53 @@ void LoadContext::objectRef(const JsonReader& value, const ObjectPick& pick,
     deferred_.push_back({value, value.at("path").asString(), index, pick, std::move(assign)});
 }
 
-SceneObject& LoadContext::templateRoot(const JsonReader& path) {
+std::string LoadContext::templateKey(const JsonReader& path) const {
     std::string key;
     try {
         key = assets_->normalise(path.asString());
     } catch (const std::invalid_argument& e) {
         path.fail(e.what());
     }
+    return key;
+}
+
+SceneObject& LoadContext::templateRoot(const JsonReader& path) {
+    const std::string key = templateKey(path);
+    if (SceneObject* cached = assets_->cachedTemplate(key)) return *cached;
     const auto& loading = assets_->loadingTemplates();
+    auto chain = [&] {
+        std::string out;
+        for (const std::string& k : loading) out += k + " -> ";
+        return out + key;
+    };
     if (std::find(loading.begin(), loading.end(), key) != loading.end()) {
-        std::string chain;
-        for (const std::string& k : loading) chain += k + " -> ";
-        path.fail("template cycle: " + chain + key);
+        path.fail("template cycle: " + chain());
+    }
+    if (loading.size() >= AssetStore::kMaxTemplateDepth) {
+        path.fail("templates nest deeper than " + std::to_string(AssetStore::kMaxTemplateDepth) +
+                  " levels: " + chain());
     }
     std::error_code ec;
-    if (!assets_->cachedTemplate(key) &&
-        !std::filesystem::is_regular_file(assets_->resolve(key), ec)) {
-        path.fail("no template file \"" + key + "\" under " + assets_->root().string());
+    if (!std::filesystem::is_regular_file(assets_->resolve(key), ec)) {
+        path.fail("no template file " + quotedText(key) + " under " + assets_->root().string());
     }
     return loadTemplate(*engine_, key);
+}
+
+SceneObject& LoadContext::templateToCopy(const JsonReader& path) {
+    SceneObject& root = templateRoot(path);
+    countObjects(assets_->templateObjects(templateKey(path)), path);
+    return root;
+}
+
+void LoadContext::countObjects(std::size_t count, const JsonReader& at) {
+    const std::size_t limit = assets_->maxObjectsPerFile();
+    if (count > limit - std::min(limit, objectsMade_)) {
+        at.fail("the file would make more than " + std::to_string(limit) +
+                " objects (the limit of objects per file; " + std::to_string(objectsMade_) +
+                " made so far, " + std::to_string(count) + " more here)");
+    }
+    objectsMade_ += count;
 }
 
 Object* LoadContext::pickOn(SceneObject& object, const Deferred& d) const {

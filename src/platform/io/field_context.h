@@ -69,6 +69,13 @@ public:
     // The root of the template file named by `path` (a string value), loaded on first use;
     // a missing file or a template that leads back to one being loaded is an error there.
     SceneObject& templateRoot(const JsonReader& path);
+    // The same root, to be copied into the file: the copy's objects count towards the
+    // file's limit (AssetStore::maxObjectsPerFile), checked before the copy is made.
+    SceneObject& templateToCopy(const JsonReader& path);
+    // Counts `count` more objects made by the file at `at`; throws FileError there when
+    // they would pass the limit.
+    void countObjects(std::size_t count, const JsonReader& at);
+    std::size_t objectsMade() const { return objectsMade_; }
     // Runs after every reference has been resolved (property setters that take refs).
     void afterResolve(std::function<void()> fn) { after_.push_back(std::move(fn)); }
     // Fields are read into values of their own and stored only once everything resolved,
@@ -90,6 +97,7 @@ private:
         std::function<void(Object*)> assign;
     };
     Object* pickOn(SceneObject& object, const Deferred& d) const;
+    std::string templateKey(const JsonReader& path) const;
     SceneObject* findPath(const Deferred& d) const;
 
     Engine* engine_;
@@ -100,6 +108,7 @@ private:
     std::vector<Deferred> deferred_;
     std::vector<std::function<void()>> after_;
     bool writesAfterResolve_ = false;
+    std::size_t objectsMade_ = 0;
 };
 
 class WriteContext {

@@ -2,10 +2,14 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace hw::io {
 
@@ -14,6 +18,18 @@ FileError::FileError(std::string file, std::string jsonPath, std::string message
       file_(std::move(file)),
       path_(std::move(jsonPath)),
       message_(std::move(message)) {}
+
+std::string clipped(std::string_view text) {
+    if (text.size() <= kMaxQuoted) return std::string(text);
+    std::size_t cut = kMaxQuoted - 3;
+    // Never split a UTF-8 sequence: back off to the start of the character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "...";
+}
+
+std::string quotedText(std::string_view text) {
+    return "\"" + clipped(text) + "\"";
+}
 
 std::string describeJson(const Json& v) {
     switch (v.type()) {
@@ -25,15 +41,10 @@ std::string describeJson(const Json& v) {
             return "an array";
         case Json::value_t::boolean:
             return v.get<bool>() ? "true" : "false";
-        case Json::value_t::string: {
-            std::string s = v.get<std::string>();
-            if (s.size() > 60) s = s.substr(0, 57) + "...";
-            return "\"" + s + "\"";
-        }
-        default: {
-            std::string s = v.dump();
-            return s.size() > 60 ? s.substr(0, 57) + "..." : s;
-        }
+        case Json::value_t::string:
+            return quotedText(v.get_ref<const std::string&>());
+        default:
+            return clipped(v.dump());
     }
 }
 
@@ -65,14 +76,31 @@ public:
     bool null() { return add(nullptr); }
     bool boolean(bool v) { return add(v); }
     bool number_integer(Json::number_integer_t v) { return add(v); }
-    bool number_unsigned(Json::number_unsigned_t v) { return add(v); }
-    bool number_float(Json::number_float_t v, const std::string&) { return add(v); }
+    // Whole numbers are kept as signed 64-bit integers: one beyond that range would read
+    // back as another number (2^64 - 1 as -1), so it is refused where it stands.
+    bool number_unsigned(Json::number_unsigned_t v) {
+        if (v > static_cast<Json::number_unsigned_t>(std::numeric_limits<std::int64_t>::max())) {
+            return outOfRange(std::to_string(v));
+        }
+        return add(static_cast<Json::number_integer_t>(v));
+    }
+    bool number_float(Json::number_float_t v, const std::string& text) {
+        // A whole number too long for 64 bits reaches here as a rounded double.
+        if (text.find_first_of(".eE") == std::string::npos) return outOfRange(text);
+        return add(v);
+    }
     bool string(Json::string_t& v) { return add(std::move(v)); }
     bool binary(Json::binary_t& v) { return add(Json::binary(std::move(v))); }
     bool start_object(std::size_t) { return open(Json::object()); }
     bool start_array(std::size_t) { return open(Json::array()); }
     bool key(Json::string_t& k) {
-        stack_.back().key = std::move(k);
+        Level& top = stack_.back();
+        top.key = std::move(k);
+        if (top.container->contains(top.key)) {
+            // Readers would see one of the two values; which one the author meant is unknown.
+            failure_ = Failure{currentPath(), "duplicate member \"" + top.key + "\""};
+            return false;
+        }
         return true;
     }
     bool end_object() { return close(); }
@@ -106,6 +134,12 @@ public:
     }
 
 private:
+    bool outOfRange(const std::string& number) {
+        failure_ = Failure{currentPath(), "the whole number " + clipped(number) +
+                                              " is out of range (from -2^63 to 2^63 - 1)"};
+        return false;
+    }
+
     struct Level {
         Json* container;
         std::string key;        // the member being read, in an object
@@ -116,7 +150,7 @@ private:
         std::string path;
         for (const Level& l : stack_) {
             if (l.container->is_object()) {
-                path += (path.empty() ? "" : ".") + l.key;
+                path += (path.empty() ? "" : ".") + clipped(l.key);
             } else {
                 path += "[" + std::to_string(l.index) + "]";
             }
@@ -184,16 +218,69 @@ JsonReader JsonReader::parse(std::string_view text, std::string fileName) {
     return JsonReader(std::move(doc), root, std::move(fileName), "");
 }
 
+namespace {
+std::atomic<std::uintmax_t> maxFileBytesSetting{kDefaultMaxFileBytes};
+}  // namespace
+
+std::uintmax_t maxFileBytes() {
+    return maxFileBytesSetting.load();
+}
+
+void setMaxFileBytes(std::uintmax_t bytes) {
+    maxFileBytesSetting.store(bytes);
+}
+
+std::string readFileText(const std::filesystem::path& file) {
+    // Opened without blocking and checked on the open descriptor, so a FIFO never stalls
+    // the reader, a device (/dev/zero) is never read without end, and the file checked is
+    // the file read.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw FileError(file.string(), "", "cannot open the file");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) throw FileError(file.string(), "", "cannot open the file");
+    if (S_ISDIR(info.st_mode)) throw FileError(file.string(), "", "is a folder, not a file");
+    if (!S_ISREG(info.st_mode)) {
+        throw FileError(file.string(), "",
+                        "is not a regular file (a device, pipe or socket is not read)");
+    }
+    const std::uintmax_t limit = maxFileBytes();
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    auto tooLarge = [&](std::uintmax_t bytes) {
+        return FileError(file.string(), "",
+                         "the file is " + std::to_string(bytes) +
+                             " bytes, more than the limit of " + std::to_string(limit) + " bytes");
+    };
+    if (size > limit) throw tooLarge(size);
+    std::string text;
+    text.resize(static_cast<std::size_t>(size));
+    std::size_t got = 0;
+    // A file that grows while it is read is read up to the limit and refused beyond it.
+    for (;;) {
+        if (got == text.size()) {
+            if (text.size() > limit) throw tooLarge(text.size());
+            text.resize(std::max<std::size_t>(text.size() * 2, 4096));
+        }
+        const ::ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw FileError(file.string(), "", "cannot read the file");
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got > limit) throw tooLarge(got);
+    text.resize(got);
+    return text;
+}
+
 JsonReader JsonReader::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw FileError(file.string(), "", "cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string());
+    return parse(readFileText(file), file.string());
 }
 
 std::string JsonReader::childPath(std::string_view key) const {
-    return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+    return path_.empty() ? clipped(key) : path_ + "." + clipped(key);
 }
 std::string JsonReader::childPath(std::size_t index) const {
     return path_ + "[" + std::to_string(index) + "]";
@@ -387,7 +474,8 @@ void JsonReader::expectOnly(std::initializer_list<std::string_view> known) const
             std::string list;
             for (auto k : known) list += (list.empty() ? "" : ", ") + std::string(k);
             JsonReader(document_, &it.value(), file_, childPath(it.key()))
-                .fail("unknown member \"" + it.key() + "\" (expected one of: " + list + ")");
+                .fail("unknown member " + quotedText(it.key()) + " (expected one of: " + list +
+                      ")");
         }
     }
 }

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -37,6 +38,12 @@ private:
     std::string file_, path_, message_;
 };
 
+// Outside text as messages quote it: at most kMaxQuoted bytes, longer text cut with "...",
+// so a huge name in a file never makes a huge error line. quotedText() adds the quotes.
+inline constexpr std::size_t kMaxQuoted = 60;
+std::string clipped(std::string_view text);
+std::string quotedText(std::string_view text);
+
 // Short description of a JSON value for messages: `"abc"`, `12`, `an object`, ...
 std::string describeJson(const Json& value);
 
@@ -44,11 +51,22 @@ std::string describeJson(const Json& value);
 // they are read, so everything that walks a document (loaders, copies, dumps) may recurse.
 inline constexpr std::size_t kMaxJsonDepth = 256;
 
+// Files larger than this are refused before they are read, so no input can make a reader
+// take memory without bound (a setting; the default holds a 100,000-page site map with
+// room to spare). Applies to every file read through readFileText / JsonReader::load.
+inline constexpr std::uintmax_t kDefaultMaxFileBytes = 64u << 20;
+std::uintmax_t maxFileBytes();
+void setMaxFileBytes(std::uintmax_t bytes);
+
+// The whole text of a regular file of at most maxFileBytes(); anything else (missing,
+// a folder, a device, a pipe, too large) throws FileError naming the file, before reading.
+std::string readFileText(const std::filesystem::path& file);
+
 class JsonReader {
 public:
-    // Reads and parses a file; a missing file, a syntax error (with line and column), a number
-    // beyond the range of a double or nesting deeper than kMaxJsonDepth (with the JSON path)
-    // throws FileError.
+    // Reads and parses a file (readFileText); a missing file, a syntax error (with line and
+    // column), a number beyond the range of a double or nesting deeper than kMaxJsonDepth (with the
+    // JSON path) throws FileError.
     static JsonReader load(const std::filesystem::path& file);
     static JsonReader parse(std::string_view text, std::string fileName);
     JsonReader(std::shared_ptr<const Json> document, const Json* value, std::string file,

@@ -29,10 +29,11 @@ SceneObject& ObjectBuilder::build(const JsonReader& record, Transform* parent) {
         // A template instance: a copy of the template, then the record's own members.
         const auto name = record.find("name");
         const std::string ownName = name ? name->asString() : "";
-        made = &copyToStaging(ctx_->templateRoot(*templ));
+        made = &copyToStaging(ctx_->templateToCopy(*templ));
         if (name) made->setName(ownName);
         if (!parent && target_ != &engine.staging()) engine.moveToScene(*made, *target_);
     } else {
+        ctx_->countObjects(1, record);
         made = &engine.createObjectIn(*target_, record.at("name").asString());
     }
     SceneObject& o = *made;
@@ -82,7 +83,7 @@ void ObjectBuilder::readComponent(SceneObject& o, const JsonReader& in) const {
     const TypeInfo* type = registry::findType(typeName);
     if (!type || !type->isComponent()) {
         const std::string guess = registry::closestComponentType(typeName);
-        typeAt.fail("unknown component type \"" + typeName + "\"" +
+        typeAt.fail("unknown component type " + quotedText(typeName) +
                     (guess.empty() ? "" : " (did you mean " + guess + "?)"));
     }
     if (!type->canCreate()) {
@@ -100,7 +101,7 @@ void ObjectBuilder::readComponent(SceneObject& o, const JsonReader& in) const {
         }
         const FieldInfo* f = type->field(key);
         if (!f) {
-            value.fail("unknown field \"" + key + "\" of " + typeName +
+            value.fail("unknown field " + quotedText(key) + " of " + typeName +
                        " (fields: " + type->fieldList() + ")");
         }
         f->read(static_cast<Component*>(&c), value, *ctx_);

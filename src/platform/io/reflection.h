@@ -63,6 +63,20 @@ const Owner* ownerOf(const void* p) {
     return ownerOf<Owner>(const_cast<void*>(p));
 }
 
+// The scene object a field value refers to: a Ref to a scene object or a component.
+template <class V>
+const SceneObject* objectOf(const V& value) {
+    if constexpr (requires { value.get(); }) {
+        using T = std::remove_pointer_t<decltype(value.get())>;
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            return value.get();
+        } else if constexpr (std::is_base_of_v<Component, T>) {
+            return value.get() ? &value.get()->gameObject() : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 template <class Owner, class M>
 class MemberField final : public FieldInfo {
 public:
@@ -93,6 +107,9 @@ public:
         if (type != valueType()) return false;
         *static_cast<M*>(out) = ownerOf<Owner>(owner)->*member_;
         return true;
+    }
+    const SceneObject* referencedObject(const void* owner) const override {
+        return objectOf(ownerOf<Owner>(owner)->*member_);
     }
 
 private:
@@ -135,6 +152,9 @@ public:
         if (type != valueType()) return false;
         *static_cast<V*>(out) = (ownerOf<Owner>(owner)->*get_)();
         return true;
+    }
+    const SceneObject* referencedObject(const void* owner) const override {
+        return objectOf((ownerOf<Owner>(owner)->*get_)());
     }
 
 private:

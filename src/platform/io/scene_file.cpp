@@ -88,7 +88,7 @@ SceneObject& loadTemplate(Engine& engine, std::string_view path) {
     loading.pop_back();
     applyLayers(ctx);
     SceneObject& root = *builder.roots().front();
-    store.addTemplate(key, root);
+    store.addTemplate(key, root, ctx.objectsMade());
     return root;
 }
 

@@ -96,6 +96,10 @@ Json getField(const Component& c, std::string_view name) {
     return f.write(static_cast<const Component*>(&c), ctx);
 }
 
+const SceneObject* referencedObject(const Component& c, std::string_view name) {
+    return fieldOf(c, name).referencedObject(static_cast<const Component*>(&c));
+}
+
 void setField(Component& c, std::string_view name, const JsonReader& value) {
     if (auto* b = dynamic_cast<Behaviour*>(&c); b && name == "enabled") {
         b->setEnabled(value.asBool());

@@ -35,6 +35,11 @@ std::optional<std::string> findNonFinite(const Json& dump);
 // as paths from the roots of the component's scene. Throws std::invalid_argument for an
 // unknown name.
 Json getField(const Component& component, std::string_view name);
+// The scene object a reference field of the component points at itself (a component
+// reference: that component's object), so copies that share a path stay apart; null when
+// the field is no such reference, is unset or its object is destroyed. Throws
+// std::invalid_argument for an unknown name.
+const SceneObject* referencedObject(const Component& component, std::string_view name);
 // Sets a field from JSON in the scene-file form; object paths are resolved from the roots
 // of the component's scene. Errors throw FileError naming value.file() and value.path().
 void setField(Component& component, std::string_view name, const JsonReader& value);

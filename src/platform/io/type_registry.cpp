@@ -193,6 +193,11 @@ std::string closestComponentType(std::string_view name) {
     std::size_t bestDistance = std::max<std::size_t>(2, name.size() / 3) + 1;
     for (const auto& [n, t] : reg().types) {
         if (!t->isComponent() || !t->canCreate()) continue;
+        // The lengths' difference is a lower bound of the distance: names of a far other
+        // length are never compared, so a huge name costs no more than a short one.
+        const std::size_t apart =
+            name.size() > n.size() ? name.size() - n.size() : n.size() - name.size();
+        if (apart >= bestDistance) continue;
         const std::size_t d = distance(name, n);
         if (d < bestDistance) {
             bestDistance = d;

@@ -54,6 +54,9 @@ public:
     // Typed access for code that animates fields: false when `type` is not valueType().
     virtual bool assign(void* owner, std::type_index type, const void* value) const = 0;
     virtual bool fetch(const void* owner, std::type_index type, void* out) const = 0;
+    // The scene object a reference field points at (a component reference: that
+    // component's object); null for other fields, an unset reference or a destroyed object.
+    virtual const SceneObject* referencedObject(const void* owner) const = 0;
 
 private:
     std::string name_;

@@ -26,7 +26,7 @@ unsigned CharacterController::move(const Vec3& motion) {
     const Vec3 start = t.position();
     Vec3 position = start;
     if (world_) {
-        world_->syncTransforms();
+        standClear(position);
         // Across first, then up or down, so standing on the ground stays a contact below.
         slide(position, Vec3(motion.x, 0, motion.z));
         slide(position, Vec3(0, motion.y, 0));
@@ -36,6 +36,25 @@ unsigned CharacterController::move(const Vec3& motion) {
     t.setPosition(position);
     velocity_ = dt > 0 ? (position - start) / dt : Vec3(0);
     return flags_;
+}
+
+void CharacterController::standClear(Vec3& position) {
+    const Transform& t = transform();
+    const auto* capsule = static_cast<const btConvexShape*>(shape_.get());
+    const Vec3 offset = t.rotation() * (center() * t.lossyScale());
+    const float groundNormalY = std::cos(slopeLimit * math::kDeg2Rad);
+    for (int i = 0; i < kMaxSlides; ++i) {
+        const auto contacts =
+            world_->contacts(*capsule, position + offset, t.rotation(), skinWidth, object_.get());
+        // The deepest contact first; the next round sees what is left.
+        const PhysicsWorld::Contact* deepest = nullptr;
+        for (const auto& c : contacts) {
+            if (!deepest || c.distance < deepest->distance) deepest = &c;
+        }
+        if (!deepest || deepest->distance >= skinWidth * 0.5f) return;
+        position += deepest->normal * (skinWidth - deepest->distance);
+        if (deepest->normal.y >= groundNormalY) flags_ |= CollisionBelow;
+    }
 }
 
 void CharacterController::slide(Vec3& position, Vec3 motion) {

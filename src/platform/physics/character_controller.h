@@ -36,6 +36,9 @@ public:
     unsigned collisionFlags() const { return flags_; }
 
 private:
+    // Lifts `position` a skin clear of what the capsule touches or sinks into where it
+    // stands: a sweep that starts in contact would pass through it.
+    void standClear(Vec3& position);
     // Moves `position` by `motion`, sweeping the capsule and sliding along what it hits.
     void slide(Vec3& position, Vec3 motion);
 

@@ -286,6 +286,43 @@ std::vector<RaycastHit> PhysicsWorld::sweepHits(const btConvexShape& shape, cons
     return cb.hits.take();
 }
 
+std::vector<PhysicsWorld::Contact> PhysicsWorld::contacts(const btConvexShape& shape,
+                                                          const Vec3& center,
+                                                          const Quat& orientation, float reach,
+                                                          const btCollisionObject* ignore) {
+    syncTransforms();
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
+    probe.setWorldTransform(toBt(center, glm::normalize(orientation)));
+    struct Callback final : btCollisionWorld::ContactResultCallback {
+        const PhysicsWorld& world;
+        const btCollisionObject* ignore;
+        const btCollisionObject* probe;
+        std::vector<Contact> out;
+        Callback(const PhysicsWorld& w, const btCollisionObject* i, const btCollisionObject* p)
+            : world(w), ignore(i), probe(p) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return static_cast<const btCollisionObject*>(proxy->m_clientObject) != ignore;
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int,
+                                 int indexA, const btCollisionObjectWrapper* b, int,
+                                 int indexB) override {
+            const bool probeFirst = a->getCollisionObject() == probe;
+            const btCollisionObject* other =
+                probeFirst ? b->getCollisionObject() : a->getCollisionObject();
+            const Collider* c = world.colliderOf(other, probeFirst ? indexB : indexA);
+            if (!c || c->isTrigger()) return 0;
+            // Bullet's normal points from B towards A.
+            const Vec3 n = math::normalize(toVec3(cp.m_normalWorldOnB));
+            out.push_back({probeFirst ? n : -n, cp.getDistance()});
+            return 0;
+        }
+    } cb(*this, ignore, &probe);
+    cb.m_closestDistanceThreshold = std::max(reach, 0.0f);
+    bt_->world.contactTest(&probe, cb);
+    return std::move(cb.out);
+}
+
 std::optional<RaycastHit> PhysicsWorld::boxCast(const Vec3& center, const Vec3& halfExtents,
                                                 const Vec3& direction, const Quat& orientation,
                                                 float maxDistance, LayerMask mask,

@@ -116,6 +116,16 @@ private:
                                       float maxDistance, LayerMask mask,
                                       QueryTriggerInteraction triggers, bool all,
                                       const btCollisionObject* ignore);
+    // Where a convex shape at `center` touches a non-trigger collider or comes within
+    // `reach` of it: per contact, the normal pointing out of that collider and the distance
+    // (negative while the shape is inside).
+    struct Contact {
+        Vec3 normal;
+        float distance;
+    };
+    std::vector<Contact> contacts(const btConvexShape& shape, const Vec3& center,
+                                  const Quat& orientation, float reach,
+                                  const btCollisionObject* ignore);
 
     struct Bullet;
     Engine* engine_;

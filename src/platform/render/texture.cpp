@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -31,7 +32,13 @@ Texture::Texture(int width, int height, Color fillColor) {
 
 std::unique_ptr<Texture> Texture::loadImage(const std::filesystem::path& file) {
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    // Read like every other file (regular files within the size limit only), then decoded.
+    const std::string bytes = io::readFileText(file);
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        throw io::FileError(file.string(), "", "the image is too large to decode");
+    }
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {
         throw io::FileError(file.string(), "",
                             std::string("cannot read the image: ") + stbi_failure_reason());

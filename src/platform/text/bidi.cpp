@@ -1,13 +1,16 @@
 #include "platform/text/bidi.h"
 
 #include <fribidi.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 
 namespace hw::text {
 
-BidiLine resolveBidi(std::u32string_view text) {
+BidiLine resolveBidi(std::u32string_view text, std::optional<bool> rightToLeft) {
     BidiLine line;
+    line.rightToLeft = rightToLeft.value_or(false);
     if (text.empty()) return line;
     const auto length = static_cast<FriBidiStrIndex>(text.size());
     const auto* chars = reinterpret_cast<const FriBidiChar*>(text.data());
@@ -16,11 +19,12 @@ BidiLine resolveBidi(std::u32string_view text) {
     std::vector<FriBidiLevel> levels(text.size());
     fribidi_get_bidi_types(chars, length, types.data());
     fribidi_get_bracket_types(chars, length, types.data(), brackets.data());
-    FriBidiParType direction = FRIBIDI_PAR_ON;
+    FriBidiParType direction =
+        !rightToLeft ? FRIBIDI_PAR_ON : *rightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
     if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
                                             levels.data()) == 0) {
-        // Out of memory inside FriBidi: show the text as one left-to-right run.
-        line.visualRuns.push_back({0, text.size(), 0});
+        // Out of memory inside FriBidi: show the text as one run.
+        line.visualRuns.push_back({0, text.size(), line.rightToLeft ? 1 : 0});
         return line;
     }
     line.rightToLeft = FRIBIDI_IS_RTL(direction);
@@ -54,6 +58,26 @@ BidiLine resolveBidi(std::u32string_view text) {
     }
     line.visualRuns = std::move(runs);
     return line;
+}
+
+std::optional<bool> strongDirection(std::string_view utf8) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) continue;
+        switch (u_charDirection(c)) {
+            case U_LEFT_TO_RIGHT:
+                return false;
+            case U_RIGHT_TO_LEFT:
+            case U_RIGHT_TO_LEFT_ARABIC:
+                return true;
+            default:
+                break;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace hw::text

@@ -5,6 +5,7 @@
 // Any thread.
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -18,12 +19,18 @@ struct BidiRun {
 };
 
 struct BidiLine {
-    // Taken from the first strong character (left to right when there is none).
+    // Given, or taken from the first strong character (left to right when there is none).
     bool rightToLeft = false;
     // Left to right as shown.
     std::vector<BidiRun> visualRuns;
 };
 
-BidiLine resolveBidi(std::u32string_view text);
+// The paragraph's direction is `rightToLeft` when given (a line of a wrapped paragraph keeps
+// the paragraph's), else that of the first strong character.
+BidiLine resolveBidi(std::u32string_view text, std::optional<bool> rightToLeft = std::nullopt);
+
+// The direction of the first strong character of UTF-8 text (true: right to left); nullopt
+// when it has none (digits, spaces, punctuation).
+std::optional<bool> strongDirection(std::string_view utf8);
 
 }  // namespace hw::text

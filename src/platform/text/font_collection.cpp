@@ -6,6 +6,9 @@
 #include <hb.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
@@ -17,17 +20,6 @@ namespace {
 bool needsNoGlyph(char32_t c) {
     return c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) ||
            (c >= 0xE0100 && c <= 0xE01EF);
-}
-
-// A cluster shown as a picture: emoji presentation by default (😀, flags) or asked for with
-// U+FE0F; U+FE0E asks for the text form.
-bool isEmojiPresentation(std::u32string_view cluster) {
-    if (cluster.empty()) return false;
-    for (char32_t c : cluster) {
-        if (c == 0xFE0E) return false;
-        if (c == 0xFE0F) return true;
-    }
-    return u_hasBinaryProperty(static_cast<UChar32>(cluster.front()), UCHAR_EMOJI_PRESENTATION);
 }
 
 std::string patternString(FcPattern* pattern, const char* key) {
@@ -53,9 +45,44 @@ struct PatternDeleter {
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
+// "zh-CN" as fontconfig writes languages: "zh-cn".
+std::string fontconfigLanguage(std::string_view tag) {
+    std::string out;
+    for (char c : tag) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 }  // namespace
 
-FontCollection::FontCollection(FontOptions options) : options_(std::move(options)) {
+bool isEmojiPresentation(std::u32string_view cluster) {
+    if (cluster.empty()) return false;
+    for (char32_t c : cluster) {
+        if (c == 0xFE0E) return false;
+        if (c == 0xFE0F) return true;
+    }
+    return u_hasBinaryProperty(static_cast<UChar32>(cluster.front()), UCHAR_EMOJI_PRESENTATION);
+}
+
+std::string uiLanguageFromLocale() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        // language[_territory][.codeset][@modifier]
+        std::string_view locale(value);
+        locale = locale.substr(0, locale.find_first_of(".@"));
+        if (locale.empty() || locale == "C" || locale == "POSIX") return "en";
+        std::string tag(locale);
+        if (const auto underscore = tag.find('_'); underscore != std::string::npos) {
+            tag[underscore] = '-';
+        }
+        return tag;
+    }
+    return "en";
+}
+
+FontCollection::FontCollection(FontOptions options)
+    : options_(std::move(options)),
+      language_(options_.language.empty() ? uiLanguageFromLocale() : options_.language) {
     if (options_.configFile.empty()) {
         config_ = FcInitLoadConfigAndFonts();
     } else {
@@ -127,34 +154,51 @@ FontId FontCollection::resolve(std::u32string_view cluster) {
         if (!emoji && covers(*fonts_[id], cluster)) return id;
     }
     if (auto it = searched_.find(cluster); it != searched_.end()) return it->second;
-    FontId found = search(cluster, emoji);
-    if (found == kUiFont && emoji) {
+    std::optional<FontId> found = search(cluster, emoji);
+    if (!found && emoji) {
         // No colour font has it: any loaded font with the text form will do.
-        for (FontId id = 0; id < fonts_.size(); ++id) {
-            if (covers(*fonts_[id], cluster)) {
-                found = id;
-                break;
-            }
+        for (FontId id = 0; id < fonts_.size() && !found; ++id) {
+            if (covers(*fonts_[id], cluster)) found = id;
         }
-        if (found == kUiFont) found = search(cluster, false);
+        if (!found) found = search(cluster, false);
     }
-    searched_.emplace(std::u32string(cluster), found);
+    const FontId font = found.value_or(kUiFont);
+    searched_.emplace(std::u32string(cluster), font);
+    return font;
+}
+
+std::optional<FontId> FontCollection::fontForRun(std::u32string_view run, std::uint32_t script) {
+    if (covers(*fonts_[kUiFont], run)) return kUiFont;
+    std::vector<FontId>& known = runFonts_[script];
+    for (FontId id : known) {
+        if (covers(*fonts_[id], run)) return id;
+    }
+    const std::u32string key(run);
+    if (auto it = searchedRuns_.find(key); it != searchedRuns_.end()) return it->second;
+    if (searchedRuns_.size() >= kSearchedRuns) searchedRuns_.clear();
+    const std::optional<FontId> found = search(run, false);
+    if (found && std::find(known.begin(), known.end(), *found) == known.end()) {
+        known.push_back(*found);
+    }
+    searchedRuns_.emplace(key, found);
     return found;
 }
 
-FontId FontCollection::search(std::u32string_view cluster, bool emoji) {
+std::optional<FontId> FontCollection::search(std::u32string_view chars, bool emoji) {
     Pattern pattern(FcPatternCreate());
     FcCharSet* wanted = FcCharSetCreate();
-    for (char32_t c : cluster) {
+    for (char32_t c : chars) {
         if (!needsNoGlyph(c)) FcCharSetAddChar(wanted, c);
     }
     FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted);
+    const std::string language = fontconfigLanguage(language_);
+    FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
     if (emoji) FcPatternAddBool(pattern.get(), FC_COLOR, FcTrue);
     FcConfigSubstitute(config_, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     FcFontSet* sorted = FcFontSort(config_, pattern.get(), FcFalse, nullptr, &result);
-    FontId found = kUiFont;
+    std::optional<FontId> found;
     for (int i = 0; sorted && i < sorted->nfont; ++i) {
         FcPattern* candidate = sorted->fonts[i];
         const bool colour = patternBool(candidate, FC_COLOR);
@@ -167,8 +211,8 @@ FontId FontCollection::search(std::u32string_view cluster, bool emoji) {
         const std::string file = patternString(candidate, FC_FILE);
         if (file.empty()) continue;
         const std::optional<FontId> id = load(file, patternInt(candidate, FC_INDEX), colour);
-        if (id && covers(*fonts_[*id], cluster)) {
-            found = *id;
+        if (id && covers(*fonts_[*id], chars)) {
+            found = id;
             break;
         }
     }

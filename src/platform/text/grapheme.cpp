@@ -6,6 +6,8 @@
 #include <unicode/uscript.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
+
 namespace hw::text {
 namespace {
 
@@ -76,6 +78,18 @@ std::vector<std::size_t> graphemeBoundaries(std::string_view s) {
     }
     if (out.back() != s.size()) out.push_back(s.size());
     return out;
+}
+
+std::size_t graphemeBefore(std::string_view s, std::size_t at) {
+    const std::vector<std::size_t> bounds = graphemeBoundaries(s);
+    const auto it = std::lower_bound(bounds.begin(), bounds.end(), at);
+    return it == bounds.begin() ? 0 : *std::prev(it);
+}
+
+std::size_t graphemeAfter(std::string_view s, std::size_t at) {
+    const std::vector<std::size_t> bounds = graphemeBoundaries(s);
+    const auto it = std::upper_bound(bounds.begin(), bounds.end(), at);
+    return it == bounds.end() ? s.size() : *it;
 }
 
 std::size_t graphemeCount(std::string_view s) {

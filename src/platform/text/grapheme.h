@@ -19,4 +19,11 @@ std::vector<std::size_t> graphemeBoundaries(std::string_view s);
 
 std::size_t graphemeCount(std::string_view s);
 
+// The editing rule of every text field: the cluster boundary before byte `at` (0 at the start)
+// and the one after it (the end at the end). The caret steps to them, Backspace removes back to
+// the one before, Delete up to the one after, so an edit never splits what a user sees as one
+// character ("e" and its accent, a flag, a conjunct).
+std::size_t graphemeBefore(std::string_view s, std::size_t at);
+std::size_t graphemeAfter(std::string_view s, std::size_t at);
+
 }  // namespace hw::text

@@ -11,6 +11,7 @@
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -20,7 +21,10 @@ class LayoutCache {
 public:
     explicit LayoutCache(Typesetter& typesetter, std::size_t capacity = 512);
 
-    std::shared_ptr<const TextLayout> layout(std::string_view text, float size);
+    // The line's direction is `rightToLeft` when given (a line of a wrapped paragraph), else
+    // that of its first strong character.
+    std::shared_ptr<const TextLayout> layout(std::string_view text, float size,
+                                             std::optional<bool> rightToLeft = std::nullopt);
 
     // Texts laid out so far (each one a shaping pass).
     std::size_t layoutsMade() const { return made_; }
@@ -30,6 +34,7 @@ private:
     struct Key {
         std::string_view text;
         float size;
+        bool rightToLeft;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {

@@ -7,6 +7,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace hw::text {
 namespace {
@@ -32,9 +33,9 @@ Decoded decode(std::string_view s) {
 
 // The script of every code point, with Common and Inherited ones (spaces, digits, marks)
 // taking the script of the text before them, or after them at the start.
-std::vector<hb_script_t> scripts(std::u32string_view chars) {
+std::vector<std::uint32_t> scripts(std::u32string_view chars) {
     hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
-    std::vector<hb_script_t> out(chars.size(), HB_SCRIPT_COMMON);
+    std::vector<std::uint32_t> out(chars.size(), HB_SCRIPT_COMMON);
     hb_script_t last = HB_SCRIPT_INVALID;
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const hb_script_t s = hb_unicode_script(unicode, chars[i]);
@@ -44,7 +45,7 @@ std::vector<hb_script_t> scripts(std::u32string_view chars) {
             if (last == HB_SCRIPT_INVALID) std::fill(out.begin(), out.begin() + i, s);
             last = s;
         }
-        out[i] = last == HB_SCRIPT_INVALID ? HB_SCRIPT_COMMON : last;
+        out[i] = last == HB_SCRIPT_INVALID ? std::uint32_t(HB_SCRIPT_COMMON) : std::uint32_t(last);
     }
     return out;
 }
@@ -56,8 +57,65 @@ struct Extent {
 
 }  // namespace
 
+std::vector<FontId> Typesetter::chooseFonts(std::u32string_view chars,
+                                            const std::vector<std::size_t>& byteOf,
+                                            const std::vector<std::size_t>& bounds,
+                                            const std::vector<std::uint32_t>& scriptOf,
+                                            const BidiLine& bidi) {
+    // The code points of every grapheme cluster: [clusterStart[g], clusterStart[g + 1]).
+    std::vector<std::size_t> clusterStart;
+    for (std::size_t g = 0, cp = 0; g + 1 < bounds.size(); ++g) {
+        clusterStart.push_back(cp);
+        while (cp < chars.size() && byteOf[cp] < bounds[g + 1]) ++cp;
+    }
+    clusterStart.push_back(chars.size());
+    std::vector<int> levelOf(chars.size(), 0);
+    for (const BidiRun& run : bidi.visualRuns) {
+        std::fill(levelOf.begin() + std::ptrdiff_t(run.begin),
+                  levelOf.begin() + std::ptrdiff_t(run.end), run.level);
+    }
+    const auto clusterChars = [&](std::size_t g) {
+        return chars.substr(clusterStart[g], clusterStart[g + 1] - clusterStart[g]);
+    };
+
+    std::vector<FontId> fontOf(chars.size(), FontCollection::kUiFont);
+    const auto setFont = [&](std::size_t g, FontId font) {
+        std::fill(fontOf.begin() + std::ptrdiff_t(clusterStart[g]),
+                  fontOf.begin() + std::ptrdiff_t(clusterStart[g + 1]), font);
+    };
+    // Runs of clusters of one script and one direction, each in the one font that covers all
+    // of it; emoji shown as pictures choose their own (a colour font).
+    std::u32string run;
+    std::vector<std::size_t> members;
+    for (std::size_t g = 0; g + 1 < clusterStart.size();) {
+        const std::size_t first = clusterStart[g];
+        run.clear();
+        members.clear();
+        std::size_t next = g;
+        for (; next + 1 < clusterStart.size(); ++next) {
+            const std::size_t cp = clusterStart[next];
+            if (scriptOf[cp] != scriptOf[first] || levelOf[cp] != levelOf[first]) break;
+            const std::u32string_view cluster = clusterChars(next);
+            if (isEmojiPresentation(cluster)) {
+                setFont(next, fonts_.fontFor(cluster));
+                continue;
+            }
+            run += cluster;
+            members.push_back(next);
+        }
+        const std::optional<FontId> font =
+            run.empty() ? std::nullopt : fonts_.fontForRun(run, scriptOf[first]);
+        for (std::size_t m : members) setFont(m, font ? *font : fonts_.fontFor(clusterChars(m)));
+        g = next;
+    }
+    return fontOf;
+}
+
 Typesetter::Typesetter(FontCollection& fonts, GlyphCache& glyphs)
-    : fonts_(fonts), glyphs_(glyphs), buffer_(hb_buffer_create()) {}
+    : fonts_(fonts),
+      glyphs_(glyphs),
+      buffer_(hb_buffer_create()),
+      language_(hb_language_from_string(fonts.language().c_str(), -1)) {}
 
 Typesetter::~Typesetter() {
     hb_buffer_destroy(buffer_);
@@ -78,7 +136,7 @@ const std::vector<Typesetter::ShapedGlyph>& Typesetter::shape(std::string_view p
                        static_cast<int>(piece.size()));
     hb_buffer_set_direction(buffer_, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer_, static_cast<hb_script_t>(script));
-    hb_buffer_set_language(buffer_, hb_language_get_default());
+    hb_buffer_set_language(buffer_, language_);
     hb_shape(fonts_.font(font).shaper, buffer_, nullptr, 0);
     unsigned count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
@@ -91,7 +149,8 @@ const std::vector<Typesetter::ShapedGlyph>& Typesetter::shape(std::string_view p
     return shaped_.emplace(std::move(key), std::move(glyphs)).first->second;
 }
 
-TextLayout Typesetter::layout(std::string_view text, float size) {
+TextLayout Typesetter::layout(std::string_view text, float size,
+                              std::optional<bool> rightToLeft) {
     TextLayout out;
     out.text = std::string(text);
     out.size = size;
@@ -102,17 +161,10 @@ TextLayout Typesetter::layout(std::string_view text, float size) {
     const Decoded d = decode(text);
     const std::vector<std::size_t> bounds = graphemeBoundaries(text);
     const std::size_t clusterCount = bounds.size() - 1;
-    // The font of every code point: that of its grapheme cluster.
-    std::vector<FontId> fontOf(d.chars.size(), FontCollection::kUiFont);
-    for (std::size_t g = 0, cp = 0; g < clusterCount; ++g) {
-        const std::size_t first = cp;
-        while (cp < d.chars.size() && d.byteOf[cp] < bounds[g + 1]) ++cp;
-        const FontId font = fonts_.fontFor(std::u32string_view(d.chars).substr(first, cp - first));
-        std::fill(fontOf.begin() + first, fontOf.begin() + cp, font);
-    }
-    const std::vector<hb_script_t> scriptOf = scripts(d.chars);
-    const BidiLine bidi = resolveBidi(d.chars);
+    const std::vector<std::uint32_t> scriptOf = scripts(d.chars);
+    const BidiLine bidi = resolveBidi(d.chars, rightToLeft);
     out.rightToLeft = bidi.rightToLeft;
+    const std::vector<FontId> fontOf = chooseFonts(d.chars, d.byteOf, bounds, scriptOf, bidi);
 
     std::vector<Extent> extents(clusterCount);
     const auto clusterAt = [&](std::size_t byte) {
@@ -204,7 +256,6 @@ TextLayout Typesetter::layout(std::string_view text, float size) {
     // The caret before cluster 0 sits at its leading edge; every other one at the trailing
     // edge of the cluster it follows.
     out.logicalCarets.reserve(bounds.size());
-    out.visualCarets.reserve(2 * clusterCount + 1);
     for (std::size_t b = 0; b < bounds.size(); ++b) {
         float x = 0;
         if (clusterCount > 0) {
@@ -214,20 +265,35 @@ TextLayout Typesetter::layout(std::string_view text, float size) {
         }
         out.logicalCarets.push_back({bounds[b], x});
     }
-    // Every edge of every cluster is a place for the caret; where two clusters meet at one x
-    // (or two directions do), the place keeps the lower offset.
+    // Every edge of every cluster is a place for the caret: a cluster's left edge is the right
+    // side of a place, its right edge the left side; edges at one x are one place.
+    struct Edge {
+        float x;
+        std::size_t offset;
+        bool rightToLeft, leftEdge;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(2 * clusterCount);
     for (std::size_t c = 0; c < clusterCount; ++c) {
         const Extent& e = extents[c];
-        out.visualCarets.push_back({bounds[c], e.rightToLeft ? e.x1 : e.x0});
-        out.visualCarets.push_back({bounds[c + 1], e.rightToLeft ? e.x0 : e.x1});
+        const std::size_t before = bounds[c], after = bounds[c + 1];
+        edges.push_back({e.x0, e.rightToLeft ? after : before, e.rightToLeft, true});
+        edges.push_back({e.x1, e.rightToLeft ? before : after, e.rightToLeft, false});
     }
-    if (clusterCount == 0) out.visualCarets.push_back({0, 0});
-    std::sort(out.visualCarets.begin(), out.visualCarets.end(), [](const Caret& a, const Caret& b) {
-        return a.x != b.x ? a.x < b.x : a.offset < b.offset;
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) {
+        return a.x != b.x ? a.x < b.x : a.leftEdge < b.leftEdge;
     });
-    const auto same = [](const Caret& a, const Caret& b) { return b.x - a.x < 0.01f; };
-    out.visualCarets.erase(std::unique(out.visualCarets.begin(), out.visualCarets.end(), same),
-                           out.visualCarets.end());
+    for (std::size_t i = 0; i < edges.size();) {
+        std::optional<Edge> left, right;
+        const float x = edges[i].x;
+        for (; i < edges.size() && edges[i].x - x < 0.01f; ++i) {
+            (edges[i].leftEdge ? right : left) = edges[i];
+        }
+        const Edge& l = left ? *left : *right;
+        const Edge& r = right ? *right : *left;
+        out.visualCarets.push_back({x, l.offset, r.offset, l.rightToLeft, r.rightToLeft});
+    }
+    if (clusterCount == 0) out.visualCarets.push_back({});
     return out;
 }
 

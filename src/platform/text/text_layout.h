@@ -2,7 +2,8 @@
 // Typesetter: lays out one line of UTF-8 text into positioned glyphs a renderer can draw.
 //
 // The line goes through the bidirectional algorithm (runs in the order they are shown), each
-// run is split where the font of the fallback chain or the script changes, and each piece is
+// run of one script takes the first font that covers all of it (cluster by cluster only where
+// none does), and each piece of one font, script and direction is
 // shaped by HarfBuzz (joined Arabic forms, marks placed on their bases, emoji sequences as one
 // glyph); a piece shaped before is taken from a store of shaped pieces. Every glyph carries its
 // image from the GlyphCache, and the line carries a caret position for every grapheme cluster
@@ -13,16 +14,19 @@
 // the line, y up from the baseline. The typesetter refers to the collection and the cache it
 // is given, which must outlive it. Same thread as the collection.
 
+#include "platform/text/bidi.h"
 #include "platform/text/font_collection.h"
 #include "platform/text/glyph_cache.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 struct hb_buffer_t;
+struct hb_language_impl_t;
 
 namespace hw::text {
 
@@ -54,6 +58,18 @@ struct Caret {
     float x = 0;
 };
 
+// A place on the line where the caret can stand, between the cluster on its left and the one
+// on its right. Inside one direction both sides are one boundary of the text. Where two
+// directions meet they are two: `left` is the boundary at the left cluster's edge (where the
+// caret stands after moving right over that cluster, and where a letter of its direction
+// typed there goes), `right` the one at the right cluster's edge. At the line's ends both are
+// the one cluster's.
+struct CaretPlace {
+    float x = 0;
+    std::size_t left = 0, right = 0;
+    bool leftRightToLeft = false, rightRightToLeft = false;
+};
+
 struct TextLayout {
     std::string text;
     float size = 0;
@@ -67,8 +83,8 @@ struct TextLayout {
     // cluster's leading edge.
     std::vector<Caret> logicalCarets;
     // Every place on the line a caret can be, left to right: moving the caret in visual order
-    // steps through these. Where two directions meet, a place takes the lower offset.
-    std::vector<Caret> visualCarets;
+    // steps through these.
+    std::vector<CaretPlace> visualCarets;
 };
 
 class Typesetter {
@@ -78,8 +94,10 @@ public:
     Typesetter(const Typesetter&) = delete;
     Typesetter& operator=(const Typesetter&) = delete;
 
-    // Invalid UTF-8 bytes are shaped as U+FFFD.
-    TextLayout layout(std::string_view text, float size);
+    // Invalid UTF-8 bytes are shaped as U+FFFD. The line's direction is `rightToLeft` when
+    // given (a line of a wrapped paragraph), else that of its first strong character.
+    TextLayout layout(std::string_view text, float size,
+                      std::optional<bool> rightToLeft = std::nullopt);
 
 private:
     // One glyph as HarfBuzz placed it, in font units; the cluster counts from the piece's start.
@@ -92,6 +110,13 @@ private:
     // text around it does); the store starts afresh once it holds this many.
     static constexpr std::size_t kShapedPieces = 4096;
 
+    // The font of every code point: one per run of one script and direction where a font
+    // covers all of it, else per grapheme cluster.
+    std::vector<FontId> chooseFonts(std::u32string_view chars,
+                                    const std::vector<std::size_t>& byteOf,
+                                    const std::vector<std::size_t>& bounds,
+                                    const std::vector<std::uint32_t>& scriptOf,
+                                    const BidiLine& bidi);
     // The glyphs of one piece of one font, script and direction.
     const std::vector<ShapedGlyph>& shape(std::string_view piece, FontId font, std::uint32_t script,
                                           bool rightToLeft);
@@ -99,6 +124,8 @@ private:
     FontCollection& fonts_;
     GlyphCache& glyphs_;
     hb_buffer_t* buffer_;
+    // The user's language: shaping picks its local forms where a font has them.
+    const hb_language_impl_t* language_;
     std::unordered_map<std::string, std::vector<ShapedGlyph>> shaped_;
 };
 

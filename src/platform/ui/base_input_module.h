@@ -11,6 +11,7 @@
 #include "platform/ui/event_data.h"
 #include "platform/ui/raycast_result.h"
 
+#include <optional>
 #include <vector>
 
 namespace hw::ui {
@@ -33,9 +34,17 @@ public:
     // Once per frame while this is the active module.
     virtual void process() = 0;
     virtual bool isPointerOverGameObject(int pointerId) const { return false; }
+    // The screen point (pixels) this module points with when that is not the device's pointer
+    // (a gaze module points with the centre of the view, whatever the mouse or a finger does);
+    // nullopt when the mouse or touch position is the pointer.
+    virtual std::optional<Vec2> viewPointer() const { return std::nullopt; }
+    // The object that took the press now held (a pointer-down or click handler), or null.
+    virtual SceneObject* pressTarget() const { return nullptr; }
     // The press now held is taken by the caller (a tap that ends a mode): it ends without a
     // click, drag or drop, its press target gets pointer-up now. Later presses are untouched.
     virtual void abandonPress() {}
+    // The object under the press now held (before any handler took it), or null.
+    virtual SceneObject* pressedObject() const { return nullptr; }
 
     // --- helpers for modules ---
     // The first entry of `hits` that has an object, or an empty hit.

@@ -39,6 +39,11 @@ void collectGraphics(const SceneObject& object, const Canvas& canvas, std::vecto
         collectGraphics(child->gameObject(), canvas, out);
     }
 }
+void collectRects(const SceneObject& object, std::vector<RectTransform*>& out) {
+    if (!object.activeInHierarchy()) return;
+    if (RectTransform* rt = rectTransformOf(object)) out.push_back(rt);
+    for (Transform* child : object.transform().children()) collectRects(child->gameObject(), out);
+}
 }  // namespace
 
 Canvas* canvasOf(const SceneObject& object) {
@@ -101,11 +106,23 @@ void Canvas::layoutOverlay(const Screen& screen) {
     if (t.localScale() != Vec3(s)) t.setLocalScale(Vec3(s));
 }
 
+void Canvas::layoutAnchors() {
+    if (!isActiveAndEnabled() || !isRootCanvas()) return;
+    const std::uint64_t version = engine().structureVersion();
+    if (rectsVersion_ != version) {
+        rects_.clear();
+        for (Transform* child : transform().children()) collectRects(child->gameObject(), rects_);
+        rectsVersion_ = version;
+    }
+    for (RectTransform* rt : rects_) rt->applyAnchor();
+}
+
 void Canvas::onEnable() {
     if (!rectTransformOf(gameObject())) gameObject().addComponent<RectTransform>();
     UiService::of(engine()).add(*this);
     render::RenderWorld::of(engine()).add(*this, render::RenderWorld::Kind::Canvas);
     layoutOverlay(engine().screen());
+    layoutAnchors();
 }
 
 void Canvas::onDisable() {

@@ -29,6 +29,7 @@ class Screen;
 namespace hw::ui {
 
 class Graphic;
+class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
@@ -56,6 +57,10 @@ public:
     // Overlay canvases: places the transform and sizes the rect for the screen (UiService
     // calls it every frame; cheap when nothing changed).
     void layoutOverlay(const Screen& screen);
+    // Root canvases: puts the anchored rects below it at their anchors, parents first
+    // (UiService calls it every frame after layoutOverlay). The list of rects is kept until
+    // the engine's structure changes.
+    void layoutAnchors();
 
     // Drawing (canvas_drawing.cpp): the root canvas's render mode, sorting order and
     // position, and one batch per graphic of this canvas in draw order.
@@ -70,6 +75,8 @@ public:
 private:
     mutable std::vector<Graphic*> graphics_;
     mutable std::uint64_t graphicsVersion_ = 0;  // the structure version graphics_ is of
+    std::vector<RectTransform*> rects_;          // below this canvas, in hierarchy order
+    std::uint64_t rectsVersion_ = 0;
 };
 
 // The canvas a UI element belongs to: the nearest enabled canvas on it or its parents.

@@ -121,8 +121,18 @@ void EventSystem::changeModule(BaseInputModule* module) {
     }
 }
 
+std::optional<Vec2> EventSystem::viewPointer() const {
+    const BaseInputModule* module = currentInputModule();
+    return module ? module->viewPointer() : std::nullopt;
+}
+
 void EventSystem::abandonPress() {
     if (BaseInputModule* module = currentModule_.get()) module->abandonPress();
+}
+
+SceneObject* EventSystem::pressedObject() const {
+    const BaseInputModule* module = currentModule_.get();
+    return module ? module->pressedObject() : nullptr;
 }
 
 bool EventSystem::isPointerOverGameObject(int pointerId) const {

@@ -17,6 +17,7 @@
 #include "platform/ui/event_data.h"
 #include "platform/ui/raycast_result.h"
 
+#include <optional>
 #include <vector>
 
 namespace hw::ui {
@@ -60,8 +61,12 @@ public:
     // Whether the pointer with this id is over an object that the raycast found; asks the
     // active input module (false when there is none).
     bool isPointerOverGameObject(int pointerId = PointerEventData::kMouseLeftId) const;
+    // The active input module's view pointer (BaseInputModule::viewPointer), or nullopt.
+    std::optional<Vec2> viewPointer() const;
     // The press now held gives no click, drag or drop (BaseInputModule::abandonPress).
     void abandonPress();
+    // The object under the press now held (BaseInputModule::pressedObject), or null.
+    SceneObject* pressedObject() const;
 
     // One frame of the system (steps 1-3 above); UiService calls it for the current system.
     void tick();

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <vector>
 #include "platform/io/reflection.h"
+#include "platform/text/bidi.h"
 #include "platform/text/grapheme.h"
 #include "platform/text/text_system.h"
 
@@ -36,13 +37,22 @@ constexpr float kCaretRoom = 0.1f;
 // and caret move shows it again and restarts the blinking.
 constexpr double kCaretBlink = 0.53;
 
-// The index of the caret place nearest to `x` on the line (the first of equally near ones).
-int nearestStop(const std::vector<text::Caret>& stops, float x) {
-    int index = 0;
-    for (std::size_t i = 1; i < stops.size(); ++i) {
-        if (std::abs(stops[i].x - x) < std::abs(stops[std::size_t(index)].x - x)) index = int(i);
+// The index of the caret place nearest to `x` on the line (the first of equally near ones),
+// among those that are `offset` on one side when it is given.
+int nearestStop(const std::vector<text::CaretPlace>& stops, float x,
+                std::optional<std::size_t> offset = std::nullopt) {
+    int index = -1;
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        if (offset && stops[i].left != *offset && stops[i].right != *offset) continue;
+        if (index < 0 || std::abs(stops[i].x - x) < std::abs(stops[std::size_t(index)].x - x)) {
+            index = int(i);
+        }
     }
-    return index;
+    return std::max(index, 0);
+}
+
+bool isAt(const text::CaretPlace& place, std::size_t offset) {
+    return place.left == offset || place.right == offset;
 }
 
 enum class EditKey { None, Backspace, Delete, Left, Right, Home, End, Enter, Escape };
@@ -93,17 +103,6 @@ std::vector<int> caretStops(std::string_view s) {
     return stops;
 }
 
-// The stop before `caret` (0 at the start), or the one after it (the end at the end).
-int stopBefore(const std::vector<int>& stops, int caret) {
-    const auto it = std::lower_bound(stops.begin(), stops.end(), caret);
-    return it == stops.begin() ? stops.front() : *std::prev(it);
-}
-
-int stopAfter(const std::vector<int>& stops, int caret) {
-    const auto it = std::upper_bound(stops.begin(), stops.end(), caret);
-    return it == stops.end() ? stops.back() : *it;
-}
-
 // The stop at `caret` or the last one before it.
 int snapToStop(const std::vector<int>& stops, int caret) {
     const auto it = std::upper_bound(stops.begin(), stops.end(), caret);
@@ -131,6 +130,7 @@ void InputField::setText(std::string text) {
 void InputField::setTextWithoutNotify(std::string text) {
     text_ = utf8::sanitize(text);
     visualStop_ = -1;
+    typedFrom_.reset();
     const int length = static_cast<int>(utf8::codePointCount(text_));
     caret_ = focused_ ? length : snapToStop(caretStops(text_), std::min(caret_, length));
     // Text from code is the new starting point of the current editing; it is not selected.
@@ -142,6 +142,7 @@ void InputField::setTextWithoutNotify(std::string text) {
 void InputField::setCaretPosition(int position) {
     caret_ = snapToStop(caretStops(text_), position);
     visualStop_ = -1;
+    typedFrom_.reset();
     updateVisuals();
 }
 
@@ -171,6 +172,7 @@ void InputField::endEdit(bool cancel) {
     allSelected_ = false;
     scroll_ = 0;
     visualStop_ = -1;
+    typedFrom_.reset();
     if (cancel && text_ != textAtStart_) {
         text_ = textAtStart_;
         caret_ = static_cast<int>(utf8::codePointCount(text_));
@@ -193,6 +195,7 @@ void InputField::insert(std::string_view typed) {
     std::string add = utf8::sanitize(typed);
     if (add.empty()) return;
     if (eraseSelection()) changed();  // typing replaces the selected text
+    takeSideFor(add);
     const std::size_t at = utf8::byteOffset(text_, caret_);
     if (characterLimit > 0) {
         // The limit counts what a user sees: an accent typed after its letter adds nothing.
@@ -215,6 +218,7 @@ void InputField::insert(std::string_view typed) {
         add.resize(cuts[low]);
     }
     if (add.empty()) return;
+    if (!typedFrom_) typedFrom_ = at;
     text_.insert(at, add);
     caret_ += static_cast<int>(utf8::codePointCount(add));
     changed();
@@ -244,37 +248,37 @@ bool InputField::typeKey(std::string_view key) {
             return true;
         }
     }
-    const std::vector<int> stops = caretStops(text_);
     if (edit != EditKey::Left && edit != EditKey::Right) visualStop_ = -1;
+    if (edit != EditKey::Backspace) typedFrom_.reset();
+    const std::size_t at = utf8::byteOffset(text_, caret_);
     switch (edit) {
         case EditKey::Backspace:
-            if (!readOnly && caret_ > 0) {
-                const int previous = stopBefore(stops, caret_);
-                const std::size_t from = utf8::byteOffset(text_, previous);
-                text_.erase(from, utf8::byteOffset(text_, caret_) - from);
-                caret_ = previous;
+            if (!readOnly && at > 0) {
+                const std::size_t from = text::graphemeBefore(text_, at);
+                text_.erase(from, at - from);
+                setCaretOffset(from);
+                if (typedFrom_) typedFrom_ = std::min(*typedFrom_, from);
                 changed();
             }
             break;
         case EditKey::Delete:
-            if (!readOnly && caret_ < stops.back()) {
-                const std::size_t from = utf8::byteOffset(text_, caret_);
-                text_.erase(from, utf8::byteOffset(text_, stopAfter(stops, caret_)) - from);
+            if (!readOnly && at < text_.size()) {
+                text_.erase(at, text::graphemeAfter(text_, at) - at);
                 changed();
             }
             break;
         case EditKey::Left:
         case EditKey::Right:
             if (!moveVisually(edit == EditKey::Left ? -1 : 1)) {
-                caret_ =
-                    edit == EditKey::Left ? stopBefore(stops, caret_) : stopAfter(stops, caret_);
+                setCaretOffset(edit == EditKey::Left ? text::graphemeBefore(text_, at)
+                                                     : text::graphemeAfter(text_, at));
             }
             break;
         case EditKey::Home:
             caret_ = 0;
             break;
         case EditKey::End:
-            caret_ = stops.back();
+            setCaretOffset(text_.size());
             break;
         case EditKey::Enter: {
             const std::string submitted = text_;
@@ -305,27 +309,48 @@ std::shared_ptr<const text::TextLayout> InputField::layout() {
     return system->layouts().layout(text_, float(t->fontSize));
 }
 
+int InputField::shownPlace(const text::TextLayout& line) const {
+    const std::vector<text::CaretPlace>& stops = line.visualCarets;
+    const std::size_t at = utf8::byteOffset(text_, caret_);
+    if (visualStop_ >= 0 && visualStop_ < int(stops.size()) &&
+        isAt(stops[std::size_t(visualStop_)], at)) {
+        return visualStop_;
+    }
+    return nearestStop(stops, caretX(line), at);
+}
+
+void InputField::setCaretOffset(std::size_t offset) {
+    caret_ = static_cast<int>(utf8::codePointCount(std::string_view(text_).substr(0, offset)));
+}
+
 bool InputField::moveVisually(int step) {
     const std::shared_ptr<const text::TextLayout> line = layout();
     if (!line) return false;
-    const std::vector<text::Caret>& stops = line->visualCarets;
-    const std::size_t at = utf8::byteOffset(text_, caret_);
-    // Where the caret is now: the stop it was moved to, or the one nearest its logical place.
-    int index = visualStop_;
-    if (index < 0 || index >= int(stops.size()) || stops[std::size_t(index)].offset != at) {
-        visualStop_ = -1;
-        index = nearestStop(stops, caretX(*line));
-    }
-    visualStop_ = std::clamp(index + step, 0, int(stops.size()) - 1);
-    const std::size_t offset = stops[std::size_t(visualStop_)].offset;
-    caret_ = static_cast<int>(utf8::codePointCount(std::string_view(text_).substr(0, offset)));
+    const std::vector<text::CaretPlace>& stops = line->visualCarets;
+    visualStop_ = std::clamp(shownPlace(*line) + step, 0, int(stops.size()) - 1);
+    // Moving right the caret passed over the cluster on the place's left and stands at its
+    // edge; moving left, at the edge of the one on its right.
+    const text::CaretPlace& place = stops[std::size_t(visualStop_)];
+    setCaretOffset(step > 0 ? place.left : place.right);
     return true;
+}
+
+void InputField::takeSideFor(std::string_view typed) {
+    const std::shared_ptr<const text::TextLayout> line = layout();
+    if (!line) return;
+    const text::CaretPlace& place = line->visualCarets[std::size_t(shownPlace(*line))];
+    if (place.left == place.right || place.leftRightToLeft == place.rightRightToLeft) return;
+    // Where two directions meet, text goes in beside the cluster of its own direction: it
+    // shows at the caret either way.
+    const std::optional<bool> rightToLeft = text::strongDirection(typed);
+    if (!rightToLeft) return;
+    setCaretOffset(place.leftRightToLeft == *rightToLeft ? place.left : place.right);
 }
 
 float InputField::caretX(const text::TextLayout& line) const {
     const std::size_t at = utf8::byteOffset(text_, caret_);
     if (visualStop_ >= 0 && visualStop_ < int(line.visualCarets.size()) &&
-        line.visualCarets[std::size_t(visualStop_)].offset == at) {
+        isAt(line.visualCarets[std::size_t(visualStop_)], at)) {
         return line.visualCarets[std::size_t(visualStop_)].x;
     }
     const auto it = std::find_if(line.logicalCarets.begin(), line.logicalCarets.end(),
@@ -358,9 +383,23 @@ void InputField::placeCaret(Text& t) {
     if (width + caret <= room) {
         scroll_ = 0;
     } else {
-        // Scroll just far enough that the caret is in view, and never past either end.
-        const int column = int(t.alignment) % 3;
+        // Scroll just far enough that the text just typed is in view (typed in the other
+        // direction it lies beside the caret, not before it), the caret always, and never past
+        // either end.
+        const int column = alignedColumn(t.alignment, line->rightToLeft);
         const float offset = column == 0 ? 0 : column == 1 ? (room - width) * 0.5f : room - width;
+        if (typedFrom_) {
+            const std::size_t at = utf8::byteOffset(text_, caret_);
+            float lo = x, hi = x;
+            for (const text::CaretPlace& p : line->visualCarets) {
+                const auto typed = [&](std::size_t o) { return o >= *typedFrom_ && o <= at; };
+                if (!typed(p.left) && !typed(p.right)) continue;
+                lo = std::min(lo, p.x);
+                hi = std::max(hi, p.x);
+            }
+            scroll_ = std::max(scroll_, offset + hi + caret - room);
+            scroll_ = std::min(scroll_, offset + lo);
+        }
         scroll_ = std::clamp(scroll_, offset + x + caret - room, offset + x);
         scroll_ = std::clamp(scroll_, offset, offset + width + caret - room);
     }
@@ -390,11 +429,14 @@ void InputField::placeCaretAt(const Vec2& screenPoint, const Camera* camera) {
     const TextBlock& block = t->block(*system);
     if (block.lines.empty() || !block.lines.front().layout) return;
     const TextLine& line = block.lines.front();
-    const std::vector<text::Caret>& stops = line.layout->visualCarets;
+    const std::vector<text::CaretPlace>& stops = line.layout->visualCarets;
     if (stops.empty()) return;
-    visualStop_ = nearestStop(stops, local.x - line.origin.x);
-    const std::size_t offset = line.begin + stops[std::size_t(visualStop_)].offset;
-    caret_ = static_cast<int>(utf8::codePointCount(std::string_view(text_).substr(0, offset)));
+    const float x = local.x - line.origin.x;
+    visualStop_ = nearestStop(stops, x);
+    typedFrom_.reset();
+    // The caret goes to the edge of the cluster the tap was nearer to.
+    const text::CaretPlace& place = stops[std::size_t(visualStop_)];
+    setCaretOffset(line.begin + (x < place.x ? place.left : place.right));
     allSelected_ = false;
     updateVisuals();
 }

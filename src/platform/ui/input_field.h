@@ -108,9 +108,14 @@ private:
     // The shaped line of the text at the text component's size; null without a text component
     // or fonts.
     std::shared_ptr<const text::TextLayout> layout();
+    // The index of the line's caret place where the caret is shown.
+    int shownPlace(const text::TextLayout& line) const;
+    void setCaretOffset(std::size_t byteOffset);
     // Moves the caret one place left (-1) or right (1) on the line as shown; false without a
     // layout.
     bool moveVisually(int step);
+    // Where two directions meet, puts the caret on the side where `typed` shows at it.
+    void takeSideFor(std::string_view typed);
     // Puts the caret at the place between clusters nearest to where the ray through
     // `screenPoint` meets the text, and ends a whole-text selection.
     void placeCaretAt(const Vec2& screenPoint, const Camera* camera);
@@ -124,9 +129,12 @@ private:
     // How far the text is shifted left while focused, in canvas units: moves so that the
     // caret stays in view.
     float scroll_ = 0;
-    // The place of the caret among the line's visual caret places after an arrow moved it (a
-    // place where two directions meet belongs to one offset but two positions); -1 otherwise.
+    // The place of the caret among the line's visual caret places after an arrow or a tap put
+    // it there (an offset where two directions meet has two places on the line); -1 otherwise.
     int visualStop_ = -1;
+    // Where the text typed since the caret last moved begins (a byte offset): it is kept in
+    // view with the caret.
+    std::optional<std::size_t> typedFrom_;
     bool focused_ = false;
     bool allSelected_ = false;
     // When the caret was last shown anew (unscaled seconds); it blinks from there.

@@ -11,11 +11,29 @@ namespace hw::ui {
 namespace {
 const auto registration = io::registerComponent<RectTransform>("RectTransform")
                               .field("sizeDelta", &RectTransform::sizeDelta)
-                              .field("pivot", &RectTransform::pivot);
+                              .field("pivot", &RectTransform::pivot)
+                              .field("anchor", &RectTransform::anchor)
+                              .field("anchoredPosition", &RectTransform::anchoredPosition);
 }  // namespace
 
 Rect RectTransform::rect() const {
     return {-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y};
+}
+
+bool RectTransform::anchored() const {
+    return anchor != Vec2(0.5f) || anchoredPosition != Vec2(0);
+}
+
+void RectTransform::applyAnchor() {
+    if (!anchored()) return;
+    Transform& t = transform();
+    const Transform* parent = t.parent();
+    const RectTransform* parentRect = parent ? rectTransformOf(parent->gameObject()) : nullptr;
+    if (!parentRect) return;
+    const Rect r = parentRect->rect();
+    const Vec2 p = r.min() + anchor * Vec2(r.width, r.height) + anchoredPosition;
+    const Vec3 local = t.localPosition();
+    if (local.x != p.x || local.y != p.y) t.setLocalPosition(Vec3(p, local.z));
 }
 
 std::array<Vec3, 4> RectTransform::worldCorners() const {

@@ -7,6 +7,13 @@
 // canvas unit come from the scale of the canvas object, as for any transform.
 // The front of a rect faces -z: a camera looking along the object's +z sees it.
 //
+// Anchoring keeps a rect at a point of its parent's rect whatever that rect's size (an
+// overlay canvas on a portrait or a landscape screen): `anchor` is that point (0..1 on each
+// axis of the parent's rect, (0, 1) = its top-left corner) and `anchoredPosition` the offset
+// in canvas units from it to this rect's pivot. The root canvas sets the local x and y of
+// anchored rects below it every frame, before events and drawing. A rect with the default
+// anchor (the parent's centre) and no anchored position is placed by its transform alone.
+//
 // Main thread only.
 
 #include "platform/engine/component.h"
@@ -34,11 +41,18 @@ class RectTransform : public Component {
 public:
     Vec2 sizeDelta{100, 100};  // width, height in canvas units
     Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 anchoredPosition{0, 0};
 
     float width() const { return sizeDelta.x; }
     float height() const { return sizeDelta.y; }
     // The rectangle in the object's local space (the pivot at the origin).
     Rect rect() const;
+    // Whether the rect follows its anchor (an anchor or offset other than the defaults).
+    bool anchored() const;
+    // Puts an anchored rect at its anchor point of the parent's rect; nothing for other rects
+    // or without a parent rect.
+    void applyAnchor();
     // World corners: bottom left, top left, top right, bottom right.
     std::array<Vec3, 4> worldCorners() const;
 

@@ -1,5 +1,6 @@
 #include "platform/ui/text_layout.h"
 
+#include "platform/text/bidi.h"
 #include "platform/text/grapheme.h"
 #include "platform/text/line_break.h"
 #include "platform/ui/text.h"
@@ -15,9 +16,6 @@ struct Range {
     std::size_t begin = 0, end = 0;
 };
 
-int column(TextAnchor a) {
-    return int(a) % 3;
-}  // 0 left, 1 centre, 2 right
 int row(TextAnchor a) {
     return int(a) / 3;
 }  // 0 upper, 1 middle, 2 lower
@@ -29,13 +27,14 @@ int row(TextAnchor a) {
 // do not count against the width and are dropped; a word wider than a line breaks between
 // clusters.
 void breakParagraph(text::LayoutCache& layouts, std::string_view s, Range paragraph, float size,
-                    float maxWidth, std::vector<Range>& lines) {
+                    bool rightToLeft, float maxWidth, std::vector<Range>& lines) {
     if (maxWidth <= 0 || paragraph.begin == paragraph.end) {
         lines.push_back(paragraph);
         return;
     }
     const auto width = [&](std::size_t from, std::size_t to) {
-        return from == to ? 0.0f : layouts.layout(s.substr(from, to - from), size)->width;
+        return from == to ? 0.0f
+                          : layouts.layout(s.substr(from, to - from), size, rightToLeft)->width;
     };
     const auto trimmed = [&](std::size_t from, std::size_t to) {
         while (to > from && s[to - 1] == ' ') --to;
@@ -98,25 +97,36 @@ bool clip(GlyphQuad& q, float left, float right) {
 
 }  // namespace
 
+int alignedColumn(TextAnchor alignment, bool rightToLeft) {
+    const int column = int(alignment) % 3;
+    return column == 0 && rightToLeft ? 2 : column;
+}
+
 TextBlock layoutText(text::TextSystem& system, const TextLayoutInput& in) {
     TextBlock block;
     if (in.fontSize <= 0) return block;
     text::LayoutCache& layouts = system.layouts();
     const float size = in.fontSize;
 
-    std::vector<Range> ranges;
+    // Every line with the direction of its paragraph.
+    std::vector<std::pair<Range, bool>> ranges;
     const float maxWidth = in.wrap ? in.rect.width : 0;
     std::size_t start = 0;
+    std::vector<Range> lines;
     for (std::size_t i = 0; i <= in.text.size(); ++i) {
         if (i == in.text.size() || in.text[i] == '\n') {
-            breakParagraph(layouts, in.text, {start, i}, size, maxWidth, ranges);
+            const bool rightToLeft =
+                text::strongDirection(in.text.substr(start, i - start)).value_or(false);
+            lines.clear();
+            breakParagraph(layouts, in.text, {start, i}, size, rightToLeft, maxWidth, lines);
+            for (const Range& r : lines) ranges.emplace_back(r, rightToLeft);
             start = i + 1;
         }
     }
 
-    for (const Range& r : ranges) {
+    for (const auto& [r, rightToLeft] : ranges) {
         TextLine line;
-        line.layout = layouts.layout(in.text.substr(r.begin, r.end - r.begin), size);
+        line.layout = layouts.layout(in.text.substr(r.begin, r.end - r.begin), size, rightToLeft);
         line.begin = r.begin;
         block.lines.push_back(std::move(line));
     }
@@ -133,8 +143,9 @@ TextBlock layoutText(text::TextSystem& system, const TextLayoutInput& in) {
         TextLine& line = block.lines[li];
         const text::TextLayout& layout = *line.layout;
         float left = rect.x;
-        if (column(in.alignment) == 1) left = rect.x + (rect.width - layout.width) * 0.5f;
-        if (column(in.alignment) == 2) left = rect.x + rect.width - layout.width;
+        const int column = alignedColumn(in.alignment, layout.rightToLeft);
+        if (column == 1) left = rect.x + (rect.width - layout.width) * 0.5f;
+        if (column == 2) left = rect.x + rect.width - layout.width;
         line.origin = Vec2(left - in.scroll, top - layout.ascent - lineHeight * float(li));
         for (const text::PositionedGlyph& g : layout.glyphs) {
             if (g.image.page < 0) continue;

@@ -6,8 +6,10 @@
 // The font size is the em size in canvas units. Lines break at "\n" and, with wrap set, before
 // a word that would overflow the rect's width (spaces at a break are dropped; a word wider
 // than the rect breaks between grapheme clusters). Without wrap, glyphs are clipped at the
-// rect's left and right edges. Lines are aligned horizontally per line and as a block
-// vertically; they may overflow the rect's height. A scroll shifts every line to the left
+// rect's left and right edges. A paragraph's direction comes from its first strong character
+// and holds for all its lines; lines are aligned horizontally per line, a right-to-left
+// paragraph's to the right where the alignment says left (the start of its lines), and as a
+// block vertically; they may overflow the rect's height. A scroll shifts every line to the left
 // (an input field keeping its caret in view). An empty text still has its one (empty) line,
 // where a caret goes.
 //
@@ -52,5 +54,9 @@ struct TextLayoutInput {
 };
 
 TextBlock layoutText(text::TextSystem& text, const TextLayoutInput& input);
+
+// The side a line is aligned to: 0 left, 1 centre, 2 right. Left is the start of the line,
+// which for a right-to-left paragraph is its right.
+int alignedColumn(TextAnchor alignment, bool rightToLeft);
 
 }  // namespace hw::ui

@@ -167,6 +167,10 @@ void TouchInputModule::abandonPress() {
     p.dragTarget = nullptr;
 }
 
+SceneObject* TouchInputModule::pressedObject() const {
+    return pointer_ ? pointer_->rawPressTarget.get() : nullptr;
+}
+
 bool TouchInputModule::isPointerOverGameObject(int pointerId) const {
     return pointer_ && pointer_->pointerId == pointerId && pointer_->enterTarget;
 }

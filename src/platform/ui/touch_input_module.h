@@ -37,6 +37,7 @@ public:
     // True while the record of that pointer id exists and its enter target is set.
     bool isPointerOverGameObject(int pointerId) const override;
     void abandonPress() override;
+    SceneObject* pressedObject() const override;
 
     // The module's pointer record, or null when no pointer has been seen (or after
     // deactivation).

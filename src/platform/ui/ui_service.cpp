@@ -56,7 +56,10 @@ UiService* UiService::find() {
 void UiService::frameStep() {
     if (!canvases_.empty()) {
         const Screen& screen = canvases_.front()->engine().screen();
-        for (Canvas* c : std::vector<Canvas*>(canvases_)) c->layoutOverlay(screen);
+        for (Canvas* c : std::vector<Canvas*>(canvases_)) {
+            c->layoutOverlay(screen);
+            c->layoutAnchors();
+        }
     }
     if (EventSystem* system = currentEventSystem()) system->tick();
 }

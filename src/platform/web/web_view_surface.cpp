@@ -3,6 +3,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/event_data.h"
+#include "platform/ui/event_system.h"
 #include "platform/web/web_view.h"
 
 #include <cmath>
@@ -31,7 +32,7 @@ std::optional<Vec2> WebViewSurface::onSurface(const ui::PointerEventData& e, Vec
 
 void WebViewSurface::handlePointerClick(ui::PointerEventData& e) {
     WebView* view = webView();
-    if (!view || e.button != ui::InputButton::Left) return;
+    if (!view || e.button != ui::InputButton::Left || scrolled_) return;
     const ui::RaycastResult& hit = e.currentHit.isValid() ? e.currentHit : e.pressHit;
     const Vec3 local = view->transform().inverseTransformPoint(hit.worldPosition);
     view->clickAt(view->surfacePointFromLocal(local));
@@ -41,6 +42,20 @@ void WebViewSurface::handleInitializePotentialDrag(ui::PointerEventData& e) {
     // A press whose drag never ended (it was abandoned) leaves no touch on the page.
     cancelTouch();
     dragFrom_.reset();
+    scrolled_ = false;
+}
+
+void WebViewSurface::noteTravel(const ui::PointerEventData& e) {
+    if (scrolled_) return;
+    const Camera* camera = e.eventCamera() ? e.eventCamera() : e.pressEventCamera();
+    if (!camera || !e.pressHit.isValid()) return;
+    // Where the pressed point of the surface is seen now, against where the pointer is: a
+    // finger moves away from it, a turning head moves it away from the view centre.
+    const Vec3 pressed = camera->worldToScreenPoint(e.pressHit.worldPosition);
+    const Vec2 travel = e.position - Vec2(pressed);
+    const ui::EventSystem* system = e.eventSystem();
+    const float threshold = system ? static_cast<float>(system->pixelDragThreshold) : 0;
+    scrolled_ = glm::dot(travel, travel) >= threshold * threshold;
 }
 
 void WebViewSurface::handleBeginDrag(ui::PointerEventData& e) {
@@ -58,6 +73,7 @@ void WebViewSurface::handleBeginDrag(ui::PointerEventData& e) {
 }
 
 void WebViewSurface::handleDrag(ui::PointerEventData& e) {
+    noteTravel(e);
     WebView* view = webView();
     const std::optional<Vec2> point = pointerOnSurface(e);
     if (!view || !point) return;

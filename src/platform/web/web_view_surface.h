@@ -6,8 +6,10 @@
 // drag touches the page (WebView::touchAt: the touch starts where the finger pressed and
 // follows it across the surface's plane), so the page scrolls as a phone's does, momentum
 // included. A drag of the mouse or the gaze pointer scrolls the page by the pointer's travel
-// (WebView::dragBy), so the page follows the pointer; a mouse wheel scrolls it too. Main
-// thread, inside the event system's frame step.
+// (WebView::dragBy), so the page follows the pointer; a mouse wheel scrolls it too. A press
+// that became a scroll (the pressed point moved on the screen past the event system's drag
+// threshold, as a finger or a turning head moves it) gives the page no click when it ends.
+// Main thread, inside the event system's frame step.
 
 #include "platform/engine/component.h"
 #include "platform/ui/event_handlers.h"
@@ -47,9 +49,12 @@ private:
         return onSurface(e, e.position);
     }
     void cancelTouch();
+    // Notes when the pressed point has moved past the drag threshold on the screen.
+    void noteTravel(const ui::PointerEventData& e);
 
     std::optional<Vec2> dragFrom_;
     bool touchDrag_ = false;  // the current drag is a finger's, dispatched as a touch
+    bool scrolled_ = false;   // the current press became a scroll: no click at its end
 };
 
 }  // namespace hw::web

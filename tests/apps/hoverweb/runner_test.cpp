@@ -1,10 +1,14 @@
 // Running scenarios end to end: verdicts, exit codes and what a run writes.
 #include "apps/hoverweb/runner.h"
 
+#include "platform/engine/math.h"
+#include "platform/io/json_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -78,6 +82,10 @@ TEST(RunnerTest, BadFilesExitTwoNamingFileAndPath) {
         {R"({"scene": ")" HOVERWEB_SOURCE_DIR R"(/assets/scenes/ar_browser.json",
              "set": [{"target": "Nobody", "component": "GameManager", "field": "pointerId", "value": 1}]})",
          "set[0].target: no scene object or template at \"Nobody\""},
+        // A template path leaving the asset root was exit 3 without file or path.
+        {R"({"scene": ")" HOVERWEB_SOURCE_DIR R"(/assets/scenes/ar_browser.json",
+             "set": [{"target": "../../etc/passwd", "component": "GameManager", "field": "pointerId", "value": 1}]})",
+         "set[0].target: asset path \"../../etc/passwd\" must be relative to the asset root"},
         {R"({"scene": ")" HOVERWEB_SOURCE_DIR R"(/assets/scenes/ar_browser.json",
              "set": [{"target": "GameManager", "component": "GameManager", "field": "pointerId", "value": "x"}]})",
          "set[0].value: expected a whole number"},
@@ -89,6 +97,42 @@ TEST(RunnerTest, BadFilesExitTwoNamingFileAndPath) {
         EXPECT_EQ(r.exitCode, 2) << c.text.substr(0, 200);
         EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
     }
+}
+
+// A results folder that cannot be one, or would take the place of an input, is bad input
+// (exit 2 naming it), and the input is left as it was.
+TEST(RunnerTest, ResultsFolderThatCannotHoldTheResultsExitsTwo) {
+    const auto dir = std::filesystem::temp_directory_path() / "hoverweb-out-checks";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string scenario = std::string(R"({"scene": ")") + HOVERWEB_SOURCE_DIR +
+                                 R"(/assets/scenes/ar_browser.json", "until": 0.1})";
+    std::ofstream(dir / "state.json") << scenario;
+    std::ofstream(dir / "plain.txt") << "x";
+    struct Case {
+        std::filesystem::path out;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{dir / "plain.txt", "--out names a file, not a folder"},
+          Case{"/dev/null", "--out names a file, not a folder"},
+          Case{"/proc/hoverweb-out", "cannot make the --out folder"},
+          Case{"/proc/self", "cannot write in the --out folder"},
+          Case{dir, "writing the run's state.json there would overwrite its input"}}) {
+        RunOptions o = quiet("out");
+        o.out = c.out;
+        const RunResult r = runScenario(dir / "state.json", o);
+        EXPECT_EQ(r.exitCode, 2) << c.out << ": " << r.message;
+        EXPECT_NE(r.message.find(c.out.string() + ": " + c.message), std::string::npos)
+            << r.message;
+    }
+    std::ifstream in(dir / "state.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), scenario);
+    // Another folder takes the results.
+    RunOptions o = quiet("out");
+    o.out = dir / "results";
+    EXPECT_EQ(runScenario(dir / "state.json", o).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "results/state.json"));
 }
 
 // Asking for Chromium where it is missing is the platform failing to start, with one line
@@ -143,7 +187,7 @@ TEST(RunnerTest, TapsOffTheScreenAreTracedAndPagePointsReachTheKeyboard) {
     const auto dir = std::filesystem::temp_directory_path() / "hoverweb-tap-scenarios";
     std::filesystem::create_directories(dir);
     const std::string head = std::string(kArBrowserStart) + R"(
-        {"at": 2.5, "tap": [-20, 1500]},
+        {"at": 2.5, "tap": [-20, 1500], "outside": true},
         {"at": 3, "camera": {"position": [0, 1.45, 0], "lookAt": [0, 1.45, 2], "over": 0.5}},
         {"at": 4, "tap": [270, 585]},
         {"at": 5, "tap": {"component": "WindowController", "field": "urlField"}},)";
@@ -170,6 +214,137 @@ TEST(RunnerTest, TapsOffTheScreenAreTracedAndPagePointsReachTheKeyboard) {
     const RunResult noPage = runScenario(file, quiet("taps"));
     EXPECT_EQ(noPage.exitCode, 1);
     EXPECT_NE(noPage.message.find("Close shows no web page"), std::string::npos) << noPage.message;
+}
+
+// The top of a scenario in the room on a portrait phone.
+constexpr const char* kPhoneInRoom = R"("screen": [540, 1170],
+    "environment": ")" HOVERWEB_SOURCE_DIR R"(/assets/environments/room.json")";
+
+// A character takes one frame and a named key two (down, then up), and later keys wait
+// behind them: the field shows the typing frame by frame, and the trace says how long the
+// step takes.
+TEST(RunnerTest, TypedKeysTakeAFrameEachAndNamedKeysTwo) {
+    const auto file = std::filesystem::temp_directory_path() / "hoverweb-keys.json";
+    std::ofstream(file) << kArBrowserStart << R"(
+        {"at": 3, "camera": {"position": [0, 1.45, 0], "lookAt": [0, 1.45, 2], "over": 0.5}},
+        {"at": 4, "tap": [270, 585]},
+        {"at": 5, "tap": {"component": "WindowController", "field": "urlField"}},
+        {"at": 6, "keys": "ab{Backspace}{Backspace}c"},
+        {"at": 6.03, "expect": {"component": "InputField", "field": "text", "equals": "ab"}},
+        {"at": 6.16, "expect": {"component": "InputField", "field": "text", "equals": ""}},
+        {"at": 6.2, "expect": {"component": "InputField", "field": "text", "equals": "c"}}]})";
+    const RunOptions o = quiet("keys");
+    const RunResult r = runScenario(file, o);
+    EXPECT_EQ(r.exitCode, 0) << r.message;
+    std::ifstream trace(o.out / "trace.jsonl");
+    double takes = -1;
+    for (std::string l; std::getline(trace, l);) {
+        const io::Json line = io::Json::parse(l);
+        if (line.value("kind", "") == "keys") takes = line["takes"].get<double>();
+    }
+    EXPECT_NEAR(takes, 7.0 / 30, 1e-9);
+}
+
+// Writes a scenario for `scene` (under assets/scenes) with the given steps and runs it.
+RunResult runSteps(const std::string& name, const std::string& scene, const std::string& steps,
+                   const std::string& top = kPhoneInRoom) {
+    const auto file = std::filesystem::temp_directory_path() / ("hoverweb-" + name + ".json");
+    std::ofstream(file) << R"({"scene": ")" HOVERWEB_SOURCE_DIR "/assets/scenes/" << scene
+                        << R"(", "fps": 30, )" << top << R"(, "steps": [)" << steps << "]}";
+    return runScenario(file, quiet(name));
+}
+
+// Copies of one template under one parent share a path: a target with an index is that
+// copy's own control. A look at the fifth swatch of the material menu and a press apply that
+// swatch's material (not the first swatch's).
+TEST(RunnerTest, AnIndexedTargetIsThatCopysOwnObject) {
+    const RunResult r = runSteps("indexed", "materials_demo.json", R"(
+        {"at": 0, "camera": {"position": [0, 1.4, 0], "lookAt": [0.8, 1.4, 1]}},
+        {"at": 0.2, "inputModule": "gaze"},
+        {"at": 0.5, "camera": {"position": [0, 1.4, 0], "lookAt": [0, 1.4, 1]}},
+        {"at": 1.5, "camera": {"position": [0, 1.4, 0], "lookAt":
+            {"component": "MaterialChangerButton", "index": 4, "field": "childRenderer"}}},
+        {"at": 1.6, "button": "press"},
+        {"at": 2.0, "expect": {"component": "MeshRenderer", "index": 1, "field": "material",
+                               "equals": "materials/gem_chalk.mat.json"}})",
+                                 R"("screen": [1280, 720])");
+    EXPECT_EQ(r.exitCode, 0) << r.message;
+}
+
+// The pointer on a screen-overlay control lands where it is drawn, as a tap does: a click on
+// the AR utilities' Pause button pauses the session. A pointer step off the screen fails
+// unless it says it means to be there.
+TEST(RunnerTest, PointerStepsOnOverlaysLandOnTheControlAndOffTheScreenOnlyWhenSaid) {
+    constexpr const char* kStart = R"(
+        {"at": 0, "camera": {"position": [0, 1.45, 0], "lookAt": [0, 1.2, 2]}},)";
+    const RunResult paused = runSteps("overlay", "ar_utilities_demo.json", std::string(kStart) + R"(
+        {"at": 1, "mouse": {"position": {"object": "Controls/Pause"}}},
+        {"at": 1.1, "mouse": {"down": true}},
+        {"at": 1.2, "mouse": {"down": false}},
+        {"at": 1.4, "expect": {"component": "ARSession", "field": "enabled", "equals": false}})");
+    EXPECT_EQ(paused.exitCode, 0) << paused.message;
+
+    struct Case {
+        const char* step;
+        const char* failure;  // empty: the step passes
+    };
+    const Case cases[] = {
+        {R"({"at": 1, "mouse": {"position": [-5, 100]}})",
+         "step 1 (steps[1]) at 1.00 s: the point (-5.00, 100.00) is off the 540 x 1170 screen"},
+        {R"({"at": 1, "mouse": {"position": [-5, 100]}, "outside": true})", ""},
+        {R"({"at": 1, "tap": [100, 1170]})", "the point (100.00, 1170.00) is off"},
+        {R"({"at": 1, "drag": {"from": [100, 100], "by": [0, -200]}})",
+         "the point (100.00, -100.00) is off"},
+        {R"({"at": 1, "touch": {"phase": "began", "position": [600, 10]}})",
+         "the point (600.00, 10.00) is off"},
+        {R"({"at": 1, "touch": {"phase": "began", "position": [600, 10]}, "outside": true})", ""},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = runSteps("outside", "ar_utilities_demo.json", kStart + std::string(c.step));
+        if (*c.failure) {
+            EXPECT_EQ(r.exitCode, 1) << c.step;
+            EXPECT_NE(r.message.find(c.failure), std::string::npos) << r.message;
+        } else {
+            EXPECT_EQ(r.exitCode, 0) << c.step << ": " << r.message;
+        }
+    }
+}
+
+// The position of an object in a run's final state.
+Vec3 finalPosition(const std::string& run, const std::string& object) {
+    std::ifstream in(quiet(run).out / "state.json");
+    const io::Json state = io::Json::parse(in);
+    for (const auto& o : state["scenes"][0]["objects"]) {
+        if (o["name"] == object) {
+            const auto& p = o["state"]["position"];
+            return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+        }
+    }
+    ADD_FAILURE() << "no " << object << " in the state of " << run;
+    return Vec3(0);
+}
+
+// Relative pointer moves in one frame add up: three moves of 40 px drag the gizmo's x arrow
+// as far as one move of 120 px does.
+TEST(RunnerTest, RelativePointerMovesInOneFrameAddUp) {
+    const std::string select = R"(
+        {"at": 0.3, "mouse": {"position": {"object": "Cube A"}}},
+        {"at": 0.4, "mouse": {"down": true}},
+        {"at": 0.5, "mouse": {"down": false}},
+        {"at": 1.2, "mouse": {"position": {"object": "Gizmo/xArrow", "point": [0, 0, 0.6]}}},
+        {"at": 1.3, "mouse": {"down": true}},)";
+    const std::string release = R"({"at": 1.7, "mouse": {"down": false}})";
+    const RunResult three = runSteps("by-three", "gizmo_demo.json", select + R"(
+        {"at": 1.4, "mouse": {"by": [40, 0]}}, {"at": 1.4, "mouse": {"by": [40, 0]}},
+        {"at": 1.4, "mouse": {"by": [40, 0]}},)" + release, R"("screen": [960, 540])");
+    const RunResult one = runSteps("by-one", "gizmo_demo.json", select + R"(
+        {"at": 1.4, "mouse": {"by": [120, 0]}},)" + release, R"("screen": [960, 540])");
+    ASSERT_EQ(three.exitCode, 0) << three.message;
+    ASSERT_EQ(one.exitCode, 0) << one.message;
+    const Vec3 start(-2, 0.5, 0);
+    const Vec3 moved = finalPosition("by-one", "Cube A");
+    EXPECT_GT(moved.x, start.x + 1);
+    EXPECT_LT(glm::distance(finalPosition("by-three", "Cube A"), moved), 1e-4f);
 }
 
 // A check given time to hold is tried after every frame while later steps go on: it passes

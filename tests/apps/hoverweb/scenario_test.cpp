@@ -178,7 +178,34 @@ INSTANTIATE_TEST_SUITE_P(
                 "steps[0].keys: unknown key {Bogus}"},
         BadCase{"snapshotWithFolder",
                 R"({"scene": "s", "steps": [{"at": 0, "snapshot": "../x.png"}]})",
-                "steps[0].snapshot: expected a file name ending in .png"},
+                "steps[0].snapshot: expected a plain file name ending in .png"},
+        // A NUL cut the name short: "a\u0000b.png" was written as "a".
+        BadCase{"snapshotWithNul",
+                R"({"scene": "s", "steps": [{"at": 0, "snapshot": "a\u0000b.png"}]})",
+                "steps[0].snapshot: expected a plain file name ending in .png"},
+        BadCase{"snapshotHidden", R"({"scene": "s", "steps": [{"at": 0, "snapshot": ".png"}]})",
+                "steps[0].snapshot: expected a plain file name"},
+        // Beyond the int range the pixel's conversion was undefined.
+        BadCase{
+            "pixelBeyondInt",
+            R"({"scene": "s", "steps": [{"at": 0, "expect": {"pixel": [3e38, 10], "color": [1, 1, 1]}}]})",
+            "steps[0].expect.pixel[0]: expected a pixel coordinate within the range of whole "
+            "pixels"},
+        BadCase{
+            "pixelColourAboveOne",
+            R"({"scene": "s", "steps": [{"at": 0, "expect": {"pixel": [3, 10], "color": [1, 1.5, 1]}}]})",
+            "steps[0].expect.color[1]: expected a colour with channels from 0 to 1, got 1.5"},
+        BadCase{
+            "pixelColourBelowZero",
+            R"({"scene": "s", "steps": [{"at": 0, "expect": {"pixel": [3, 10], "color": {"r": -0.5}}}]})",
+            "steps[0].expect.color: expected a colour with channels from 0 to 1"},
+        // 2^64 - 1 read as -1, so a touch with that finger was accepted.
+        BadCase{
+            "fingerBeyond64Bits",
+            R"({"scene": "s", "steps": [{"at": 0, "touch": {"phase": "began", "position": [1, 2], "finger": 18446744073709551615}}]})",
+            "steps[0].touch.finger: the whole number 18446744073709551615 is out of range"},
+        BadCase{"duplicateMember", R"({"scene": "s", "fps": 30, "scene": "t"})",
+                "scene: duplicate member \"scene\""},
         BadCase{"logWithoutCount",
                 R"({"scene": "s", "steps": [{"at": 0, "expect": {"log": "x"}}]})",
                 "steps[0].expect: a log expectation needs"},

@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "supportAR"},
         BadEnvironment{"NegativeFrames", R"({"device":{"availabilityCheckFrames":-2}})",
                        "device.availabilityCheckFrames", "0 or more"},
+        BadEnvironment{"FlatCamera", R"({"device":{"cameraFieldOfView":180}})",
+                       "device.cameraFieldOfView", "below 180"},
         BadEnvironment{"EyesWithoutFaces", R"({"device":{"eyeTracking":true}})",
                        "device.eyeTracking", "faceTracking"},
         BadEnvironment{"UnknownShape", R"({"surfaces":[{"shape":"teapot","position":[0,0,0]}]})",

@@ -245,6 +245,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "nested deeper than 256 levels"},
         BadFile{"NumberBeyondDouble", withProbe(R"("speed": -1e999)"),
                 "objects[3].components[1].speed", "the number -1e999 is too large"},
+        // Whole numbers beyond 64 bits read back as others (2^64 - 1 as -1): refused.
+        BadFile{"WholeNumberBeyond64Bits", withProbe(R"("count": 18446744073709551615)"),
+                "objects[3].components[1].count", "18446744073709551615 is out of range"},
+        BadFile{"NegativeBeyond64Bits", withProbe(R"("count": -9223372036854775809)"),
+                "objects[3].components[1].count", "-9223372036854775809 is out of range"},
+        BadFile{"DuplicateMember", withProbe(R"("speed": 1, "count": 2, "speed": 3)"),
+                "objects[3].components[1].speed", "duplicate member \"speed\""},
         BadFile{"NumberBeyondFloat", withProbe(R"("speed": 1e300)"),
                 "objects[3].components[1].speed", "expected a number that fits a float"},
         BadFile{"UserLayerTaken", R"({"layers": {"Gizmo": 5}, "objects": []})", "layers.Gizmo",

@@ -166,6 +166,26 @@ TEST(CharacterController, SimpleMoveWalksOnTheFloorAndStopsAtAWall) {
     EXPECT_NE(cc.collisionFlags() & CollisionSides, 0u);
 }
 
+// A capsule that starts resting on the floor, or a little sunk into it, stands and walks on
+// it: a downward sweep that starts in contact does not see that floor.
+TEST(CharacterController, StartingOnOrInTheFloorStandsOnIt) {
+    for (const float startY : {1.0f, 0.995f, 0.9f}) {
+        SCOPED_TRACE(startY);
+        PhysicsFixture f;
+        f.box("floor", {0, -0.5f, 0}, {40, 1, 40});  // its top at y = 0
+        SceneObject& o = f.object("walker", {0, startY, 0});
+        auto& cc = o.addComponent<CharacterController>();  // height 2: its foot at startY - 1
+        bool grounded = false;
+        for (int i = 0; i < 100; ++i) {
+            f.engine.step(0.02f);
+            grounded = cc.simpleMove({0, 0, 3});
+        }
+        EXPECT_TRUE(grounded);
+        EXPECT_NEAR(o.transform().position().y, 1.0f + cc.skinWidth, 0.01f);
+        EXPECT_NEAR(o.transform().position().z, 6.0f, 0.05f);
+    }
+}
+
 TEST(CharacterController, FallsWhenThereIsNoGround) {
     PhysicsFixture f;
     SceneObject& o = f.object("walker", {0, 10, 0});

@@ -1,6 +1,8 @@
 #include "text_fixture.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,7 +128,7 @@ TEST_F(TextTest, MixedDirectionCaretsInVisualOrder) {
     EXPECT_FALSE(l.rightToLeft);
     ASSERT_EQ(l.visualCarets.size(), 6u);
     EXPECT_TRUE(std::is_sorted(l.visualCarets.begin(), l.visualCarets.end(),
-                               [](const Caret& a, const Caret& b) { return a.x < b.x; }));
+                               [](const CaretPlace& a, const CaretPlace& b) { return a.x < b.x; }));
     // After the space (offset 3) and at the end (7, after the Arabic word's last letter) the
     // caret stands at the Arabic word's left end; after its first letter (5), between the two.
     const auto caretX = [&](std::size_t offset) {
@@ -138,9 +140,86 @@ TEST_F(TextTest, MixedDirectionCaretsInVisualOrder) {
     EXPECT_GT(caretX(5), caretX(7));
     EXPECT_FLOAT_EQ(caretX(3), caretX(7));
     // Visually the line's right end is before the Arabic word's first letter.
-    EXPECT_EQ(l.visualCarets.back().offset, 3u);
+    EXPECT_EQ(l.visualCarets.back().left, 3u);
+    EXPECT_EQ(l.visualCarets.back().right, 3u);
     EXPECT_FLOAT_EQ(l.visualCarets.back().x, l.width);
-    EXPECT_EQ(l.visualCarets.front().offset, 0u);
+    EXPECT_EQ(l.visualCarets.front().left, 0u);
+    // Where the directions meet, the place is after the space on its left side and after the
+    // Arabic word's last letter on its right side.
+    const CaretPlace& meeting = l.visualCarets[3];
+    EXPECT_FLOAT_EQ(meeting.x, caretX(3));
+    EXPECT_EQ(meeting.left, 3u);
+    EXPECT_FALSE(meeting.leftRightToLeft);
+    EXPECT_EQ(meeting.right, 7u);
+    EXPECT_TRUE(meeting.rightRightToLeft);
+}
+
+TEST_F(TextTest, AWordWhoseLettersTwoFontsShareComesFromOneFont) {
+    // The UI font has some Urdu letters (keheh, farsi yeh) and lacks others (heh goal, yeh
+    // barree): the sentence is one run of one script, drawn in one font that has them all.
+    const std::string urdu = "یہ ہے کہ میں ٹھیک ہوں";
+    const TextLayout l = layout(urdu);
+    EXPECT_TRUE(l.rightToLeft);
+    std::set<FontId> used;
+    for (const PositionedGlyph& g : l.glyphs) {
+        used.insert(g.font);
+        EXPECT_NE(g.glyph, 0u) << "missing glyph at " << g.cluster;
+    }
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_NE(*used.begin(), FontCollection::kUiFont);
+    // Latin and digits beside it keep the UI font; an emoji in the run takes a colour font.
+    const TextLayout mixed = layout("ok " + urdu + " 42 \U0001F600");
+    for (const GlyphRun& run : mixed.runs) {
+        const std::string piece = mixed.text.substr(run.begin, run.end - run.begin);
+        if (piece.find_first_not_of(' ') == std::string::npos) continue;
+        if (piece.find("ok") != std::string::npos || piece.find("42") != std::string::npos) {
+            EXPECT_EQ(run.font, FontCollection::kUiFont) << piece;
+        } else if (piece.find("\U0001F600") != std::string::npos) {
+            EXPECT_TRUE(fonts->font(run.font).colour) << piece;
+        } else {
+            EXPECT_EQ(run.font, *used.begin()) << piece;
+        }
+    }
+}
+
+TEST(UiLanguage, HanCharactersTakeTheFormsOfTheUsersRegion) {
+    // 骨 and 直 are drawn differently in China and in Japan: the language picks the CJK face.
+    std::map<std::string, std::string> family;
+    std::map<std::string, std::uint32_t> glyph;
+    for (const char* language : {"zh-CN", "ja", "ko"}) {
+        FontCollection fonts(FontOptions{.language = language});
+        GlyphCache glyphs(fonts);
+        Typesetter typesetter(fonts, glyphs);
+        const TextLayout l = typesetter.layout("\u9AA8\u76F4", 20);
+        ASSERT_EQ(l.runs.size(), 1u);
+        family[language] = fonts.font(l.runs[0].font).family;
+        glyph[language] = l.glyphs.at(0).glyph;
+    }
+    EXPECT_EQ(family["zh-CN"], "Noto Sans CJK SC");
+    EXPECT_EQ(family["ja"], "Noto Sans CJK JP");
+    EXPECT_EQ(family["ko"], "Noto Sans CJK KR");
+    EXPECT_NE(glyph["zh-CN"], glyph["ja"]) << "the same form in both regions";
+}
+
+TEST(UiLanguage, ComesFromTheLocale) {
+    struct Case {
+        const char *all, *messages, *lang, *expected;
+    };
+    const Case cases[] = {{"", "", "zh_CN.UTF-8", "zh-CN"},
+                          {"ja_JP.eucJP", "", "zh_CN.UTF-8", "ja-JP"},
+                          {"", "ko_KR@euro", "en_US", "ko-KR"},
+                          {"", "", "C.UTF-8", "en"},
+                          {"", "", "", "en"}};
+    for (const Case& c : cases) {
+        setenv("LC_ALL", c.all, 1);
+        setenv("LC_MESSAGES", c.messages, 1);
+        setenv("LANG", c.lang, 1);
+        EXPECT_EQ(uiLanguageFromLocale(), c.expected)
+            << c.all << "|" << c.messages << "|" << c.lang;
+    }
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    unsetenv("LANG");
 }
 
 TEST_F(TextTest, EmptyTextHasOneCaret) {

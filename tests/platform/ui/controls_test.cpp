@@ -371,6 +371,31 @@ TEST_F(InputFieldTest, ALongTextScrollsByMeasuredWidthsToKeepTheCaretInView) {
     field->typeKey("Enter");
 }
 
+TEST_F(InputFieldTest, RightToLeftTextTypedAtTheEndOfALongAddressIsInView) {
+    // Typed after "?q=", Hebrew shows right to left from the caret on: the caret stays at the
+    // word's left end while the word grows to its right, and the field scrolls to show it.
+    text->rectTransform().sizeDelta = {160, 30};
+    const std::string address = "https://example.org/search/with/a/long/path?q=";
+    field->setText(address);
+    tap(kCentre);
+    field->typeKey("End");
+    for (const std::string letter : {"ש", "ל", "ו", "ם"}) {
+        field->typeKey(letter);
+        const auto line =
+            UiService::of(engine).text()->layouts().layout(field->text(), float(text->fontSize));
+        for (const text::PositionedGlyph& g : line->glyphs) {
+            if (g.cluster < address.size()) continue;
+            EXPECT_GE(g.left - text->scrollX, -0.5f) << field->text();
+            EXPECT_LE(g.left + g.width - text->scrollX, 160.5f) << field->text();
+        }
+        EXPECT_GE(*text->caretX - text->scrollX, 0);
+    }
+    // Moving the caret keeps it in view and lets the rest go.
+    field->typeKey("Home");
+    EXPECT_EQ(text->scrollX, 0);
+    field->typeKey("Enter");
+}
+
 TEST_F(InputFieldTest, ATapPutsTheCaretWhereItLandsOnTheShownText) {
     text->rectTransform().sizeDelta = {160, 30};
     const auto caretAt = [&](const std::string& s, std::size_t offset) {
@@ -461,7 +486,9 @@ TEST_F(InputFieldTest, ArrowsMoveTheCaretInVisualOrderThroughMixedDirections) {
         EXPECT_LT(*text->caretX, x) << "step " << i;
         x = *text->caretX;
     }
-    EXPECT_EQ(positions, (std::vector<int>{8, 7, 3, 4, 5, 3, 2, 1, 0}));
+    // Moving left over the space after the run, the caret stands after its last letter (6),
+    // where the directions meet; moving right over its first letter, before that letter (3).
+    EXPECT_EQ(positions, (std::vector<int>{8, 7, 6, 4, 5, 6, 2, 1, 0}));
     // Backspace still removes the cluster before the caret in the text.
     for (int i = 0; i < 4; ++i) field->typeKey("ArrowRight");
     field->typeKey("Backspace");
@@ -556,6 +583,46 @@ INSTANTIATE_TEST_SUITE_P(
                  "abc\u0301\u0301",
                  5,
                  3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where two directions meet, one place on the screen is two places in the text: the edit
+// happens where the caret is shown. Backspace takes the cluster the caret last moved over,
+// typed text goes in beside the cluster of its own direction.
+const std::string kRtlField = "مرحبا abc";      // shown "abc ابحرم"
+const std::string kHebrewInside = "ab אבג cd";  // shown "ab גבא cd"
+const std::vector<std::string> kPastTheRun = {
+    "Home", "ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight"};
+std::vector<std::string> keysThen(std::vector<std::string> keys, std::string last) {
+    keys.push_back(std::move(last));
+    return keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DirectionBoundaries, InputFieldEditing,
+    ::testing::Values(EditCase{"BackspaceAfterTheLatinEndOfARightToLeftField",
+                               kRtlField,
+                               {"End", "ArrowLeft", "ArrowRight", "Backspace"},
+                               "مرحبا ab",
+                               8},
+                      EditCase{"LatinTypedAfterTheLatinEndOfARightToLeftField",
+                               kRtlField,
+                               {"End", "ArrowLeft", "ArrowRight", "d"},
+                               kRtlField + "d",
+                               10},
+                      EditCase{"ArabicTypedThereGoesBetweenTheLatinWordAndTheSpace",
+                               kRtlField,
+                               {"End", "ب"},
+                               "مرحبا بabc",
+                               7},
+                      EditCase{"LatinTypedRightOfAHebrewRun", kHebrewInside,
+                               keysThen(kPastTheRun, "x"), "ab אבגx cd", 7},
+                      EditCase{"HebrewTypedRightOfAHebrewRun", kHebrewInside,
+                               keysThen(kPastTheRun, "ש"), "ab שאבג cd", 4},
+                      EditCase{"LatinTypedThereComingFromTheRight",
+                               kHebrewInside,
+                               {"End", "ArrowLeft", "ArrowLeft", "ArrowLeft", "x"},
+                               "ab אבגx cd",
+                               7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputFieldTest, CaretSetInsideAClusterGoesToItsStart) {

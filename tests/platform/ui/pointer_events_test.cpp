@@ -224,6 +224,47 @@ TEST_F(PointerEvents, OverlayCanvasIsHitBeforeWorldCanvases) {
     EXPECT_EQ(hits[0].eventCamera(), nullptr);
 }
 
+// An anchored element keeps its place at a corner of an overlay when the screen turns: it is
+// hit there in portrait and in landscape, and an element on a nested rect follows its parent.
+TEST_F(PointerEvents, AnchoredOverlayElementsFollowTheScreensCorners) {
+    auto& overlay = engine.createObject("Overlay");
+    auto& c = overlay.addComponent<Canvas>();
+    c.renderMode = RenderMode::ScreenSpaceOverlay;
+    overlay.addComponent<GraphicRaycaster>();
+    auto& panel = image("Panel", overlay, {0, 0}, {200, 100});
+    RectTransform& pr = *rectTransformOf(panel);
+    pr.anchor = {1, 1};  // top right, 10 units in from both edges
+    pr.pivot = {1, 1};
+    pr.anchoredPosition = {-10, -10};
+    auto& button = image("Button", panel, {0, 0}, {40, 20});
+    rectTransformOf(button)->anchor = {0, 0};  // the panel's bottom-left corner
+    rectTransformOf(button)->anchoredPosition = {30, 20};
+
+    struct Case {
+        Vec2i screen;
+    };
+    for (const Case& k : {Case{{540, 1170}}, Case{{1280, 720}}}) {
+        engine.screen().setSize(k.screen.x, k.screen.y);
+        step();
+        const Vec2 corner(float(k.screen.x), float(k.screen.y));
+        PointerEventData pointer(eventSystem);
+        std::vector<RaycastResult> hits;
+        pointer.position = corner - Vec2(15, 15);  // just inside the panel's top-right corner
+        eventSystem->raycastAll(pointer, hits);
+        ASSERT_FALSE(hits.empty()) << k.screen.x;
+        EXPECT_EQ(hits[0].gameObject(), &panel);
+        pointer.position = corner - Vec2(5, 5);  // the margin
+        eventSystem->raycastAll(pointer, hits);
+        EXPECT_TRUE(hits.empty()) << k.screen.x;
+        // The button's centre: the panel's bottom-left corner (200 by 100 from the top right,
+        // less the margin) plus its offset.
+        pointer.position = corner - Vec2(210, 110) + Vec2(30, 20);
+        eventSystem->raycastAll(pointer, hits);
+        ASSERT_FALSE(hits.empty()) << k.screen.x;
+        EXPECT_EQ(hits[0].gameObject(), &button);
+    }
+}
+
 TEST_F(PointerEvents, SetSelectedSendsDeselectBeforeSelect) {
     auto& a = engine.createObject("A");
     auto& b = engine.createObject("B");

@@ -135,6 +135,37 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlock) {
     EXPECT_NEAR(lowerRight[2], 0, 12);
 }
 
+TEST_F(TextLayoutTest, ARightToLeftParagraphKeepsItsDirectionOnEveryLineAlignedRight) {
+    // An Arabic message whose last wrapped line is a Latin word and a question mark: the line
+    // is still right to left, so the mark ends it on the left; every line ends at the right.
+    const std::string message = "هل تريد إغلا"
+                                "ق هذه اللوحة "
+                                "panel?\n" "ok";
+    const Rect rect{0, 0, 150, 200};
+    const TextBlock block = layout(message, rect);
+    ASSERT_GE(block.lines.size(), 3u);
+    const TextLine& last = block.lines[block.lines.size() - 2];
+    ASSERT_EQ(lineText(last), "panel?");
+    EXPECT_TRUE(last.layout->rightToLeft);
+    const auto glyphX = [](const TextLine& line, std::size_t offset) {
+        for (const text::PositionedGlyph& g : line.layout->glyphs)
+            if (g.cluster == offset) return g.x;
+        return -1.0f;
+    };
+    EXPECT_LT(glyphX(last, 5), glyphX(last, 0)) << "the question mark is not at the line's end";
+    for (std::size_t i = 0; i + 1 < block.lines.size(); ++i) {
+        const TextLine& line = block.lines[i];
+        EXPECT_TRUE(line.layout->rightToLeft) << lineText(line);
+        EXPECT_NEAR(line.origin.x + line.layout->width, rect.width, 0.01f) << lineText(line);
+    }
+    // The next paragraph has its own direction and alignment; a centred one stays centred.
+    EXPECT_FALSE(block.lines.back().layout->rightToLeft);
+    EXPECT_EQ(block.lines.back().origin.x, 0);
+    const TextBlock centred = layout(message, rect, true, TextAnchor::UpperCenter);
+    const TextLine& middle = centred.lines.front();
+    EXPECT_NEAR(middle.origin.x + middle.layout->width / 2, rect.width / 2, 0.01f);
+}
+
 TEST_F(TextLayoutTest, ColourEmojiSitOnAColourPageAndOtherScriptsOnDistancePages) {
     const TextBlock block = layout("猫 مرحبا 😀", {0, 0, 400, 40}, false);
     std::set<bool> kinds;

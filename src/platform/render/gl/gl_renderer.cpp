@@ -211,6 +211,11 @@ void GlRenderer::finishGpu() {
 
 // --- frames ---
 
+void GlRenderer::frameStep() {
+    context_->makeCurrent();
+    uploadChangedTextures(false);
+}
+
 void GlRenderer::render() {
     context_->makeCurrent();
     if (context_->kind() == ContextKind::Window) {
@@ -223,7 +228,7 @@ void GlRenderer::render() {
     std::vector<Camera*> cameras = engine_.cameras();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    uploadChangedTextures();
+    uploadChangedTextures(true);
     drawCameras(cameras, *frame_);
     hasFrame_ = true;
     if (context_->kind() == ContextKind::Window) {
@@ -260,8 +265,7 @@ void GlRenderer::drawCameras(const std::vector<Camera*>& cameras, FrameTarget& t
 std::unique_ptr<render::Texture> GlRenderer::renderCamera(const Camera& camera, int width,
                                                           int height) {
     context_->makeCurrent();
-    uploadChangedTextures();
-    cache_->finishUploads();
+    uploadChangedTextures(true);
     snapshot_->resize(width, height);
     snapshot_->bindForDrawing();
     state_->reset();
@@ -325,15 +329,23 @@ void GlRenderer::recordFrame() {
 // A texture changed in the middle of a frame costs a software rasteriser (llvmpipe) the frame's
 // work so far: before it lets the texture change it finishes every queued draw that may read
 // it, which took a 412 x 257 page frame from under a millisecond to 7-23 ms. So the textures of
-// the mesh renderers (web pages among them) go to GL before anything is drawn.
-void GlRenderer::uploadChangedTextures() {
+// the mesh renderers (web pages among them) go to GL before anything is drawn. Handed over
+// in frame step 5, just after the web views took their new page frames, the upload thread
+// copies them while the behaviours run; before the draws they are waited for, so the frame
+// shows the page as it was when the frame began.
+void GlRenderer::uploadChangedTextures(bool current) {
     for (Component* member : world_.members(render::RenderWorld::Kind::Mesh)) {
         const render::Material* material =
             static_cast<render::Renderer&>(*member).sharedMaterial().get();
         if (!material) continue;
         for (const render::ShaderProperty& p : material->shader().properties()) {
-            if (p.type == render::ShaderPropertyType::Texture)
-                cache_->texture(material->getTexture(p.name).get());
+            if (p.type != render::ShaderPropertyType::Texture) continue;
+            const render::Texture* texture = material->getTexture(p.name).get();
+            if (current) {
+                cache_->currentTexture(texture);
+            } else {
+                cache_->texture(texture);
+            }
         }
     }
 }

@@ -21,9 +21,9 @@
 // Headless and windowed share this path: the frame is drawn into an offscreen framebuffer
 // that a window context copies onto the screen.
 //
-// Streaming textures (page frames) are uploaded by the texture upload thread (gpu_cache.h):
-// a frame drawn while one is in flight shows the texture's previous image. Snapshots
-// (renderCamera) wait for the uploads in flight first.
+// Streaming textures (page frames) are uploaded by the texture upload thread (gpu_cache.h),
+// handed over in frame step 5 and waited for before the first draw, so every frame, snapshot
+// and recorded frame shows each texture's image as it was when the drawing began.
 //
 // Construction creates the GL context (GlContext) and the upload thread's shared one,
 // compiles the GLSL program of every
@@ -100,6 +100,9 @@ public:
     // Frame step 9: draws, presents and records the frame; in a window it then processes the
     // window's events into the engine's input (for the next frame).
     void render() override;
+    // Frame step 5, after the web views took their page frames: hands changed textures over
+    // to the upload thread, which copies them while the frame's behaviours run.
+    void frameStep() override;
     void shutdown() override;
 
     // Draws one camera alone (with the overlay canvases) at width x height and returns the
@@ -135,7 +138,9 @@ private:
     struct FrameItems;
     std::unique_ptr<TextureUploader> startUploader(bool wanted);
     void warmUpPrograms();
-    void uploadChangedTextures();
+    // Hands changed textures to GL (the upload thread takes the streaming ones); `current`
+    // waits until each drawn texture holds its image as it is now.
+    void uploadChangedTextures(bool current);
     void drawCameras(const std::vector<Camera*>& cameras, FrameTarget& target);
     // One camera: the whole target, or both eyes of a stereo pair side by side.
     void drawCamera(const Camera& camera, int width, int height);

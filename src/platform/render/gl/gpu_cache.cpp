@@ -167,10 +167,18 @@ unsigned GpuCache::texture(const render::Texture* texture) {
     return e.front.name;
 }
 
-void GpuCache::finishUploads() {
-    for (auto& [id, e] : textures_) {
-        if (e.pending) collect(e, true);
+unsigned GpuCache::currentTexture(const render::Texture* texture) {
+    const unsigned name = this->texture(texture);
+    if (name == white_) return name;
+    TextureEntry& e = textures_[texture->instanceId()];
+    if (!e.pending) return name;
+    collect(e, true);
+    // A newer image came while the one in flight was uploading: it goes up now as well.
+    if (e.version != texture->version()) {
+        stream(e, *texture);
+        collect(e, true);
     }
+    return e.front.name;
 }
 
 std::uint64_t GpuCache::drawnVersion(const render::Texture& texture) const {

@@ -14,8 +14,10 @@
 // by the texture upload thread when there is one (TextureUploader), after their first image:
 // such a texture has two GL images, the front one drawn and the back one filled by the
 // worker; the front and back swap at the first texture() call after the upload's fence has
-// passed, so until then the previous frame is drawn (a new frame shows at most a frame
-// later, and the main thread neither copies nor waits). One upload per texture is in flight;
+// passed, or at currentTexture(), which waits for that fence. The renderer hands changed
+// textures over early in the frame (texture(), which neither copies nor waits) and asks for
+// the current ones before it draws, so the worker uploads while the frame's behaviours run
+// and a frame shows the newest image its texture had. One upload per texture is in flight;
 // frames that arrive meanwhile replace each other, and only the newest is uploaded next. The
 // worker reads a lease of the image (Texture::leaseImage), so a producer's returned buffer is
 // never one being read. Any other change (a texture edited in place, point filtered, or
@@ -85,9 +87,11 @@ public:
     // The GL texture name; null is the default texture (opaque white). Re-uploads when the
     // texture's version, size or sampling changed.
     unsigned texture(const render::Texture* texture);
-    // Waits for every upload in flight and swaps their images in, so the next draws show
-    // each texture as it is now (for snapshots).
-    void finishUploads();
+    // As texture(), but the name returned holds the texture's image as it is now: waits for
+    // the upload in flight (and for that of a newer image that came meanwhile). Called for
+    // every drawn texture before a frame's first draw, so a frame never shows an image older
+    // than the newest one its texture had when the frame began.
+    unsigned currentTexture(const render::Texture* texture);
     bool uploadsOnWorker() const { return uploader_ != nullptr; }
     // The version of the texture's image that draws show now; 0 before its first upload.
     std::uint64_t drawnVersion(const render::Texture& texture) const;

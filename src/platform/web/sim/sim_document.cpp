@@ -1,35 +1,13 @@
 #include "platform/web/sim/sim_document.h"
 
 #include "platform/engine/key_string.h"
+#include "platform/text/grapheme.h"
 #include "platform/web/percent_encoding.h"
 #include "platform/web/sim/url.h"
 
 #include <algorithm>
 
 namespace hw::web::sim {
-namespace {
-
-bool isContinuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-std::size_t previousCharacter(const std::string& text, std::size_t at) {
-    if (at == 0) return 0;
-    do {
-        --at;
-    } while (at > 0 && isContinuation(text[at]));
-    return at;
-}
-
-std::size_t nextCharacter(const std::string& text, std::size_t at) {
-    if (at >= text.size()) return text.size();
-    do {
-        ++at;
-    } while (at < text.size() && isContinuation(text[at]));
-    return at;
-}
-
-}  // namespace
 
 SimDocument SimDocument::open(std::string url, const SimPageContent* pageContent,
                               std::string error) {
@@ -65,15 +43,15 @@ std::optional<std::string> SimDocument::key(const std::string& key) {
         const std::string& submit = pageContent->fields[f].submit;
         if (!submit.empty()) return submit + percentEncode(text);
     } else if (key == "Backspace") {
-        const std::size_t from = previousCharacter(text, caret);
+        const std::size_t from = text::graphemeBefore(text, caret);
         text.erase(from, caret - from);
         caret = from;
     } else if (key == "Delete") {
-        text.erase(caret, nextCharacter(text, caret) - caret);
+        text.erase(caret, text::graphemeAfter(text, caret) - caret);
     } else if (key == "ArrowLeft") {
-        caret = previousCharacter(text, caret);
+        caret = text::graphemeBefore(text, caret);
     } else if (key == "ArrowRight") {
-        caret = nextCharacter(text, caret);
+        caret = text::graphemeAfter(text, caret);
     } else if (key == "Home") {
         caret = 0;
     } else if (key == "End") {

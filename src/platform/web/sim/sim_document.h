@@ -4,7 +4,8 @@
 // and every key the page received.
 //
 // Keys edit the focused field: a printable character is inserted at the caret; Backspace and
-// Delete remove the character before / after it; ArrowLeft, ArrowRight, Home and End move it;
+// Delete remove the grapheme cluster before / after it and ArrowLeft and ArrowRight step over
+// one, as in the UI's fields (text::graphemeBefore / graphemeAfter); Home and End move it;
 // Tab focuses the next field; Escape unfocuses; Enter in a field with a submit URL asks to
 // navigate there. Arrow keys without a focused field scroll the page.
 

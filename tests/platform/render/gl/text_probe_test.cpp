@@ -6,10 +6,12 @@
 #include "gl_fixture.h"
 
 #include "platform/ui/canvas.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace hw::gl::test {
@@ -73,15 +75,15 @@ protected:
         text->text = s;
         return renderer->renderCamera(*camera, kW, kH);
     }
-    Ink ink(const std::string& s) {
-        const auto image = draw(s);
+    Ink ink(const std::string& s) { return inkOf(*draw(s)); }
+    static Ink inkOf(const render::Texture& image) {
         Ink out;
         out.width = kW;
         out.height = kH;
         out.at.assign(std::size_t(kW) * kH, false);
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
-                const Rgba p = pixelAt(*image, x, y);
+                const Rgba p = pixelAt(image, x, y);
                 if (std::max({p[0], p[1], p[2]}) < 128) continue;
                 out.at[std::size_t(y) * kW + x] = true;
                 out.minX = std::min(out.minX, x);
@@ -128,6 +130,103 @@ TEST_F(TextProbeTest, AnArabicWordDrawsJoinedAndRightToLeft) {
     // Lam's stem (the top third of the ink) sits at the right end: the word reads right to left.
     const int top = joined.minY + (joined.maxY - joined.minY) / 3;
     EXPECT_GT(joined.meanX(joined.minY, top), (joined.minX + joined.maxX) / 2.0f);
+}
+
+TEST_F(TextProbeTest, UrduWordsDrawJoinedThoughTheUiFontHasSomeOfTheirLetters) {
+    // The UI font has keheh and farsi yeh but not heh goal or yeh barree: each word still
+    // comes from one font, its letters joined.
+    for (const std::string word : {"کہ", "یہ", "ٹھیک"}) {
+        const Ink joined = ink(word);
+        ASSERT_GT(joined.count, 200) << word;
+        EXPECT_EQ(joined.emptyColumns(), 0) << word << " is drawn in loose letters";
+    }
+}
+
+// A right-to-left field ending in a Latin word shows "abc ابحرم": where the directions meet
+// after "c", what is typed and deleted is what the user sees beside the caret.
+TEST_F(TextProbeTest, EditsWhereDirectionsMeetHappenAtTheShownCaret) {
+    text->fontSize = 40;
+    auto& field = text->gameObject().addComponent<ui::InputField>();
+    field.textComponent = text;
+    const std::string arabic = "مرحبا ";
+    field.setText(arabic + "abc");
+    field.activateInputField();
+    // The caret's columns: what differs between the frame with and without it.
+    const auto caretColumn = [&] {
+        text->caretShown = true;
+        const Ink with = inkOf(*renderer->renderCamera(*camera, kW, kH));
+        text->caretShown = false;
+        const Ink without = inkOf(*renderer->renderCamera(*camera, kW, kH));
+        int sum = 0, n = 0;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                if (with(x, y) && !without(x, y)) sum += x, ++n;
+            }
+        }
+        return n ? sum / n : -1;
+    };
+    const auto shows = [&](const std::string& expected) {
+        text->caretShown = false;
+        const auto shown = renderer->renderCamera(*camera, kW, kH);
+        const std::string kept = text->text;
+        const std::optional<float> caret = text->caretX;
+        text->caretX.reset();
+        const Ink plain = ink(expected);
+        text->text = kept;
+        text->caretX = caret;
+        const Ink seen = inkOf(*shown);
+        return plain.at == seen.at && plain.count > 200;
+    };
+    for (const char* k : {"End", "ArrowLeft", "ArrowRight"}) field.typeKey(k);
+    const int caret = caretColumn();
+    ASSERT_GT(caret, 0);
+    field.typeKey("d");
+    EXPECT_TRUE(shows(arabic + "abcd")) << "the d is not after the c";
+    // The caret stays beside the typed letter: ink just left of it, the space just right.
+    const int after = caretColumn();
+    text->caretShown = false;
+    const Ink typed = inkOf(*renderer->renderCamera(*camera, kW, kH));
+    const auto inkIn = [&](int x0, int x1) {
+        int n = 0;
+        for (int x = std::max(0, x0); x < std::min(kW, x1); ++x)
+            for (int y = typed.minY; y <= typed.maxY; ++y) n += typed(x, y);
+        return n;
+    };
+    EXPECT_GT(inkIn(after - 6, after - 1), 5);
+    EXPECT_EQ(inkIn(after + 2, after + 5), 0);
+    field.typeKey("Backspace");
+    for (const char* k : {"ArrowLeft", "ArrowRight", "Backspace"}) field.typeKey(k);
+    EXPECT_TRUE(shows(arabic + "ab")) << "Backspace took what is not before the caret";
+    field.deactivateInputField();
+}
+
+TEST_F(TextProbeTest, ARightToLeftParagraphIsAlignedRightOnEveryLine) {
+    // A left-aligned label (the start of its lines) with an Arabic message over three lines.
+    text->fontSize = 28;
+    text->alignment = ui::TextAnchor::UpperLeft;
+    text->wrap = true;
+    const Ink message = ink("هل تريد إغلاق "
+                            "هذه اللوحة ؟");
+    ASSERT_GT(message.count, 300);
+    // The label's rect is [10, 310]: each line's ink ends at its right side; the short last
+    // line leaves the left half empty.
+    const auto rowInk = [&](int y0, int y1) {
+        int minX = kW, maxX = -1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (message(x, y)) minX = std::min(minX, x), maxX = std::max(maxX, x);
+        return std::pair(minX, maxX);
+    };
+    const int lineHeight = 33;  // DejaVu's ascent - descent at 28
+    int lines = 0;
+    for (int top = 10; top + lineHeight <= message.maxY + lineHeight; top += lineHeight) {
+        const auto [minX, maxX] = rowInk(top + 4, top + lineHeight - 4);
+        if (maxX < 0) continue;
+        ++lines;
+        EXPECT_NEAR(maxX, 310, 6) << "line at " << top;
+    }
+    EXPECT_GE(lines, 2);
+    EXPECT_GT(message.minX, 20) << "no line starts at the left";
 }
 
 TEST_F(TextProbeTest, ACombiningAccentDrawsOverItsLetter) {

@@ -4,7 +4,6 @@
 
 #include "platform/render/mip_chain.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -76,33 +75,39 @@ enum class Uploads { MainThread, Worker, WorkerInWindow };
 
 class TextureStreamingTest : public ::testing::TestWithParam<Uploads> {};
 
-// Frames arrive faster than they can be uploaded: what is drawn only ever moves forward,
-// and ends on the newest frame.
-TEST_P(TextureStreamingTest, DrawsNewerFramesOnlyAndEndsOnTheNewest) {
+// Every frame shows the newest image its page had when the frame began, however often the
+// page changed since the last frame and whether or not an upload was in flight (a frame one
+// image late shows the previous page in every snapshot, pixel check and video frame).
+TEST_P(TextureStreamingTest, EveryFrameShowsTheNewestImage) {
     const bool window = GetParam() == Uploads::WorkerInWindow;
     if (window && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
     const bool worker = GetParam() != Uploads::MainThread;
     StreamedPage scene(worker, 64, window ? ContextKind::Window : ContextKind::Headless);
-    ASSERT_EQ(scene.renderer->gpuCache().uploadsOnWorker(), worker);
+    GpuCache& cache = scene.renderer->gpuCache();
+    ASSERT_EQ(cache.uploadsOnWorker(), worker);
     EXPECT_EQ(scene.drawn(), 0);  // the first image is there at once
-    int last = 0;
     for (int n = 1; n <= 30; ++n) {
         replaceWithFrame(*scene.page, n);
-        if (n % 3 == 0) replaceWithFrame(*scene.page, ++n);  // two frames between draws
-        const int shown = scene.drawn();
-        EXPECT_GE(shown, last) << "an older frame after a newer one, at frame " << n;
-        EXPECT_LE(shown, n);
-        last = shown;
+        if (n % 3 == 0) replaceWithFrame(*scene.page, ++n);  // two images between draws
+        // Handed over early (as frame step 5 does), then a newer image while it is in flight.
+        if (n % 4 == 0) {
+            cache.texture(scene.page.get());
+            replaceWithFrame(*scene.page, ++n);
+        }
+        EXPECT_EQ(scene.drawn(), n);
     }
-    const std::vector<int> rest = scene.drawUntil(31);
-    ASSERT_EQ(rest.back(), 31);
-    EXPECT_TRUE(std::is_sorted(rest.begin(), rest.end()));
-    const TextureUploadStats& stats = scene.renderer->gpuCache().textureStats();
-    EXPECT_EQ(stats.streamed > 0, worker);
-    // A snapshot waits for the upload in flight.
+    EXPECT_EQ(cache.textureStats().streamed > 0, worker);
+    // A snapshot likewise, with the previous image still uploading.
     replaceWithFrame(*scene.page, 40);
+    cache.texture(scene.page.get());
+    replaceWithFrame(*scene.page, 41);
     Camera& camera = *scene.engine.cameras().front();
-    EXPECT_EQ(pixelAt(*scene.renderer->renderCamera(camera, 8, 8), 4, 4)[0], 40 * kStep);
+    EXPECT_EQ(pixelAt(*scene.renderer->renderCamera(camera, 8, 8), 4, 4)[0], 41 * kStep);
+    // Through the engine's frame: handed over in step 5, drawn in step 9.
+    replaceWithFrame(*scene.page, 42);
+    scene.engine.step(1.0f / 60);
+    const auto frame = scene.renderer->lastFrame();
+    EXPECT_EQ(pixelAt(*frame, 32, 32)[0], 42 * kStep);
 }
 
 std::string uploadsName(const ::testing::TestParamInfo<Uploads>& info) {

@@ -1,0 +1,51 @@
+#include "apps/hoverweb/results_folder.h"
+
+#include "platform/io/json_reader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace hw::app {
+
+std::vector<std::string> resultFileNames(const Scenario& scenario) {
+    std::vector<std::string> names = {"log.txt", "trace.jsonl", "state.json", "video.mp4"};
+    for (const Step& s : scenario.steps) {
+        if (const auto* shot = std::get_if<SnapshotAction>(&s.action)) names.push_back(shot->file);
+    }
+    return names;
+}
+
+void prepareResultsFolder(const std::filesystem::path& out, const Scenario& scenario,
+                          const std::vector<std::string>& results) {
+    auto refuse = [&](const std::string& why) { throw io::FileError(out.string(), "", why); };
+    std::error_code ec;
+    const auto status = std::filesystem::status(out, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+        refuse("--out names a file, not a folder for the results");
+    }
+    std::filesystem::create_directories(out, ec);
+    if (ec) refuse("cannot make the --out folder: " + ec.message());
+    // A folder may exist and still take no files (/proc); a probe file says for certain.
+    const std::filesystem::path probe = out / ".hoverweb-write-check";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) refuse("cannot write in the --out folder: " + std::string(std::strerror(errno)));
+    ::close(fd);
+    std::filesystem::remove(probe, ec);
+
+    std::vector<std::filesystem::path> inputs = {scenario.file, scenario.scene};
+    if (scenario.environment) inputs.push_back(*scenario.environment);
+    if (scenario.site) inputs.push_back(*scenario.site);
+    for (const std::string& name : results) {
+        for (const std::filesystem::path& input : inputs) {
+            if (std::filesystem::equivalent(out / name, input, ec)) {
+                refuse("writing the run's " + name + " there would overwrite its input " +
+                       input.string() + "; choose another --out folder");
+            }
+        }
+    }
+}
+
+}  // namespace hw::app

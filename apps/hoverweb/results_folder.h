@@ -1,0 +1,26 @@
+#pragma once
+// The folder a run writes its results to (--out): the log, trace, final state, pictures and
+// video. Made before the run starts and checked, so that a run that cannot write its results,
+// or would write them over its own inputs, is refused as bad input before anything happens.
+//
+// Main thread, once per run.
+
+#include "apps/hoverweb/scenario.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace hw::app {
+
+// The names a run of `scenario` writes inside its results folder.
+std::vector<std::string> resultFileNames(const Scenario& scenario);
+
+// Makes `out` (with its parents) and checks that files can be written there; throws
+// io::FileError naming the folder when it names something that is not a folder, cannot be
+// made or written (a folder under /proc, say), or when one of `results` would be one of the
+// scenario's input files.
+void prepareResultsFolder(const std::filesystem::path& out, const Scenario& scenario,
+                          const std::vector<std::string>& results);
+
+}  // namespace hw::app

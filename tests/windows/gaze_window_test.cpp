@@ -1,0 +1,126 @@
+// A window worked by gaze alone: the view centre is the pointer and the head-mounted viewer's
+// one button presses, whatever the mouse or a finger last did.
+#include "gaze/nvr_gaze_input_module.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/physics_raycaster.h"
+#include "window_scene.h"
+
+namespace hw::windows::test {
+namespace {
+
+class GazeWindow : public WindowScene {
+protected:
+    GazeWindow() {
+        camera->gameObject().addComponent<ui::PhysicsRaycaster>();
+        ui::EventSystem::current()->gameObject().addComponent<gaze::NvrGazeInputModule>();
+        // The mouse rests far from everything the tests look at.
+        pointerAt(Vec2(5, 5));
+    }
+
+    void lookAt(const Vec3& world) { camera->lookAt(world); }
+    // The world point of a window's page at (u, v) from its top-left corner.
+    static Vec3 pagePoint(const WindowController& w, Vec2 uv) {
+        const web::WebView& view = *w.mainWebView;
+        return view.transform().transformPoint(view.localFromSurfacePoint(uv));
+    }
+};
+
+// Pressed on a link, the head turns while the button is held: past the drag threshold the
+// press became a scroll and opens nothing; a tremor below it still follows the link.
+TEST_F(GazeWindow, APressThatTurnedIntoAScrollFollowsNoLink) {
+    struct Case {
+        float turnDegrees;
+        bool follows;
+    };
+    for (const Case c : {Case{0, true}, Case{0.1f, true}, Case{3, false}}) {
+        SCOPED_TRACE(c.turnDegrees);
+        WindowController& w = openWindow();
+        w.transform().setPosition(Vec3(0, 0, 1.5f));
+        w.mainWebView->loadUrl(kNews);
+        frames(kSettleFrames);
+        const Vec3 link = pagePoint(w, Vec2(0.5f, 0.05f));
+        lookAt(link);
+        frames(10);  // past the hold-off of the last press
+        press(true);
+        frames();
+        for (int i = 1; i <= 5; ++i) {
+            camera->setRotation(math::lookRotation(glm::normalize(link), Vec3(0, 1, 0)) *
+                                math::euler(0, c.turnDegrees * i / 5.0f, 0));
+            frames();
+        }
+        press(false);
+        frames(kSettleFrames);
+        EXPECT_EQ(w.mainWebView->url(), c.follows ? kMore : kNews);
+        camera->setRotation(math::identity());
+        w.CloseWindow();
+        frames(2);
+    }
+}
+
+class GazeResize : public GazeWindow {
+protected:
+    void SetUp() override {
+        w = &makeGizmoWindow();
+        w->EnableResize();
+        a = w->cornerButtons[0];
+        b = w->cornerButtons[1];
+    }
+    WindowController* w = nullptr;
+    Ref<ui::Button> a, b;
+};
+
+// The dragged corner follows the view centre, not the mouse: a still head keeps the size, a
+// head turned along the diagonal shrinks the window under it, and letting go of the button
+// ends the drag.
+TEST_F(GazeResize, TheCornerFollowsTheGazeUntilTheButtonIsLetGo) {
+    const Vec3 pivot = b->transform().position();
+    lookAt(a->transform().position());
+    frames();
+    press(true);
+    frames();
+    w->ResizeWindow(a);  // the corner's pointer-down
+    frames(3);
+    EXPECT_NEAR(w->transform().localScale().x, 1, 1e-3f);
+    const Vec3 q = pivot + (a->transform().position() - pivot) * 0.6f;
+    lookAt(q);
+    frames();
+    EXPECT_NEAR(w->transform().localScale().x, 0.6f, 1e-3f);
+    expectNear(a->transform().position(), q, 1e-3f);
+    expectNear(b->transform().position(), pivot);
+    EXPECT_FALSE(isOn(a));
+
+    press(false);
+    frames();
+    EXPECT_TRUE(isOn(a));
+    lookAt(Vec3(0, 0, 2));
+    frames(2);
+    EXPECT_NEAR(w->transform().localScale().x, 0.6f, 1e-3f);
+}
+
+// A ring is picked by looking at it, and turning the head while the button is held turns the
+// window as dragging the pointer the same way across the screen does; a still head turns
+// nothing.
+TEST_F(GazeWindow, ARingTurnsTheWindowAsTheHeadMoves) {
+    WindowController& w = makeGizmoWindow();
+    Transform& window = w.transform();
+    w.RotateWindow();
+    const Vec3 handle = w.xRot->transform().position();
+    lookAt(handle);
+    frames();
+    ASSERT_EQ(w.selected, w.xRot);
+    press(true);
+    frames(3);
+    EXPECT_EQ(engine.log().count("StartRotating"), 1u);
+    EXPECT_NEAR(angleOf(window), 0, 1e-3f);
+
+    // The head turns down: the ring moves up the view as the pointer moved down the screen.
+    lookAt(handle - Vec3(0, 0.2f, 0));
+    frames();
+    const float perFrame = angleOf(window);
+    EXPECT_GT(perFrame, 0.2f);
+    frames();  // held still away from the start: the same turn again
+    EXPECT_NEAR(angleOf(window), 2 * perFrame, 0.05f);
+}
+
+}  // namespace
+}  // namespace hw::windows::test
