@@ -238,6 +238,7 @@ void GlRenderer::render() {
     }
     recordFrame();
     cache_->sweep();
+    drawLists_->endFrame();
     if (context_->kind() == ContextKind::Window) context_->pollEvents(engine_.input());
 }
 
@@ -353,7 +354,8 @@ void GlRenderer::uploadChangedTextures(bool current) {
 // --- one camera ---
 
 void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
-    const std::vector<ViewSetup> views = viewsOf(camera, width, height, light);
+    std::vector<ViewSetup> views = viewsOf(camera, width, height, light);
+    for (ViewSetup& view : views) view.id = ++viewIds_;
     if (views.size() == 1) {
         drawView(camera, views.front());
         return;
@@ -525,7 +527,7 @@ void GlRenderer::drawLines(std::span<const DrawItem> lines, const ViewSetup& vie
 void GlRenderer::drawCanvas(const DrawItem& item, const ViewSetup& view) {
     render::DrawList list;
     item.canvas->appendDrawList(list);
-    drawLists_->draw(list, view);
+    drawLists_->draw(item.canvas, list, view);
 }
 
 // Instances draw in their order, as separate draws would, so the picture is the same; a
@@ -629,6 +631,7 @@ void GlRenderer::drawOverlays() {
                      });
     const Screen& screen = engine_.screen();
     ViewSetup view;
+    view.id = ++viewIds_;
     view.projection = glm::orthoLH_NO(0.0f, float(std::max(screen.width(), 1)), 0.0f,
                                       float(std::max(screen.height(), 1)), -1e4f, 1e4f);
     view.light = light;
@@ -638,7 +641,7 @@ void GlRenderer::drawOverlays() {
     for (const render::DrawListSource* c : overlays) {
         render::DrawList list;
         c->appendDrawList(list);
-        drawLists_->draw(list, view);
+        drawLists_->draw(c, list, view);
     }
     state_->setDepthTestEnabled(true);
 }

@@ -39,6 +39,7 @@
 #include "platform/render/gl/gpu_cache.h"
 #include "platform/render/gl/view_setup.h"
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -130,6 +131,7 @@ public:
     // The window asked to close (never headless).
     bool windowShouldClose() const { return context_->shouldClose(); }
     GpuCache& gpuCache() { return *cache_; }
+    const DrawListPainter& drawListPainter() const { return *drawLists_; }
     // Waits until GL has finished every command given so far.
     void finishGpu();
 
@@ -174,6 +176,7 @@ private:
     std::unique_ptr<render::Material> lineMaterial_;
     std::vector<ObjectPlacement> placements_;  // of one instanced draw, kept for its capacity
     std::unique_ptr<FrameItems> frameItems_;
+    std::uint64_t viewIds_ = 0;  // the last ViewSetup::id given
     bool hasFrame_ = false;
     std::unique_ptr<FrameSink> sink_;
     std::exception_ptr recordingError_;

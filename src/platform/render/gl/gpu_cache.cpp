@@ -220,18 +220,40 @@ void GpuCache::count(const ImageUploadResult& r) {
     if (r.generatedMipmaps) ++stats_.generatedMipmaps;
 }
 
-void GpuCache::drawStream(std::span<const GpuVertex> vertices,
-                          std::span<const std::uint32_t> indices) {
-    if (vertices.empty() || indices.empty()) return;
-    glBindVertexArray(stream_.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, stream_.vertexBuffer);
-    // Orphan and refill: the driver hands out fresh storage while earlier draws still read.
+GpuMesh GpuCache::createGeometry() {
+    return createBuffers();
+}
+
+void GpuCache::deleteGeometry(GpuMesh& geometry) {
+    deleteBuffers(geometry);
+}
+
+void GpuCache::uploadGeometry(GpuMesh& geometry, std::span<const GpuVertex> vertices,
+                              std::span<const std::uint32_t> indices) {
+    glBindVertexArray(geometry.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, geometry.vertexBuffer);
+    // New storage each time: the driver hands it out while earlier draws still read the old.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size_bytes()), vertices.data(),
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size_bytes()), indices.data(),
                  GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    geometry.indexCount = int(indices.size());
+}
+
+void GpuCache::drawGeometry(const GpuMesh& geometry, std::size_t firstIndex, std::size_t count) {
+    if (count == 0) return;
+    glBindVertexArray(geometry.vao);
+    glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(firstIndex * sizeof(std::uint32_t)));
+    glBindVertexArray(0);
+}
+
+void GpuCache::drawStream(std::span<const GpuVertex> vertices,
+                          std::span<const std::uint32_t> indices) {
+    if (vertices.empty() || indices.empty()) return;
+    uploadGeometry(stream_, vertices, indices);
+    drawGeometry(stream_, 0, indices.size());
 }
 
 void GpuCache::drawInstances(const GpuMesh& mesh, std::span<const ObjectPlacement> placements) {

@@ -96,6 +96,15 @@ public:
     // The version of the texture's image that draws show now; 0 before its first upload.
     std::uint64_t drawnVersion(const render::Texture& texture) const;
 
+    // Geometry that a caller keeps on the GPU from frame to frame (a canvas's quads): made
+    // empty, filled again whenever the caller's data changed, drawn by index range, and
+    // deleted by the caller.
+    static GpuMesh createGeometry();
+    static void deleteGeometry(GpuMesh& geometry);
+    static void uploadGeometry(GpuMesh& geometry, std::span<const GpuVertex> vertices,
+                               std::span<const std::uint32_t> indices);
+    static void drawGeometry(const GpuMesh& geometry, std::size_t firstIndex, std::size_t count);
+
     // Draws the mesh once for each placement, in their order, in one draw call (instanced).
     void drawInstances(const GpuMesh& mesh, std::span<const ObjectPlacement> placements);
     // Draws triangles from vertices built this frame.

@@ -54,6 +54,8 @@ ObjectPlacement placementOf(const Mat4& model) {
 }
 
 void setViewUniforms(const GlProgram& program, const ViewSetup& view) {
+    if (view.id != 0 && program.viewId() == view.id) return;
+    program.setViewId(view.id);
     auto vec3 = [&](const char* name, const Vec3& v) {
         if (int loc = program.uniform(name); loc >= 0) glUniform3f(loc, v.x, v.y, v.z);
     };

@@ -4,6 +4,7 @@
 
 #include "platform/engine/math.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace hw {
@@ -27,6 +28,9 @@ struct ViewSetup {
     SceneLight light;
     // Pixels of the target this view draws into: x, y from the bottom left, width, height.
     glm::ivec4 viewport{0};
+    // Names this view among all the renderer draws (0: none): a program's view uniforms stay
+    // as they are while it keeps drawing the same view.
+    std::uint64_t id = 0;
 };
 
 // The views one camera draws into a target of width x height: the whole target, or for a
