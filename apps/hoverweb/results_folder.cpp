@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 namespace hw::app {
 
@@ -46,6 +47,16 @@ void prepareResultsFolder(const std::filesystem::path& out, const Scenario& scen
             }
         }
     }
+}
+
+std::filesystem::path prepareDownloadsFolder(const std::filesystem::path& out) {
+    const std::filesystem::path downloads = out / "downloads";
+    const std::filesystem::path mark = downloads / ".hoverweb-run-downloads";
+    std::error_code ec;
+    if (std::filesystem::exists(mark, ec)) std::filesystem::remove_all(downloads, ec);
+    std::filesystem::create_directories(downloads, ec);
+    if (!ec) std::ofstream(mark).put('\n');
+    return downloads;
 }
 
 }  // namespace hw::app

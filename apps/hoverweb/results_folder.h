@@ -1,7 +1,8 @@
 #pragma once
-// The folder a run writes its results to (--out): the log, trace, final state, pictures and
-// video. Made before the run starts and checked, so that a run that cannot write its results,
-// or would write them over its own inputs, is refused as bad input before anything happens.
+// The folder a run writes its results to (--out): the log, trace, final state, pictures,
+// video and the pages' downloads. Made before the run starts and checked, so that a run that cannot
+// write its results, or would write them over its own inputs, is refused as bad input before
+// anything happens.
 //
 // Main thread, once per run.
 
@@ -22,5 +23,10 @@ std::vector<std::string> resultFileNames(const Scenario& scenario);
 // scenario's input files.
 void prepareResultsFolder(const std::filesystem::path& out, const Scenario& scenario,
                           const std::vector<std::string>& results);
+
+// The folder the run's browser saves downloads into: `out`/downloads, emptied first when an
+// earlier run made it (it carries that run's mark), so a page's file keeps its own name from
+// run to run; a folder of that name the run did not make is used as it is.
+std::filesystem::path prepareDownloadsFolder(const std::filesystem::path& out);
 
 }  // namespace hw::app

@@ -139,20 +139,25 @@ public:
     RunResult run() {
         prepareResultsFolder(options_.out, scenario_, resultFileNames(scenario_));
         engine_.log().setConsole(false);
-        engine_.screen().setSize(scenario_.screen.x, scenario_.screen.y);
+        const Vec2i screen = options_.screen.value_or(scenario_.screen);
+        engine_.screen().setSize(screen.x, screen.y);
         PlatformOptions platform;
         platform.web = options_.web.value_or(scenario_.web);
         platform.fallbackToSim = options_.fallbackToSim;
         platform.site = scenario_.site;
+        platform.serverUrl = scenario_.serverUrl;
         platform.environment = scenario_.environment;
         platform.render = options_.render;
         platform.debugLines = scenario_.debugLines;
         platform.video = options_.video ? std::optional(options_.out / "video.mp4") : std::nullopt;
+        // A scenario's downloads stay with its results, out of the user's download folder.
+        platform.downloads = prepareDownloadsFolder(options_.out);
         platform.fps = scenario_.fps;
         platform_ = setUpPlatform(engine_, platform);
 
         io::loadScene(engine_, scenario_.scene);
         applySetList(engine_, scenario_);
+        if (options_.stereo || scenario_.stereo) showInStereo(engine_);
 
         const double dt = 1.0 / scenario_.fps;
         const int frames = options_.frames.value_or(
@@ -420,8 +425,8 @@ private:
         tracePoint(trace, p);
         trace["by"] = {a.by.x, a.by.y};
         // Pressed in this frame; moved in each later one until `over` has passed, and lifted.
-        trace["takes"] = (1 + std::max(1.0, std::ceil(a.over * scenario_.fps - 1e-9))) /
-                         scenario_.fps;
+        trace["takes"] =
+            (1 + std::max(1.0, std::ceil(a.over * scenario_.fps - 1e-9))) / scenario_.fps;
         tracePoint(trace, p + a.by, "to");
         engine_.input().queueTouch(0, TouchPhase::Began, p);
         drag_ = DragMove{p, a.by, end, a.over};

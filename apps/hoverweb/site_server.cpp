@@ -1,6 +1,7 @@
 #include "apps/hoverweb/site_server.h"
 
 #include "platform/engine/utf8.h"
+#include "platform/io/path_containment.h"
 #include "platform/web/html_text.h"
 #include "platform/web/percent_encoding.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -124,11 +126,12 @@ std::string searchPage(const std::filesystem::path& folder, const std::string& q
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file() || it->path().extension() != ".html") continue;
+        if (!io::resolvesInside(folder, it->path())) continue;  // a link out of the folder
         std::ifstream in(it->path());
         std::stringstream text;
         text << in.rdbuf();
         const std::string html = text.str();
-        const std::string rel = std::filesystem::relative(it->path(), folder).generic_string();
+        const std::string rel = it->path().lexically_relative(folder).generic_string();
         if (needle.empty() || lower(visibleText(html)).find(needle) != std::string::npos) {
             hits.emplace_back(urlPath(rel), titleOf(html, rel));
         }
@@ -155,11 +158,40 @@ SiteServer::SiteServer(std::filesystem::path folder)
     if (!std::filesystem::is_directory(folder_, ec)) {
         throw std::runtime_error("cannot serve " + folder_.string() + ": not a folder");
     }
+    // The mount point refuses "..", but follows symbolic links: a link in the folder that
+    // points out of it is refused here, with every link resolved, before anything is read.
+    server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (req.path.empty() || req.path.front() != '/') {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        // A folder is served by its index.html, which may be a link too.
+        const std::filesystem::path file = folder_ / req.path.substr(1);
+        std::error_code ec;
+        if (io::resolvesInside(folder_, file) &&
+            (!std::filesystem::is_directory(file, ec) ||
+             io::resolvesInside(folder_, file / "index.html"))) {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        res.status = 404;
+        return httplib::Server::HandlerResponse::Handled;
+    });
     if (!server_->set_mount_point("/", folder_.string())) {
         throw std::runtime_error("cannot serve " + folder_.string());
     }
     server_->Get("/search", [this](const httplib::Request& req, httplib::Response& res) {
         res.set_content(searchPage(folder_, req.get_param_value("q")), "text/html; charset=utf-8");
+    });
+    server_->Get("/slow", [this](const httplib::Request& req, httplib::Response& res) {
+        double seconds = 0;
+        try {
+            seconds = std::stod(req.get_param_value("seconds"));
+        } catch (const std::exception&) {
+        }
+        seconds = std::isfinite(seconds) ? std::clamp(seconds, 0.0, kMaxSlowSeconds) : 0.0;
+        std::unique_lock lock(slowMutex_);
+        slowWake_.wait_for(lock, std::chrono::duration<double>(seconds),
+                           [this] { return stopping_; });
+        res.set_content("", "text/plain");
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0)
@@ -172,6 +204,11 @@ SiteServer::SiteServer(std::filesystem::path folder)
 }
 
 SiteServer::~SiteServer() {
+    {
+        std::lock_guard lock(slowMutex_);
+        stopping_ = true;
+    }
+    slowWake_.notify_all();
     // stop() only ends a server that is listening already; one stopped before its thread got
     // there would listen for ever. So wait until it listens (or has given up).
     while (!server_->is_running() && !listenEnded_) {

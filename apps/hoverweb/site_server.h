@@ -1,15 +1,18 @@
 #pragma once
 // Serves a folder over HTTP on a free loopback port while a scenario runs, with a small
 // search page (`/search?q=`) answered from the folder's own HTML pages, so searching works
-// without a network.
+// without a network, and `/slow?seconds=N`, an empty answer that comes only after N seconds
+// (at most kMaxSlowSeconds), for pages that take long to load.
 //
 // The server listens on 127.0.0.1 only, on a thread of its own from construction to
 // destruction. Destroying it at any moment, even before that thread has started to listen,
 // stops it and waits for the thread.
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -21,6 +24,8 @@ namespace hw::app {
 
 class SiteServer {
 public:
+    static constexpr double kMaxSlowSeconds = 60;
+
     // Throws std::runtime_error when the folder is missing or no port can be bound.
     explicit SiteServer(std::filesystem::path folder);
     ~SiteServer();
@@ -36,6 +41,10 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     std::atomic<bool> listenEnded_{false};
+    // Slow answers wait on this and end at once when the server stops.
+    std::mutex slowMutex_;
+    std::condition_variable slowWake_;
+    bool stopping_ = false;
     std::string baseUrl_;
     int port_ = 0;
 };

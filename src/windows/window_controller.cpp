@@ -21,6 +21,9 @@
 #include "platform/web/web_view.h"
 #include "windows/corner.h"
 #include "windows/dialog_panel.h"
+#include "windows/download_notice.h"
+#include "windows/load_progress.h"
+#include "windows/picker_panel.h"
 
 namespace hw::windows {
 
@@ -45,6 +48,9 @@ struct WindowControllerFields {
             .field("forwardUrlButton", &W::forwardUrlButton)
             .field("urlField", &W::urlField)
             .field("dialogPanel", &W::dialogPanel)
+            .field("pickerPanel", &W::pickerPanel)
+            .field("loadProgress", &W::loadProgress)
+            .field("downloadNotice", &W::downloadNotice)
             .field("cornerButtons", &W::cornerButtons)
             .field("opacitySlider", &W::opacitySlider)
             .field("hueSlider", &W::hueSlider)
@@ -139,7 +145,11 @@ void WindowController::wireControls() {
     onClick(connections_, rotateButton, [this] { RotateWindow(); });
     onClick(connections_, backUrlButton, [this] { GoBack(); });
     onClick(connections_, forwardUrlButton, [this] { GoForward(); });
-    onClick(connections_, refreshButton, [this] { ReloadWebView(); });
+    // While a page loads the refresh button is its stop button.
+    onClick(connections_, refreshButton, [this] {
+        if (mainWebView && mainWebView->isLoading()) return StopLoading();
+        ReloadWebView();
+    });
     onValueChanged(connections_, opacitySlider, [this](float v) { Opacity(v); });
     onValueChanged(connections_, hueSlider, [this](float v) { Hue(v); });
     onValueChanged(connections_, brigtnessSlider, [this](float v) { Brightness(v); });
@@ -154,9 +164,11 @@ void WindowController::wireControls() {
         connections_.push_back(
             urlField->onEndEdit.subscribe([this](const std::string&) { addressEditEnded(); }));
     }
-    if (dialogPanel && dialogPanel->promptField) {
-        connections_.push_back(dialogPanel->promptField->onEndEdit.subscribe(
-            [this](const std::string&) { textEditEnded(); }));
+    for (ui::InputField* field : {dialogPanel ? dialogPanel->promptField.get() : nullptr,
+                                  pickerPanel ? pickerPanel->valueField.get() : nullptr}) {
+        if (!field) continue;
+        connections_.push_back(
+            field->onEndEdit.subscribe([this](const std::string&) { textEditEnded(); }));
     }
     // Each corner reacts on pointer down, bound to itself as the dragged corner.
     for (const Ref<ui::Button>& corner : cornerButtons) {
@@ -185,6 +197,15 @@ void WindowController::InitializeBrowser() {
     connections_.push_back(view.pageClicked.subscribe(
         [this](const web::ClickedEventArgs& args) { PageFocus(*mainWebView, args); }));
     if (dialogPanel) dialogPanel->attach(view);
+    if (pickerPanel) pickerPanel->attach(view);
+    if (loadProgress) loadProgress->attach(view);
+    if (downloadNotice) downloadNotice->attach(view);
+    // A typed address that turned out to be a download leaves the page where it was: the
+    // field shows that page's address again, not the download's.
+    connections_.push_back(view.downloadChanged.subscribe([this](const web::PageDownload&) {
+        if (urlField && mainWebView && !urlField->isFocused())
+            urlField->setText(mainWebView->url());
+    }));
 
     web::HardwareKeyboardListener& listener = web::HardwareKeyboardListener::instantiate(engine());
     _keyListener = Ref<web::HardwareKeyboardListener>(&listener);
@@ -209,7 +230,8 @@ void WindowController::hardwareKey(const std::string& key) {
 }
 
 bool WindowController::editingText() const {
-    return (urlField && urlField->isFocused()) || (dialogPanel && dialogPanel->isTyping());
+    return (urlField && urlField->isFocused()) || (dialogPanel && dialogPanel->isTyping()) ||
+           (pickerPanel && pickerPanel->isTyping());
 }
 
 bool WindowController::keysForText() const {
@@ -228,6 +250,8 @@ void WindowController::typeKey(const std::string& key) {
         urlField->typeKey(key);
     } else if (dialogPanel && dialogPanel->isTyping()) {
         dialogPanel->typeKey(key);
+    } else if (pickerPanel && pickerPanel->isTyping()) {
+        pickerPanel->typeKey(key);
     } else if (mainWebView) {
         mainWebView->handleKeyboardInput(key);
     }

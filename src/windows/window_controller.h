@@ -2,7 +2,8 @@
 // WindowController: one floating browser window, the component on the window's root object.
 //
 // A window is a world-space panel with a main web view showing the page, an address field,
-// a dialog panel for the page's JavaScript dialogs (dialog_panel.h),
+// a dialog panel for the page's JavaScript dialogs (dialog_panel.h), a picker panel for the
+// page's selects, date, time, colour and file fields (picker_panel.h),
 // back / forward / refresh, close, settings (five appearance sliders), move, pin, pin-to-real,
 // rotate, resize (four corner handles), reset and add buttons, and a small rotation gizmo.
 // Windows are copies of the window template (assets/templates/window.json); a tap on the
@@ -74,6 +75,9 @@ namespace hw::windows {
 
 class Corner;
 class DialogPanel;
+class DownloadNotice;
+class LoadProgress;
+class PickerPanel;
 
 class WindowController : public core::BrowserWindow {
 public:
@@ -97,6 +101,12 @@ public:
     Ref<ui::InputField> urlField;
     // Shows the page's JavaScript dialogs and answers them.
     Ref<DialogPanel> dialogPanel;
+    // Takes the choice for the page's selects, date, time, colour and file fields.
+    Ref<PickerPanel> pickerPanel;
+    // The bar under the address field while the page loads; turns refresh into stop.
+    Ref<LoadProgress> loadProgress;
+    // Says what became of the page's downloads.
+    Ref<DownloadNotice> downloadNotice;
     // Each corner button also carries a Corner component naming the opposite corner.
     std::vector<Ref<ui::Button>> cornerButtons;
     Ref<ui::Slider> opacitySlider;
@@ -176,14 +186,16 @@ public:
     // Loads a well-formed absolute address as typed (once initialised), else searches for it.
     void SetUrl(const std::string& url);
     void ReloadWebView();
+    // Stops the page's load in progress (the refresh button while a page loads).
+    void StopLoading();
     void GoBack();
     void GoForward();
     // Writes the new address into the field and refreshes the two history buttons.
     void MainWebView_UrlChanged(web::WebView& sender, const web::UrlChangedEventArgs& args);
     // Empties the address field and keeps it focused for typing (bound to its clear button).
     void ClearSelectUrl();
-    // A key from the on-screen keyboard while this window is current: into the address field
-    // or the dialog's prompt while one is being edited, else into the page.
+    // A key from the on-screen keyboard while this window is current: into the address field,
+    // the dialog's prompt or the picker's value while one is being edited, else into the page.
     void typeKey(const std::string& key) override;
     // The main web view, which the on-screen keyboard hangs below while this window is current.
     web::WebView* keyboardPage() const override { return mainWebView.get(); }
@@ -236,7 +248,8 @@ private:
     void endModes();
     // Mode buttons look pressed while their mode is on.
     void showModes();
-    // The address field or the dialog's prompt is being edited: they read the keyboard.
+    // The address field, the dialog's prompt or the picker's value is being edited: they read
+    // the keyboard.
     bool editingText() const;
     // The keys of this frame belong to a text field: one is being edited, or its editing
     // ended in this frame (the Enter that submitted it must not reach the page as well).

@@ -49,6 +49,10 @@ void WindowController::ReloadWebView() {
     if (isInitialized && mainWebView) mainWebView->reload();
 }
 
+void WindowController::StopLoading() {
+    if (isInitialized && mainWebView) mainWebView->stop();
+}
+
 void WindowController::GoBack() {
     if (!isInitialized || !mainWebView) return;
     const Ref<WindowController> self(this);

@@ -35,6 +35,18 @@ void PageSink::dialogClosed() {
     post([](WebView& view) { view.pageDialogClosed(); });
 }
 
+void PageSink::loadingChanged(bool loading, float progress) {
+    post([loading, progress](WebView& view) { view.pageLoadingChanged(loading, progress); });
+}
+
+void PageSink::pickerOpened(PagePicker picker) {
+    post([picker = std::move(picker)](WebView& view) { view.pagePickerOpened(picker); });
+}
+
+void PageSink::download(PageDownload download) {
+    post([download = std::move(download)](WebView& view) { view.pageDownload(download); });
+}
+
 void PageSink::frame(int width, int height, std::vector<std::uint8_t>&& rgba) {
     render::MipChain mips;
     {

@@ -126,25 +126,33 @@ void WebView::loadUrl(std::string_view url) {
         return;
     }
     dismissDialogFor("a new address");
+    dismissPicker();
     page_->loadUrl(std::string(url));
 }
 
 void WebView::reload() {
     if (!initialized_) return;
     dismissDialogFor("a reload");
+    dismissPicker();
     page_->reload();
 }
 
 void WebView::goBack() {
     if (!initialized_) return;
     dismissDialogFor("going back");
+    dismissPicker();
     page_->goBack();
 }
 
 void WebView::goForward() {
     if (!initialized_) return;
     dismissDialogFor("going forward");
+    dismissPicker();
     page_->goForward();
+}
+
+void WebView::stop() {
+    if (initialized_ && loading_) page_->stop();
 }
 
 BoolCallback WebView::toMainThread(BoolCallback answer) {
@@ -322,6 +330,21 @@ void WebView::touchAt(TouchType type, Vec2 point) {
     page_->touch(type, pixel, engine().time().unscaledTime);
 }
 
+// --- page controls ---
+
+void WebView::answerPicker(const PickerAnswer& answer) {
+    if (!picker_) return;
+    if (page_) page_->answerPicker(answer);
+    dismissPicker();
+}
+
+void WebView::dismissPicker() {
+    if (!picker_) return;
+    picker_.reset();
+    pickerClosed.invokeEach(
+        [&](const std::exception_ptr& e) { engine().reportException(this, "pickerClosed", e); });
+}
+
 // --- dialogs ---
 
 void WebView::answerDialog(bool accept, std::string_view promptText) {
@@ -431,6 +454,36 @@ void WebView::pageDialogOpened(const PageDialog& dialog) {
 
 void WebView::pageDialogClosed() {
     if (dialog_) closeDialog();
+}
+
+void WebView::pageLoadingChanged(bool loading, float progress) {
+    const float shown = std::isfinite(progress) ? std::clamp(progress, 0.0f, 1.0f) : 0.0f;
+    if (loading == loading_ && (!loading || shown == loadProgress_)) return;
+    loading_ = loading;
+    loadProgress_ = loading ? shown : 1.0f;
+    loadingChanged.invokeEach(
+        [&](const std::exception_ptr& e) { engine().reportException(this, "loadingChanged", e); });
+}
+
+void WebView::pagePickerOpened(const PagePicker& picker) {
+    if (pickerOpened.empty()) {
+        engine().log().info("WebView: nobody shows the page's " +
+                            std::string(pickerKindName(picker.kind)) +
+                            " control; it stays as it is");
+        return;
+    }
+    if (picker_) dismissPicker();
+    picker_ = picker;
+    // Raised with the delivery's own copy: a handler may answer (and clear picker_) at once.
+    pickerOpened.invokeEach(
+        [&](const std::exception_ptr& e) { engine().reportException(this, "pickerOpened", e); },
+        picker);
+}
+
+void WebView::pageDownload(const PageDownload& download) {
+    downloadChanged.invokeEach(
+        [&](const std::exception_ptr& e) { engine().reportException(this, "downloadChanged", e); },
+        download);
 }
 
 void WebView::pageKeyTyped(const std::string& key) {

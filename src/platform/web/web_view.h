@@ -26,6 +26,12 @@
 // dispatcher drain of frame step 5, never inside the call that caused it; nothing is raised
 // after the web view was destroyed.
 //
+// Page controls a phone browser handles itself (a select's options, date, time, colour and
+// file fields: page_picker.h) raise pickerOpened; answerPicker() sets the control, and
+// dismissPicker() lets it go unchanged. A navigation asked for meanwhile lets it go too.
+// Loads raise loadingChanged (isLoading(), loadProgress()); stop() ends the one running.
+// Downloads raise downloadChanged as they start, are saved or fail.
+//
 // Sizes: the page measures size() x resolution() pixels (1.0584 m x 0.6615 m at 1300 pixels
 // per metre is 1376 x 860). Bad values (zero, negative, not finite) are logged and ignored;
 // a side longer than kMaxPagePixels is clamped.
@@ -108,6 +114,14 @@ public:
     Event<WebView, const PageDialog&> dialogOpened;
     // The open dialog was answered or went away: whoever shows it hides it.
     Event<WebView> dialogClosed;
+    // A load started, went on or ended (isLoading(), loadProgress()).
+    Event<WebView> loadingChanged;
+    // The user touched a control whose choice is made in the window (picker() holds it).
+    Event<WebView, const PagePicker&> pickerOpened;
+    // The picker was answered or let go: whoever shows it hides it.
+    Event<WebView> pickerClosed;
+    // A download of the page started, was saved or failed.
+    Event<WebView, const PageDownload&> downloadChanged;
 
     bool isInitialized() const { return initialized_; }
     // The last URL the page reported ("" before the first navigation).
@@ -130,6 +144,12 @@ public:
     void canGoBack(BoolCallback answer);
     void canGoForward(BoolCallback answer);
 
+    // A main-frame load is running, and how far it got (0 to 1; 1 once none runs).
+    bool isLoading() const { return loading_; }
+    float loadProgress() const { return loading_ ? loadProgress_ : 1.0f; }
+    // Stops the load in progress; nothing before initialisation or when none runs.
+    void stop();
+
     // --- size and resolution ---
     // The resolution the page starts with; after initialisation it has no effect (logged).
     void setInitialResolution(float pixelsPerMetre);
@@ -149,6 +169,15 @@ public:
     // OK (`accept`) or Cancel for the open dialog, with a prompt's text (ignored by the other
     // kinds); dialogClosed follows at once. Nothing happens when no dialog is open.
     void answerDialog(bool accept, std::string_view promptText = {});
+
+    // --- page controls ---
+    // The control waiting for the user's choice, or nullopt.
+    const std::optional<PagePicker>& picker() const { return picker_; }
+    // Sets the control as the user chose; pickerClosed follows at once. Nothing when no
+    // picker is open.
+    void answerPicker(const PickerAnswer& answer);
+    // Leaves the control as it is; pickerClosed follows at once.
+    void dismissPicker();
 
     // --- input ---
     // One key string (key_string.h); ignored before initialisation and when not a key string.
@@ -195,6 +224,9 @@ private:
     void pageKeyTyped(const std::string& key);
     void pageDialogOpened(const PageDialog& dialog);
     void pageDialogClosed();
+    void pageLoadingChanged(bool loading, float progress);
+    void pagePickerOpened(const PagePicker& picker);
+    void pageDownload(const PageDownload& download);
     // Dismisses an open dialog before a navigation.
     void dismissDialogFor(std::string_view what);
     void closeDialog();
@@ -215,6 +247,9 @@ private:
     bool hasPendingUrl_ = false;
     std::optional<PageDialog> dialog_;
     double dialogOpenedAt_ = 0;  // unscaled time
+    std::optional<PagePicker> picker_;
+    bool loading_ = false;
+    float loadProgress_ = 1;
     bool touching_ = false;
     Vec2 touchStart_{0};  // page pixels
     Vec2 touchLast_{0};

@@ -24,6 +24,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/render/mip_chain.h"
+#include "platform/web/page_picker.h"
 
 #include <cstdint>
 #include <functional>
@@ -75,6 +76,18 @@ struct PageDialog {
 // "alert", "confirm", "prompt", "beforeunload" (the names pages and logs use).
 std::string_view dialogKindName(DialogKind kind);
 
+// A file the page sent for download (a link to a .zip, a response marked as an attachment).
+// It is saved into the downloads folder and never opened or run.
+enum class DownloadState { Started, Saved, Failed };
+
+struct PageDownload {
+    DownloadState state = DownloadState::Started;
+    std::string fileName;  // the name it is saved under (or would have been)
+    std::string folder;    // the downloads folder
+    std::string error;     // why it failed ("" otherwise)
+    bool operator==(const PageDownload&) const = default;
+};
+
 // One finger on the page. A touch sequence is a Start, any number of Moves and an End (the
 // finger lifted) or a Cancel (the gesture was taken away, nothing it started should finish).
 enum class TouchType { Start, Move, End, Cancel };
@@ -105,6 +118,15 @@ public:
     // The open dialog went without an answer from the web view (the page navigated, crashed
     // or was closed); the web view forgets it.
     void dialogClosed();
+    // The main frame's load: `loading` while one runs, with `progress` from 0 to 1 (the
+    // stages it passed: an estimate, as browsers show it); loading false once it ended
+    // (loaded, failed or stopped).
+    void loadingChanged(bool loading, float progress);
+    // The user touched a control whose choice a browser's own pop-up takes (page_picker.h).
+    // The page goes on meanwhile; WebPage::answerPicker sets the control when the user chose.
+    void pickerOpened(PagePicker picker);
+    // A download of the page started, was saved or failed.
+    void download(PageDownload download);
 
     // Made by the WebView for its page.
     PageSink(std::shared_ptr<JobQueue> queue, Ref<WebView> target);
@@ -163,6 +185,11 @@ public:
     // Answers the dialog the page opened last (PageSink::dialogOpened): OK (`accept`) or
     // Cancel, with the text of a prompt. Nothing happens when no dialog is open.
     virtual void answerDialog(bool accept, const std::string& promptText) = 0;
+    // Stops the load in progress, as a browser's stop button does; nothing when none runs.
+    virtual void stop() = 0;
+    // Sets the control of the picker the page reported last (PageSink::pickerOpened) as the
+    // user chose, with the page's input and change events; nothing when the control is gone.
+    virtual void answerPicker(const PickerAnswer& answer) = 0;
 };
 
 // What a backend gets from the engine when it is installed.

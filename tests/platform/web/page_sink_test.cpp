@@ -37,6 +37,8 @@ public:
     void keyInput(const std::string&) override {}
     void touch(TouchType, Vec2, double) override {}
     void answerDialog(bool, const std::string&) override {}
+    void stop() override {}
+    void answerPicker(const PickerAnswer&) override {}
     void join() {
         for (auto& t : threads) t.join();
         threads.clear();

@@ -76,6 +76,10 @@ void DrawListPainter::keep(KeptList& kept, const render::DrawList& list) {
     ++geometryUploads_;
 }
 
+void DrawListPainter::uploadGlyphPages(const std::vector<render::GlyphPage>& pages) {
+    for (const render::GlyphPage& page : pages) glyphPages_.texture(page);
+}
+
 void DrawListPainter::draw(const void* source, const render::DrawList& list,
                            const ViewSetup& view) {
     KeptList& kept = kept_[source];

@@ -38,6 +38,8 @@ public:
     void draw(const void* source, const render::DrawList& list, const ViewSetup& view);
     // Releases the buffers of sources drawn in neither this frame nor the one before.
     void endFrame();
+    // Brings the pages' GPU copies up to date (each page once, however often it is listed).
+    void uploadGlyphPages(const std::vector<render::GlyphPage>& pages);
 
     const GlyphPageCache& glyphPages() const { return glyphPages_; }
     // Times a source's quads went to the GPU (they had changed, or were new).

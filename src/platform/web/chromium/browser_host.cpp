@@ -1,6 +1,7 @@
 #include "platform/web/chromium/browser_host.h"
 
 #include "platform/engine/log.h"
+#include "platform/web/chromium/downloads.h"
 #include "platform/web/chromium/page_target.h"
 #include "platform/web/log_text.h"
 
@@ -25,10 +26,12 @@ std::vector<std::unique_ptr<FrameWorker>> makeFrameWorkers() {
 
 }  // namespace
 
-BrowserHost::BrowserHost(const LaunchOptions& options, Log& log)
+BrowserHost::BrowserHost(const LaunchOptions& options, Log& log,
+                         std::filesystem::path downloadsFolder)
     : log_(log),
       process_(options),
       frames_(makeFrameWorkers()),
+      downloadsFolder_(std::move(downloadsFolder)),
       connection_(process_.commandFd(), process_.eventFd(),
                   {[this](CdpEvent e) { onEvent(std::move(e)); },
                    [this](const std::string& reason) { onClosed(reason); }}) {
@@ -38,9 +41,24 @@ BrowserHost::BrowserHost(const LaunchOptions& options, Log& log)
     // Target events tell about crashes and pop-ups.
     send("Target.setDiscoverTargets", {{"discover", true}, {"filter", {{{"type", "page"}}}}}, {},
          logFailure);
-    // Without this the browser saves downloads silently into ~/Downloads.
-    send("Browser.setDownloadBehavior", {{"behavior", "deny"}, {"eventsEnabled", true}}, {},
-         logFailure);
+    // Downloads arrive under the browser's own ids in the downloads folder and are named once
+    // they are complete (onDownloadProgress). Without a usable folder they are refused, and
+    // each one says why.
+    std::error_code ec;
+    std::filesystem::create_directories(downloadsFolder_, ec);
+    if (ec || !std::filesystem::is_directory(downloadsFolder_, ec)) {
+        downloadsRefused_ = "the downloads folder " + downloadsFolder_.string() +
+                            " cannot be made" + (ec ? ": " + ec.message() : "");
+        log_.warning("Web view downloads are refused: " + downloadsRefused_);
+        send("Browser.setDownloadBehavior", {{"behavior", "deny"}, {"eventsEnabled", true}}, {},
+             logFailure);
+    } else {
+        send("Browser.setDownloadBehavior",
+             {{"behavior", "allowAndName"},
+              {"downloadPath", downloadsFolder_.string()},
+              {"eventsEnabled", true}},
+             {}, logFailure);
+    }
 }
 
 BrowserHost::~BrowserHost() {
@@ -116,9 +134,59 @@ void BrowserHost::onEvent(CdpEvent event) {
             page->onDetached(decoder_);
         }
     } else if (event.method == "Browser.downloadWillBegin") {
-        log_.warning("Web view refused a download: " + forLog(p.value("url", "")) + " (" +
-                     forLog(p.value("suggestedFilename", "")) + ")");
+        onDownloadBegin(p);
+    } else if (event.method == "Browser.downloadProgress") {
+        onDownloadProgress(p);
     }
+}
+
+void BrowserHost::onDownloadBegin(const Json& p) {
+    // A page's download belongs to its main frame, whose id is the page target's.
+    const std::shared_ptr<PageTarget> page = pageForTarget(p.value("frameId", ""));
+    const std::string name = safeFileName(p.value("suggestedFilename", ""));
+    PageDownload download{.fileName = name, .folder = downloadsFolder_.string()};
+    if (!downloadsRefused_.empty()) {
+        log_.warning("Web view refused a download: " + forLog(p.value("url", "")) + " (" +
+                     downloadsRefused_ + ")");
+        download.state = DownloadState::Failed;
+        download.error = downloadsRefused_;
+    } else {
+        log_.info("Web view downloads " + forLog(p.value("url", "")) + " as " + forLog(name));
+        downloads_[p.value("guid", "")] = {page, name};
+    }
+    if (page) page->reportDownload(std::move(download));
+}
+
+void BrowserHost::onDownloadProgress(const Json& p) {
+    const std::string state = p.value("state", "");
+    if (state != "completed" && state != "canceled") return;
+    const std::string guid = p.value("guid", "");
+    const auto it = downloads_.find(guid);
+    if (it == downloads_.end()) return;
+    const Download done = std::move(it->second);
+    downloads_.erase(it);
+    PageDownload download{.fileName = done.name, .folder = downloadsFolder_.string()};
+    if (state == "canceled") {
+        download.state = DownloadState::Failed;
+        download.error = "the download was cancelled or the connection was lost";
+    } else {
+        try {
+            const std::filesystem::path kept = keepDownload(downloadsFolder_ / guid, done.name);
+            download.state = DownloadState::Saved;
+            download.fileName = kept.filename().string();
+        } catch (const std::filesystem::filesystem_error& e) {
+            download.state = DownloadState::Failed;
+            download.error = std::string("it could not be kept: ") + e.code().message();
+        }
+    }
+    if (download.state == DownloadState::Saved) {
+        log_.info("Web view saved a download as " + forLog(download.fileName) + " in " +
+                  forLog(download.folder));
+    } else {
+        log_.warning("Web view download of " + forLog(download.fileName) +
+                     " failed: " + download.error);
+    }
+    if (auto page = done.page.lock()) page->reportDownload(std::move(download));
 }
 
 void BrowserHost::onClosed(const std::string& reason) {

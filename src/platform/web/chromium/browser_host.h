@@ -3,11 +3,13 @@
 // browser's messages to the pages that live in it.
 //
 // At launch the host sets the browser up for embedding: target discovery (to see crashes and
-// pop-ups), downloads denied. Events of a page session go to that page; browser-level events
-// are handled here: a crashed target is told to its page, a pop-up target (one whose opener
-// is one of our pages) is closed at once (its page opens the URL in place, from its own
-// Page.windowOpen event), a download is logged as refused. When the connection closes (the
-// browser exited or was killed) every page is told that its browser is gone.
+// pop-ups), downloads saved into the downloads folder (downloads.h; denied when the folder
+// cannot be made). Events of a page session go to that page; browser-level events are
+// handled here: a crashed target is told to its page, a pop-up target (one whose opener is one
+// of our pages) is closed at once (its page opens the URL in place, from its own
+// Page.windowOpen event), a download is given its safe name once it has arrived and told to
+// its page as it starts, is saved or fails. When the connection closes (the browser exited or
+// was killed) every page is told that its browser is gone.
 //
 // Threads: send(), after() and the page registry may be used from any thread. The event
 // handling runs on the connection's I/O thread. stop() must be called from a thread other
@@ -21,6 +23,7 @@
 #include "platform/web/chromium/frame_decoder.h"
 #include "platform/web/chromium/frame_worker.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,7 +41,7 @@ class PageTarget;
 class BrowserHost {
 public:
     // Starts the browser; throws BrowserLaunchError. `log` is thread-safe and outlives the host.
-    BrowserHost(const LaunchOptions& options, Log& log);
+    BrowserHost(const LaunchOptions& options, Log& log, std::filesystem::path downloadsFolder);
     ~BrowserHost();
     BrowserHost(const BrowserHost&) = delete;
     BrowserHost& operator=(const BrowserHost&) = delete;
@@ -75,6 +78,8 @@ public:
 
 private:
     void onEvent(CdpEvent event);
+    void onDownloadBegin(const Json& params);
+    void onDownloadProgress(const Json& params);
     void onClosed(const std::string& reason);
     std::shared_ptr<PageTarget> pageForTarget(const std::string& targetId);
     std::shared_ptr<PageTarget> pageForSession(const std::string& sessionId);
@@ -88,6 +93,16 @@ private:
     std::map<std::string, std::weak_ptr<PageTarget>> targets_;
     std::map<std::string, std::weak_ptr<PageTarget>> sessions_;
     bool stopped_ = false;
+
+    // Downloads (I/O thread only): the folder, why it cannot be used ("" when it can), and
+    // the downloads arriving, by the browser's id: their page and the name they will get.
+    const std::filesystem::path downloadsFolder_;
+    std::string downloadsRefused_;
+    struct Download {
+        std::weak_ptr<PageTarget> page;
+        std::string name;
+    };
+    std::map<std::string, Download> downloads_;
 
     // Last: its I/O thread stops before the rest is destroyed. The frame workers, whose
     // handlers send commands, are stopped before it (stop()).

@@ -39,6 +39,8 @@ public:
     void answerDialog(bool accept, const std::string& promptText) override {
         target_->answerDialog(accept, promptText);
     }
+    void stop() override { target_->stop(); }
+    void answerPicker(const PickerAnswer& answer) override { target_->answerPicker(answer); }
 
 private:
     std::shared_ptr<PageTarget> target_;
@@ -76,7 +78,8 @@ public:
                 host_.reset();
             }
             try {
-                host_ = std::make_shared<BrowserHost>(settings_.launch, log_);
+                host_ = std::make_shared<BrowserHost>(settings_.launch, log_,
+                                                      settings_.downloadsFolder);
                 lastError_.clear();
             } catch (const std::exception& e) {
                 if (lastError_ != e.what()) {

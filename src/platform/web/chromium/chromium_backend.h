@@ -26,6 +26,7 @@
 // (they hold weak references).
 
 #include "platform/web/chromium/browser_process.h"
+#include "platform/web/chromium/downloads.h"
 #include "platform/web/chromium/page_target.h"
 #include "platform/web/web_view_backend.h"
 
@@ -45,6 +46,8 @@ struct ChromiumSettings {
     // The on-screen keyboard page: by default the repository's assets/keyboard/keyboard.html.
     std::filesystem::path keyboardPage = defaultKeyboardPage();
     static std::filesystem::path defaultKeyboardPage();
+    // Where downloads are saved (downloads.h): by default the user's download folder.
+    std::filesystem::path downloadsFolder = defaultDownloadsFolder();
     PageTimeouts timeouts;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/web/chromium/key_input.h"
 #include "platform/web/chromium/mobile_device.h"
 #include "platform/web/chromium/page_notice.h"
+#include "platform/web/chromium/picker_script.h"
 #include "platform/web/chromium/refused_page.h"
 #include "platform/web/chromium/url_policy.h"
 #include "platform/web/log_text.h"
@@ -29,6 +30,11 @@ constexpr std::chrono::milliseconds kSwapRetryDelay{20};
 // for it goes, and the longest it is held.
 constexpr std::chrono::milliseconds kDialogSettle{150};
 constexpr std::chrono::milliseconds kLeaveAtMost{2000};
+// How far a main-frame load is shown to have got at each of its stages.
+constexpr float kLoadStarted = 0.1f;
+constexpr float kLoadCommitted = 0.35f;
+constexpr float kLoadParsed = 0.7f;
+constexpr float kLoadLoaded = 0.9f;
 // Error pages of refused addresses whose address is still shown when they come back.
 constexpr std::size_t kRefusedPagesKept = 16;
 
@@ -198,6 +204,8 @@ void PageTarget::afterAttached(std::uint64_t epoch, const std::string& sessionId
         // Web pages see a phone: touch points and a mobile agent of this browser's version.
         setUp("Emulation.setTouchEmulationEnabled",
               {{"enabled", true}, {"maxTouchPoints", kTouchPoints}});
+        // Selects, date, time, colour and file fields are chosen in the window.
+        setUp("Page.addScriptToEvaluateOnNewDocument", {{"source", pickerScript()}});
         ++*left;
         host->send("Browser.getVersion", {}, {}, [weak, epoch, left](CdpReply version) {
             auto self = weak.lock();
@@ -520,8 +528,74 @@ void PageTarget::click(Vec2 pixel) {
     const Vec2 at = cssPointLocked(pixel);
     sendLocked("Input.dispatchMouseEvent", mouseEvent("mouseMoved", at, "none", 0));
     sendLocked("Input.dispatchMouseEvent", mouseEvent("mousePressed", at, "left", 1));
-    sendLocked("Input.dispatchMouseEvent", mouseEvent("mouseReleased", at, "left", 0));
+    // Answered once the page has handled the click: a control it hit may wait for the window.
+    sendLocked("Input.dispatchMouseEvent", mouseEvent("mouseReleased", at, "left", 0),
+               [weak = weak_from_this(), epoch = epoch_](const CdpReply&) {
+                   if (auto self = weak.lock()) self->takePicker(epoch);
+               });
     requestFreshFrameLocked();
+}
+
+void PageTarget::takePicker(std::uint64_t epoch) {
+    std::lock_guard lock(mutex_);
+    if (epoch != epoch_ || state_ != State::Ready || isKeyboard()) return;
+    sendLocked("Runtime.evaluate", {{"expression", takeExpression()}, {"returnByValue", true}},
+               [weak = weak_from_this(), epoch](CdpReply reply) {
+                   auto self = weak.lock();
+                   if (!self || !reply.ok()) return;
+                   const Json& result = reply.result["result"];
+                   const auto value = result.find("value");
+                   if (value == result.end()) return;
+                   std::optional<ReportedPicker> reported = parsePicker(*value);
+                   if (!reported) return;
+                   {
+                       std::lock_guard lock(self->mutex_);
+                       if (self->epoch_ != epoch) return;
+                       self->pickerId_ = reported->id;
+                   }
+                   self->sink_->pickerOpened(std::move(reported->picker));
+               });
+}
+
+void PageTarget::answerPicker(const PickerAnswer& answer) {
+    std::lock_guard lock(mutex_);
+    const long long id = std::exchange(pickerId_, 0);
+    if (id == 0 || state_ != State::Ready) return;
+    sendLocked(
+        "Runtime.evaluate", {{"expression", answerExpression(id, answer)}, {"returnByValue", true}},
+        [weak = weak_from_this()](CdpReply reply) {
+            auto self = weak.lock();
+            if (!self) return;
+            const std::string outcome = reply.ok() ? reply.result["result"].value("value", "") : "";
+            if (outcome == "invalid") {
+                self->log_.warning("Web view page refused the value chosen for its control");
+            } else if (outcome == "gone") {
+                self->log_.info("Web view page control left the page before it was set");
+            } else if (!reply.ok()) {
+                self->log_.warning("Web view could not set the page's control: " +
+                                   reply.error->message);
+            }
+        });
+    requestFreshFrameLocked();
+}
+
+void PageTarget::stop() {
+    std::lock_guard lock(mutex_);
+    if (state_ == State::Ready && loading_) sendLocked("Page.stopLoading", {});
+}
+
+bool PageTarget::isMainFrameLocked(const Json& params) const {
+    const std::string frame = params.value("frameId", "");
+    return !frame.empty() && (frame == mainFrameId_ || frame == targetId_);
+}
+
+void PageTarget::loadStageLocked(bool loading, float progress) {
+    if (isKeyboard()) return;
+    if (!loading && !loading_) return;
+    if (loading && loading_ && progress <= loadProgress_) return;  // stages only go forward
+    loading_ = loading;
+    loadProgress_ = loading ? progress : 0;
+    sink_->loadingChanged(loading, loading ? progress : 1);
 }
 
 void PageTarget::scroll(Vec2 delta, Vec2 pixel) {
@@ -861,6 +935,18 @@ void PageTarget::onEvent(CdpEvent& event) {
         if (data != p.end() && data->is_string()) {
             submitFrame(std::move(data->get_ref<std::string&>()), false);
         }
+    } else if (m == "Page.frameStartedLoading") {
+        std::lock_guard lock(mutex_);
+        if (isMainFrameLocked(p)) {
+            loadProgress_ = 0;  // a new load starts over
+            loadStageLocked(true, kLoadStarted);
+        }
+    } else if (m == "Page.frameStoppedLoading") {
+        std::lock_guard lock(mutex_);
+        if (isMainFrameLocked(p)) loadStageLocked(false, 1);
+    } else if (m == "Page.domContentEventFired") {
+        std::lock_guard lock(mutex_);
+        if (loading_) loadStageLocked(true, kLoadParsed);
     } else if (m == "Page.frameNavigated") {
         const Json& frame = p["frame"];
         if (!frame.is_object() || frame.contains("parentId")) return;  // a subframe
@@ -868,6 +954,8 @@ void PageTarget::onEvent(CdpEvent& event) {
             std::lock_guard lock(mutex_);
             mainFrameId_ = frame.value("id", "");
             framesAtCommit_ = framesReceived_;
+            pickerId_ = 0;  // its control went with the old document
+            if (loading_) loadStageLocked(true, kLoadCommitted);
         }
         // Error pages carry the address that failed in unreachableUrl.
         std::string url = frame.value("unreachableUrl", "");
@@ -883,6 +971,7 @@ void PageTarget::onEvent(CdpEvent& event) {
         // A page that painted since it committed keeps sending frames when it changes; only
         // one that has shown nothing of itself yet needs a screenshot.
         std::lock_guard lock(mutex_);
+        if (loading_) loadStageLocked(true, kLoadLoaded);
         if (framesReceived_ == framesAtCommit_) requestFreshFrameLocked();
     } else if (m == "Page.javascriptDialogOpening") {
         std::lock_guard lock(mutex_);
@@ -912,6 +1001,7 @@ void PageTarget::onCrashed(const std::string& status, FrameDecoder& decoder) {
     auto host = host_.lock();
     if (host) host->failPending(sessionId_, "the page crashed");
     dialogGoneLocked();
+    loadStageLocked(false, 1);
     if (state_ == State::Opening) {
         // Not set up yet: start over on the next use.
         state_ = State::Gone;
@@ -938,6 +1028,7 @@ void PageTarget::onDetached(FrameDecoder& decoder) {
     state_ = State::Gone;
     ++epoch_;
     dialogGoneLocked();
+    loadStageLocked(false, 1);
     if (auto host = host_.lock()) host->failPending(sessionId_, "the page was closed");
     log_.warning("Web view page was closed by the browser: " + forLog(url_) +
                  "; it opens again when used");
@@ -951,6 +1042,7 @@ void PageTarget::onBrowserGone(FrameDecoder& decoder) {
     ++epoch_;
     host_.reset();
     dialogGoneLocked();
+    loadStageLocked(false, 1);
     showNoticeLocked(decoder, "The web browser stopped.\nThis page opens again when used.");
 }
 

@@ -6,6 +6,10 @@
 // device-metrics override, focus emulation, which keeps a tab that is not in front rendering,
 // the JPEG screencast; for the keyboard page also the runtime and its key binding).
 //
+// Controls whose pop-ups a headless browser does not paint (selects, date, time, colour and
+// file fields) are reported to the web view after the click that hit them and set by its
+// answer (picker_script.h). The main frame's load stages are reported as its progress.
+//
 // JavaScript dialogs go to the web view (PageSink::dialogOpened) and wait for its answer; the
 // page's input and screenshots are held back meanwhile (the page would not answer them).
 // The keyboard page's dialogs are accepted at once. A navigation asked for while a dialog is
@@ -90,7 +94,11 @@ public:
     void keyInput(const std::string& key);
     void touch(TouchType type, Vec2 pixel, double seconds);
     void answerDialog(bool accept, const std::string& promptText);
+    void stop();
+    void answerPicker(const PickerAnswer& answer);
     void close();
+    // A download of this page's (the browser host saves it).
+    void reportDownload(PageDownload download) { sink_->download(std::move(download)); }
 
     // --- the backend's slot (main thread) ---
     // Creates the target in `host` when the page is Gone (or new): at its last URL.
@@ -158,6 +166,12 @@ private:
     // The open dialog went without an answer of ours: the web view is told.
     void dialogGoneLocked();
     void openPopupLocked(const std::string& url);
+    // After a click: the control it hit, when one waits for the window (picker_script.h).
+    void takePicker(std::uint64_t epoch);
+    // The event is about the main frame.
+    bool isMainFrameLocked(const Json& params) const;
+    // The main frame's load reached a stage (reported only when it goes forward or ends).
+    void loadStageLocked(bool loading, float progress);
     bool reviveIfGone(const std::string* url);
 
     const PageContent content_;
@@ -195,6 +209,9 @@ private:
     // without a viewport tag is laid out 980 CSS pixels wide and shown zoomed out to fit, and
     // input is given in the visual viewport's CSS pixels.
     double pageScale_ = 1;
+    long long pickerId_ = 0;  // the page's control waiting for the window, 0: none
+    bool loading_ = false;    // the main frame is loading
+    float loadProgress_ = 0;
     std::function<void()> leaving_;  // the navigation waiting for the script to settle
     std::chrono::steady_clock::time_point leavingSince_;
     bool leaveNow_ = false;  // leaving_ runs: it goes without waiting again

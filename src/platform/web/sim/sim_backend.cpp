@@ -13,6 +13,11 @@ namespace hw::web::sim {
 
 // --- SimPage ---
 
+namespace {
+// How far a load just asked for is shown to have got.
+constexpr float kRequestedProgress = 0.1f;
+}  // namespace
+
 SimPage::SimPage(SimBackend& backend, const PageOptions& options, std::shared_ptr<PageSink> sink)
     : backend_(backend),
       options_(options),
@@ -37,6 +42,7 @@ void SimPage::request(Step step, std::string url) {
         return openDialog({.kind = DialogKind::BeforeUnload}, {}, std::move(pending));
     }
     pending_ = std::move(pending);
+    sink_->loadingChanged(true, kRequestedProgress);
 }
 
 void SimPage::openDialog(PageDialog dialog, std::string target, std::optional<Pending> leaving) {
@@ -60,9 +66,22 @@ void SimPage::answerDialog(bool accept, const std::string& promptText) {
             return;
         case DialogKind::BeforeUnload:
             // Leaving was agreed to: the held navigation goes without asking again.
-            if (accept && answered.leaving) pending_ = std::move(answered.leaving);
+            if (accept && answered.leaving) {
+                pending_ = std::move(answered.leaving);
+                sink_->loadingChanged(true, kRequestedProgress);
+            }
             return;
     }
+}
+
+void SimPage::stop() {
+    if (!pending_) return;
+    pending_.reset();
+    sink_->loadingChanged(false, 1);
+}
+
+void SimPage::answerPicker(const PickerAnswer&) {
+    // The simulated web's pages have no controls of that kind, so none is ever open.
 }
 
 void SimPage::loadUrl(const std::string& url) {
@@ -165,7 +184,12 @@ void SimPage::tick() {
         const Pending pending = std::move(*pending_);
         pending_.reset();
         commit(pending);
+        // A simulated page has nothing that loads after it: it is done once it commits.
+        sink_->loadingChanged(false, 1);
     }
+    // Glyphs the last picture was waiting for arrived: painted again with them.
+    text::TextSystem* text = text::TextSystem::sharedIfMade();
+    if (glyphsMissing_ && text && text->glyphs().generation() != paintedGlyphs_) dirty_ = true;
     if (dirty_) paint();
 }
 
@@ -208,11 +232,15 @@ void SimPage::show(std::string url, const std::string& error) {
 void SimPage::paint() {
     dirty_ = false;
     std::vector<std::uint8_t> pixels = sink_->spareFrameBuffer();
+    text::TextSystem* text = text::TextSystem::shared();
+    if (text) text->glyphs().collect();
+    paintedGlyphs_ = text ? text->glyphs().generation() : 0;
+    glyphsMissing_ = false;
     if (options_.content == PageContent::Keyboard) {
-        paintKeyboard(KeyboardLayout::standard(), shift_, options_.size, pixels,
-                      text::TextSystem::shared());
+        glyphsMissing_ =
+            !paintKeyboard(KeyboardLayout::standard(), shift_, options_.size, pixels, text);
     } else if (doc_) {
-        paintDocument(*doc_, options_.size, pixels, text::TextSystem::shared());
+        glyphsMissing_ = !paintDocument(*doc_, options_.size, pixels, text);
     } else {
         paintBlank(options_.size, pixels);
     }

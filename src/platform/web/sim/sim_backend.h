@@ -15,6 +15,7 @@
 // - its scripts (site_map.h) open dialogs: a link that asks first, a page that asks before it
 //   is left; while a dialog waits for its answer the page takes no input, and a navigation
 //   asked for meanwhile closes the dialog unanswered first (the web view is told);
+// - a navigation reports loading from its request to its commit, and stop() drops it;
 // - whenever what it shows changes it paints a plain image of itself (painter.h) into the
 //   web view's texture, at most once per frame.
 // A keyboard page (PageContent::Keyboard) shows KeyboardLayout::standard() and reports the
@@ -54,6 +55,9 @@ public:
     void keyInput(const std::string& key) override;
     void touch(TouchType type, Vec2 pixel, double seconds) override;
     void answerDialog(bool accept, const std::string& promptText) override;
+    // Drops the navigation still waiting to commit.
+    void stop() override;
+    void answerPicker(const PickerAnswer& answer) override;
 
     // --- inspection ---
     bool initialized() const { return initialized_; }
@@ -104,6 +108,9 @@ private:
     std::optional<SimDocument> doc_;
     bool shift_ = false;  // keyboard pages
     bool dirty_ = false;
+    // The last picture lacks glyphs that were being made; the glyph generation it saw.
+    bool glyphsMissing_ = false;
+    std::uint64_t paintedGlyphs_ = 0;
     std::size_t framesPainted_ = 0;
 };
 

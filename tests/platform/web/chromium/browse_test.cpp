@@ -323,16 +323,61 @@ TEST_F(Browse, PopUpsOpenInTheSameWebView) {
     EXPECT_TRUE(chromium->waitFor([&] { return near(centre(v), 0xc0, 0x40, 0x20); }));
 }
 
-TEST_F(Browse, DownloadsAreRefusedNotSaved) {
-    const std::filesystem::path saved =
-        std::filesystem::path(std::getenv("HOME") ? std::getenv("HOME") : "/root") / "Downloads" /
-        "hoverweb-report.txt";
-    std::filesystem::remove(saved);
+// A download is saved into the downloads folder under the name the page gave it, never over
+// another file and never executable; the page stays where it was, and the web view hears of
+// each step.
+TEST_F(Browse, DownloadsAreSavedUnderTheirOwnNameNeverOverAnother) {
+    const std::filesystem::path folder = testSettings().downloadsFolder;
+    std::filesystem::remove_all(folder);
     WebView& v = view();
+    std::vector<PageDownload> reports;
+    Connection c =
+        v.downloadChanged.subscribe([&](const PageDownload& d) { reports.push_back(d); });
     chromium->loadLinkPage(v, url("/download-link"));
+    for (const char* name : {"hoverweb-report.txt", "hoverweb-report (1).txt"}) {
+        reports.clear();
+        v.clickAt({0.5f, 0.5f});
+        ASSERT_TRUE(chromium->waitFor([&] {
+            return !reports.empty() && reports.back().state != DownloadState::Started;
+        })) << "no end of the download of "
+            << name;
+        ASSERT_EQ(reports.size(), 2u);
+        EXPECT_EQ(reports[0], (PageDownload{DownloadState::Started, "hoverweb-report.txt",
+                                            folder.string(), ""}));
+        EXPECT_EQ(reports[1], (PageDownload{DownloadState::Saved, name, folder.string(), ""}));
+        std::ifstream in(folder / name);
+        std::string content;
+        std::getline(in, content);
+        EXPECT_EQ(content, "the report");
+        using std::filesystem::perms;
+        const perms mode = std::filesystem::status(folder / name).permissions();
+        EXPECT_EQ(mode & (perms::owner_exec | perms::group_exec | perms::others_exec), perms::none);
+    }
+    EXPECT_EQ(v.url(), url("/download-link"));
+    // Nothing but the two files is left: the names the browser saved them under went.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+// Without a folder to save into, a download fails and says why.
+TEST(Downloads, WithoutAUsableFolderADownloadFailsNamingTheFolder) {
+    TestSite site;
+    ChromiumSettings settings = testSettings();
+    settings.downloadsFolder = "/proc/hoverweb-downloads";
+    ChromiumEngine chromium(settings);
+    WebView& v = chromium.readyView();
+    std::vector<PageDownload> reports;
+    Connection c =
+        v.downloadChanged.subscribe([&](const PageDownload& d) { reports.push_back(d); });
+    chromium.loadLinkPage(v, site.url("/download-link"));
     v.clickAt({0.5f, 0.5f});
-    EXPECT_TRUE(chromium->waitFor([&] { return chromium->logged("refused a download") > 0; }));
-    EXPECT_FALSE(std::filesystem::exists(saved));
+    ASSERT_TRUE(chromium.waitFor([&] { return !reports.empty(); }));
+    EXPECT_EQ(reports[0].state, DownloadState::Failed);
+    EXPECT_EQ(reports[0].fileName, "hoverweb-report.txt");
+    EXPECT_NE(reports[0].error.find("/proc/hoverweb-downloads"), std::string::npos)
+        << reports[0].error;
+    EXPECT_FALSE(std::filesystem::exists("/proc/hoverweb-downloads/hoverweb-report.txt"));
 }
 
 TEST_F(Browse, UnreachableHostStillReportsTheUrl) {
@@ -401,7 +446,7 @@ TEST(BrowserPool, AWebViewBehindLaterOnesKeepsAnimatingAndTakesClicks) {
 
 // More browser processes remain a setting; the keyboard page joins the first.
 TEST(BrowserPool, ABrowserPerWebViewWhenSetAndTheKeyboardJoinsTheFirst) {
-    ChromiumSettings settings;
+    ChromiumSettings settings = testSettings();
     settings.pagesPerBrowser = 1;
     ChromiumEngine chromium(settings);
     OnScreenKeyboard& keyboard = OnScreenKeyboard::instantiate(chromium.engine);

@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -110,7 +113,7 @@ public:
         });
         server().Get("/file", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("Content-Disposition", "attachment; filename=\"hoverweb-report.txt\"");
-            res.set_content("not to be saved", "application/octet-stream");
+            res.set_content("the report", "application/octet-stream");
         });
     }
 };
@@ -127,9 +130,17 @@ inline bool near(const Color& c, int r, int g, int b, int tolerance = 24) {
     return close(c.r, r) && close(c.g, g) && close(c.b, b);
 }
 
+// Settings for tests: downloads go to a folder of the test process's own, never the user's.
+inline ChromiumSettings testSettings() {
+    ChromiumSettings settings;
+    settings.downloadsFolder = std::filesystem::temp_directory_path() /
+                               ("hoverweb-test-downloads-" + std::to_string(::getpid()));
+    return settings;
+}
+
 class ChromiumEngine {
 public:
-    explicit ChromiumEngine(ChromiumSettings settings = {}) {
+    explicit ChromiumEngine(ChromiumSettings settings = testSettings()) {
         engine.log().setConsole(false);
         auto b = std::make_unique<ChromiumBackend>(std::move(settings));
         backend = b.get();

@@ -17,7 +17,7 @@ namespace hw::web::chromium::testing {
 namespace {
 
 ChromiumSettings settings(int pagesPerBrowser) {
-    ChromiumSettings s;
+    ChromiumSettings s = testSettings();
     s.pagesPerBrowser = pagesPerBrowser;
     s.timeouts.command = 1500ms;
     return s;
