@@ -438,6 +438,7 @@ void Engine::moveToScene(const std::vector<SceneObject*>& roots, Scene& scene) {
 
 void Engine::parentChanged(SceneObject& object, Scene* newScene, detail::LifecycleKey) {
     ++structureVersion_;
+    ++parentChanges_;
     if (newScene && newScene != object.scene_) setSceneRecursive(object, *newScene);
     updateActivation(object, {});
 }
@@ -504,6 +505,7 @@ void Engine::destroyNow(SceneObject& object) {
     collect(collect, object);
     while (processed < subtree.size()) {
         const std::size_t end = subtree.size();
+        const std::uint64_t parentChanges = parentChanges_;
         for (std::size_t i = processed; i < end; ++i) {
             SceneObject& o = *subtree[i];
             const bool wasLive = o.liveActive_;
@@ -527,15 +529,15 @@ void Engine::destroyNow(SceneObject& object) {
             }
         }
         processed = end;
-        collect(collect, object);
+        // Only a hook that gave an object a parent can have added to the subtree.
+        if (parentChanges_ != parentChanges) collect(collect, object);
     }
-    // Detach the root, then mark everything dead and hand the memory to the end of frame.
+    // Detach the root, then mark everything dead and hand the memory to the end of frame (no
+    // hook runs from here on, so each object goes in one pass).
     object.transform().detach();
     for (SceneObject* o : subtree) {
         for (auto& c : o->components_) c->markDead();
         o->markDead();
-    }
-    for (SceneObject* o : subtree) {
         auto it = objects_.find(o);
         if (it == objects_.end()) continue;
         for (auto& c : o->components_) deadComponents_.push_back(std::move(c));

@@ -230,6 +230,7 @@ private:
     std::uint64_t nextSequence_ = 0;
     std::uint64_t structureVersion_ = 1;
     std::uint64_t hierarchyVersion_ = 1;
+    std::uint64_t parentChanges_ = 0;  // parentChanged calls (destroyNow's hooks may add children)
     double fixedAccumulator_ = 0;
     bool shuttingDown_ = false;
 };
