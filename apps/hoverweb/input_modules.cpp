@@ -6,15 +6,37 @@
 
 namespace hw::app {
 
+namespace {
+struct Modules {
+    ui::BaseInputModule* touch = nullptr;
+    ui::BaseInputModule* gaze = nullptr;
+};
+
+// The touch and the gaze module of an event system.
+Modules modulesOf(const ui::EventSystem& system) {
+    Modules out;
+    for (ui::BaseInputModule* m : system.gameObject().getComponents<ui::BaseInputModule>()) {
+        ui::BaseInputModule*& slot = dynamic_cast<ui::TouchInputModule*>(m) ? out.touch : out.gaze;
+        if (!slot) slot = m;
+    }
+    return out;
+}
+}  // namespace
+
+bool hasGazeModule() {
+    const ui::EventSystem* system = ui::EventSystem::current();
+    return system && modulesOf(*system).gaze;
+}
+
+bool hasTouchModule() {
+    const ui::EventSystem* system = ui::EventSystem::current();
+    return system && modulesOf(*system).touch;
+}
+
 std::string switchInputModule(Engine& engine, std::optional<InputMode> mode) {
     ui::EventSystem* system = ui::EventSystem::current();
     if (!system) throw InputModuleError("The scene has no event system: no input module to switch");
-    ui::BaseInputModule* touch = nullptr;
-    ui::BaseInputModule* gaze = nullptr;
-    for (ui::BaseInputModule* m : system->gameObject().getComponents<ui::BaseInputModule>()) {
-        ui::BaseInputModule*& slot = dynamic_cast<ui::TouchInputModule*>(m) ? touch : gaze;
-        if (!slot) slot = m;
-    }
+    const auto [touch, gaze] = modulesOf(*system);
     const bool toGaze = mode ? *mode == InputMode::Gaze : system->currentInputModule() != gaze;
     if (toGaze && !gaze) throw InputModuleError("The scene has no gaze input module");
     if (!toGaze && !touch) throw InputModuleError("The scene has no touch input module");

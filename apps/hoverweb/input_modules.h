@@ -22,6 +22,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Whether the current event system carries a gaze module.
+bool hasGazeModule();
+// Whether it carries a touch module too, so that the two can be switched.
+bool hasTouchModule();
+
 // Switches the current event system to `mode`, or to the other module when none is given.
 // Returns a line saying which module runs now ("Input: gaze (NvrGazeInputModule)").
 std::string switchInputModule(Engine& engine, std::optional<InputMode> mode);

@@ -6,8 +6,11 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -23,6 +26,17 @@ int runCommand(const std::string& file, hw::app::RunOptions options) {
         std::cerr << (result.exitCode == 1 ? "failed: " : "error: ") << result.message << "\n";
     }
     return result.exitCode;
+}
+
+// "540x1170": a screen size in whole pixels, each side from 1 to 8192.
+std::optional<hw::Vec2i> parseScreen(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x') {
+        return std::nullopt;
+    }
+    if (w < 1 || h < 1 || w > 8192 || h > 8192) return std::nullopt;
+    return hw::Vec2i(w, h);
 }
 
 int viewCommand(const hw::app::ViewOptions& options) {
@@ -71,6 +85,9 @@ int main(int argc, char** argv) {
     run->add_option("--frames", runFrames, "frames to run instead of the scenario's length")
         ->check(CLI::PositiveNumber);
     run->add_flag("--video", runOptions.video, "record video.mp4 (needs ffmpeg)");
+    std::string screen;
+    run->add_option("--screen", screen, "screen size WIDTHxHEIGHT instead of the scenario's");
+    run->add_flag("--stereo", runOptions.stereo, "show the scene in stereo, one picture per eye");
 
     hw::app::ViewOptions viewOptions;
     std::string viewWeb;
@@ -80,6 +97,7 @@ int main(int argc, char** argv) {
     view->add_option("--web", viewWeb, "web backend")->check(CLI::IsMember({"sim", "chromium"}));
     view->add_option("--frames", viewFrames, "close after this many frames")
         ->check(CLI::PositiveNumber);
+    view->add_flag("--stereo", viewOptions.stereo, "show the scene in stereo, one picture per eye");
 
     hw::app::RunOptions demoOptions;
     demoOptions.out = "hoverweb-demo";
@@ -95,6 +113,15 @@ int main(int argc, char** argv) {
     if (*run) {
         if (!web.empty()) runOptions.web = web;
         if (runFrames > 0) runOptions.frames = runFrames;
+        if (!screen.empty()) {
+            runOptions.screen = parseScreen(screen);
+            if (!runOptions.screen) {
+                std::cerr << "error: --screen " << screen
+                          << ": expected WIDTHxHEIGHT in whole pixels from 1 to 8192, e.g. "
+                             "540x1170\n";
+                return 2;
+            }
+        }
         return runCommand(scenario, runOptions);
     }
     if (*view) {

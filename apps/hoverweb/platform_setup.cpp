@@ -1,8 +1,10 @@
 #include "apps/hoverweb/platform_setup.h"
 
+#include "apps/hoverweb/scenario.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/ar/environment.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/xr_settings.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/debug_lines.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -34,8 +36,11 @@ std::unique_ptr<web::WebViewBackend> makeWebBackend(Engine& engine, const Platfo
                 std::string("Chromium is not available, using the simulated web: ") + e.what());
         }
     }
-    web::sim::SiteMap site =
-        options.site ? web::sim::SiteMap::load(*options.site) : web::sim::SiteMap{};
+    web::sim::SiteMap site;
+    if (options.site) {
+        site = web::sim::SiteMap::parse(
+            withServer(io::JsonReader::load(*options.site), options.serverUrl));
+    }
     name = "sim";
     return std::make_unique<web::sim::SimBackend>(std::move(site));
 }
@@ -96,6 +101,12 @@ Platform setUpPlatform(Engine& engine, const PlatformOptions& options) {
         }
     }
     return platform;
+}
+
+void showInStereo(Engine& engine) {
+    XRSettings* xr = engine.findObjectOfType<XRSettings>();
+    if (!xr) xr = &engine.createObject("Stereo View").addComponent<XRSettings>();
+    xr->setEnabled(true);
 }
 
 }  // namespace hw::app

@@ -30,7 +30,10 @@ struct PlatformOptions {
     // Without Chromium, "chromium" runs on the simulated web (with a warning in the log)
     // instead of failing with a PlatformError that names what is missing.
     bool fallbackToSim = false;
-    std::optional<std::filesystem::path> site;         // sim web site map
+    std::optional<std::filesystem::path> site;  // sim web site map
+    // `${SERVER}` in the site map's strings becomes this: the base URL of the folder served
+    // for the scenario, so a site map can describe the served pages.
+    std::string serverUrl;
     std::optional<std::filesystem::path> environment;  // simulated AR room; none: no AR
     bool render = true;
     // The engine keeps the lines code draws with Debug::drawLine, and the renderer shows them.
@@ -55,5 +58,9 @@ struct Platform {
 };
 
 Platform setUpPlatform(Engine& engine, const PlatformOptions& options);
+
+// Shows the loaded scene as a head-mounted viewer does, one picture per eye (--stereo): the
+// scene's XRSettings is switched on, or one is added when it has none.
+void showInStereo(Engine& engine);
 
 }  // namespace hw::app

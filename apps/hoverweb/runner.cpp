@@ -139,11 +139,13 @@ public:
     RunResult run() {
         prepareResultsFolder(options_.out, scenario_, resultFileNames(scenario_));
         engine_.log().setConsole(false);
-        engine_.screen().setSize(scenario_.screen.x, scenario_.screen.y);
+        const Vec2i screen = options_.screen.value_or(scenario_.screen);
+        engine_.screen().setSize(screen.x, screen.y);
         PlatformOptions platform;
         platform.web = options_.web.value_or(scenario_.web);
         platform.fallbackToSim = options_.fallbackToSim;
         platform.site = scenario_.site;
+        platform.serverUrl = scenario_.serverUrl;
         platform.environment = scenario_.environment;
         platform.render = options_.render;
         platform.debugLines = scenario_.debugLines;
@@ -155,6 +157,7 @@ public:
 
         io::loadScene(engine_, scenario_.scene);
         applySetList(engine_, scenario_);
+        if (options_.stereo || scenario_.stereo) showInStereo(engine_);
 
         const double dt = 1.0 / scenario_.fps;
         const int frames = options_.frames.value_or(

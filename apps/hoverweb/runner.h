@@ -17,6 +17,7 @@ namespace hw::app {
 struct RunOptions {
     std::filesystem::path out = "out";
     std::optional<std::string> web;  // overrides the scenario's "web"
+    std::optional<Vec2i> screen;     // overrides the scenario's "screen"
     // Overrides the scenario's duration; a run that ends before a check fails naming the
     // checks it did not reach.
     std::optional<int> frames;
@@ -24,6 +25,7 @@ struct RunOptions {
     bool progress = false;       // a progress line on stderr
     bool render = true;          // false: no renderer (throughput runs); snapshots are skipped
     bool fallbackToSim = false;  // without Chromium, run "chromium" on the simulated web
+    bool stereo = false;         // the scene in stereo, one picture per eye (showInStereo)
 };
 
 struct RunResult {

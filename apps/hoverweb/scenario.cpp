@@ -29,7 +29,7 @@ std::string describeSeconds(double t) {
     return text;
 }
 
-io::Json substitute(const io::Json& v, const std::string& server) {
+io::Json substituteServer(const io::Json& v, const std::string& server) {
     if (v.is_string()) {
         std::string s = v.get<std::string>();
         if (!server.empty()) {
@@ -42,17 +42,26 @@ io::Json substitute(const io::Json& v, const std::string& server) {
     }
     if (v.is_array()) {
         io::Json out = io::Json::array();
-        for (const auto& e : v) out.push_back(substitute(e, server));
+        for (const auto& e : v) out.push_back(substituteServer(e, server));
         return out;
     }
     if (v.is_object()) {
         io::Json out = io::Json::object();
         for (auto it = v.begin(); it != v.end(); ++it)
-            out[it.key()] = substitute(it.value(), server);
+            out[it.key()] = substituteServer(it.value(), server);
         return out;
     }
     return v;
 }
+
+}  // namespace
+
+io::JsonReader withServer(const io::JsonReader& original, const std::string& serverUrl) {
+    auto doc = std::make_shared<const io::Json>(substituteServer(original.json(), serverUrl));
+    return io::JsonReader(doc, doc.get(), original.file(), "");
+}
+
+namespace {
 
 // A registered component type, named as scene files name it; anything else is refused where
 // it stands, as a scene file's component record would be.
@@ -397,10 +406,9 @@ double Scenario::duration() const {
 }
 
 Scenario parseScenario(const io::JsonReader& original, const std::string& serverUrl) {
-    auto doc = std::make_shared<const io::Json>(substitute(original.json(), serverUrl));
-    const io::JsonReader root(doc, doc.get(), original.file(), "");
+    const io::JsonReader root = withServer(original, serverUrl);
     root.expectOnly({"scene", "environment", "site", "web", "screen", "fps", "until", "serve",
-                     "debugLines", "set", "steps", "description"});
+                     "debugLines", "stereo", "set", "steps", "description"});
     Scenario s;
     s.file = root.file();
     s.scene = root.resolvePath(root.at("scene").asString());
@@ -424,7 +432,9 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
     if (!(s.fps >= 1 && s.fps <= 1000)) root.at("fps").expected("frames per second from 1 to 1000");
     if (auto u = root.find("until")) s.until = readSeconds(*u, false);
     s.serve = readServeFolder(root);
+    if (s.serve) s.serverUrl = serverUrl;
     if (auto d = root.find("debugLines")) s.debugLines = d->asBool();
+    if (auto d = root.find("stereo")) s.stereo = d->asBool();
     if (auto set = root.find("set")) {
         for (const auto& e : set->items()) {
             e.expectOnly({"target", "component", "field", "value"});

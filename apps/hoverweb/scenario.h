@@ -170,8 +170,12 @@ struct Scenario {
     float fps = 60;
     std::optional<double> until;
     std::optional<std::filesystem::path> serve;
+    // The served folder's base URL (${SERVER}); empty without "serve".
+    std::string serverUrl;
     // The engine keeps debug lines and the renderer draws them (F3 in the viewer).
     bool debugLines = false;
+    // Shown as a head-mounted viewer shows it, one picture per eye (as --stereo does).
+    bool stereo = false;
     std::vector<SetEntry> set;
     std::vector<Step> steps;  // sorted by `at`, stable
 
@@ -179,6 +183,10 @@ struct Scenario {
     // hold, for a check that may wait).
     double duration() const;
 };
+
+// The whole document of `original` with `${SERVER}` in every string replaced by `serverUrl`
+// (nothing replaced when it is empty), read from its top; errors name its file.
+io::JsonReader withServer(const io::JsonReader& original, const std::string& serverUrl);
 
 // Splits typed text into key strings: "ab{Enter}" -> "a", "b", "Enter". Unknown names in
 // braces and unbalanced braces throw std::invalid_argument with a message naming them.

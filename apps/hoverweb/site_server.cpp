@@ -1,6 +1,7 @@
 #include "apps/hoverweb/site_server.h"
 
 #include "platform/engine/utf8.h"
+#include "platform/io/path_containment.h"
 #include "platform/web/html_text.h"
 #include "platform/web/percent_encoding.h"
 
@@ -125,11 +126,12 @@ std::string searchPage(const std::filesystem::path& folder, const std::string& q
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file() || it->path().extension() != ".html") continue;
+        if (!io::resolvesInside(folder, it->path())) continue;  // a link out of the folder
         std::ifstream in(it->path());
         std::stringstream text;
         text << in.rdbuf();
         const std::string html = text.str();
-        const std::string rel = std::filesystem::relative(it->path(), folder).generic_string();
+        const std::string rel = it->path().lexically_relative(folder).generic_string();
         if (needle.empty() || lower(visibleText(html)).find(needle) != std::string::npos) {
             hits.emplace_back(urlPath(rel), titleOf(html, rel));
         }
@@ -156,6 +158,23 @@ SiteServer::SiteServer(std::filesystem::path folder)
     if (!std::filesystem::is_directory(folder_, ec)) {
         throw std::runtime_error("cannot serve " + folder_.string() + ": not a folder");
     }
+    // The mount point refuses "..", but follows symbolic links: a link in the folder that
+    // points out of it is refused here, with every link resolved, before anything is read.
+    server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (req.path.empty() || req.path.front() != '/') {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        // A folder is served by its index.html, which may be a link too.
+        const std::filesystem::path file = folder_ / req.path.substr(1);
+        std::error_code ec;
+        if (io::resolvesInside(folder_, file) &&
+            (!std::filesystem::is_directory(file, ec) ||
+             io::resolvesInside(folder_, file / "index.html"))) {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        res.status = 404;
+        return httplib::Server::HandlerResponse::Handled;
+    });
     if (!server_->set_mount_point("/", folder_.string())) {
         throw std::runtime_error("cannot serve " + folder_.string());
     }

@@ -5,6 +5,7 @@
 #include "apps/hoverweb/set_list.h"
 #include "apps/hoverweb/site_server.h"
 #include "apps/hoverweb/viewer_controls.h"
+#include "platform/ar/ar_session.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/io/scene_file.h"
@@ -23,6 +24,12 @@ namespace {
 // shown whole on a desktop display.
 constexpr int kMaxWindowWidth = 1600;
 constexpr int kMaxWindowHeight = 900;
+// The screens of a scene shown alone: a phone's in portrait for an AR scene, else a desktop's
+// landscape display.
+constexpr int kPhoneWidth = 1080;
+constexpr int kPhoneHeight = 2340;
+constexpr int kDesktopWidth = 1920;
+constexpr int kDesktopHeight = 1080;
 // The longest frame the engine is stepped by: after a stall (a slow page, a breakpoint) the
 // world goes on from where it was instead of jumping.
 constexpr double kMaxFrameSeconds = 0.1;
@@ -42,23 +49,28 @@ public:
     ViewResult run() {
         PlatformOptions platform;
         platform.render = false;  // the window's renderer comes after the scene, with its title
-        Vec2i screen{engine_.screen().width(), engine_.screen().height()};
         if (scenario_) {
             platform.web = options_.web.value_or(scenario_->web);
             platform.site = scenario_->site;
+            platform.serverUrl = scenario_->serverUrl;
             platform.environment = scenario_->environment;
             platform.debugLines = scenario_->debugLines;
-            screen = scenario_->screen;
         } else if (options_.web) {
             platform.web = *options_.web;
         }
         const std::string backend = setUpPlatform(engine_, platform).webBackend;
-        const Vec2i window = fitWindow(screen);
+        // The screen a scene sees while it loads: a scenario's, else a phone's (an AR scene's
+        // manager fixes the screen centre when it is created).
+        Vec2i window = fitWindow(scenario_ ? scenario_->screen : Vec2i(kPhoneWidth, kPhoneHeight));
         engine_.screen().setSize(window.x, window.y);
 
         Scene& scene =
             scenario_ ? io::loadScene(engine_, scenario_->scene) : io::loadScene(engine_, file_);
         if (scenario_) applySetList(engine_, *scenario_);
+        window =
+            viewerWindowSize(engine_, scenario_ ? std::optional(scenario_->screen) : std::nullopt);
+        engine_.screen().setSize(window.x, window.y);
+        if (options_.stereo || (scenario_ && scenario_->stereo)) showInStereo(engine_);
 
         gl::RendererOptions renderer;
         renderer.context.kind = gl::ContextKind::Window;
@@ -133,6 +145,12 @@ private:
 };
 
 }  // namespace
+
+Vec2i viewerWindowSize(const Engine& engine, std::optional<Vec2i> scenarioScreen) {
+    if (scenarioScreen) return fitWindow(*scenarioScreen);
+    if (engine.findObjectOfType<ar::ARSession>()) return fitWindow({kPhoneWidth, kPhoneHeight});
+    return fitWindow({kDesktopWidth, kDesktopHeight});
+}
 
 ViewResult runViewer(const ViewOptions& options) {
     try {

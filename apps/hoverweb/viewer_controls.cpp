@@ -1,10 +1,15 @@
 #include "apps/hoverweb/viewer_controls.h"
 
 #include "apps/hoverweb/input_modules.h"
+#include "ar/projectile_launcher.h"
+#include "ar/toggle_camera_facing_direction.h"
 #include "gizmo/camera_control.h"
+#include "gizmo/gizmo_script.h"
+#include "materials/material_changer.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/key_code.h"
 #include "platform/render/debug_lines.h"
 #include "platform/render/gl/gl_renderer.h"
 
@@ -36,15 +41,67 @@ std::filesystem::path freeScreenshotPath(const std::filesystem::path& folder) {
 
 ViewerControls::ViewerControls(Engine& engine) : engine_(engine) {}
 
-const char* ViewerControls::help() {
-    return "Viewer controls:\n"
-           "  left mouse            touch (tap, drag)\n"
-           "  right mouse drag      turn the phone\n"
-           "  right mouse + W A S D move forward, left, back, right (Shift: faster)\n"
-           "  right mouse + Q E     move down, up\n"
-           "  typing                hardware keyboard\n"
-           "  F1 help   F2 touch/gaze input   F3 debug lines   F12 screenshot\n"
-           "  Escape twice          close";
+std::string ViewerControls::help() const {
+    const Camera* camera = arCamera();
+    const bool orbit = camera && camera->getComponent<gizmo::cameraControl>();
+    std::string text =
+        "Viewer controls:\n"
+        "  left mouse            touch (tap, drag), or click\n";
+    if (orbit) {
+        text +=
+            "  middle mouse drag     orbit the camera round its target\n"
+            "  Alt + middle drag     pan\n"
+            "  mouse wheel           zoom\n";
+    } else {
+        text +=
+            "  right mouse drag      turn the phone\n"
+            "  right mouse + W A S D move forward, left, back, right (Shift: faster)\n"
+            "  right mouse + Q E     move down, up\n";
+    }
+    text +=
+        "  typing                hardware keyboard\n"
+        "  F1 help   F2 touch/gaze input   F3 debug lines   F12 screenshot\n"
+        "  Escape twice          close\n";
+    if (const auto* g = engine_.findObjectOfType<gizmo::gizmoScript>()) {
+        text +=
+            "Gizmo:\n"
+            "  click an object       select it (Left Control + click adds or removes)\n"
+            "  drag a handle         move, turn or scale the selection\n"
+            "  " +
+            keyCodeName(g->moveCode) + " / " + keyCodeName(g->rotateCode) + " / " +
+            keyCodeName(g->scaleCode) + "             move, rotate, scale handles" +
+            (g->scales ? "" : " (scaling is off in this scene)") +
+            "\n"
+            "  " +
+            keyCodeName(g->localControlCode) + "                     world or local axes\n";
+        if (g->historyEnabled) {
+            text +=
+                "  Left Control + Z      undo\n"
+                "  Left Control + Y      redo (or Left Control + Shift + Z)\n";
+        }
+    }
+    if (hasGazeModule()) {
+        text += hasTouchModule() ? "Gaze (F2 switches between touch and gaze):\n" : "Gaze:\n";
+        text +=
+            "  the view's centre     is the pointer; turn with the right mouse\n"
+            "  keep looking          a gaze control clicks itself (dwell)\n"
+            "  left mouse            the headset's button, on what you look at\n";
+    }
+    if (engine_.findObjectOfType<materials::MaterialChanger>()) {
+        text +=
+            "Material menu:\n"
+            "  point or look at it   the object's ring of swatches opens\n"
+            "  rest on a swatch      preview it; click or keep looking to keep it\n"
+            "  point away            the menu closes\n";
+    }
+    if (engine_.findObjectOfType<placement::ProjectileLauncher>() ||
+        engine_.findObjectOfType<placement::ToggleCameraFacingDirection>()) {
+        text +=
+            "AR utilities:\n"
+            "  tap the room          launch a ball and flip the camera's facing\n";
+    }
+    text.pop_back();  // the last line's break
+    return text;
 }
 
 void ViewerControls::frameStep() {

@@ -8,10 +8,12 @@
 //     back along its heading, A/D sideways, Q/E down and up, at moveSpeed metres per second
 //     (four times that with Shift); the text typed meanwhile is dropped, so flying does not
 //     also type into a focused field or page;
-//   - F1 logs the help; F2 switches the event system between its touch input module and its
-//     gaze input module; F3 turns the renderer's debug lines on and off (and gives the engine its
-//     debug-line service, so code draws them); F12 saves the last frame as a PNG file in the
-//     current folder; Escape twice within kQuitInterval seconds asks to close.
+//   - F1 logs the help, which lists the controls of the scene shown (the gizmo's keys and the
+//     orbit camera, gaze, the material menu, the AR utilities' taps) beside the phone's; F2
+//     switches the event system between its touch input module and its gaze input module; F3 turns
+//     the renderer's debug lines on and off (and gives the engine its debug-line service, so code
+//     draws them); F12 saves the last frame as a PNG file in the current folder; Escape twice
+//     within kQuitInterval seconds asks to close.
 // Left mouse is finger 0 (Input::setMouseDrivesTouch, which the viewer turns on), so taps
 // and the UI work as on a phone; typed keys reach the scene's hardware keyboard as usual.
 // It runs after the event system, so a touch lands on the picture that the user saw.
@@ -53,8 +55,8 @@ public:
     // The camera the controls move (see the top), or null.
     Camera* arCamera() const;
 
-    // The help that F1 logs, one line per control.
-    static const char* help();
+    // The help that F1 logs, one line per control, for the scene in the engine now.
+    std::string help() const;
 
 private:
     void fly(Camera& camera);

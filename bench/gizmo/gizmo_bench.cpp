@@ -1,8 +1,9 @@
 // The transform gizmo's costs: one gizmo frame with 100 selected objects during a move drag
-// (target 100 us); selecting an object of 2,000 triangles, wires created (target 20 ms); a
-// headless frame drawing those 2,000 wires against the same frame without them (target: at
-// most 2 ms more on llvmpipe); push and undo of a drag of 10 objects of 10,000 vertices
-// each (target 2 ms each), with the history's memory after 100 pushes that changed no
+// (target 100 us); one frame of a world-axis scale drag on the faceted sphere of 5,184
+// vertices, baked into its mesh (target 1 ms); selecting an object of 2,000 triangles, wires
+// created (target 20 ms); a headless frame drawing those 2,000 wires against the same frame without
+// them (target: at most 2 ms more on llvmpipe); push and undo of a drag of 10 objects of 10,000
+// vertices each (target 2 ms each), with the history's memory after 100 pushes that changed no
 // vertices as a counter (target under 1 MB). BM_WireFrame: the renderer's frame, 0 without
 // the wireframe, 1 with the 2,000 wires drawn. BM_WireFrameTurning: a whole engine frame
 // (update, late update, rendering) while the object turns, 0 unselected, 1 selected (its
@@ -62,6 +63,7 @@ public:
         g.xPlane = handle("xPlane");
         g.yPlane = handle("yPlane");
         g.zPlane = handle("zPlane");
+        g.xScale = handle("xScale");
         g.par = Ref<SceneObject>(&engine.createObject("par"));
         return g;
     }
@@ -117,6 +119,35 @@ void BM_MoveDragFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(g.transform().position());
 }
 BENCHMARK(BM_MoveDragFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void BM_WorldScaleDragFrame(benchmark::State& state) {
+    Scene s;
+    gizmoScript& g = s.gizmo();
+    g.type = 2;
+    g.scales = true;
+    SceneObject& o = s.object("Sphere", Vec3(0), makeFacetedSphere(36, 24));
+    o.transform().setLocalEulerAngles(Vec3(0, 45, 0));
+    o.getComponent<gizmoSelectable>()->selected = true;
+    o.getComponent<gizmoSelectable>()->showHighlight = false;
+    s.frame();
+    s.frame();
+    // Grab the x scale handle and hold the button; the pointer swings to and fro.
+    g.selected = g.xScale;
+    Input& input = s.engine.input();
+    input.queueMouseButton(0, true);
+    s.frame();
+    float x = 480, step = 2;
+    for (auto _ : state) {
+        if (x > 560 || x < 400) step = -step;
+        x += step;
+        input.queueMousePosition(Vec2(x, 270));
+        input.beginFrame();
+        g.update();
+    }
+    state.counters["vertices"] =
+        double(o.getComponent<render::MeshFilter>()->sharedMesh()->vertexCount());
+}
+BENCHMARK(BM_WorldScaleDragFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_SelectWithWires(benchmark::State& state) {
     Scene s;

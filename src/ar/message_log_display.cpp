@@ -35,11 +35,10 @@ std::string joined(const std::vector<std::string>& lines, std::size_t from) {
 
 // Whether `text` laid out in the label's rect takes at most `maxLines` lines, all inside
 // the rect.
-bool fits(const ui::Text& label, const std::string& text, int maxLines,
-          text::TextSystem& system) {
+bool fits(const ui::Text& label, const std::string& text, int maxLines, text::TextSystem& system) {
     const ui::Rect rect = label.rectTransform().rect();
-    const ui::TextBlock block = ui::layoutText(
-        system, {text, float(label.fontSize), label.alignment, label.wrap, rect, 0});
+    const ui::TextBlock block =
+        ui::layoutText(system, {text, float(label.fontSize), label.alignment, label.wrap, rect, 0});
     if (static_cast<int>(block.lines.size()) > maxLines) return false;
     constexpr float kSlack = 0.5f;  // canvas units a glyph's rounding may stick out
     for (const ui::GlyphQuad& q : block.quads) {

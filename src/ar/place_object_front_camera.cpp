@@ -79,7 +79,7 @@ void PlaceObjectFrontCamera::update() {
         // Gazing: the head-mounted viewer's one button places where the view is centred,
         // unless what the gaze rests on took the press (a control, a page).
         if (input.getMouseButtonDown(0) && currentState == State::Preview && canSpawn &&
-            !gaze->pressTarget()) {
+            !(gaze->viewPointerRecord() && gaze->viewPointerRecord()->pressTarget())) {
             OnPositionContent();
         }
     } else if (input.touchCount() > 0) {

@@ -40,9 +40,11 @@ Ref<web::OnScreenKeyboard> makeKeyboard(Engine& engine) {
 // How often the window-count watcher looks, seconds.
 constexpr double kWatchInterval = 0.75;
 // Keyboard size per unit of the current window's scope, metres; it hangs this far below the
-// lower edge of the window's page.
+// lower edge of the window's page. Tall enough that, at the distance a window is placed, a key
+// is a fingertip's size on a phone's glass (at least 7 mm tall on a 65 mm wide screen; the
+// width gives 5.5 mm and more).
 constexpr float kKeyboardWidthPerScope = 0.36f;
-constexpr float kKeyboardHeightPerScope = 0.15f;
+constexpr float kKeyboardHeightPerScope = 0.24f;
 constexpr float kPageHeightPerScope = 0.225f;
 constexpr float kKeyboardGap = 0.01f;
 

@@ -18,6 +18,9 @@ using P = render::ShaderProperty;
 // The reticles' layer draws over the scene's ("Default").
 const int reticleLayer = render::SortingLayers::declare("Reticle", 100);
 
+// A dwell under way fills the reticles' ring in this colour (the browser's accent).
+constexpr Color kDwellColor{0.16f, 0.45f, 0.9f, 1};
+
 // The reticles place the vertices of their unit meshes from their diameters and distance,
 // and draw over everything.
 render::ShaderDesc reticle(std::string name, std::vector<P> properties,
@@ -32,16 +35,17 @@ render::ShaderDesc reticle(std::string name, std::vector<P> properties,
             .program = program};
 }
 
-const render::Shader& dot = render::Shader::add(
-    reticle("hoverweb/Reticle Dot",
-            {P::ofColor("_Color"), P::ofFloat("_Diameter", 0), P::ofFloat("_DistanceInMeters", 10)},
-            glsl::kReticleDot));
+const render::Shader& dot = render::Shader::add(reticle(
+    "hoverweb/Reticle Dot",
+    {P::ofColor("_Color"), P::ofColor("_DwellColor", kDwellColor), P::ofFloat("_Diameter", 0),
+     P::ofFloat("_DistanceInMeters", 10), P::ofFloat("_Dwell", 0)},
+    glsl::kReticleDot));
 
-const render::Shader& ring = render::Shader::add(
-    reticle("hoverweb/Reticle Ring",
-            {P::ofColor("_Color"), P::ofFloat("_InnerDiameter", 0), P::ofFloat("_OuterDiameter", 0),
-             P::ofFloat("_DistanceInMeters", 10)},
-            glsl::kReticleRing));
+const render::Shader& ring = render::Shader::add(reticle(
+    "hoverweb/Reticle Ring",
+    {P::ofColor("_Color"), P::ofColor("_DwellColor", kDwellColor), P::ofFloat("_InnerDiameter", 0),
+     P::ofFloat("_OuterDiameter", 0), P::ofFloat("_DistanceInMeters", 10), P::ofFloat("_Dwell", 0)},
+    glsl::kReticleRing));
 
 // Drawn on a copy of the object's mesh: back faces pushed out along their normals.
 const render::Shader& outline =

@@ -8,6 +8,8 @@
 #include "platform/io/reflection.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/execute_events.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/selection_keeper.h"
 
 #include <cmath>
 
@@ -151,9 +153,19 @@ void NvrGazeInputModule::UpdateCurrentObject() {
     SceneObject* selectable = ui::handlerFor(p.currentHit.gameObject(), EventKind::Select);
     if (selectable == system->selected()) {
         ui::execute(system->selected(), baseEventData(), EventKind::UpdateSelected);
-    } else {
+    } else if (!keepsSelection(*system, p.currentHit.gameObject())) {
         system->setSelected(nullptr, p);
     }
+}
+
+bool NvrGazeInputModule::keepsSelection(const ui::EventSystem& system, const SceneObject* gazed) {
+    // The eyes must leave a text field for the keys they type with: a field being edited
+    // keeps the selection until a press elsewhere or the end of the edit, and so does a gaze
+    // on an on-screen keyboard (a selection keeper).
+    if (ui::keepsSelection(gazed)) return true;
+    const SceneObject* selected = system.selected();
+    const auto* field = selected ? selected->getComponent<ui::InputField>() : nullptr;
+    return field && field->isFocused();
 }
 
 void NvrGazeInputModule::UpdateReticle(SceneObject* previousGazedObject) {
@@ -183,6 +195,12 @@ void NvrGazeInputModule::HandleTrigger() {
     const Ref<SceneObject> rootRef(root);
     p.pressPosition = p.position;
     p.pressHit = p.currentHit;
+    // A press away from a kept selection (a field being edited) ends it, as a tap does.
+    if (ui::EventSystem* system = eventSystem();
+        system && system->selected() && !ui::keepsSelection(root) &&
+        ui::handlerFor(root, EventKind::Select) != system->selected()) {
+        system->setSelected(nullptr, p);
+    }
     SceneObject* pressTarget = ui::executeHierarchy(root, p, EventKind::PointerDown);
     if (!pressTarget) pressTarget = ui::handlerFor(rootRef.get(), EventKind::PointerClick);
     p.setPressTarget(pressTarget);

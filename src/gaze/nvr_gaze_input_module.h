@@ -12,10 +12,13 @@
 //      the UI layer (5) must itself carry NvrInteractiveUI and lie within its `distance`.
 //      A hit that fails exits everything hovered and the record is replaced by a fresh one
 //      (its press or drag is dropped without up or end-drag); otherwise enter/exit follow the
-//      hit and the selection is kept only while the gaze stays on the selected object;
+//      hit and the selection is kept only while the gaze stays on the selected object (or
+//      while a text field being edited is selected, or the gaze rests on a selection keeper
+//      such as the on-screen keyboard: typing by gaze needs the eyes on the keys);
 //   4. the registered gaze pointer hears exit (old object) before start (new object), or stay;
 //   5. input: held after the press frame → drag handling (no threshold: any head movement
-//      begins the drag); within 0.1 s of the last press nothing more; a press → pointer-down
+//      begins the drag); within 0.1 s of the last press nothing more; a press → the
+//      selection cleared when the press is elsewhere (not on it, not on a keeper), pointer-down
 //      up the hierarchy, drag target found; released → pointer-up and click, or drop and
 //      end-drag when a drag took the press.
 // Deactivation ends the gaze pointer's gaze, releases a pending press, exits everything and
@@ -57,9 +60,7 @@ public:
     bool isPointerOverGameObject(int pointerId) const override;
     // The centre of the view.
     std::optional<Vec2> viewPointer() const override { return centerOfScreen_; }
-    SceneObject* pressTarget() const override {
-        return pointerData_ ? pointerData_->pressTarget() : nullptr;
-    }
+    const ui::PointerEventData* viewPointerRecord() const override { return pointerData_.get(); }
 
     void SetCenterOfScreen();
     static Vec2 NormalizedCartesianToSpherical(Vec3 cartCoords);
@@ -78,6 +79,8 @@ private:
     void HandleDrag();
     void HandlePendingClick();
     void DisableGazePointer();
+    // Whether the selection stays although the gaze left the selected object.
+    static bool keepsSelection(const ui::EventSystem& system, const SceneObject* gazed);
     // Whether the distance filter keeps this step's hit.
     bool passesDistanceFilter(SceneObject& hit, const Camera& head);
     // What the centre was computed from (width, height, XR on); a change recomputes it.

@@ -69,6 +69,7 @@ void NvrReticleDot::UpdateDiameters() {
     if (render::Material* m = materialComp.get()) {
         m->setFloat("_Diameter", reticleDiameter);
         m->setFloat("_DistanceInMeters", reticleDistanceInMeters);
+        m->setFloat("_Dwell", dwellProgress());
     }
 }
 

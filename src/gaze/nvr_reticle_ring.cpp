@@ -58,6 +58,7 @@ void NvrReticleRing::UpdateDiameters() {
         m->setFloat("_InnerDiameter", reticleDistanceInMeters * reticleInnerDiameter);
         m->setFloat("_OuterDiameter", reticleDistanceInMeters * reticleOuterDiameter);
         m->setFloat("_DistanceInMeters", reticleDistanceInMeters);
+        m->setFloat("_Dwell", dwellProgress());
     }
 }
 

@@ -9,6 +9,8 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/base_input_module.h"
+#include "platform/ui/event_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +68,12 @@ bool Reticle::localDepth(const Vec3& world, float& depth) const {
     if (!std::isfinite(z)) return false;
     depth = z;
     return true;
+}
+
+float Reticle::dwellProgress() const {
+    const ui::EventSystem* events = ui::EventSystem::current();
+    const ui::BaseInputModule* module = events ? events->currentInputModule() : nullptr;
+    return module ? module->dwellProgress : 0.0f;
 }
 
 }  // namespace hw::gaze

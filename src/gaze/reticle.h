@@ -61,6 +61,9 @@ protected:
     // The reticle-local z of a world point into `depth`; false (depth untouched) when it is
     // not finite.
     bool localDepth(const Vec3& world, float& depth) const;
+    // How far a dwell click on what the gaze rests on has come (the active input module's
+    // dwellProgress), 0 to 1; the reticles show it as their ring filling ("_Dwell").
+    float dwellProgress() const;
 };
 
 }  // namespace hw::gaze

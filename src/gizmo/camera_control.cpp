@@ -18,14 +18,16 @@ constexpr int kMiddleButton = 2;
 void cameraControl::update() {
     Transform& t = transform();
     const Input& input = engine().input();
-    const float dt = engine().time().deltaTime;
     const Vec2 pointer = input.mousePosition();
     // The press itself travels nothing: the first held frame starts where the button went down.
     if (input.getMouseButtonDown(kMiddleButton)) mos_ = pointer;
 
+    // Zoom, orbit and slide go by the wheel's notches and the pointer's pixels, never by
+    // the frame's length: the same gesture turns the camera as far at 30 fps as at 60. The
+    // rates are those of a 60 fps frame, so `sensitivity` keeps its meaning.
     const float s = input.mouseScrollDelta().y;
     if (s != 0 && glm::distance(t.position(), target) > kMinDistance) {
-        t.setPosition(math::moveTowards(t.position(), target, sensitivity * dt * s));
+        t.setPosition(math::moveTowards(t.position(), target, sensitivity * kStepTime * s));
     }
     const float distance = glm::distance(t.position(), target);
     if (distance < kMinDistance) {
@@ -44,19 +46,20 @@ void cameraControl::update() {
             target = t.position() + k;
         } else {
             if (pointer.x > mos_.x) {
-                t.rotateAround(target, Vec3(0, 1, 0), dt * 2 * sensitivity * (pointer.x - mos_.x));
+                t.rotateAround(target, Vec3(0, 1, 0),
+                               kStepTime * 2 * sensitivity * (pointer.x - mos_.x));
             }
             if (pointer.x < mos_.x) {
                 t.rotateAround(target, Vec3(0, 1, 0),
-                               dt * (-2 * sensitivity) * (mos_.x - pointer.x));
+                               kStepTime * (-2 * sensitivity) * (mos_.x - pointer.x));
             }
             if (pointer.y > mos_.y && t.position().y > kFloor) {
                 t.setPosition(t.position() -
-                              Vec3(0, sensitivity / 6, 0) * (pointer.y - mos_.y) * dt);
+                              Vec3(0, sensitivity / 6, 0) * (pointer.y - mos_.y) * kStepTime);
             }
             if (pointer.y < mos_.y) {
                 t.setPosition(t.position() +
-                              Vec3(0, sensitivity / 6, 0) * (mos_.y - pointer.y) * dt);
+                              Vec3(0, sensitivity / 6, 0) * (mos_.y - pointer.y) * kStepTime);
             }
         }
     }

@@ -3,7 +3,8 @@
 // zooms towards `target` (never closer than about 3 m), the middle button orbits around the
 // target's vertical axis and slides the camera up and down, the middle button with Left Alt
 // pans camera and target together; after every frame the object looks at the target.
-// Unless `allowGoUnderGround`, the camera ends no frame lower than 0.5 m.
+// Unless `allowGoUnderGround`, the camera ends no frame lower than 0.5 m. Every move follows
+// the wheel's notches and the pointer's pixels alone, so it is the same at any frame rate.
 //
 // Runs on its own object (normally the main camera) and owns nothing. Main thread only, one
 // update per frame.
@@ -24,6 +25,9 @@ public:
     static constexpr float kPushBackDistance = 3.1f;
     // The lowest height a camera ends a frame at, unless allowGoUnderGround.
     static constexpr float kFloor = 0.5f;
+    // Seconds that one wheel notch and one pixel of travel count for in the zoom, orbit and
+    // slide rates (sensitivity x this x notches or pixels).
+    static constexpr float kStepTime = 1.0f / 60;
 
     void update() override;
 

@@ -29,7 +29,7 @@ bool stateChanged(const GizmoHistory::ObjectState& s) {
 
 GizmoHistory::GizmoHistory(int capacity) : capacity_(capacity > 0 ? capacity : 0) {}
 
-GizmoHistory::ObjectState GizmoHistory::capture(SceneObject& object, bool withVertices) {
+GizmoHistory::ObjectState GizmoHistory::capture(SceneObject& object, bool withGeometry) {
     ObjectState s;
     s.object = Ref<SceneObject>(&object);
     const Transform& t = object.transform();
@@ -40,10 +40,7 @@ GizmoHistory::ObjectState GizmoHistory::capture(SceneObject& object, bool withVe
         s.mesh = filter->sharedMesh();
         if (s.mesh) {
             s.meshVersion = s.mesh->version();
-            if (withVertices) {
-                s.hasVertices = true;
-                s.vertices = s.mesh->vertices();
-            }
+            if (withGeometry) s.geometry = MeshGeometry::of(*s.mesh);
         }
     }
     return s;
@@ -73,10 +70,7 @@ bool GizmoHistory::addToHistory() {
     // A mesh the drag left as it was needs no copy: undoing the later entries first brings
     // it back to the state this entry began with.
     for (ObjectState& s : entry) {
-        if (!s.object || !meshChanged(s)) {
-            s.hasVertices = false;
-            std::vector<Vec3>().swap(s.vertices);
-        }
+        if (!s.object || !meshChanged(s)) s.geometry.reset();
     }
     undo_.push_back(std::move(entry));
     while (undo_.size() > capacity_) undo_.pop_front();
@@ -88,7 +82,7 @@ GizmoHistory::Entry GizmoHistory::captureLike(const Entry& entry) {
     Entry now;
     now.reserve(entry.size());
     for (const ObjectState& s : entry) {
-        if (s.object) now.push_back(capture(*s.object, s.hasVertices));
+        if (s.object) now.push_back(capture(*s.object, s.geometry.has_value()));
     }
     return now;
 }
@@ -110,13 +104,9 @@ void GizmoHistory::restore(const Entry& entry) {
         t.setLocalScale(s.scale);
         t.setLocalRotation(s.rotation);
         for (Transform* c : children) c->setParent(&t, true);
-        if (!s.hasVertices) continue;
+        if (!s.geometry) continue;
         if (render::MeshFilter* filter = obj.getComponent<render::MeshFilter>()) {
-            render::Mesh& mesh = filter->mesh();
-            std::vector<Vec3> vertices = mesh.vertices();
-            std::copy_n(s.vertices.begin(), std::min(vertices.size(), s.vertices.size()),
-                        vertices.begin());
-            mesh.setVertices(std::move(vertices));
+            s.geometry->applyTo(filter->mesh());
         }
     }
 }
@@ -142,7 +132,7 @@ bool GizmoHistory::redo() {
 std::size_t GizmoHistory::memoryBytes() const {
     auto bytes = [](const Entry& e) {
         std::size_t n = sizeof(Entry) + e.capacity() * sizeof(ObjectState);
-        for (const ObjectState& s : e) n += s.vertices.capacity() * sizeof(Vec3);
+        for (const ObjectState& s : e) n += s.geometry ? s.geometry->heapBytes() : 0;
         return n;
     };
     std::size_t total = sizeof(*this);

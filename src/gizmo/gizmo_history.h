@@ -2,18 +2,19 @@
 // GizmoHistory: the undo and redo history of the transform gizmo's drags.
 //
 // When a drag starts, saveSelectedState takes a record of every selected object: its world
-// position, local scale and local rotation, and a copy of its mesh vertices. When the drag
-// ends, addToHistory pushes the record as one entry if the drag changed any recorded object
-// (compared object by object, by identity), and drops it either way, so a record is pushed
-// at most once. An entry keeps the vertex copy of a mesh only when the drag changed that
-// mesh, so memory follows what was recorded. At most `capacity` entries are kept, the oldest
-// dropped first; undoing past the oldest entry does nothing. returnHistory puts the objects
-// of the newest entry back and keeps their state before the undo for redo; the next push
-// clears the redo entries. Destroyed objects are skipped.
+// position, local scale and local rotation, and a copy of its mesh geometry (vertices,
+// normals, bounds). When the drag ends, addToHistory pushes the record as one entry if the
+// drag changed any recorded object (compared object by object, by identity), and drops it
+// either way, so a record is pushed at most once. An entry keeps the geometry copy of a mesh
+// only when the drag changed that mesh, so memory follows what was recorded. At most `capacity`
+// entries are kept, the oldest dropped first; undoing past the oldest entry does nothing.
+// returnHistory puts the objects of the newest entry back and keeps their state before the undo for
+// redo; the next push clears the redo entries. Destroyed objects are skipped.
 //
 // Owned by gizmoScript (one per gizmo); holds only Refs to the scene objects, so it never
 // keeps an object alive. Main thread only, called from the gizmo's per-frame update.
 
+#include "gizmo/mesh_geometry.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 
@@ -34,7 +35,7 @@ namespace hw::gizmo {
 
 class GizmoHistory {
 public:
-    // One object as it was: pose, and the vertices of its mesh when they are kept.
+    // One object as it was: pose, and the geometry of its mesh when it is kept.
     struct ObjectState {
         Ref<SceneObject> object;
         Vec3 position{0};
@@ -42,8 +43,7 @@ public:
         Quat rotation{1, 0, 0, 0};
         Ref<render::Mesh> mesh;  // the mesh drawn when the state was taken
         std::uint64_t meshVersion = 0;
-        bool hasVertices = false;
-        std::vector<Vec3> vertices;
+        std::optional<MeshGeometry> geometry;
     };
     using Entry = std::vector<ObjectState>;
 
@@ -71,8 +71,8 @@ public:
     std::size_t memoryBytes() const;
 
 private:
-    static ObjectState capture(SceneObject& object, bool withVertices);
-    // The state now of every object of `entry`, with vertices where the entry has them.
+    static ObjectState capture(SceneObject& object, bool withGeometry);
+    // The state now of every object of `entry`, with geometry where the entry has it.
     static Entry captureLike(const Entry& entry);
     static void restore(const Entry& entry);
 

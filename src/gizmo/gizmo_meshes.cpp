@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hw::gizmo {
@@ -22,6 +23,13 @@ struct Parts {
         for (const Vec3& v : cube->vertices()) vertices.push_back((lo + hi) * 0.5f + v * (hi - lo));
         normals.insert(normals.end(), cube->normals().begin(), cube->normals().end());
         for (std::int32_t i : cube->triangles()) triangles.push_back(base + i);
+    }
+    // A smooth quad a, b, c, d (in order around it) of existing vertices, wound to face the
+    // side its normals point to.
+    void quad(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
+        const Vec3 face = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        if (glm::dot(face, normals[a]) < 0) std::swap(b, d);
+        triangles.insert(triangles.end(), {a, b, c, a, c, d});
     }
     // A flat triangle with vertices of its own.
     void triangle(const Vec3& a, const Vec3& b, const Vec3& c) {
@@ -46,6 +54,10 @@ const auto bar = io::registerBuiltinAsset<render::Mesh>("gizmoBar", makeBar);
 const auto arrow = io::registerBuiltinAsset<render::Mesh>("gizmoArrow", makeArrow);
 const auto scaleHandle =
     io::registerBuiltinAsset<render::Mesh>("gizmoScaleHandle", makeScaleHandle);
+const auto ring = io::registerBuiltinAsset<render::Mesh>(
+    "gizmoRing", [] { return makeRing(0.02f, "gizmoRing"); });
+const auto ringPick = io::registerBuiltinAsset<render::Mesh>(
+    "gizmoRingPick", [] { return makeRing(0.06f, "gizmoRingPick"); });
 const auto facetedSphere = io::registerBuiltinAsset<render::Mesh>(
     "gizmoFacetedSphere", [] { return makeFacetedSphere(36, 24); });
 
@@ -69,6 +81,27 @@ std::unique_ptr<render::Mesh> makeScaleHandle() {
     p.box(Vec3(-0.02f, -0.02f, 0), Vec3(0.02f, 0.02f, 0.85f));
     p.box(Vec3(-0.08f, -0.08f, 0.85f), Vec3(0.08f, 0.08f, 1));
     return p.build("gizmoScaleHandle");
+}
+
+std::unique_ptr<render::Mesh> makeRing(float tubeRadius, const std::string& name) {
+    constexpr int kAround = 64, kTube = 12;
+    Parts p;
+    for (int i = 0; i < kAround; ++i) {
+        const float a = 2 * math::kPi * float(i) / kAround;
+        const Vec3 out(std::cos(a), 0, std::sin(a));
+        for (int j = 0; j < kTube; ++j) {
+            const float b = 2 * math::kPi * float(j) / kTube;
+            const Vec3 n = out * std::cos(b) + Vec3(0, std::sin(b), 0);
+            p.vertices.push_back(out * 0.5f + n * tubeRadius);
+            p.normals.push_back(n);
+        }
+    }
+    auto at = [](int i, int j) { return std::int32_t((i % kAround) * kTube + j % kTube); };
+    for (int i = 0; i < kAround; ++i) {
+        for (int j = 0; j < kTube; ++j)
+            p.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+    }
+    return p.build(name);
 }
 
 std::unique_ptr<render::Mesh> makeFacetedSphere(int segments, int rings) {

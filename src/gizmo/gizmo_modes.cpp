@@ -4,6 +4,8 @@
 #include "gizmo/world_axis_scale.h"
 #include "platform/engine/engine.h"
 
+#include <utility>
+
 namespace hw::gizmo {
 
 void gizmoScript::rotateLogic(const Camera& camera) {
@@ -59,8 +61,13 @@ void gizmoScript::scaleLogic(const Camera& camera) {
     const Vec2 travel = engine().input().mousePosition() - mos_;
     const float d = travel.x + travel.y;
     if (d == 0) return;
-    Vec3 s(axis == 3 ? d / 50 : 0);
-    if (axis < 3) s[axis] = d / 50;
+    if (!scaleStart_ || scaleStart_->local != localControl) takeScaleStart();
+    // The size follows the travel since the press (50 px per unit of scale), so the result
+    // is the same however many frames the gesture is spread over.
+    scaleStart_->travel += d;
+    const float total = scaleStart_->travel / 50;
+    Vec3 s(axis == 3 ? total : 0);
+    if (axis < 3) s[axis] = total;
     for (std::size_t i = 0; i < offset.size() && i < offsetOwners_.size(); ++i) {
         // Along the offset: away from the gizmo for d > 0, towards and through it for d < 0.
         const Vec3 v = math::moveTowards(offset[i], offset[i] * 1000.0f, d / 20);
@@ -70,14 +77,25 @@ void gizmoScript::scaleLogic(const Camera& camera) {
             offset[i] = v;
         }
         if (!scales || !offsetOwners_[i]) continue;
-        Transform& object = offsetOwners_[i]->transform();
         if (localControl) {
-            object.setLocalScale(addScale(object.localScale(), s));
-        } else if (par) {
-            scaleAlongWorldAxes(object, par->transform(), s);
+            offsetOwners_[i]->transform().setLocalScale(addScale(scaleStart_->scales[i], s));
+        } else if (par && scaleStart_->stretches[i]) {
+            scaleStart_->stretches[i]->apply(par->transform(), addScale(Vec3(1), s));
         }
     }
     placeControl();
+}
+
+void gizmoScript::takeScaleStart() {
+    ScaleStart start;
+    start.local = localControl;
+    for (const Ref<SceneObject>& o : offsetOwners_) {
+        start.scales.push_back(o ? o->transform().localScale() : Vec3(1));
+        start.stretches.push_back(o && !localControl && scales && par
+                                      ? WorldAxisStretch::take(o->transform(), par->transform())
+                                      : std::nullopt);
+    }
+    scaleStart_ = std::move(start);
 }
 
 }  // namespace hw::gizmo

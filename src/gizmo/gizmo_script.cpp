@@ -10,10 +10,12 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
+#include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace hw::gizmo {
@@ -96,6 +98,13 @@ void gizmoScript::start() {
     if (!missing.empty()) {
         warn("not set in the scene: " + missing + "; those handles cannot be used");
     }
+    // Handles are for the pointer's ray alone.
+    for (const auto& [name, ref] : handles) {
+        if (!*ref || ref == &par) continue;
+        for (physics::Collider* c : (*ref)->getComponentsInChildren<physics::Collider>(true)) {
+            c->setIsTrigger(true);
+        }
+    }
     if (tagToFind.empty()) warn("tagToFind is empty; no object can be selected");
 }
 
@@ -168,8 +177,11 @@ void gizmoScript::updateSnapFactor() {
 
 void gizmoScript::handleKeys() {
     const Input& input = engine().input();
-    if (historyEnabled && history_ && input.getKey(KeyCode::LeftControl)) {
-        const bool shift = input.getKey(KeyCode::LeftShift);
+    // A held handle owns the objects until it is released: an undo now would be overwritten
+    // by the drag's next frame and lose its step.
+    const bool holding = dragging_ && buttonHeld();
+    if (historyEnabled && history_ && !holding && input.getKey(KeyCode::LeftControl)) {
+        const bool shift = input.getKey(KeyCode::LeftShift) || input.getKey(KeyCode::RightShift);
         if (input.getKeyDown(KeyCode::Z) && !shift) {
             history_->returnHistory();
         } else if (input.getKeyDown(KeyCode::Y) || (input.getKeyDown(KeyCode::Z) && shift)) {
@@ -243,23 +255,64 @@ void gizmoScript::dragHooks() {
     const Input& input = engine().input();
     if (input.getMouseButtonUp(0)) {
         // Only a handle drag snaps: the release of a click that selected objects keeps them.
-        if (dragging_ && !control_.empty()) {
-            for (const Ref<SceneObject>& o : control_) {
-                o->transform().setPosition(snap(o->transform().position(), gridSnapb_));
-            }
+        if (dragging_) {
+            snapDragged();
             if (historyEnabled && history_) history_->addToHistory();
         }
         dragging_ = false;
+        dragStart_.clear();
+        dragAxes_.reset();
+        scaleStart_.reset();
     }
     if (input.getMouseButtonDown(0) && selected) {
         dragging_ = true;
+        dragStart_.clear();
+        for (const Ref<SceneObject>& o : control_) {
+            dragStart_.emplace_back(o, o->transform().position());
+        }
+        dragAxes_.reset();
+        if (localControl) dragAxes_ = transform().rotation();
+        scaleStart_.reset();
         if (historyEnabled && history_) history_->saveSelectedState(control_);
+    }
+}
+
+void gizmoScript::snapDragged() {
+    // Whether a coordinate moved, beyond the last bits that offsets taken and put back change.
+    auto moved = [](float from, float to, float magnitude) {
+        return std::abs(to - from) > 1e-5f * std::max(1.0f, magnitude);
+    };
+    for (const auto& [object, start] : dragStart_) {
+        if (!object) continue;
+        Transform& t = object->transform();
+        const Vec3 now = t.position();
+        Vec3 next;
+        if (!dragAxes_) {
+            // World axes: each coordinate the drag changed goes to the grid; the others keep
+            // their value from the press exactly.
+            const Vec3 snapped = snap(now, gridSnapb_);
+            for (int k = 0; k < 3; ++k) {
+                next[k] = moved(start[k], now[k], std::abs(start[k])) ? snapped[k] : start[k];
+            }
+        } else {
+            // The gizmo's own axes: the way travelled along each of them becomes whole grid
+            // steps, so the object stays on the axis or plane it was dragged along.
+            Vec3 way = glm::inverse(*dragAxes_) * (now - start);
+            const Vec3 steps = snap(way, gridSnapb_);
+            const float magnitude =
+                std::max({std::abs(start.x), std::abs(start.y), std::abs(start.z)});
+            for (int k = 0; k < 3; ++k) way[k] = moved(0, way[k], magnitude) ? steps[k] : 0;
+            next = start + *dragAxes_ * way;
+        }
+        t.setPosition(next);
     }
 }
 
 void gizmoScript::handleHover(const Camera& camera,
                               std::initializer_list<const Ref<SceneObject>*> grab) {
-    const std::optional<physics::RaycastHit> hit = pointerRaycast(engine(), camera, maskSel);
+    // The handles' colliders are triggers: the ray finds them whatever the global setting.
+    const std::optional<physics::RaycastHit> hit =
+        pointerRaycast(engine(), camera, maskSel, physics::QueryTriggerInteraction::Collide);
     const SceneObject* hitObject = hit ? hit->gameObject() : nullptr;
     const bool onHandle = hitObject && std::any_of(grab.begin(), grab.end(),
                                                    [&](auto* h) { return h->get() == hitObject; });

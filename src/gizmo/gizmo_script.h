@@ -6,19 +6,26 @@
 // moves (type 0), rotates (1) or scales (2) every selected object at once, along world axes
 // or, with localControl, the axes of the first selected object. W E R pick the mode, T
 // toggles local control, Left Control + Z undoes a drag, Left Control + Y or Left Control +
-// Shift + Z redoes it. Positions of the objects a drag moved snap to the grid when it ends.
-// The gizmo keeps its apparent size (scale = distance to the camera / scaleS) and turns its
-// handles to the camera's side.
+// Shift + Z (either Shift) redoes it; neither works while a handle is held. When a drag
+// ends, the objects it moved snap to the grid on the world axes it moved them along (in
+// local control: the way travelled along each of the gizmo's axes becomes whole grid steps);
+// a press and release that moved nothing snaps and records nothing. A scale drag's result depends
+// only on the pointer's travel since the press. The gizmo keeps its apparent size (scale = distance
+// to the camera / scaleS) and turns its handles to the camera's side.
 //
 // One gizmo per scene, at the scene root, with the handles as children on a layer of
 // maskSel, each with a collider and a mesh renderer; `par` is an unrotated pivot object
-// used for scaling along world axes. The scene owns the handles; the gizmo holds Refs. GS is
-// the gizmo of the running scene (set at start-up, reads null once it is gone).
+// used for scaling along world axes. At start-up the handles' colliders become triggers:
+// the pointer's ray finds them, but they push no physics body (a selected body would
+// otherwise be shoved out of the handles around it, and the gizmo would follow it). The
+// scene owns the handles; the gizmo holds Refs. GS is the gizmo of the running scene (set at
+// start-up, reads null once it is gone).
 //
 // Main thread only: start-up before any gizmoSelectable's (execution order), then one
 // update per frame in the engine's update step. Rotate and scale logic: gizmo_modes.cpp.
 
 #include "gizmo/gizmo_history.h"
+#include "gizmo/world_axis_scale.h"
 #include "platform/engine/component.h"
 #include "platform/engine/key_code.h"
 #include "platform/engine/layers.h"
@@ -28,6 +35,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hw {
@@ -105,6 +113,11 @@ private:
     void scaleLogic(const Camera& camera);   // gizmo_modes.cpp
 
     void dragHooks();
+    // Snaps the objects of the drag that ends on the axes it moved them along.
+    void snapDragged();
+    // The scale drag's start state, taken at its first frame and again when local control
+    // is toggled during the drag.
+    void takeScaleStart();
     // Hover over the grab handles of the current mode, while the button is up.
     void handleHover(const Camera& camera, std::initializer_list<const Ref<SceneObject>*> grab);
     void assignSelection(const physics::RaycastHit& hitIs);
@@ -130,6 +143,19 @@ private:
     std::optional<GizmoHistory> history_;
     // A press on a handle started a drag that the next release ends.
     bool dragging_ = false;
+    // Where the objects of the current drag were when it began, and in local control the
+    // gizmo's axes then (the release snaps the way travelled along them).
+    std::vector<std::pair<Ref<SceneObject>, Vec3>> dragStart_;
+    std::optional<Quat> dragAxes_;
+    // What a scale drag scales: per entry of offsetOwners_, the local scale and (for a
+    // world-axis scale) the mesh state it started from, and the pointer travel since.
+    struct ScaleStart {
+        bool local = false;
+        float travel = 0;
+        std::vector<Vec3> scales;
+        std::vector<std::optional<WorldAxisStretch>> stretches;
+    };
+    std::optional<ScaleStart> scaleStart_;
     bool warnedCamera_ = false;
     bool warnedScale_ = false;
     bool warnedSnap_ = false;

@@ -9,12 +9,13 @@
 namespace hw::gizmo {
 
 std::optional<physics::RaycastHit> pointerRaycast(Engine& engine, const Camera& camera,
-                                                  LayerMask mask) {
+                                                  LayerMask mask,
+                                                  physics::QueryTriggerInteraction triggers) {
     physics::PhysicsWorld* world = engine.findService<physics::PhysicsWorld>();
     if (!world) return std::nullopt;
     const Vec2 p = engine.input().mousePosition();
     return world->raycast(camera.screenPointToRay(Vec3(p, 0)),
-                          std::numeric_limits<float>::infinity(), mask);
+                          std::numeric_limits<float>::infinity(), mask, triggers);
 }
 
 }  // namespace hw::gizmo

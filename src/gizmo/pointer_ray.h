@@ -16,7 +16,8 @@ class Engine;
 namespace hw::gizmo {
 
 // The nearest hit, or nullopt when nothing is hit or the engine has no physics world.
-std::optional<physics::RaycastHit> pointerRaycast(Engine& engine, const Camera& camera,
-                                                  LayerMask mask);
+std::optional<physics::RaycastHit> pointerRaycast(
+    Engine& engine, const Camera& camera, LayerMask mask,
+    physics::QueryTriggerInteraction triggers = physics::QueryTriggerInteraction::UseGlobal);
 
 }  // namespace hw::gizmo

@@ -3,6 +3,7 @@
 #include "platform/io/reflection.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/scene_operation.h"
 #include "platform/ui/text.h"
 #include "platform/web/web_view.h"
@@ -18,11 +19,14 @@ const auto registration = io::registerComponent<DialogPanel>("DialogPanel")
                               .field("okButton", &DialogPanel::okButton)
                               .field("okLabel", &DialogPanel::okLabel)
                               .field("cancelButton", &DialogPanel::cancelButton)
-                              .field("cancelLabel", &DialogPanel::cancelLabel);
+                              .field("cancelLabel", &DialogPanel::cancelLabel)
+                              .field("blockButton", &DialogPanel::blockButton);
 const auto accept =
     ui::registerOperation<DialogPanel>("DialogPanel", "Accept", &DialogPanel::Accept);
 const auto dismiss =
     ui::registerOperation<DialogPanel>("DialogPanel", "Dismiss", &DialogPanel::Dismiss);
+const auto block =
+    ui::registerOperation<DialogPanel>("DialogPanel", "BlockDialogs", &DialogPanel::BlockDialogs);
 
 void setText(const Ref<ui::Text>& text, const std::string& value) {
     if (text) text->text = value;
@@ -33,14 +37,25 @@ void setText(const Ref<ui::Text>& text, const std::string& value) {
 void DialogPanel::attach(web::WebView& view) {
     viewConnections_.clear();
     view_ = Ref<web::WebView>(&view);
+    shownOnPage_ = 0;
+    blocked_ = false;
     viewConnections_.push_back(
         view.dialogOpened.subscribe([this](const web::PageDialog& d) { show(d); }));
     viewConnections_.push_back(view.dialogClosed.subscribe([this] { hide(); }));
+    // Another page starts with no dialogs counted and none blocked.
+    viewConnections_.push_back(view.urlChanged.subscribe([this](const auto&) {
+        shownOnPage_ = 0;
+        blocked_ = false;
+    }));
     if (controlConnections_.empty()) {
         if (okButton)
             controlConnections_.push_back(okButton->onClick.subscribe([this] { Accept(); }));
         if (cancelButton) {
             controlConnections_.push_back(cancelButton->onClick.subscribe([this] { Dismiss(); }));
+        }
+        if (blockButton) {
+            controlConnections_.push_back(
+                blockButton->onClick.subscribe([this] { BlockDialogs(); }));
         }
         // Enter in the prompt's field answers OK, as in a browser.
         if (promptField) {
@@ -74,9 +89,22 @@ void DialogPanel::Dismiss() {
     view_->answerDialog(false);
 }
 
+void DialogPanel::BlockDialogs() {
+    blocked_ = true;
+    Dismiss();
+}
+
 void DialogPanel::show(const web::PageDialog& dialog) {
     using web::DialogKind;
     const bool leave = dialog.kind == DialogKind::BeforeUnload;
+    if (blocked_ && !leave && view_) {
+        view_->answerDialog(dialog.kind == DialogKind::Alert);
+        return;
+    }
+    if (!leave) ++shownOnPage_;
+    if (blockButton)
+        placeBlockOffer(dialog.kind == DialogKind::Prompt,
+                        !leave && shownOnPage_ > kDialogsBeforeBlockOffer);
     setText(title, leave ? "Leave this page?" : "This page says");
     setText(message, leave ? kLeaveMessage : dialog.message);
     setText(okLabel, leave ? "Leave" : "OK");
@@ -91,6 +119,20 @@ void DialogPanel::show(const web::PageDialog& dialog) {
             promptField->activateInputField();
         }
     }
+}
+
+void DialogPanel::placeBlockOffer(bool prompt, bool offered) {
+    SceneObject& offer = blockButton->gameObject();
+    offer.setActive(offered);
+    if (!offerRow_) offerRow_ = offer.transform().localPosition().y;
+    // An alert or a confirm leaves the prompt's row free; with a prompt there, the offer
+    // hangs just below the panel.
+    const auto* rect = gameObject().getComponent<ui::RectTransform>();
+    const auto* own = offer.getComponent<ui::RectTransform>();
+    const float below = rect && own ? -(rect->height() + own->height()) / 2 - 8 : *offerRow_;
+    Vec3 p = offer.transform().localPosition();
+    p.y = prompt ? below : *offerRow_;
+    offer.transform().setLocalPosition(p);
 }
 
 void DialogPanel::hide() {

@@ -10,6 +10,12 @@
 // view (WebView::answerDialog) and hides the panel; so does the web view when the dialog goes
 // any other way (a navigation, the 60 s limit).
 //
+// From the third dialog a page opens in a row (without leaving the page) the panel also
+// offers "Don't let this page show more dialogs", as phone browsers do: chosen, it dismisses
+// the dialog, and the page's further dialogs are answered at once without showing (an alert
+// as read, a confirm or prompt as cancelled) until the page is left. A leave-page question is
+// always shown: it guards what the user typed.
+//
 // The panel's object in the window template starts inactive; its buttons carry the gaze
 // settings every window control has. Ownership: the window's object owns the panel and its
 // controls; the panel holds the connections to them and to the web view. Main thread only.
@@ -18,6 +24,7 @@
 #include "platform/engine/event.h"
 #include "platform/engine/object.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +54,7 @@ public:
     Ref<ui::Text> okLabel;
     Ref<ui::Button> cancelButton;
     Ref<ui::Text> cancelLabel;
+    Ref<ui::Button> blockButton;  // the offer to block further dialogs (optional)
 
     // Shows the dialogs of `view` from now on (again: of the new view only).
     void attach(web::WebView& view);
@@ -59,14 +67,25 @@ public:
     // The user's answers (the buttons; scenes may bind them too).
     void Accept();
     void Dismiss();
+    // Dismisses the dialog and answers the page's further dialogs without showing them.
+    void BlockDialogs();
+    // The page's dialogs are answered without being shown.
+    bool blocksDialogs() const { return blocked_; }
+
+    // Dialogs of one page shown before the panel offers to block the rest.
+    static constexpr int kDialogsBeforeBlockOffer = 2;
 
 private:
     void show(const web::PageDialog& dialog);
+    void placeBlockOffer(bool prompt, bool offered);
     void hide();
 
     Ref<web::WebView> view_;
     std::vector<Connection> viewConnections_;
     std::vector<Connection> controlConnections_;
+    int shownOnPage_ = 0;            // dialogs the current page has shown in a row
+    std::optional<float> offerRow_;  // the offer's height in the panel, as the template has it
+    bool blocked_ = false;
 };
 
 }  // namespace hw::windows

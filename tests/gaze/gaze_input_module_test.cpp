@@ -4,6 +4,8 @@
 #include "gaze/nvr_interactive_object.h"
 #include "gaze/nvr_interactive_ui.h"
 #include "gaze_fixture.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/selection_keeper.h"
 
 namespace hw::gaze::test {
 namespace {
@@ -250,6 +252,36 @@ TEST_F(GazeTest, LookingAwayFromTheSelectedObjectDeselectsIt) {
     lookAt({0, 0, -3});
     step();
     EXPECT_EQ(take(), (Trace{"A.PointerExit", "A.Deselect"}));
+    EXPECT_EQ(eventSystem->selected(), nullptr);
+}
+
+// Typing by gaze: the eyes leave the address field for the keys. A field being edited stays
+// selected while the gaze is elsewhere, on the keyboard (a selection keeper) too; a press
+// away from both ends the edit, as a tap does.
+TEST_F(GazeTest, AFieldBeingEditedKeepsTheSelectionUntilAPressElsewhere) {
+    SceneObject& fieldObject = box("Field", {0, 0, 3});
+    auto& field = fieldObject.addComponent<ui::InputField>();
+    SceneObject& keys = box("Keys", {0, -1, 3});
+    keys.addComponent<ui::SelectionKeeper>();
+    box("Elsewhere", {1, 0, 3});
+    step();
+    field.activateInputField();
+    ASSERT_TRUE(field.isFocused());
+    for (const Vec3& gaze : {Vec3(0, 0, -3), Vec3(0, -1, 3), Vec3(1, 0, 3)}) {
+        lookAt(gaze);
+        step(3);
+        EXPECT_EQ(eventSystem->selected(), &fieldObject) << math::toString(gaze);
+        EXPECT_TRUE(field.isFocused());
+    }
+    lookAt({0, -1, 3});
+    press();  // on the keyboard: still editing
+    release();
+    EXPECT_TRUE(field.isFocused());
+    lookAt({1, 0, 3});
+    step(10);
+    press();
+    release();
+    EXPECT_FALSE(field.isFocused());
     EXPECT_EQ(eventSystem->selected(), nullptr);
 }
 

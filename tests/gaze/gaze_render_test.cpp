@@ -11,6 +11,10 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/physics_raycaster.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 namespace hw::gaze::test {
 namespace {
 
@@ -46,15 +50,33 @@ protected:
     NvrReticleDot* reticle = nullptr;
 };
 
-TEST_F(GazeRender, TheDotShowsAtTheViewCentreOverAClickableObject) {
-    cube({0, 0, 3}, Color::blue());
-    run(30);
-    ASSERT_GT(reticle->reticleDiameter, 0.06f);
-    const auto image = frame();
-    const Rgba white{255, 255, 255, 255};
-    EXPECT_TRUE(near(pixelAt(*image, kWidth / 2, kHeight / 2), white, 40));
-    EXPECT_TRUE(
-        near(pixelAt(*image, kWidth / 2 + 20, kHeight / 2), gl::test::bytes(Color::blue()), 10));
+// Over a clickable object the dot shows round the view centre, whatever the object's colour
+// (a white dot on a white page was invisible), and leaves the gazed point itself in sight.
+TEST_F(GazeRender, TheDotShowsAtTheViewCentreOverAClickableObjectOfAnyColour) {
+    for (const Color& colour : {Color::blue(), Color::white(), Color::black()}) {
+        SCOPED_TRACE(gl::test::toString(gl::test::bytes(colour)));
+        NvrInteractiveObject& target = cube({0, 0, 3}, colour);
+        run(30);
+        ASSERT_GT(reticle->reticleDiameter, 0.06f);
+        const auto image = frame();
+        const Rgba background = gl::test::bytes(colour);
+        // The dot's radius on the screen: half its diameter per metre over tan 30 degrees.
+        const float radius =
+            0.5f * reticle->reticleDiameter / std::tan(30 * math::kDeg2Rad) * (kHeight / 2.0f);
+        EXPECT_TRUE(near(pixelAt(*image, kWidth / 2, kHeight / 2), background, 10));
+        // Along the ring, some pixel stands out from the object by at least half the range.
+        int contrast = 0;
+        for (int dx = int(radius * 0.5f); dx <= int(radius); ++dx) {
+            const Rgba p = pixelAt(*image, kWidth / 2 + dx, kHeight / 2);
+            contrast =
+                std::max(contrast, std::abs(p[0] - background[0]) + std::abs(p[1] - background[1]) +
+                                       std::abs(p[2] - background[2]));
+        }
+        EXPECT_GT(contrast, 3 * 128);
+        EXPECT_TRUE(
+            near(pixelAt(*image, kWidth / 2 + int(radius) + 6, kHeight / 2), background, 10));
+        engine.destroyImmediate(target.gameObject());
+    }
 }
 
 TEST_F(GazeRender, AnOutlineRimsTheGazedObject) {
@@ -81,9 +103,15 @@ TEST_F(GazeRender, AHeadMountedViewDrawsTwoEyesWithTheReticleInBoth) {
     const auto image = frame();
     const Rgba white{255, 255, 255, 255};
     const int half = kWidth / 2;
-    // The reticle at the centre of each eye.
-    EXPECT_TRUE(near(pixelAt(*image, half / 2, kHeight / 2), white, 40));
-    EXPECT_TRUE(near(pixelAt(*image, half + half / 2, kHeight / 2), white, 40));
+    // The reticle's ring round the centre of each eye.
+    const auto ringIn = [&](int centre) {
+        for (int dx = 0; dx < 12; ++dx) {
+            if (near(pixelAt(*image, centre + dx, kHeight / 2), white, 40)) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(ringIn(half / 2));
+    EXPECT_TRUE(ringIn(half + half / 2));
     // The cube's left edge seen by each eye: the left eye sees it further right.
     auto leftEdge = [&](int from) {
         for (int x = from; x < from + half; ++x) {

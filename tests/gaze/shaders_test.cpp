@@ -18,8 +18,10 @@ TEST(GazeShaders, DeclareTheParametersTheToolsWrite) {
         std::vector<const char*> properties;
     };
     for (const Case& c : std::vector<Case>{
-             {"hoverweb/Reticle Dot", {"_Diameter", "_DistanceInMeters", "_Color"}},
-             {"hoverweb/Reticle Ring", {"_InnerDiameter", "_OuterDiameter", "_DistanceInMeters"}},
+             {"hoverweb/Reticle Dot",
+              {"_Diameter", "_DistanceInMeters", "_Color", "_Dwell", "_DwellColor"}},
+             {"hoverweb/Reticle Ring",
+              {"_InnerDiameter", "_OuterDiameter", "_DistanceInMeters", "_Dwell", "_DwellColor"}},
              {"hoverweb/Outline Only", {"_Outline", "_OutlineColor", "_zDepthOffset"}},
              {"hoverweb/Radial Cutout", {"_Cutoff"}}}) {
         const render::Shader* s = render::Shader::find(c.shader);
@@ -99,15 +101,37 @@ TEST_F(ReticleTest, DotGrowsOverAnInteractiveTarget) {
     // sits on (it is drawn at the target's own distance, over the scene).
     m.setFloat("_Diameter", 2 * std::tan(2 * math::kDeg2Rad));
     auto grown = frame();
-    EXPECT_TRUE(near(pixelAt(*grown, kWidth / 2, kHeight / 2), kWhite, 8));
-    // Diameter 0.0698 m at 2 m: radius 0.0698 / 2 / tan(30 degrees) x 80 px = 4.8 px.
+    // Diameter 0.0698 m at 2 m: radius 0.0698 / 2 / tan(30 degrees) x 80 px = 4.8 px. The
+    // white ring runs from 0.6 to 0.88 of it.
     const float radius =
         0.5f * 2 * std::tan(2 * math::kDeg2Rad) / std::tan(30 * math::kDeg2Rad) * (kHeight / 2.0f);
-    EXPECT_NEAR(countWhite(*grown), math::kPi * radius * radius, 20);
+    const float ring = math::kPi * radius * radius * (0.88f * 0.88f - 0.6f * 0.6f);
+    EXPECT_NEAR(countWhite(*grown), ring, 12);
 
     // The same angle at any distance covers the same screen size.
     m.setFloat("_DistanceInMeters", 8);
-    EXPECT_NEAR(countWhite(*frame()), math::kPi * radius * radius, 20);
+    EXPECT_NEAR(countWhite(*frame()), ring, 12);
+}
+
+// The dot leaves what it points at in sight, shows on light and dark backgrounds by its dark
+// edges, and a dwell under way fills its ring clockwise from the top.
+TEST_F(ReticleTest, DotIsAnOpenRingWithDarkEdgesThatFillsWithTheDwell) {
+    std::vector<Vec3> v;
+    std::vector<std::int32_t> t;
+    dotMesh(64, v, t);
+    render::Material& m = reticle("hoverweb/Reticle Dot", v, t);
+    m.setFloat("_DistanceInMeters", 2);
+    m.setFloat("_Diameter", 0.5f);  // radius 0.25 / tan(30 degrees) x 80 px = 34.6 px
+    m.setFloat("_Dwell", 0.5f);
+    const auto image = frame();
+    const int cx = kWidth / 2, cy = kHeight / 2;
+    const Rgba grey = bytes(Color::gray());
+    const Rgba dwell = bytes(m.getColor("_DwellColor"));
+    EXPECT_TRUE(near(pixelAt(*image, cx, cy), grey, 8));          // the target, not covered
+    EXPECT_TRUE(near(pixelAt(*image, cx + 25, cy), dwell, 12));   // right: filled
+    EXPECT_TRUE(near(pixelAt(*image, cx - 25, cy), kWhite, 12));  // left: not yet
+    const Rgba edge = pixelAt(*image, cx - 32, cy);               // dark over grey
+    EXPECT_LT(edge[0] + edge[1] + edge[2], 3 * 60) << toString(edge);
 }
 
 TEST_F(ReticleTest, RingDrawsBetweenItsInnerAndOuterDiameters) {
@@ -134,6 +158,16 @@ TEST_F(ReticleTest, RingDrawsBetweenItsInnerAndOuterDiameters) {
     EXPECT_TRUE(near(probe(*image, {0, 0.15f, 2}), kWhite, 8));  // on the ring
     EXPECT_TRUE(near(probe(*image, {0.15f, 0, 2}), kWhite, 8));
     EXPECT_FALSE(near(probe(*image, {0, 0.25f, 2}), kWhite, 8));  // outside
+    // Dark edges inside and outside the white, so it shows over a white page too.
+    for (const Vec3& edge : {Vec3(0, 0.105f, 2), Vec3(0, 0.195f, 2)}) {
+        const Rgba p = probe(*image, edge);
+        EXPECT_LT(p[0] + p[1] + p[2], 3 * 60) << toString(p);
+    }
+    // A dwell half done: the right half in the dwell colour.
+    m.setFloat("_Dwell", 0.5f);
+    const auto dwelling = frame();
+    EXPECT_TRUE(near(probe(*dwelling, {0.15f, 0, 2}), bytes(m.getColor("_DwellColor")), 12));
+    EXPECT_TRUE(near(probe(*dwelling, {-0.15f, 0, 2}), kWhite, 8));
 }
 
 // --- outline, radial fill, wireframe ---

@@ -1,5 +1,5 @@
-// The orbit camera: distance rules, floor, orbit, pan, and the mended first frame and
-// camera-on-target cases.
+// The orbit camera: distance rules, floor, orbit, pan, the same moves at any frame rate, and
+// the mended first frame and camera-on-target cases.
 
 #include "gizmo/camera_control.h"
 #include "platform/engine/camera.h"
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace hw::gizmo {
 namespace {
@@ -29,6 +30,7 @@ protected:
     cameraControl* control = nullptr;
 };
 
+// At sensitivity 60 one wheel notch zooms 1 m.
 struct DistanceCase {
     const char* name;
     float start;
@@ -52,9 +54,9 @@ TEST_P(OrbitDistance, KeepsTheCameraAtLeastThreeMetresAway) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OrbitDistance,
     ::testing::Values(DistanceCase{"tooCloseIsPutBack", 2, 0, 0, 3.1f},
-                      DistanceCase{"exactlyThreeStays", 3, 10, 1, 3},
-                      DistanceCase{"zoomStopsAtThreePointOne", 3.5f, 10, 1, 3.1f},
-                      DistanceCase{"zoomIn", 10, 10, 1, 9}, DistanceCase{"zoomOut", 10, 10, -1, 11},
+                      DistanceCase{"exactlyThreeStays", 3, 60, 1, 3},
+                      DistanceCase{"zoomStopsAtThreePointOne", 3.5f, 60, 1, 3.1f},
+                      DistanceCase{"zoomIn", 10, 60, 1, 9}, DistanceCase{"zoomOut", 10, 60, -1, 11},
                       DistanceCase{"noSensitivityNoZoom", 10, 0, 1, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -121,6 +123,60 @@ TEST_F(Orbit, ACameraOnItsTargetStaysFinite) {
     EXPECT_TRUE(std::isfinite(q.x + q.y + q.z + q.w));
     EXPECT_TRUE(std::isfinite(t().position().x));
 }
+
+// One gesture played at 30 and at 60 frames per second over the same half second ends at the
+// same pose: orbit, slide and pan by the pixels travelled, zoom by the wheel's notches.
+struct RateCase {
+    const char* name;
+    Vec2 travel;  // pixels, with the middle button held
+    bool pan;     // with Left Alt
+    float notches;
+};
+
+class OrbitRate : public Orbit, public ::testing::WithParamInterface<RateCase> {
+protected:
+    Vec3 play(int fps) {
+        const RateCase& c = GetParam();
+        const float dt = 1.0f / float(fps);
+        control->sensitivity = 10;
+        control->target = Vec3(0);
+        t().setPosition(kStart);
+        Input& input = engine.input();
+        const Vec2 from(500, 500);
+        input.queueMousePosition(from);
+        input.queueKey(KeyCode::LeftAlt, c.pan);
+        input.queueMouseButton(2, c.travel != Vec2(0));
+        engine.step(dt);
+        const int frames = fps / 2;
+        for (int i = 1; i <= frames; ++i) {
+            input.queueMousePosition(from + c.travel * (float(i) / float(frames)));
+            // The notches come one a frame, from the first frame on.
+            if (float(i) <= c.notches) input.queueScroll(Vec2(0, 1));
+            engine.step(dt);
+        }
+        input.queueMouseButton(2, false);
+        input.queueKey(KeyCode::LeftAlt, false);
+        engine.step(dt);
+        return t().position();
+    }
+    static constexpr Vec3 kStart{0, 4, -10};
+};
+
+TEST_P(OrbitRate, MovesTheCameraAsFarAtAnyFrameRate) {
+    const Vec3 at30 = play(30);
+    const Vec3 at60 = play(60);
+    EXPECT_GT(glm::distance(at60, kStart), 0.3f);
+    EXPECT_LT(glm::distance(at30, at60), 1e-3f)
+        << "30 fps (" << at30.x << ", " << at30.y << ", " << at30.z << ") against 60 fps ("
+        << at60.x << ", " << at60.y << ", " << at60.z << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, OrbitRate,
+                         ::testing::Values(RateCase{"Orbit", Vec2(90, 0), false, 0},
+                                           RateCase{"Slide", Vec2(0, 60), false, 0},
+                                           RateCase{"Pan", Vec2(60, -40), true, 0},
+                                           RateCase{"Zoom", Vec2(0), false, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hw::gizmo

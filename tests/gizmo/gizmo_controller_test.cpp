@@ -2,6 +2,7 @@
 // layout and size, and the bad scene set-ups it survives.
 
 #include "gizmo_fixture.h"
+#include "platform/physics/rigidbody.h"
 
 #include <cmath>
 
@@ -42,6 +43,66 @@ TEST_F(GizmoController, ArrowDragMovesTheSelectionKeepingItsDistanceAndSnapsOnRe
     EXPECT_FALSE(g.selected);                         // hover resumed, the pointer left the handle
 }
 
+TEST_F(GizmoController, OnlyTheAxesADragMovedSnapOnRelease) {
+    gizmoScript& g = makeGizmo();
+    const Vec3 start(0.3f, 0.1f, 0.6f);  // off the 0.25 grid on every axis
+    SceneObject& a = cube("A", start);
+    sel(a).selected = true;
+    frame();
+    // A press and release on a handle that moves nothing snaps nothing and records nothing.
+    drag(along(g.xArrow), Vec2(0), 1);
+    EXPECT_EQ(a.transform().position(), start);
+    EXPECT_EQ(g.history()->undoCount(), 0u);
+
+    // An arrow drag snaps its own axis and leaves the others exactly as they were.
+    drag(along(g.xArrow), Vec2(80, 0), 2);
+    Vec3 p = a.transform().position();
+    EXPECT_GT(p.x, 0.5f);
+    EXPECT_FLOAT_EQ(p.x * 4, std::round(p.x * 4));
+    EXPECT_EQ(p.y, start.y);
+    EXPECT_EQ(p.z, start.z);
+    EXPECT_EQ(g.history()->undoCount(), 1u);
+
+    // A plane handle snaps its two axes: the y plane keeps the height.
+    const Vec2 from = screenOf(worldOf(g.yPlane, Vec3(0)));
+    pointTo(from);
+    pointTo(from);
+    ASSERT_EQ(g.selected, g.yPlane);
+    button(true);
+    pointTo(from + Vec2(30, 20));
+    button(false);
+    p = a.transform().position();
+    EXPECT_EQ(p.y, start.y);
+    EXPECT_NE(p.z, start.z);
+    EXPECT_FLOAT_EQ(p.z * 4, std::round(p.z * 4));
+}
+
+TEST_F(GizmoController, HandlesPushNoBodyAndThePointerStillFindsThem) {
+    gizmoScript& g = makeGizmo();
+    // A crate resting on a floor, the gizmo's handles reaching into it once it is selected.
+    SceneObject& floor = engine.createObject("Floor");
+    floor.transform().setPosition(Vec3(0, -0.55f, 0));
+    floor.addComponent<physics::BoxCollider>().setSize(Vec3(10, 0.1f, 10));
+    SceneObject& crate = cube("Crate", Vec3(0, 0, 0));
+    crate.addComponent<physics::Rigidbody>();
+    frame(60);
+    const Vec3 rest = crate.transform().position();
+    const Quat restRotation = crate.transform().rotation();
+    ASSERT_NEAR(rest.y, 0, 0.01f);
+    sel(crate).selected = true;
+    for (int mode : {0, 1, 2}) {
+        g.type = mode;
+        frame(90);
+        EXPECT_LT(glm::distance(crate.transform().position(), rest), 1e-3f) << "mode " << mode;
+        EXPECT_TRUE(math::approxEqual(crate.transform().rotation(), restRotation)) << mode;
+    }
+    // The pointer finds the handles even where queries leave triggers out by default.
+    physics::PhysicsWorld::setUp(engine).queriesHitTriggers = false;
+    pointAt(along(g.xScale, 0.8f));
+    pointAt(along(g.xScale, 0.8f));
+    EXPECT_EQ(g.selected, g.xScale);
+}
+
 TEST_F(GizmoController, ASelectingClickDoesNotMoveTheObject) {
     makeGizmo();
     SceneObject& a = cube("A", Vec3(0.3f, 0.1f, 0));
@@ -74,7 +135,6 @@ TEST_F(GizmoController, TheGrabbedHandleStaysWhileTheButtonIsHeld) {
 
 TEST_F(GizmoController, LocalControlTakesTheFirstObjectsRotation) {
     gizmoScript& g = makeGizmo();
-    g.gridSnap = 0;  // release snaps to 0.00001 only
     SceneObject& a = cube("A", Vec3(0, 0, 0));
     const Quat turn = math::euler(20, 30, 10);
     a.transform().setRotation(turn);
@@ -84,10 +144,12 @@ TEST_F(GizmoController, LocalControlTakesTheFirstObjectsRotation) {
     tapKey(KeyCode::T);
     EXPECT_TRUE(g.localControl);
     EXPECT_TRUE(math::approxEqual(g.transform().rotation(), turn));
-    // A local arrow drag moves exactly along the object's own x axis.
+    // A local arrow drag moves exactly along the object's own x axis, and the release snaps
+    // the way along it to whole steps of the 0.25 grid without leaving the axis.
     drag(along(g.xArrow), Vec2(60, 0), 3);
     const Vec3 moved = glm::inverse(turn) * a.transform().position();
     EXPECT_GT(std::abs(moved.x), 0.2f);
+    EXPECT_NEAR(moved.x * 4, std::round(moved.x * 4), 1e-4f);
     EXPECT_NEAR(moved.y, 0, 1e-4f);
     EXPECT_NEAR(moved.z, 0, 1e-4f);
 }

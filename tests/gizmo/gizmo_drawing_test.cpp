@@ -1,11 +1,15 @@
-// How the gizmo draws: handles over the objects they sit in, in their own depth order, and
-// a selected object's wireframe drawing each of its wires once, where the wire's line is.
+// How the gizmo draws: handles over the objects they sit in, in their own depth order, a
+// selected object's wireframe drawing each of its wires once, where the wire's line is, and
+// a lit object shaded as before once a world-axis scale is undone.
 
+#include "gizmo/gizmo_history.h"
 #include "gizmo/gizmo_selectable.h"
 #include "gizmo/gizmo_shaders.h"
+#include "gizmo/world_axis_scale.h"
 #include "platform/render/gl/gl_fixture.h"
 #include "platform/render/line_renderer.h"
 
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -40,6 +44,41 @@ TEST_F(GizmoDrawing, HandlesShowThroughTheObjectTheySitInAndHideEachOtherByDepth
         .setLocalScale(Vec3(0.4f));
     image = frame();
     EXPECT_TRUE(near(probe(*image, {0, 0, 2.8f}), {64, 0, 191, 255}, 3));
+}
+
+TEST_F(GizmoDrawing, UndoingAWorldAxisScaleBringsTheShadingBack) {
+    render::MeshRenderer& lit =
+        shape("Lit", "cube", {0, 0, 3}, "Standard", Color(0.8f, 0.6f, 0.4f, 1));
+    Transform& t = lit.transform();
+    t.setLocalEulerAngles({25, 40, 10});
+    const auto before = frame();
+
+    // The bake turns the normals with the stretch (the shading changes), and undo turns them
+    // back with the vertices and the bounds.
+    SceneObject& pivot = engine.createObject("Pivot");
+    GizmoHistory history(10);
+    const std::vector<Ref<SceneObject>> objects{Ref<SceneObject>(&lit.gameObject())};
+    history.saveSelectedState(objects);
+    WorldAxisStretch::take(t, pivot.transform())->apply(pivot.transform(), Vec3(1.6f, 1, 1));
+    ASSERT_TRUE(history.addToHistory());
+    const auto stretched = frame();
+    ASSERT_TRUE(history.returnHistory());
+    const auto after = frame();
+
+    int changed = 0, differ = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (!near(pixelAt(*stretched, x, y), pixelAt(*before, x, y), 1)) ++changed;
+            if (!near(pixelAt(*after, x, y), pixelAt(*before, x, y), 1)) ++differ;
+        }
+    }
+    EXPECT_GT(changed, 200);
+    EXPECT_EQ(differ, 0);
+    const render::Mesh& mesh = *lit.gameObject().getComponent<render::MeshFilter>()->sharedMesh();
+    const std::unique_ptr<render::Mesh> cube = render::Mesh::createBuiltin("cube");
+    EXPECT_EQ(mesh.vertices(), cube->vertices());
+    EXPECT_EQ(mesh.normals(), cube->normals());
+    EXPECT_EQ(mesh.bounds(), cube->bounds());
 }
 
 // A closed mesh, and a flat one whose border lines have no second triangle beyond them: they

@@ -33,6 +33,14 @@ protected:
         }
         return h.addToHistory();
     }
+    // Cube "A" at the origin, selected and dragged once along the gizmo's x arrow.
+    SceneObject& draggedCube(gizmoScript& g) {
+        SceneObject& a = cube("A", Vec3(0, 0, 0));
+        sel(a).selected = true;
+        frame();
+        drag(along(g.xArrow), Vec2(80, 0), 2);
+        return a;
+    }
 };
 
 TEST_F(History, UndoRestoresPoseAndRedoReappliesIt) {
@@ -124,10 +132,7 @@ TEST_F(History, KeepsNoVertexCopyOfAnUnchangedMesh) {
 
 TEST_F(History, UndoAndRedoKeysDriveTheGizmosHistory) {
     gizmoScript& g = makeGizmo();
-    SceneObject& a = cube("A", Vec3(0, 0, 0));
-    sel(a).selected = true;
-    frame();
-    drag(along(g.xArrow), Vec2(80, 0), 2);
+    SceneObject& a = draggedCube(g);
     const Vec3 moved = a.transform().position();
     ASSERT_GT(moved.x, 0.2f);
     // Pressing and releasing on the handle without moving pushes nothing.
@@ -139,11 +144,14 @@ TEST_F(History, UndoAndRedoKeysDriveTheGizmosHistory) {
     EXPECT_EQ(a.transform().position(), Vec3(0));
     tapKey(KeyCode::Y);
     EXPECT_EQ(a.transform().position(), moved);
-    tapKey(KeyCode::Z);
-    engine.input().queueKey(KeyCode::LeftShift, true);
-    tapKey(KeyCode::Z);  // Left Control + Shift + Z redoes as well
-    EXPECT_EQ(a.transform().position(), moved);
-    key(KeyCode::LeftShift, false);
+    for (KeyCode shift : {KeyCode::LeftShift, KeyCode::RightShift}) {
+        tapKey(KeyCode::Z);
+        EXPECT_EQ(a.transform().position(), Vec3(0));
+        engine.input().queueKey(shift, true);
+        tapKey(KeyCode::Z);  // Left Control + either Shift + Z redoes as well
+        EXPECT_EQ(a.transform().position(), moved) << int(shift);
+        key(shift, false);
+    }
     key(KeyCode::LeftControl, false);
     tapKey(KeyCode::Z);  // Z alone does nothing
     EXPECT_EQ(a.transform().position(), moved);
@@ -152,6 +160,38 @@ TEST_F(History, UndoAndRedoKeysDriveTheGizmosHistory) {
     engine.input().queueKey(KeyCode::LeftControl, true);
     tapKey(KeyCode::Z);
     EXPECT_EQ(a.transform().position(), moved);
+}
+
+TEST_F(History, UndoAndRedoKeysWaitWhileAHandleIsHeld) {
+    gizmoScript& g = makeGizmo();
+    SceneObject& a = draggedCube(g);
+    const Vec3 first = a.transform().position();
+    ASSERT_GT(first.x, 0.2f);
+
+    // A second drag, with Left Control + Z and Left Control + Y pressed while it holds the
+    // handle: the object keeps following the pointer and no step is taken or given back.
+    const Vec2 from = screenOf(along(g.xArrow));
+    pointTo(from);
+    pointTo(from);
+    button(true);
+    pointTo(from + Vec2(40, 0));
+    const Vec3 held = a.transform().position();
+    engine.input().queueKey(KeyCode::LeftControl, true);
+    tapKey(KeyCode::Z);
+    tapKey(KeyCode::Y);
+    key(KeyCode::LeftControl, false);
+    EXPECT_NEAR(a.transform().position().x, held.x, 0.05f);
+    EXPECT_EQ(g.history()->undoCount(), 1u);
+    EXPECT_EQ(g.history()->redoCount(), 0u);
+    pointTo(from + Vec2(80, 0));
+    button(false);
+
+    // Both steps are there: two undos reach the start.
+    engine.input().queueKey(KeyCode::LeftControl, true);
+    tapKey(KeyCode::Z);
+    EXPECT_EQ(a.transform().position(), first);
+    tapKey(KeyCode::Z);
+    EXPECT_EQ(a.transform().position(), Vec3(0));
 }
 
 }  // namespace

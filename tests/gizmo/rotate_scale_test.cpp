@@ -1,10 +1,11 @@
 // Rotate and scale drags: degrees per pixel, spreading, local scale, world-axis scale baked
-// into the mesh, and the zero-scale clamp.
+// into the mesh, a gesture's result whatever its number of frames, and the zero-scale clamp.
 
 #include "gizmo/world_axis_scale.h"
 #include "gizmo_fixture.h"
 
 #include <cmath>
+#include <string>
 
 namespace hw::gizmo::test {
 namespace {
@@ -18,6 +19,17 @@ protected:
         for (SceneObject* o : objects) sel(*o).selected = true;
         frame(2);  // the gizmo moves to the selection, then lays its handles out from there
         return g;
+    }
+    // A cube turned 45 degrees about y, selected in scale mode with `scales` on, its handles
+    // laid out (along its own axes in local control).
+    SceneObject& turnedCubeToScale(bool local) {
+        SceneObject& a = cube("A", Vec3(0, 0, 0));
+        a.transform().setLocalEulerAngles(Vec3(0, 45, 0));
+        gizmoWith(2, {&a});
+        g.scales = true;
+        g.localControl = local;
+        frame(2);
+        return a;
     }
     bool finite(const Vec3& v) { return std::isfinite(v.x + v.y + v.z); }
     gizmoScript& g;
@@ -97,16 +109,97 @@ TEST_F(RotateScale, WorldAxisScaleTurnsATurnedCubeIntoARhombus) {
     EXPECT_EQ(g.par->transform().parent(), nullptr);
 }
 
-TEST_F(RotateScale, WorldAxisScaleNeverBakesNaN) {
-    SceneObject& a = cube("A", Vec3(0, 0, 0));
-    SceneObject& pivot = engine.createObject("pivot");
-    scaleAlongWorldAxes(a.transform(), pivot.transform(), Vec3(-5, 0, 0));
-    for (const Vec3& v : a.getComponent<render::MeshFilter>()->sharedMesh()->vertices()) {
-        EXPECT_TRUE(finite(a.transform().transformPoint(v)));
+// The extent along each world axis of an object's mesh, as drawn.
+Vec3 worldExtent(const SceneObject& o) {
+    Bounds b;
+    bool first = true;
+    for (const Vec3& v : o.getComponent<render::MeshFilter>()->sharedMesh()->vertices()) {
+        const Vec3 w = o.transform().transformPoint(v);
+        if (first) b = Bounds(w, Vec3(0));
+        b.encapsulate(w);
+        first = false;
     }
-    EXPECT_TRUE(finite(a.transform().localScale()));
-    EXPECT_GT(a.transform().localScale().x, 0);
+    return b.size();
 }
+
+// One scale gesture of 100 px spread over a number of frames: the result is that of its
+// travel alone (x 3 = 1 + 100 / 50), whether baked along a world axis or added to the local
+// scale.
+struct GestureCase {
+    const char* name;
+    bool local;
+    int frames;
+};
+
+class ScaleGesture : public RotateScale, public ::testing::WithParamInterface<GestureCase> {};
+
+TEST_P(ScaleGesture, DependsOnlyOnThePointersTravel) {
+    const GestureCase& c = GetParam();
+    SceneObject& a = turnedCubeToScale(c.local);
+    const Vec3 before = worldExtent(a);
+    drag(along(g.xScale, 0.8f), Vec2(60, 40), c.frames);
+    if (c.local) {
+        EXPECT_TRUE(math::approxEqual(a.transform().localScale(), Vec3(3, 1, 1)));
+        return;
+    }
+    const Vec3 after = worldExtent(a);
+    EXPECT_NEAR(after.x, before.x * 3, 1e-3f);
+    EXPECT_NEAR(after.y, before.y, 1e-4f);
+    EXPECT_NEAR(after.z, before.z, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ScaleGesture,
+                         ::testing::Values(GestureCase{"WorldInOneFrame", false, 1},
+                                           GestureCase{"WorldInFour", false, 4},
+                                           GestureCase{"WorldInTwenty", false, 20},
+                                           GestureCase{"LocalInTwenty", true, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A long drag towards zero on the x and the uniform handle, along world axes and local ones:
+// at every frame each axis of the object's scale and of the pivot's stays at least kMinScale
+// from 0, and the object, its mesh and the pivot stay finite.
+struct ShrinkCase {
+    const char* name;
+    bool local;
+    bool uniform;
+};
+
+class ScaleShrink : public RotateScale, public ::testing::WithParamInterface<ShrinkCase> {};
+
+TEST_P(ScaleShrink, NoScaleAxisComesNearerThanTheMinimumToZero) {
+    const ShrinkCase& c = GetParam();
+    SceneObject& a = turnedCubeToScale(c.local);
+    const Vec2 from =
+        screenOf(c.uniform ? g.middleScale->transform().position() : along(g.xScale, 0.8f));
+    pointTo(from);
+    pointTo(from);
+    button(true);
+    ASSERT_TRUE(g.selected);
+    auto wellAway = [](const Vec3& s) {
+        for (int k = 0; k < 3; ++k) {
+            if (!(std::abs(s[k]) >= kMinScale * 0.999f)) return false;
+        }
+        return true;
+    };
+    for (int i = 1; i <= 30; ++i) {
+        pointTo(from - Vec2(40.0f * float(i), 0));
+        const Transform& t = a.transform();
+        ASSERT_TRUE(wellAway(t.localScale())) << "frame " << i;
+        ASSERT_TRUE(wellAway(g.par->transform().localScale())) << "frame " << i;
+        ASSERT_TRUE(finite(Vec3(t.worldToLocalMatrix()[0]))) << "frame " << i;
+        for (const Vec3& v : a.getComponent<render::MeshFilter>()->sharedMesh()->vertices()) {
+            ASSERT_TRUE(finite(t.transformPoint(v))) << "frame " << i;
+        }
+    }
+    button(false);
+    EXPECT_EQ(g.par->transform().localScale(), Vec3(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Handles, ScaleShrink,
+                         ::testing::Values(ShrinkCase{"WorldX", false, false},
+                                           ShrinkCase{"WorldUniform", false, true},
+                                           ShrinkCase{"LocalX", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hw::gizmo::test

@@ -110,6 +110,44 @@ TEST_F(DialogPanelTest, AnAlertHasOnlyOkAndALeavePageQuestionOffersLeaveAndStay)
     EXPECT_EQ(w->mainWebView->url(), kHome);
 }
 
+// A page that opens dialog after dialog (1,000 alerts in a loop gave 1,000 panels): from the
+// third in a row the panel offers to block the rest; blocked, they are answered unseen, and
+// the next page may show dialogs again.
+TEST_F(DialogPanelTest, FromTheThirdDialogInARowThePageCanBeStoppedFromShowingMore) {
+    open(kAsk);
+    ASSERT_NE(panel->blockButton, nullptr);
+    for (int i = 1; i <= 3; ++i) {
+        tapPage(0.25f);  // the confirm
+        ASSERT_TRUE(shown()) << i;
+        EXPECT_EQ(panel->blockButton->gameObject().activeInHierarchy(), i == 3) << i;
+        if (i < 3) click(panel->cancelButton);
+        frames(2);
+    }
+    auto* label =
+        panel->blockButton->transform().find("Label")->gameObject().getComponent<ui::Text>();
+    EXPECT_EQ(label->text, "Don't let this page show more dialogs");
+    click(panel->blockButton);
+    frames(kSettleFrames);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(w->mainWebView->url(), kAsk);  // dismissed: the confirm was not taken
+    EXPECT_TRUE(panel->blocksDialogs());
+    // Further questions of the page are answered no without a panel; an alert is taken as read
+    // (its link goes on to the next page).
+    tapPage(0.25f);
+    frames(kSettleFrames);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(w->mainWebView->url(), kAsk);
+    tapPage(0.45f);
+    frames(kSettleFrames);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(w->mainWebView->url(), kMore);
+    // Another page shows its dialogs again, without the offer at first.
+    open(kAsk);
+    tapPage(0.25f);
+    ASSERT_TRUE(shown());
+    EXPECT_FALSE(panel->blockButton->gameObject().activeInHierarchy());
+}
+
 TEST_F(DialogPanelTest, ThePanelGoesWhenTheDialogGoesWithoutTheUser) {
     open(kAsk);
     tapPage(0.25f);

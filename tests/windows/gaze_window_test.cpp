@@ -1,9 +1,16 @@
 // A window worked by gaze alone: the view centre is the pointer and the head-mounted viewer's
 // one button presses, whatever the mouse or a finger last did.
 #include "gaze/nvr_gaze_input_module.h"
+#include "platform/physics/primitive_colliders.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/physics_raycaster.h"
+#include "platform/web/on_screen_keyboard.h"
+#include "platform/web/sim_keys.h"
 #include "window_scene.h"
+#include "windows/gaze_dwell.h"
+
+#include <string>
+#include <vector>
 
 namespace hw::windows::test {
 namespace {
@@ -120,6 +127,104 @@ TEST_F(GazeWindow, ARingTurnsTheWindowAsTheHeadMoves) {
     EXPECT_GT(perFrame, 0.2f);
     frames();  // held still away from the start: the same turn again
     EXPECT_NEAR(angleOf(window), 2 * perFrame, 0.05f);
+}
+
+class Dwell : public GazeWindow {
+protected:
+    void SetUp() override {
+        dwell = &gm->gameObject().addComponent<GazeDwell>();
+        // The manager made its keyboard before the physics world existed; the window makes
+        // a new one when it takes the keyboard, with a surface the gaze can hit.
+        engine.destroyImmediate(gm->keyboard->gameObject());
+        w = &openWindow();
+        w->transform().setPosition(Vec3(0, 0, 1.5f));
+        // The refresh button, a collider the gaze can rest on, left of the page.
+        SceneObject& refresh = w->refreshButton->gameObject();
+        refresh.transform().setPosition(Vec3(-0.8f, 0, 1.5f));
+        refresh.transform().setLocalScale(Vec3(0.1f));
+        refresh.addComponent<physics::BoxCollider>();
+        clicks = w->refreshButton->onClick.subscribe([this] { ++refreshes; });
+        frames();
+    }
+    float progress() const {
+        return ui::EventSystem::current()->currentInputModule()->dwellProgress;
+    }
+
+    GazeDwell* dwell = nullptr;
+    WindowController* w = nullptr;
+    int refreshes = 0;
+    Connection clicks;
+};
+
+// Resting on a control clicks it once when the dwell time has passed, while the reticle's ring
+// fills; it clicks again only after the gaze has left it and come back for a whole dwell.
+TEST_F(Dwell, AControlClicksOncePerDwellAndAgainOnlyAfterALookAway) {
+    const Vec3 refresh = w->refreshButton->transform().position();
+    lookAt(refresh);
+    seconds(0.5f);
+    EXPECT_NEAR(progress(), 0.5f, 0.03f);
+    EXPECT_EQ(refreshes, 0);
+    seconds(0.55f);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(progress(), 0);
+    seconds(3);
+    EXPECT_EQ(refreshes, 1);  // still resting: no repeat
+
+    lookAt(Vec3(0, 0, 1.5f));  // the page is not a control: nothing fills
+    seconds(0.3f);
+    EXPECT_EQ(progress(), 0);
+    lookAt(refresh);
+    seconds(0.9f);
+    EXPECT_EQ(refreshes, 1);
+    seconds(0.15f);
+    EXPECT_EQ(refreshes, 2);
+}
+
+// Keys of the on-screen keyboard are clicked by looking at them, one key per dwell; moving on
+// to the next key types it after its own dwell.
+TEST_F(Dwell, KeysTypeOnePerDwell) {
+    std::vector<std::string> typed;
+    const Connection keys =
+        keyboard().keyTyped.subscribe([&](const std::string& k) { typed.push_back(k); });
+    web::WebView& board = keyboard().webView();
+    const auto keyPoint = [&](const std::string& key) {
+        return board.transform().transformPoint(
+            board.localFromSurfacePoint(web::testing::simKeyCentre(key)));
+    };
+    lookAt(keyPoint("h"));
+    seconds(2.5f);
+    lookAt(keyPoint("i"));
+    seconds(1.2f);
+    EXPECT_EQ(typed, (std::vector<std::string>{"h", "i"}));
+}
+
+// A setting outside 0.3 to 2 s is brought into that range and said so; a control switched
+// off does not fill, and without the gaze module active nothing dwells.
+TEST_F(Dwell, TheTimeIsKeptInRangeAndOnlyTheGazeDwellsOnLiveControls) {
+    for (const auto& [given, kept] : {std::pair{0.05f, 0.3f}, std::pair{5.0f, 2.0f}}) {
+        SceneObject& o = engine.createObject("Other");
+        auto& other = o.addComponent<GazeDwell>();
+        other.dwellTime = given;
+        frames();
+        EXPECT_FLOAT_EQ(other.dwellTime, kept);
+        engine.destroy(o);
+    }
+    EXPECT_EQ(engine.log().countContaining("is outside 0.3 to 2 s"), 2u);
+
+    w->refreshButton->interactable = false;  // switched off: nothing to click
+    lookAt(w->refreshButton->transform().position());
+    seconds(1.5f);
+    EXPECT_EQ(progress(), 0);
+    EXPECT_EQ(refreshes, 0);
+    w->refreshButton->interactable = true;
+
+    lookAt(Vec3(0, 0, 1.5f));
+    frames();
+    ui::EventSystem::current()->gameObject().getComponent<gaze::NvrGazeInputModule>()->setEnabled(
+        false);
+    lookAt(w->refreshButton->transform().position());
+    seconds(2);
+    EXPECT_EQ(refreshes, 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "platform/engine/event.h"
 #include "platform/engine/math.h"
 
+#include <algorithm>
+
 namespace hw {
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
@@ -26,6 +28,14 @@ public:
         int eyeTextureWidth = 0;
         int eyeTextureHeight = 0;
     } xr;
+
+    // The pixel size screen-space overlays lay themselves out for: one eye's picture while XR
+    // is on (each eye then shows them whole, at the same place), else the screen.
+    glm::ivec2 overlaySize() const {
+        if (!xr.enabled) return {width_, height_};
+        return {xr.eyeTextureWidth > 0 ? xr.eyeTextureWidth : std::max(width_ / 2, 1),
+                xr.eyeTextureHeight > 0 ? xr.eyeTextureHeight : height_};
+    }
 
 private:
     int width_ = 1080;

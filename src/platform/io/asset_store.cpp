@@ -1,6 +1,7 @@
 #include "platform/io/asset_store.h"
 
 #include "platform/io/json_reader.h"
+#include "platform/io/path_containment.h"
 #include "platform/io/type_registry.h"
 
 #include <stdexcept>
@@ -52,7 +53,12 @@ std::string AssetStore::normalise(std::string_view path) const {
 }
 
 std::filesystem::path AssetStore::resolve(std::string_view path) const {
-    return root_ / normalise(path);
+    std::filesystem::path file = root_ / normalise(path);
+    if (!resolvesInside(root_, file)) {
+        throw std::invalid_argument("asset path " + quotedText(path) +
+                                    " leads out of the asset root through a symbolic link");
+    }
+    return file;
 }
 
 Asset* AssetStore::builtin(std::string_view name, bool (*accepts)(const Asset&),
@@ -106,7 +112,7 @@ Asset* AssetStore::find(std::string_view path, bool (*accepts)(const Asset&),
         if (auto it = files_.find(fileKey); it != files_.end()) {
             a = it->second.get();
         } else {
-            const std::filesystem::path file = root_ / fileKey;
+            const std::filesystem::path file = resolve(fileKey);
             std::error_code ec;
             if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
             a = loadFile(file, fileKey, type);

@@ -43,7 +43,8 @@ public:
     void setRoot(std::filesystem::path root) { root_ = std::move(root); }
 
     // The file of an asset path inside the root, with the path normalised ("a/./b" -> "a/b").
-    // Throws std::invalid_argument for an empty or absolute path or one that leaves the root.
+    // Throws std::invalid_argument for an empty or absolute path or one that leaves the root,
+    // by ".." or through a symbolic link.
     std::filesystem::path resolve(std::string_view path) const;
     std::string normalise(std::string_view path) const;
 

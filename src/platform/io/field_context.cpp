@@ -100,8 +100,14 @@ SceneObject& LoadContext::templateRoot(const JsonReader& path) {
         path.fail("templates nest deeper than " + std::to_string(AssetStore::kMaxTemplateDepth) +
                   " levels: " + chain());
     }
+    std::filesystem::path file;
+    try {
+        file = assets_->resolve(key);
+    } catch (const std::invalid_argument& e) {
+        path.fail(e.what());
+    }
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(assets_->resolve(key), ec)) {
+    if (!std::filesystem::is_regular_file(file, ec)) {
         path.fail("no template file " + quotedText(key) + " under " + assets_->root().string());
     }
     return loadTemplate(*engine_, key);

@@ -43,6 +43,8 @@ void Collider::shapeChanged() {
 }
 
 Bounds Collider::bounds() const {
+    // Child indices hold once the shapes changed since the last sync are rebuilt.
+    if (body_ && body_->compoundDirty_ && world_) world_->rebuildDirtyCompounds();
     const btCollisionObject* object = object_.get();
     if (!object && body_ && childIndex_ >= 0) {
         btVector3 lo, hi;

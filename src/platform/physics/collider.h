@@ -60,7 +60,9 @@ private:
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // only while static
     Rigidbody* body_ = nullptr;
-    int childIndex_ = -1;  // in the body's compound shape
+    int childIndex_ = -1;       // in the body's compound shape
+    bool inCompound_ = false;   // listed in the body's colliders (the shape may not show it yet)
+    std::size_t bodySlot_ = 0;  // where, while inCompound_
     Vec3 shapeScale_{0};
     std::uint64_t syncedVersion_ = 0;
     bool shapeDirty_ = true;

@@ -18,6 +18,39 @@ using physics::toVec3;
 // Kinds of Bullet collision objects, in their user index.
 enum : int { kStaticCollider = 1, kBody = 2 };
 
+namespace {
+
+// A compound shape whose tree of child boxes is built once all children are in. Bullet's own
+// tree takes each child as it is added and, for children in a row (a wall of boxes), grows
+// one long branch: n children then cost n^2. Here the children go into the tree in an order
+// that spreads them over the shape (bit-reversed indices), and the tree is then rebuilt top
+// down, so it is balanced and building it costs n log n.
+class BatchedCompound final : public btCompoundShape {
+public:
+    explicit BatchedCompound(int capacity) : btCompoundShape(false, capacity) {}
+
+    void buildTree() {
+        const int n = getNumChildShapes();
+        void* memory = btAlignedAlloc(sizeof(btDbvt), 16);
+        m_dynamicAabbTree = new (memory) btDbvt();
+        unsigned bits = 0;
+        while ((1u << bits) < static_cast<unsigned>(n)) ++bits;
+        for (unsigned k = 0; k < (1u << bits); ++k) {
+            unsigned i = 0;
+            for (unsigned b = 0; b < bits; ++b) i |= ((k >> b) & 1u) << (bits - 1 - b);
+            if (i >= static_cast<unsigned>(n)) continue;
+            btCompoundShapeChild& child = m_children[static_cast<int>(i)];
+            btVector3 lo, hi;
+            child.m_childShape->getAabb(child.m_transform, lo, hi);
+            child.m_node = m_dynamicAabbTree->insert(btDbvtVolume::FromMM(lo, hi),
+                                                     reinterpret_cast<void*>(std::size_t(i)));
+        }
+        m_dynamicAabbTree->optimizeTopDown(8);
+    }
+};
+
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), bt_(std::make_unique<Bullet>()) {
     // Gravity and drag are applied by applyVelocityTerms, with the semantics bodies promise.
     bt_->world.setGravity(btVector3(0, 0, 0));
@@ -52,7 +85,9 @@ namespace {}  // namespace
 
 Rigidbody* PhysicsWorld::bodyFor(const Collider& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
-        if (auto* b = t->gameObject().getComponent<Rigidbody>(); b && b->world_ == this) return b;
+        if (auto it = bodiesByObject_.find(&t->gameObject()); it != bodiesByObject_.end()) {
+            return it->second;
+        }
     }
     return nullptr;
 }
@@ -80,6 +115,8 @@ void PhysicsWorld::add(Rigidbody& b) {
     b.world_ = this;
     b.worldIndex_ = bodies_.size();
     bodies_.push_back(&b);
+    // An object's first registered body is its body (a second one on it stays apart).
+    bodiesByObject_.emplace(&b.gameObject(), &b);
     b.body_->setWorldTransform(toBt(b.transform().position(), b.transform().rotation()));
     b.syncedVersion_ = b.transform().worldVersion();
     attachmentsDirty_ = true;
@@ -91,6 +128,17 @@ void PhysicsWorld::remove(Rigidbody& b) {
     bodies_[b.worldIndex_]->worldIndex_ = b.worldIndex_;
     bodies_.pop_back();
     b.world_ = nullptr;
+    if (auto it = bodiesByObject_.find(&b.gameObject());
+        it != bodiesByObject_.end() && it->second == &b) {
+        bodiesByObject_.erase(it);
+        for (const auto& other : b.gameObject().components()) {
+            auto* next = dynamic_cast<Rigidbody*>(other.get());
+            if (next && next->world_ == this) {
+                bodiesByObject_.emplace(&b.gameObject(), next);
+                break;
+            }
+        }
+    }
     // Its colliders (triggers included, which only report it) go to a body further up, or
     // become static.
     for (Collider* c : colliders_) {
@@ -110,8 +158,11 @@ void PhysicsWorld::attach(Collider& c, Rigidbody* body) {
     c.body_ = body;
     c.syncedVersion_ = 0;
     if (body && !c.isTrigger_) {
+        c.bodySlot_ = body->colliders_.size();
         body->colliders_.push_back(&c);
-        rebuildCompound(*body);
+        c.inCompound_ = true;
+        body->compoundDirty_ = true;
+        touch();
     }
 }
 
@@ -120,10 +171,15 @@ void PhysicsWorld::detach(Collider& c) {
         bt_->world.removeCollisionObject(c.object_.get());
         c.object_.reset();
     }
-    if (Rigidbody* b = c.body_; b && c.childIndex_ >= 0) {
-        std::erase(b->colliders_, &c);
+    if (Rigidbody* b = c.body_; b && c.inCompound_) {
+        // Taken out in constant time; the shape is rebuilt in the new order at the next sync.
+        b->colliders_[c.bodySlot_] = b->colliders_.back();
+        b->colliders_[c.bodySlot_]->bodySlot_ = c.bodySlot_;
+        b->colliders_.pop_back();
+        c.inCompound_ = false;
         c.childIndex_ = -1;
-        rebuildCompound(*b);
+        b->compoundDirty_ = true;
+        touch();
     }
     c.body_ = nullptr;
 }
@@ -165,11 +221,18 @@ btTransform relativeTo(const Transform& body, const Pose& pose) {
 }
 }  // namespace
 
+void PhysicsWorld::rebuildDirtyCompounds() {
+    for (Rigidbody* b : bodies_) {
+        if (b->compoundDirty_) rebuildCompound(*b);
+    }
+}
+
 void PhysicsWorld::rebuildCompound(Rigidbody& b) {
+    b.compoundDirty_ = false;
     bt_->moved();
     if (b.inBulletWorld_) bt_->world.removeRigidBody(b.body_.get());
     b.inBulletWorld_ = false;
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders_.size()));
+    auto compound = std::make_unique<BatchedCompound>(static_cast<int>(b.colliders_.size()));
     int index = 0;
     for (Collider* c : b.colliders_) {
         const Vec3 scale = glm::abs(c->transform().lossyScale());
@@ -183,6 +246,7 @@ void PhysicsWorld::rebuildCompound(Rigidbody& b) {
         c->childIndex_ = index++;
         c->syncedVersion_ = c->transform().worldVersion();
     }
+    compound->buildTree();
     b.body_->setCollisionShape(compound.get());
     b.compound_ = std::move(compound);
     b.updateMassProperties();
@@ -262,12 +326,13 @@ void PhysicsWorld::syncTransforms() {
         attachmentsDirty_ = false;
         for (Collider* c : colliders_) {
             Rigidbody* want = bodyFor(*c);
-            if (want != c->body_ || (c->childIndex_ >= 0) != (want && !c->isTrigger_)) {
+            if (want != c->body_ || c->inCompound_ != (want && !c->isTrigger_)) {
                 detach(*c);
                 attach(*c, want);
             }
         }
     }
+    rebuildDirtyCompounds();
     // Bodies first: their colliders' poses are relative to them.
     for (Rigidbody* b : bodies_) {
         if (b->syncedVersion_ != b->transform().worldVersion()) syncBody(*b);

@@ -17,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class btCollisionObject;
@@ -98,6 +99,9 @@ private:
     void attach(Collider& c, Rigidbody* body);
     void detach(Collider& c);
     void rebuildCompound(Rigidbody& b);
+    // Rebuilds the compound shapes whose colliders changed since the last sync: adding or
+    // removing n colliders of one body costs one rebuild, not n.
+    void rebuildDirtyCompounds();
     void syncCollider(Collider& c);
     void syncBody(Rigidbody& b);
     void addStaticObject(Collider& c);
@@ -133,6 +137,9 @@ private:
     Vec3 gravity_{0, -9.81f, 0};
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    // The registered bodies by object, so finding a collider's body costs its depth in the
+    // hierarchy, not the components of every object above it.
+    std::unordered_map<const SceneObject*, Rigidbody*> bodiesByObject_;
     std::uint64_t syncedChangeCount_ = 0;
     // Colliders when the broadphase trees were last rebuilt; more than this many new ones
     // (and twice as many in all) start a rebuild.

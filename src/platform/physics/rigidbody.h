@@ -93,6 +93,7 @@ private:
     std::unique_ptr<btRigidBody> body_;
     std::vector<Collider*> colliders_;  // in compound child order
     bool inBulletWorld_ = false;        // bodies without colliders are integrated by hand
+    bool compoundDirty_ = false;        // colliders_ changed; the shape is rebuilt at the sync
     Vec3 pendingAcceleration_{0};       // per second, from Force and Acceleration
     Vec3 pendingVelocityChange_{0};     // from Impulse and VelocityChange
     Vec3 pendingAngularAcceleration_{0};

@@ -10,10 +10,12 @@
 // a draw list: where it draws, how it sorts, and its batches. Main thread only; asked for and
 // drawn within the renderer's frame step 9.
 
+#include "platform/engine/changed_region.h"
 #include "platform/engine/math.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace hw::render {
@@ -29,14 +31,16 @@ struct DrawQuad {
 
 // A page of a glyph atlas as the text module keeps it: one byte per pixel (a distance field)
 // or four (colour glyphs, straight RGBA), row 0 at the top. The pixels belong to the atlas and
-// outlive the frame; the renderer keeps a GPU copy per id and uploads it again whenever the
-// version differs from the one it holds.
+// outlive the frame; the renderer keeps a GPU copy per id and, whenever the version differs
+// from the one it holds, uploads what changed since (the whole page when the log of recent
+// changes does not reach back to its version).
 struct GlyphPage {
     std::uint64_t id = 0;
     int width = 0, height = 0;
     bool rgba = false;
     const std::uint8_t* pixels = nullptr;
     std::uint64_t version = 0;
+    std::span<const ChangedRegion> changes;  // oldest first
 };
 
 struct DrawBatch {
@@ -62,6 +66,10 @@ public:
     virtual Vec3 drawCentre() const = 0;
     // Appends its batches in draw order.
     virtual void appendDrawList(DrawList& out) const = 0;
+    // Appends the glyph pages its batches may show, so the renderer brings them up to date
+    // before anything is drawn; with `complete`, once every glyph asked for is in them (a
+    // snapshot shows all its text).
+    virtual void appendGlyphPages(std::vector<GlyphPage>& out, bool complete) const {}
 };
 
 }  // namespace hw::render

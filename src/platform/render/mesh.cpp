@@ -94,6 +94,11 @@ void Mesh::recalculateBounds() {
     changed();
 }
 
+void Mesh::setBounds(const Bounds& bounds) {
+    bounds_ = bounds;
+    changed();
+}
+
 void Mesh::recalculateNormals() {
     std::vector<Vec3> normals(vertices_.size(), Vec3(0));
     for (std::size_t t = 0; t + 2 < triangles_.size(); t += 3) {

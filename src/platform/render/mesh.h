@@ -62,6 +62,8 @@ public:
     // Removes all geometry.
     void clear();
     void recalculateBounds();
+    // Bounds as given (a copy of another mesh's, or a state taken earlier).
+    void setBounds(const Bounds& bounds);
     // Smooth normals: each vertex gets the normalised sum of its triangles' face normals.
     void recalculateNormals();
 

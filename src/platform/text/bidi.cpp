@@ -19,8 +19,9 @@ BidiLine resolveBidi(std::u32string_view text, std::optional<bool> rightToLeft) 
     std::vector<FriBidiLevel> levels(text.size());
     fribidi_get_bidi_types(chars, length, types.data());
     fribidi_get_bracket_types(chars, length, types.data(), brackets.data());
-    FriBidiParType direction =
-        !rightToLeft ? FRIBIDI_PAR_ON : *rightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
+    FriBidiParType direction = !rightToLeft   ? FRIBIDI_PAR_ON
+                               : *rightToLeft ? FRIBIDI_PAR_RTL
+                                              : FRIBIDI_PAR_LTR;
     if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
                                             levels.data()) == 0) {
         // Out of memory inside FriBidi: show the text as one run.

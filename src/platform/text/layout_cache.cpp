@@ -20,7 +20,17 @@ std::shared_ptr<const TextLayout> LayoutCache::layout(std::string_view text, flo
     const bool direction = rightToLeft ? *rightToLeft : strongDirection(text).value_or(false);
     if (auto it = index_.find(Key{text, size, direction}); it != index_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
-        return *it->second;
+        std::shared_ptr<const TextLayout>& entry = *it->second;
+        if (entry->pendingGlyphs > 0 && entry->glyphGeneration != typesetter_.glyphGeneration()) {
+            // Glyphs arrived since: a copy with them (layouts handed out do not change), keyed
+            // by its own text.
+            auto refreshed = std::make_shared<TextLayout>(*entry);
+            typesetter_.refreshGlyphs(*refreshed);
+            index_.erase(it);
+            entry = std::move(refreshed);
+            index_.emplace(Key{entry->text, size, direction}, entries_.begin());
+        }
+        return entry;
     }
     auto made = std::make_shared<const TextLayout>(typesetter_.layout(text, size, direction));
     ++made_;

@@ -121,6 +121,26 @@ Typesetter::~Typesetter() {
     hb_buffer_destroy(buffer_);
 }
 
+void Typesetter::placeImage(PositionedGlyph& g, float size) {
+    g.image = glyphs_.glyph(g.font, g.glyph);
+    if (g.image.page < 0) return;
+    const float q = size / g.image.rasterSize;
+    g.left = g.x + g.image.left * q;
+    g.top = g.y + g.image.top * q;
+    g.width = static_cast<float>(g.image.width) * q;
+    g.height = static_cast<float>(g.image.height) * q;
+}
+
+void Typesetter::refreshGlyphs(TextLayout& layout) {
+    layout.pendingGlyphs = 0;
+    layout.glyphGeneration = glyphs_.generation();
+    for (PositionedGlyph& g : layout.glyphs) {
+        if (!g.image.pending) continue;
+        placeImage(g, layout.size);
+        layout.pendingGlyphs += g.image.pending ? 1 : 0;
+    }
+}
+
 const std::vector<Typesetter::ShapedGlyph>& Typesetter::shape(std::string_view piece, FontId font,
                                                               std::uint32_t script,
                                                               bool rightToLeft) {
@@ -149,11 +169,11 @@ const std::vector<Typesetter::ShapedGlyph>& Typesetter::shape(std::string_view p
     return shaped_.emplace(std::move(key), std::move(glyphs)).first->second;
 }
 
-TextLayout Typesetter::layout(std::string_view text, float size,
-                              std::optional<bool> rightToLeft) {
+TextLayout Typesetter::layout(std::string_view text, float size, std::optional<bool> rightToLeft) {
     TextLayout out;
     out.text = std::string(text);
     out.size = size;
+    out.glyphGeneration = glyphs_.generation();
     const Font& ui = fonts_.font(FontCollection::kUiFont);
     out.ascent = static_cast<float>(ui.ascender) * size / static_cast<float>(ui.unitsPerEm);
     out.descent = static_cast<float>(ui.descender) * size / static_cast<float>(ui.unitsPerEm);
@@ -209,14 +229,8 @@ TextLayout Typesetter::layout(std::string_view text, float size,
                 g.cluster = piece.begin + s.cluster;
                 g.x = pen + static_cast<float>(s.xOffset) * scale;
                 g.y = static_cast<float>(s.yOffset) * scale;
-                g.image = glyphs_.glyph(g.font, g.glyph);
-                if (g.image.page >= 0) {
-                    const float q = size / g.image.rasterSize;
-                    g.left = g.x + g.image.left * q;
-                    g.top = g.y + g.image.top * q;
-                    g.width = static_cast<float>(g.image.width) * q;
-                    g.height = static_cast<float>(g.image.height) * q;
-                }
+                placeImage(g, size);
+                out.pendingGlyphs += g.image.pending ? 1 : 0;
                 const float advance = static_cast<float>(s.xAdvance) * scale;
                 if (shapingClusters.empty() || shapingClusters.back().first != g.cluster) {
                     shapingClusters.emplace_back(g.cluster, Extent{pen, pen});

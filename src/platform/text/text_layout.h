@@ -77,7 +77,11 @@ struct TextLayout {
     float width = 0;
     float ascent = 0, descent = 0;        // of the UI font; descent is negative
     std::vector<PositionedGlyph> glyphs;  // left to right as shown
-    std::vector<GlyphRun> runs;           // left to right as shown
+    // Glyphs whose images were still being made (nothing drawn for them), and the glyph
+    // cache's generation when they were looked up: a later generation may have them.
+    std::size_t pendingGlyphs = 0;
+    std::uint64_t glyphGeneration = 0;
+    std::vector<GlyphRun> runs;  // left to right as shown
     // One per grapheme cluster boundary, by offset. The caret after a cluster sits at its
     // trailing edge (its left edge in a right-to-left run), the one at offset 0 at the first
     // cluster's leading edge.
@@ -98,6 +102,10 @@ public:
     // given (a line of a wrapped paragraph), else that of its first strong character.
     TextLayout layout(std::string_view text, float size,
                       std::optional<bool> rightToLeft = std::nullopt);
+    // Looks up the images of the layout's pending glyphs again (after the glyph cache's
+    // generation moved): the glyphs that arrived get their images, nothing is shaped again.
+    void refreshGlyphs(TextLayout& layout);
+    std::uint64_t glyphGeneration() const { return glyphs_.generation(); }
 
 private:
     // One glyph as HarfBuzz placed it, in font units; the cluster counts from the piece's start.
@@ -117,6 +125,8 @@ private:
                                     const std::vector<std::size_t>& bounds,
                                     const std::vector<std::uint32_t>& scriptOf,
                                     const BidiLine& bidi);
+    // The glyph's image and where it goes at the line's size.
+    void placeImage(PositionedGlyph& glyph, float size);
     // The glyphs of one piece of one font, script and direction.
     const std::vector<ShapedGlyph>& shape(std::string_view piece, FontId font, std::uint32_t script,
                                           bool rightToLeft);

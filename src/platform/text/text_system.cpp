@@ -18,9 +18,9 @@ Shared& sharedState() {
 
 }  // namespace
 
-TextSystem::TextSystem(FontOptions options)
+TextSystem::TextSystem(FontOptions options, bool backgroundGlyphs)
     : fonts_(std::make_unique<FontCollection>(std::move(options))),
-      glyphs_(std::make_unique<GlyphCache>(*fonts_)),
+      glyphs_(std::make_unique<GlyphCache>(*fonts_, GlyphCache::kPageSize, backgroundGlyphs)),
       typesetter_(std::make_unique<Typesetter>(*fonts_, *glyphs_)),
       layouts_(std::make_unique<LayoutCache>(*typesetter_)) {}
 
@@ -31,12 +31,16 @@ TextSystem* TextSystem::shared() {
     if (!s.tried) {
         s.tried = true;
         try {
-            s.system = std::make_unique<TextSystem>();
+            s.system = std::make_unique<TextSystem>(FontOptions{}, true);
         } catch (const std::exception& e) {
             s.error = e.what();
         }
     }
     return s.system.get();
+}
+
+TextSystem* TextSystem::sharedIfMade() {
+    return sharedState().system.get();
 }
 
 const std::string& TextSystem::sharedError() {

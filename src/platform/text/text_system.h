@@ -5,7 +5,8 @@
 // It owns its four parts (they refer to each other, so they live and go together). shared()
 // is the one on the system's fonts that the UI and the simulated web draw with, made on first
 // use and kept for the life of the process, so fonts are searched, shaped and rasterised once
-// however many engines come and go. Main thread only, like its parts.
+// however many engines come and go; its new glyphs are made off the main thread (the UI
+// collects them once a frame). Main thread only, like its parts.
 
 #include "platform/text/font_collection.h"
 #include "platform/text/glyph_cache.h"
@@ -19,8 +20,10 @@ namespace hw::text {
 
 class TextSystem {
 public:
-    // Throws std::runtime_error as FontCollection does (no usable font).
-    explicit TextSystem(FontOptions options = {});
+    // Throws std::runtime_error as FontCollection does (no usable font). With
+    // `backgroundGlyphs`, new glyphs are made on a worker thread and arrive at
+    // glyphs().collect() (glyph_cache.h).
+    explicit TextSystem(FontOptions options = {}, bool backgroundGlyphs = false);
     ~TextSystem();
     TextSystem(const TextSystem&) = delete;
     TextSystem& operator=(const TextSystem&) = delete;
@@ -28,6 +31,8 @@ public:
     // The process's text system; null when it cannot be made (no fonts), with the reason in
     // sharedError(). A failure is not retried.
     static TextSystem* shared();
+    // The process's text system if it was made already (null otherwise): nothing is made.
+    static TextSystem* sharedIfMade();
     static const std::string& sharedError();
 
     FontCollection& fonts() { return *fonts_; }

@@ -38,8 +38,12 @@ public:
     // (a gaze module points with the centre of the view, whatever the mouse or a finger does);
     // nullopt when the mouse or touch position is the pointer.
     virtual std::optional<Vec2> viewPointer() const { return std::nullopt; }
-    // The object that took the press now held (a pointer-down or click handler), or null.
-    virtual SceneObject* pressTarget() const { return nullptr; }
+    // The record of the pointer a view-pointing module points with (what it rests on, the
+    // press it holds), or null.
+    virtual const PointerEventData* viewPointerRecord() const { return nullptr; }
+    // How far a dwell click on what the pointer rests on has come, 0 to 1 (0: none running);
+    // written by whatever runs the dwell, shown by the pointer's reticle.
+    float dwellProgress = 0;
     // The press now held is taken by the caller (a tap that ends a mode): it ends without a
     // click, drag or drop, its press target gets pointer-up now. Later presses are untouched.
     virtual void abandonPress() {}

@@ -71,10 +71,10 @@ Camera* Canvas::eventCamera() const {
 float Canvas::scaleFactor() const {
     if (renderMode != RenderMode::ScreenSpaceOverlay) return 1;
     if (referencePixelSize.x <= 0 || referencePixelSize.y <= 0) return 1;
-    const Screen& screen = engine().screen();
-    if (screen.width() <= 0 || screen.height() <= 0) return 1;
-    const float logWidth = std::log2(float(screen.width()) / referencePixelSize.x);
-    const float logHeight = std::log2(float(screen.height()) / referencePixelSize.y);
+    const glm::ivec2 screen = engine().screen().overlaySize();
+    if (screen.x <= 0 || screen.y <= 0) return 1;
+    const float logWidth = std::log2(float(screen.x) / referencePixelSize.x);
+    const float logHeight = std::log2(float(screen.y) / referencePixelSize.y);
     const float match = math::clamp01(matchWidthOrHeight);
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
@@ -96,11 +96,12 @@ void Canvas::layoutOverlay(const Screen& screen) {
     RectTransform* rt = rectTransformOf(gameObject());
     if (!rt) rt = &gameObject().addComponent<RectTransform>();
     const float s = scaleFactor();
-    const Vec2 size(float(screen.width()) / s, float(screen.height()) / s);
+    const Vec2 pixels(screen.overlaySize());
+    const Vec2 size = pixels / s;
     if (rt->sizeDelta != size) rt->sizeDelta = size;
     rt->pivot = Vec2(0.5f);
     Transform& t = transform();
-    const Vec3 centre(float(screen.width()) * 0.5f, float(screen.height()) * 0.5f, 0);
+    const Vec3 centre(pixels * 0.5f, 0);
     if (t.position() != centre) t.setPosition(centre);
     if (t.rotation() != math::identity()) t.setRotation(math::identity());
     if (t.localScale() != Vec3(s)) t.setLocalScale(Vec3(s));

@@ -68,6 +68,7 @@ public:
     int drawSortingOrder() const override;
     Vec3 drawCentre() const override;
     void appendDrawList(render::DrawList& out) const override;
+    void appendGlyphPages(std::vector<render::GlyphPage>& out, bool complete) const override;
 
     void onEnable() override;
     void onDisable() override;

@@ -28,7 +28,8 @@ render::GlyphPage glyphPage(const text::GlyphCache& glyphs, int index) {
             .height = page.height,
             .rgba = page.format == text::PixelFormat::Rgba,
             .pixels = page.pixels.data(),
-            .version = page.version};
+            .version = page.version,
+            .changes = page.changes};
 }
 
 // A text's batches: its glyphs grouped by atlas page in the order the pages first appear
@@ -115,6 +116,25 @@ int Canvas::drawSortingOrder() const {
 
 Vec3 Canvas::drawCentre() const {
     return rootCanvas()->transform().position();
+}
+
+void Canvas::appendGlyphPages(std::vector<render::GlyphPage>& out, bool complete) const {
+    text::TextSystem* system = UiService::of(engine()).text();
+    if (!system) return;
+    if (complete) {
+        // The texts ask for their glyphs as they are laid out: laid out first, then waited for.
+        for (const Graphic* g : graphicsInDrawOrder()) {
+            if (const auto* t = dynamic_cast<const Text*>(g)) t->block(*system);
+        }
+        if (system->glyphs().pending() > 0) system->glyphs().collect(true);
+    }
+    const std::size_t count = system->glyphs().pages().size();
+    // Canvases share the process's atlas: listed by the first canvas already.
+    const std::uint64_t first = glyphPage(system->glyphs(), 0).id;
+    if (count == 0 || std::any_of(out.begin(), out.end(), [&](auto& p) { return p.id == first; })) {
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) out.push_back(glyphPage(system->glyphs(), int(i)));
 }
 
 void Canvas::appendDrawList(render::DrawList& out) const {

@@ -26,6 +26,7 @@ const auto registration = io::registerComponent<InputField>("InputField")
                               .field("textComponent", &InputField::textComponent)
                               .field("placeholder", &InputField::placeholder)
                               .field("selection", &InputField::selection)
+                              .field("clearButton", &InputField::clearButton)
                               .field("characterLimit", &InputField::characterLimit)
                               .field("readOnly", &InputField::readOnly)
                               .field("onFocusSelectAll", &InputField::onFocusSelectAll)
@@ -371,6 +372,7 @@ void InputField::updateVisuals() {
         }
     }
     if (Graphic* p = placeholder.get()) p->setEnabled(text_.empty());
+    if (SceneObject* c = clearButton.get()) c->setActive(!text_.empty());
     if (Graphic* s = selection.get()) s->setEnabled(allSelected_);
 }
 

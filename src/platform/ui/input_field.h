@@ -27,7 +27,9 @@
 // screen, also through right-to-left runs), Backspace and Delete remove one. A characterLimit above
 // 0 caps the number of clusters typed (text set from code is not cut). With readOnly the field can
 // be focused but not edited. The textComponent (optional, one line: it should not wrap) shows
-// the text; the placeholder (optional) is shown while the text is empty.
+// the text; the placeholder (optional) is shown while the text is empty, the clear button
+// (optional, an object whose click empties the field) while it is not, so the placeholder may
+// take the clear button's room.
 //
 // An edit still in progress when the field is switched off or destroyed ends as losing focus
 // does, and that includes tearing the engine down: onEndEdit then runs from the engine's
@@ -57,6 +59,7 @@ public:
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
     Ref<Graphic> selection;
+    Ref<SceneObject> clearButton;
     int characterLimit = 0;
     bool readOnly = false;
     bool onFocusSelectAll = false;

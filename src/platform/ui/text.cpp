@@ -30,7 +30,10 @@ const TextBlock& Text::block(text::TextSystem& system) const {
                       k->alignment == alignment && k->wrap == wrap && k->x == rect.x &&
                       k->y == rect.y && k->width == rect.width && k->height == rect.height &&
                       k->scroll == scrollX;
-    if (!same) {
+    // Glyphs that were still being made may have arrived.
+    const std::uint64_t generation = system.glyphs().generation();
+    if (!same || (block_.pendingGlyphs > 0 && generation != blockGeneration_)) {
+        blockGeneration_ = generation;
         block_ = layoutText(system, {text, float(fontSize), alignment, wrap, rect, scrollX});
         blockKey_ = BlockKey{text,   fontSize,   alignment,   wrap,   rect.x,
                              rect.y, rect.width, rect.height, scrollX};

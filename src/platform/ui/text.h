@@ -6,7 +6,8 @@
 //
 // An input field that edits the text shows its caret and keeps it in view through caretX and
 // scrollX (not scene fields). The laid-out block is kept until the string, size, alignment,
-// wrap, rect or scroll change, so an unchanged text costs nothing to draw again.
+// wrap, rect or scroll change, or glyphs it was waiting for arrive, so an unchanged text costs
+// nothing to draw again.
 // Main thread only.
 
 #include "platform/ui/graphic.h"
@@ -56,6 +57,7 @@ private:
     };
     mutable std::optional<BlockKey> blockKey_;
     mutable TextBlock block_;
+    mutable std::uint64_t blockGeneration_ = 0;
 };
 
 }  // namespace hw::ui

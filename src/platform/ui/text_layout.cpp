@@ -142,6 +142,7 @@ TextBlock layoutText(text::TextSystem& system, const TextLayoutInput& in) {
     for (std::size_t li = 0; li < block.lines.size(); ++li) {
         TextLine& line = block.lines[li];
         const text::TextLayout& layout = *line.layout;
+        block.pendingGlyphs += layout.pendingGlyphs;
         float left = rect.x;
         const int column = alignedColumn(in.alignment, layout.rightToLeft);
         if (column == 1) left = rect.x + (rect.width - layout.width) * 0.5f;

@@ -42,6 +42,8 @@ struct TextLine {
 struct TextBlock {
     std::vector<GlyphQuad> quads;  // in the order the lines show them
     std::vector<TextLine> lines;
+    // Glyphs not drawn yet: their images are still being made (text::GlyphCache::pending).
+    std::size_t pendingGlyphs = 0;
 };
 
 struct TextLayoutInput {

@@ -24,6 +24,40 @@ float sample(const text::AtlasPage& page, int channels, int c, float x, float y)
     return top * (1 - fy) + bottom * fy;
 }
 
+// The texels of one glyph's image in its page: [x0, x1) x [y0, y1).
+struct TexelRect {
+    int x0, y0, x1, y1;
+};
+
+// The mean colour (straight RGB, weighted by alpha) and alpha of an RGBA page over the texel
+// rectangle [x0, x1] x [y0, y1], each texel weighted by how much of it the rectangle covers
+// and everything outside the glyph's image transparent: a picture drawn smaller than its image
+// keeps its shapes (one bilinear sample per pixel skips texels and leaves edges jagged).
+void areaSample(const text::AtlasPage& page, TexelRect glyph, float x0, float y0, float x1,
+                float y1, float out[4]) {
+    double sum[4] = {0, 0, 0, 0};
+    const double weights = double(x1 - x0) * (y1 - y0);
+    const int tx0 = std::max(glyph.x0, static_cast<int>(std::floor(x0)));
+    const int ty0 = std::max(glyph.y0, static_cast<int>(std::floor(y0)));
+    const int tx1 = std::min(glyph.x1, static_cast<int>(std::ceil(x1)));
+    const int ty1 = std::min(glyph.y1, static_cast<int>(std::ceil(y1)));
+    for (int ty = ty0; ty < ty1; ++ty) {
+        const float wy = std::min(y1, float(ty + 1)) - std::max(y0, float(ty));
+        if (wy <= 0) continue;
+        for (int tx = tx0; tx < tx1; ++tx) {
+            const float wx = std::min(x1, float(tx + 1)) - std::max(x0, float(tx));
+            if (wx <= 0) continue;
+            const std::uint8_t* p =
+                page.pixels.data() + (static_cast<std::size_t>(ty) * page.width + tx) * 4;
+            const double w = double(wx) * wy, a = p[3] / 255.0;
+            for (int c = 0; c < 3; ++c) sum[c] += w * a * p[c] / 255.0;
+            sum[3] += w * a;
+        }
+    }
+    for (int c = 0; c < 3; ++c) out[c] = sum[3] > 0 ? float(sum[c] / sum[3]) : 0;
+    out[3] = weights > 0 ? float(sum[3] / weights) : 0;
+}
+
 }  // namespace
 
 TextBlock TextPainter::draw(std::string_view text, float size, PixelRect rect, Color ink,
@@ -43,6 +77,12 @@ void TextPainter::drawQuad(const GlyphQuad& q, Color ink) {
     if (w <= 0 || h <= 0) return;
     // Texels per image pixel, and the distance-field change over one image pixel.
     const float texelsPerPixel = (q.uvMax.x - q.uvMin.x) * static_cast<float>(page.width) / w;
+    const float texelsPerRow = (q.uvMax.y - q.uvMin.y) * static_cast<float>(page.height) / h;
+    // Pictures drawn smaller than their image average the texels under each pixel.
+    const bool area = rgba && (texelsPerPixel > 1 || texelsPerRow > 1);
+    const auto texel = [](float u, int size) { return static_cast<int>(std::lround(u * size)); };
+    const TexelRect glyph{texel(q.uvMin.x, page.width), texel(1 - q.uvMax.y, page.height),
+                          texel(q.uvMax.x, page.width), texel(1 - q.uvMin.y, page.height)};
     const float edge = std::max(texelsPerPixel * 0.5f / text::GlyphCache::kSpread, 1e-4f);
     const int x0 = std::max(0, static_cast<int>(std::floor(q.min.x)));
     const int x1 = std::min(width_, static_cast<int>(std::ceil(q.max.x)));
@@ -61,7 +101,14 @@ void TextPainter::drawQuad(const GlyphQuad& q, Color ink) {
                 (q.uvMin.x + (q.uvMax.x - q.uvMin.x) * tu) * static_cast<float>(page.width);
             float color[3] = {ink.r, ink.g, ink.b};
             float alpha = 0;
-            if (rgba) {
+            if (area) {
+                float mean[4];
+                const float hx = std::max(texelsPerPixel, 1.0f) * 0.5f;
+                const float hy = std::max(texelsPerRow, 1.0f) * 0.5f;
+                areaSample(page, glyph, tx - hx, ty - hy, tx + hx, ty + hy, mean);
+                std::copy(mean, mean + 3, color);
+                alpha = mean[3];
+            } else if (rgba) {
                 for (int c = 0; c < 3; ++c) color[c] = sample(page, 4, c, tx, ty);
                 alpha = sample(page, 4, 3, tx, ty);
             } else {

@@ -54,6 +54,9 @@ UiService* UiService::find() {
 }
 
 void UiService::frameStep() {
+    // Glyphs made on the worker since the last frame go into the atlas before anything is laid
+    // out or drawn.
+    if (text::TextSystem* system = text::TextSystem::sharedIfMade()) system->glyphs().collect();
     if (!canvases_.empty()) {
         const Screen& screen = canvases_.front()->engine().screen();
         for (Canvas* c : std::vector<Canvas*>(canvases_)) {

@@ -300,7 +300,8 @@ TEST(RunnerTest, PointerStepsOnOverlaysLandOnTheControlAndOffTheScreenOnlyWhenSa
         {R"({"at": 1, "touch": {"phase": "began", "position": [600, 10]}, "outside": true})", ""},
     };
     for (const Case& c : cases) {
-        const RunResult r = runSteps("outside", "ar_utilities_demo.json", kStart + std::string(c.step));
+        const RunResult r =
+            runSteps("outside", "ar_utilities_demo.json", kStart + std::string(c.step));
         if (*c.failure) {
             EXPECT_EQ(r.exitCode, 1) << c.step;
             EXPECT_NE(r.message.find(c.failure), std::string::npos) << r.message;
@@ -336,15 +337,29 @@ TEST(RunnerTest, RelativePointerMovesInOneFrameAddUp) {
     const std::string release = R"({"at": 1.7, "mouse": {"down": false}})";
     const RunResult three = runSteps("by-three", "gizmo_demo.json", select + R"(
         {"at": 1.4, "mouse": {"by": [40, 0]}}, {"at": 1.4, "mouse": {"by": [40, 0]}},
-        {"at": 1.4, "mouse": {"by": [40, 0]}},)" + release, R"("screen": [960, 540])");
+        {"at": 1.4, "mouse": {"by": [40, 0]}},)" + release,
+                                     R"("screen": [960, 540])");
     const RunResult one = runSteps("by-one", "gizmo_demo.json", select + R"(
-        {"at": 1.4, "mouse": {"by": [120, 0]}},)" + release, R"("screen": [960, 540])");
+        {"at": 1.4, "mouse": {"by": [120, 0]}},)" + release,
+                                   R"("screen": [960, 540])");
     ASSERT_EQ(three.exitCode, 0) << three.message;
     ASSERT_EQ(one.exitCode, 0) << one.message;
     const Vec3 start(-2, 0.5, 0);
     const Vec3 moved = finalPosition("by-one", "Cube A");
     EXPECT_GT(moved.x, start.x + 1);
     EXPECT_LT(glm::distance(finalPosition("by-three", "Cube A"), moved), 1e-4f);
+}
+
+// Without Chromium the demo runs on the simulated web, whose site map describes the served
+// site's pages at the served address: a search finds the cat page, a result opens it and Back
+// returns to the results, as on Chromium.
+TEST(RunnerTest, TheDemoBrowsesTheBundledSiteOnTheSimulatedWeb) {
+    RunOptions o = quiet("demo-sim");
+    o.web = "sim";
+    const RunResult r =
+        runScenario(std::filesystem::path(HOVERWEB_SOURCE_DIR) / "assets/demo/demo.json", o);
+    EXPECT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_EQ(r.webBackend, "sim");
 }
 
 // A check given time to hold is tried after every frame while later steps go on: it passes

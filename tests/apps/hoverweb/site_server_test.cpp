@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 namespace hw::app {
@@ -36,6 +38,39 @@ TEST(SiteServerTest, EscapesTheQueryAndStaysInsideTheFolder) {
     auto escape = client.Get("/../CMakeLists.txt");
     ASSERT_TRUE(escape);
     EXPECT_NE(escape->status, 200);
+}
+
+// Links inside the folder that point out of it lead nowhere: neither a file, nor a folder's
+// index, nor the search's results; a link that stays inside still works.
+TEST(SiteServerTest, SymbolicLinksOutOfTheFolderAreNotFollowed) {
+    const auto outside = std::filesystem::temp_directory_path() /
+                         ("hoverweb-link-outside-" + std::to_string(::getpid()));
+    const auto site = outside / "site";
+    std::filesystem::create_directories(site / "sub");
+    std::ofstream(outside / "secret.html") << "<title>Secret</title>secret words";
+    std::ofstream(site / "page.html") << "<title>Page</title>open words";
+    std::filesystem::create_symlink(outside / "secret.html", site / "leak.html");
+    std::filesystem::create_symlink(outside / "secret.html", site / "sub" / "index.html");
+    std::filesystem::create_directory_symlink(outside, site / "up");
+    std::filesystem::create_symlink(site / "page.html", site / "alias.html");
+    {
+        SiteServer server(site);
+        httplib::Client client("127.0.0.1", server.port());
+        for (const char* path :
+             {"/leak.html", "/sub/", "/up/secret.html", "/up/site/../secret.html"}) {
+            auto r = client.Get(path);
+            ASSERT_TRUE(r) << path;
+            EXPECT_NE(r->status, 200) << path;
+            EXPECT_EQ(r->body.find("secret"), std::string::npos) << path;
+        }
+        auto alias = client.Get("/alias.html");
+        ASSERT_TRUE(alias);
+        EXPECT_EQ(alias->status, 200);
+        EXPECT_NE(alias->body.find("open words"), std::string::npos);
+    }
+    EXPECT_EQ(searchPage(site, "secret").find("leak.html"), std::string::npos);
+    EXPECT_NE(searchPage(site, "words").find("alias.html"), std::string::npos);
+    std::filesystem::remove_all(outside);
 }
 
 // Pages write their text with character references; the results page shows it, and the

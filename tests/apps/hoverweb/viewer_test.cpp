@@ -5,6 +5,7 @@
 #include "gizmo/camera_control.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/io/scene_file.h"
 #include "platform/ui/base_input_module.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/touch_input_module.h"
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace hw::app {
 namespace {
@@ -163,6 +166,71 @@ TEST_F(ViewerControlsTest, F2WithoutAGazeModuleSaysSoOnce) {
     EXPECT_EQ(engine.log().count("The scene has no gaze input module"), 1u);
     EXPECT_EQ(system.currentInputModule(), &touch);
     EXPECT_TRUE(touch.enabled());
+}
+
+// F1 lists the controls of the scene shown: each bundled demo's own beside the phone's, and
+// none of another scene's.
+TEST(ViewerHelpTest, F1ListsTheControlsOfTheSceneShown) {
+    struct Case {
+        const char* scene;
+        std::vector<std::string> shown;
+        std::vector<std::string> notShown;
+    };
+    const Case cases[] = {
+        {"gizmo_demo.json",
+         {"Gizmo:", "W / E / R", "Left Control + Z      undo", "middle mouse drag"},
+         {"turn the phone", "Material menu:", "Gaze"}},
+        {"gaze_demo.json", {"Gaze:", "keep looking"}, {"Gizmo:", "F2 switches"}},
+        {"materials_demo.json", {"Material menu:", "rest on a swatch"}, {"Gizmo:"}},
+        {"ar_utilities_demo.json", {"AR utilities:", "turn the phone"}, {"Gizmo:", "Gaze"}},
+        {"ar_browser.json", {"Gaze (F2 switches between touch and gaze):"}, {"Gizmo:"}},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        engine.log().setConsole(false);
+        io::loadScene(engine,
+                      std::filesystem::path(HOVERWEB_SOURCE_DIR) / "assets/scenes" / c.scene);
+        auto& controls = engine.addService<ViewerControls>(engine);
+        engine.step(kDt);
+        engine.input().queueKey(KeyCode::F1, true);
+        engine.step(kDt);
+        ASSERT_EQ(engine.log().countContaining("Viewer controls:"), 1u) << c.scene;
+        const std::string help = controls.help();
+        for (const std::string& line : c.shown) {
+            EXPECT_NE(help.find(line), std::string::npos) << c.scene << ": " << line;
+        }
+        for (const std::string& line : c.notShown) {
+            EXPECT_EQ(help.find(line), std::string::npos) << c.scene << ": " << line;
+        }
+    }
+}
+
+// A scene alone opens on a phone's portrait screen when it is an AR scene, and in a landscape
+// window otherwise (the gizmo demo in a portrait window was cropped); a scenario's screen wins.
+TEST(ViewerWindowSizeTest, ARScenesOpenInPortraitOthersInLandscape) {
+    struct Case {
+        const char* scene;
+        std::optional<Vec2i> scenarioScreen;
+        Vec2i window;
+    };
+    const Case cases[] = {
+        {"gizmo_demo.json", std::nullopt, {1600, 900}},
+        {"gaze_demo.json", std::nullopt, {1600, 900}},
+        {"materials_demo.json", std::nullopt, {1600, 900}},
+        {"ar_browser.json", std::nullopt, {415, 900}},
+        {"ar_utilities_demo.json", std::nullopt, {415, 900}},
+        {"gizmo_demo.json", Vec2i(1170, 540), {1170, 540}},
+        {"ar_browser.json", Vec2i(2340, 1080), {1600, 738}},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        engine.log().setConsole(false);
+        io::loadScene(engine,
+                      std::filesystem::path(HOVERWEB_SOURCE_DIR) / "assets/scenes" / c.scene);
+        const Vec2i window = viewerWindowSize(engine, c.scenarioScreen);
+        EXPECT_EQ(window.x, c.window.x) << c.scene;
+        EXPECT_EQ(window.y, c.window.y) << c.scene;
+    }
 }
 
 TEST_F(ViewerControlsTest, EscapeTwiceInQuickSuccessionAsksToClose) {

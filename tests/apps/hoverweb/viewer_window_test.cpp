@@ -167,6 +167,13 @@ TEST(ProgramTest, ExitCodesOfABadCommandLineAndAMissingChromium) {
     const std::filesystem::path log = std::filesystem::temp_directory_path() / "hoverweb-exit.log";
     const std::string scenario = (kScenarios / "place_window.json").string();
     EXPECT_EQ(runProgram({HOVERWEB_PROGRAM, "run", scenario, "--bogus"}, "", log), 2) << read(log);
+    for (const char* screen : {"540", "0x1170", "540x1170x3", "9000x100", "wide"}) {
+        EXPECT_EQ(runProgram({HOVERWEB_PROGRAM, "run", scenario, "--screen", screen}, "", log), 2)
+            << screen;
+        EXPECT_EQ(read(log), std::string("error: --screen ") + screen +
+                                 ": expected WIDTHxHEIGHT in whole pixels from 1 to 8192, e.g. "
+                                 "540x1170\n");
+    }
 
     const char* before = std::getenv("HOVERWEB_CHROMIUM");
     const std::string saved = before ? before : "";

@@ -132,6 +132,28 @@ TEST_F(FileLimitsTest, OnlyRegularFilesWithinTheSizeLimitAreRead) {
     EXPECT_NO_THROW(loadScene(engine, root / "big.json"));
 }
 
+TEST_F(FileLimitsTest, SymbolicLinksOutOfTheAssetRootAreRefused) {
+    const auto outside = root.parent_path() / (root.filename().string() + "-outside");
+    std::filesystem::create_directories(outside);
+    write("../" + outside.filename().string() + "/Out.json", R"({"object": {"name": "Out"}})");
+    std::filesystem::create_symlink(outside / "Out.json", root / "T" / "Link.json");
+    std::filesystem::create_directory_symlink(outside, root / "Up");
+    write("T/In.json", R"({"object": {"name": "In"}})");
+    std::filesystem::create_symlink(root / "T" / "In.json", root / "T" / "Alias.json");
+    for (const char* path : {"T/Link.json", "Up/Out.json"}) {
+        const FileError e =
+            loadError(R"({"objects": [{"template": ")" + std::string(path) + R"("}]})");
+        EXPECT_EQ(e.jsonPath(), "objects[0].template");
+        EXPECT_NE(e.message().find("leads out of the asset root through a symbolic link"),
+                  std::string::npos)
+            << e.what();
+    }
+    // A link that stays inside the root is followed.
+    Scene& scene = loadScene(engine, text(R"({"objects": [{"template": "T/Alias.json"}]})"));
+    EXPECT_NE(scene.find("In"), nullptr);
+    std::filesystem::remove_all(outside);
+}
+
 TEST_F(FileLimitsTest, HugeNamesAreQuotedShortAndRefusedQuickly) {
     // A 10 MB type name took the edit distance half a minute and printed 10 MB.
     const std::string huge(10'000'000, 'Q');

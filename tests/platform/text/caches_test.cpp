@@ -51,6 +51,52 @@ TEST_F(TextTest, AtlasGrowsByPagesAndKeepsWhatItHandedOut) {
     EXPECT_NEAR(emoji.glyphs[0].height, 20, 6);
 }
 
+TEST_F(TextTest, GlyphsMadeOffThreadArriveAsTheyWouldBeMadeInline) {
+    GlyphCache background(*fonts, GlyphCache::kPageSize, true);
+    Typesetter typesetter(*fonts, background);
+    LayoutCache layouts(typesetter);
+    const std::string text = "\u732B\u72AC \U0001F600";
+    const auto first = layouts.layout(text, 20);
+    // Laid out at once: places and carets, but nothing to draw yet.
+    EXPECT_EQ(first->pendingGlyphs, 4u);  // the space too: its glyph is looked at as well
+    EXPECT_GT(first->width, 0);
+    EXPECT_EQ(first->logicalCarets.size(), 5u);
+    for (const PositionedGlyph& g : first->glyphs) EXPECT_EQ(g.image.page, -1);
+    const std::uint64_t generation = background.generation();
+    EXPECT_TRUE(background.collect(true));
+    EXPECT_GT(background.generation(), generation);
+    EXPECT_EQ(background.pending(), 0u);
+    // The same layout asked for again has its images, the pixels those made inline.
+    const auto arrived = layouts.layout(text, 20);
+    EXPECT_EQ(arrived->pendingGlyphs, 0u);
+    EXPECT_EQ(first->pendingGlyphs, 4u) << "a layout handed out changed";
+    const TextLayout inline_ = layout(text);
+    ASSERT_EQ(arrived->glyphs.size(), inline_.glyphs.size());
+    for (std::size_t i = 0; i < arrived->glyphs.size(); ++i) {
+        const GlyphImage &a = arrived->glyphs[i].image, &b = inline_.glyphs[i].image;
+        if (b.page < 0) continue;  // the space
+        ASSERT_GE(a.page, 0);
+        const AtlasPage &pa = background.pages()[std::size_t(a.page)],
+                        &pb = glyphs->pages()[std::size_t(b.page)];
+        ASSERT_EQ(a.width, b.width);
+        ASSERT_EQ(a.height, b.height);
+        const std::size_t channels = a.colour ? 4 : 1;
+        for (int y = 0; y < a.height; ++y) {
+            const auto row = [&](const AtlasPage& p, const GlyphImage& g) {
+                return std::string(reinterpret_cast<const char*>(p.pixels.data()) +
+                                       (std::size_t(g.y + y) * p.width + g.x) * channels,
+                                   std::size_t(g.width) * channels);
+            };
+            ASSERT_EQ(row(pa, a), row(pb, b)) << "glyph " << i << " row " << y;
+        }
+        // Each page logs the rectangle that changed, at its version.
+        const ChangedRegion& change = pa.changes.back();
+        EXPECT_EQ(change.version, pa.version);
+        EXPECT_LE(change.x, a.x);
+        EXPECT_GE(change.x + change.width, a.x + a.width);
+    }
+}
+
 TEST_F(TextTest, AnUnchangedTextIsNotShapedAgain) {
     LayoutCache cache(*typesetter, 2);
     const auto a = cache.layout("caf\u00E9", 20);

@@ -381,8 +381,9 @@ TEST_F(InputFieldTest, RightToLeftTextTypedAtTheEndOfALongAddressIsInView) {
     field->typeKey("End");
     for (const std::string letter : {"ש", "ל", "ו", "ם"}) {
         field->typeKey(letter);
-        const auto line =
-            UiService::of(engine).text()->layouts().layout(field->text(), float(text->fontSize));
+        text::TextSystem& system = *UiService::of(engine).text();
+        system.glyphs().collect(true);
+        const auto line = system.layouts().layout(field->text(), float(text->fontSize));
         for (const text::PositionedGlyph& g : line->glyphs) {
             if (g.cluster < address.size()) continue;
             EXPECT_GE(g.left - text->scrollX, -0.5f) << field->text();

@@ -18,8 +18,12 @@ class TextLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(system, nullptr) << text::TextSystem::sharedError(); }
 
+    // Laid out with every glyph in the atlas (the shared system makes new ones on a worker).
     TextBlock layout(std::string_view text, Rect rect, bool wrap = true,
                      TextAnchor anchor = TextAnchor::UpperLeft, float scroll = 0) {
+        TextBlock block = layoutText(*system, {text, 20, anchor, wrap, rect, scroll});
+        if (block.pendingGlyphs == 0) return block;
+        system->glyphs().collect(true);
         return layoutText(*system, {text, 20, anchor, wrap, rect, scroll});
     }
     // Distinct line baselines rounded to whole units.
@@ -138,9 +142,11 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlock) {
 TEST_F(TextLayoutTest, ARightToLeftParagraphKeepsItsDirectionOnEveryLineAlignedRight) {
     // An Arabic message whose last wrapped line is a Latin word and a question mark: the line
     // is still right to left, so the mark ends it on the left; every line ends at the right.
-    const std::string message = "هل تريد إغلا"
-                                "ق هذه اللوحة "
-                                "panel?\n" "ok";
+    const std::string message =
+        "هل تريد إغلا"
+        "ق هذه اللوحة "
+        "panel?\n"
+        "ok";
     const Rect rect{0, 0, 150, 200};
     const TextBlock block = layout(message, rect);
     ASSERT_GE(block.lines.size(), 3u);

@@ -34,9 +34,13 @@ bool yellow(const std::uint8_t* p) {
 class SimPainterTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(text, nullptr) << text::TextSystem::sharedError(); }
+    // The page once every glyph it shows is made (the shared system makes them on a worker).
     std::vector<std::uint8_t> paint(const SimDocument& doc, text::TextSystem* with) {
         std::vector<std::uint8_t> pixels;
-        paintDocument(doc, kPage, pixels, with);
+        if (!paintDocument(doc, kPage, pixels, with)) {
+            with->glyphs().collect(true);
+            EXPECT_TRUE(paintDocument(doc, kPage, pixels, with));
+        }
         return pixels;
     }
     text::TextSystem* text = text::TextSystem::shared();
@@ -76,8 +80,13 @@ TEST_F(SimPainterTest, KeysShowTheirLabelsShiftedWhileShiftIsOn) {
     const KeyboardLayout& layout = KeyboardLayout::standard();
     const auto light = [](const std::uint8_t* p) { return p[0] > 200; };
     std::vector<std::uint8_t> plain, shifted;
-    paintKeyboard(layout, false, kPage, plain, text);
-    paintKeyboard(layout, true, kPage, shifted, text);
+    for (const bool shift : {false, true}) {
+        std::vector<std::uint8_t>& pixels = shift ? shifted : plain;
+        if (!paintKeyboard(layout, shift, kPage, pixels, text)) {
+            text->glyphs().collect(true);
+            EXPECT_TRUE(paintKeyboard(layout, shift, kPage, pixels, text));
+        }
+    }
     for (std::size_t r = 0; r < layout.rows().size(); ++r) {
         for (std::size_t c = 0; c < layout.rows()[r].size(); ++c) {
             const KeyCap& key = layout.rows()[r][c];

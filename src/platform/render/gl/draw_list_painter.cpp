@@ -35,6 +35,10 @@ void appendQuad(const render::DrawQuad& q, std::vector<GpuVertex>& vertices,
 
 }  // namespace
 
+void DrawListPainter::uploadGlyphPages(const std::vector<render::GlyphPage>& pages) {
+    for (const render::GlyphPage& page : pages) glyphPages_.texture(page);
+}
+
 void DrawListPainter::draw(const render::DrawList& list, const ViewSetup& view) {
     for (const render::DrawBatch& batch : list) {
         if (batch.quads.empty() || !batch.material) continue;

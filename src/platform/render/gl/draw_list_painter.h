@@ -22,6 +22,8 @@ public:
         : cache_(cache), programs_(programs), state_(state) {}
 
     void draw(const render::DrawList& list, const ViewSetup& view);
+    // Brings the pages' GPU copies up to date (each page once, however often it is listed).
+    void uploadGlyphPages(const std::vector<render::GlyphPage>& pages);
 
     const GlyphPageCache& glyphPages() const { return glyphPages_; }
 

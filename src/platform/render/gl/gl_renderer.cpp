@@ -220,6 +220,7 @@ void GlRenderer::render() {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     uploadChangedTextures(true);
+    uploadGlyphPages(false);
     drawCameras(cameras, *frame_);
     hasFrame_ = true;
     if (context_->kind() == ContextKind::Window) {
@@ -249,7 +250,7 @@ void GlRenderer::drawCameras(const std::vector<Camera*>& cameras, FrameTarget& t
     const Color black = Color::black();
     state_->clear(&black, true);
     for (Camera* camera : cameras) drawCamera(*camera, target.width(), target.height());
-    drawOverlays();
+    drawOverlays(target.width(), target.height());
     target.resolve();
 }
 
@@ -257,13 +258,14 @@ std::unique_ptr<render::Texture> GlRenderer::renderCamera(const Camera& camera, 
                                                           int height) {
     context_->makeCurrent();
     uploadChangedTextures(true);
+    uploadGlyphPages(true);
     snapshot_->resize(width, height);
     snapshot_->bindForDrawing();
     state_->reset();
     const Color black = Color::black();
     state_->clear(&black, true);
     drawCamera(camera, width, height);
-    drawOverlays();
+    drawOverlays(width, height);
     snapshot_->resolve();
     auto image = std::make_unique<render::Texture>();
     image->replacePixels(width, height, snapshot_->readPixels());
@@ -339,6 +341,16 @@ void GlRenderer::uploadChangedTextures(bool current) {
             }
         }
     }
+}
+
+void GlRenderer::uploadGlyphPages(bool complete) {
+    std::vector<render::GlyphPage> pages;
+    for (Component* member : world_.members(render::RenderWorld::Kind::Canvas)) {
+        if (const auto* c = dynamic_cast<const render::DrawListSource*>(member)) {
+            c->appendGlyphPages(pages, complete);
+        }
+    }
+    drawLists_->uploadGlyphPages(pages);
 }
 
 // --- one camera ---
@@ -570,9 +582,10 @@ void GlRenderer::drawSky(const ViewSetup& view) {
     cache_->drawFullScreenTriangle();
 }
 
-void GlRenderer::drawOverlays() {
-    // Overlay canvases live in screen pixels (they lay themselves out for the screen); a
-    // frame of another size shows the same screen scaled.
+void GlRenderer::drawOverlays(int width, int height) {
+    // Overlay canvases live in screen pixels (they lay themselves out for the screen, or for
+    // one eye's picture while XR is on); a frame of another size shows the same screen scaled.
+    // In stereo each eye shows the whole overlay in its half, so both see it at one place.
     std::vector<const render::DrawListSource*> overlays;
     for (Component* member : world_.members(render::RenderWorld::Kind::Canvas)) {
         const auto* c = dynamic_cast<const render::DrawListSource*>(member);
@@ -586,19 +599,32 @@ void GlRenderer::drawOverlays() {
                          return a->drawSortingOrder() < b->drawSortingOrder();
                      });
     const Screen& screen = engine_.screen();
+    const glm::ivec2 size = glm::max(screen.overlaySize(), glm::ivec2(1));
     ViewSetup view;
-    view.projection = glm::orthoLH_NO(0.0f, float(std::max(screen.width(), 1)), 0.0f,
-                                      float(std::max(screen.height(), 1)), -1e4f, 1e4f);
+    view.projection = glm::orthoLH_NO(0.0f, float(size.x), 0.0f, float(size.y), -1e4f, 1e4f);
     view.light = light;
     view.cameraPosition = Vec3(0, 0, -1e4f);
-    state_->clear(nullptr, true);
-    state_->setDepthTestEnabled(false);
-    for (const render::DrawListSource* c : overlays) {
-        render::DrawList list;
-        c->appendDrawList(list);
-        drawLists_->draw(list, view);
+    std::vector<render::DrawList> lists(overlays.size());
+    for (std::size_t i = 0; i < overlays.size(); ++i) overlays[i]->appendDrawList(lists[i]);
+    const auto draw = [&] {
+        state_->clear(nullptr, true);
+        state_->setDepthTestEnabled(false);
+        for (const render::DrawList& list : lists) drawLists_->draw(list, view);
+        state_->setDepthTestEnabled(true);
+    };
+    if (!screen.xr.enabled) {
+        draw();
+        return;
     }
-    state_->setDepthTestEnabled(true);
+    const int half = std::max(width / 2, 1);
+    glEnable(GL_SCISSOR_TEST);
+    for (const int x : {0, width - half}) {
+        glViewport(x, 0, half, height);
+        glScissor(x, 0, half, height);
+        draw();
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
 }
 
 }  // namespace hw::gl

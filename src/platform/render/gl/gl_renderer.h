@@ -140,6 +140,10 @@ private:
     // Hands changed textures to GL (the upload thread takes the streaming ones); `current`
     // waits until each drawn texture holds its image as it is now.
     void uploadChangedTextures(bool current);
+    // The glyph pages the canvases may show, brought up to date before anything is drawn (an
+    // upload in the middle of the draws costs llvmpipe the frame's work so far); with
+    // `complete`, once every glyph asked for is in them (snapshots).
+    void uploadGlyphPages(bool complete);
     void drawCameras(const std::vector<Camera*>& cameras, FrameTarget& target);
     // One camera: the whole target, or both eyes of a stereo pair side by side.
     void drawCamera(const Camera& camera, int width, int height);
@@ -152,7 +156,7 @@ private:
     // A mesh or a canvas.
     void drawItem(const DrawItem& item, const ViewSetup& view);
     void drawDebug(const ViewSetup& view);
-    void drawOverlays();
+    void drawOverlays(int width, int height);
     void drawSky(const ViewSetup& view);
     void recordFrame();
 

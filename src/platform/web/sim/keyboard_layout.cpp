@@ -26,7 +26,7 @@ const KeyboardLayout& KeyboardLayout::standard() {
         for (KeyCap& key : characters("zxcvbnm./", "ZXCVBNM>?")) l.rows_.back().push_back(key);
         l.rows_.push_back({{"ArrowLeft", "ArrowLeft", 1},
                            {":", ":", 1},
-                           {" ", " ", 5},
+                           {" ", " ", 4},
                            {"-", "_", 1},
                            {"ArrowRight", "ArrowRight", 1},
                            {"Enter", "Enter", 2}});

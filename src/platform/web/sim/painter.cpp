@@ -46,9 +46,14 @@ public:
                                       bool wrap = true, float scroll = 0) {
         if (!painter_ || s.empty()) return std::nullopt;
         const auto w = static_cast<float>(size_.width), h = static_cast<float>(size_.height);
-        return painter_->draw(s, size * h, {r.x * w, r.y * h, r.width * w, r.height * h}, ink,
-                              alignment, wrap, scroll * w);
+        ui::TextBlock block =
+            painter_->draw(s, size * h, {r.x * w, r.y * h, r.width * w, r.height * h}, ink,
+                           alignment, wrap, scroll * w);
+        pendingGlyphs_ += block.pendingGlyphs;
+        return block;
     }
+    // Whether every glyph of the texts drawn so far was there to draw.
+    bool complete() const { return pendingGlyphs_ == 0; }
     // The width of a text at a size in fractions of the page's height, in fractions of its
     // width, and the x of the caret at a byte offset (0 without fonts).
     std::pair<float, float> measure(std::string_view s, float size, std::size_t caret) const {
@@ -89,6 +94,7 @@ private:
     std::vector<std::uint8_t>& pixels_;
     text::TextSystem* text_ = nullptr;
     std::optional<ui::TextPainter> painter_;
+    std::size_t pendingGlyphs_ = 0;
 };
 
 Color shade(Color c, float f) {
@@ -124,7 +130,7 @@ void paintBlank(PageSize size, std::vector<std::uint8_t>& pixels) {
     Canvas(size, pixels).fill(Color::white());
 }
 
-void paintDocument(const SimDocument& doc, PageSize size, std::vector<std::uint8_t>& pixels,
+bool paintDocument(const SimDocument& doc, PageSize size, std::vector<std::uint8_t>& pixels,
                    text::TextSystem* text) {
     Canvas canvas(size, pixels);
     canvas.useText(text);
@@ -132,7 +138,7 @@ void paintDocument(const SimDocument& doc, PageSize size, std::vector<std::uint8
         canvas.fill(Color(0.98f, 0.91f, 0.9f, 1));
         canvas.fillRect(0.4f, 0.3f, 0.2f, 0.2f * canvas.aspect(), Color(0.75f, 0.2f, 0.2f, 1));
         canvas.text(doc.error, 0.05f, {0.1f, 0.65f, 0.8f, 0.3f}, kInk, ui::TextAnchor::UpperCenter);
-        return;
+        return canvas.complete();
     }
     const SimPageContent& page = *doc.pageContent;
     const float scroll = doc.scroll;
@@ -153,6 +159,7 @@ void paintDocument(const SimDocument& doc, PageSize size, std::vector<std::uint8
         const float thumb = 1 / page.height;
         canvas.fillRect(0.99f, scroll / page.height, 0.01f, thumb, Color(0.6f, 0.6f, 0.6f, 1));
     }
+    return canvas.complete();
 }
 
 std::string keyLabel(const KeyCap& key, bool shift) {
@@ -164,7 +171,7 @@ std::string keyLabel(const KeyCap& key, bool shift) {
     return shift ? key.shifted : key.key;
 }
 
-void paintKeyboard(const KeyboardLayout& layout, bool shift, PageSize size,
+bool paintKeyboard(const KeyboardLayout& layout, bool shift, PageSize size,
                    std::vector<std::uint8_t>& pixels, text::TextSystem* text) {
     Canvas canvas(size, pixels);
     canvas.useText(text);
@@ -187,6 +194,7 @@ void paintKeyboard(const KeyboardLayout& layout, bool shift, PageSize size,
                         Color(0.95f, 0.95f, 0.97f, 1), ui::TextAnchor::MiddleCenter, false);
         }
     }
+    return canvas.complete();
 }
 
 }  // namespace hw::web::sim

@@ -19,10 +19,12 @@ class TextSystem;
 
 namespace hw::web::sim {
 
-// Fills `pixels` (resized as needed, so a reused buffer keeps its memory).
-void paintDocument(const SimDocument& doc, PageSize size, std::vector<std::uint8_t>& pixels,
+// Fills `pixels` (resized as needed, so a reused buffer keeps its memory). False when glyphs
+// were still being made (text::GlyphCache::pending): painting again once they arrived shows
+// them.
+bool paintDocument(const SimDocument& doc, PageSize size, std::vector<std::uint8_t>& pixels,
                    text::TextSystem* text);
-void paintKeyboard(const KeyboardLayout& layout, bool shift, PageSize size,
+bool paintKeyboard(const KeyboardLayout& layout, bool shift, PageSize size,
                    std::vector<std::uint8_t>& pixels, text::TextSystem* text);
 // What a key shows: its character (shifted while Shift is on), a symbol for the named keys.
 std::string keyLabel(const KeyCap& key, bool shift);

@@ -190,6 +190,9 @@ void SimPage::tick() {
         // A simulated page has nothing that loads after it: it is done once it commits.
         sink_->loadingChanged(false, 1);
     }
+    // Glyphs the last picture was waiting for arrived: painted again with them.
+    text::TextSystem* text = text::TextSystem::sharedIfMade();
+    if (glyphsMissing_ && text && text->glyphs().generation() != paintedGlyphs_) dirty_ = true;
     if (dirty_) paint();
 }
 
@@ -232,11 +235,15 @@ void SimPage::show(std::string url, const std::string& error) {
 void SimPage::paint() {
     dirty_ = false;
     std::vector<std::uint8_t> pixels = sink_->spareFrameBuffer();
+    text::TextSystem* text = text::TextSystem::shared();
+    if (text) text->glyphs().collect();
+    paintedGlyphs_ = text ? text->glyphs().generation() : 0;
+    glyphsMissing_ = false;
     if (options_.content == PageContent::Keyboard) {
-        paintKeyboard(KeyboardLayout::standard(), shift_, options_.size, pixels,
-                      text::TextSystem::shared());
+        glyphsMissing_ =
+            !paintKeyboard(KeyboardLayout::standard(), shift_, options_.size, pixels, text);
     } else if (doc_) {
-        paintDocument(*doc_, options_.size, pixels, text::TextSystem::shared());
+        glyphsMissing_ = !paintDocument(*doc_, options_.size, pixels, text);
     } else {
         paintBlank(options_.size, pixels);
     }

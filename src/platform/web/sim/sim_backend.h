@@ -109,6 +109,9 @@ private:
     std::optional<SimDocument> doc_;
     bool shift_ = false;  // keyboard pages
     bool dirty_ = false;
+    // The last picture lacks glyphs that were being made; the glyph generation it saw.
+    bool glyphsMissing_ = false;
+    std::uint64_t paintedGlyphs_ = 0;
     std::size_t framesPainted_ = 0;
 };
 

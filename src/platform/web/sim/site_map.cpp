@@ -4,6 +4,7 @@
 #include "platform/web/sim/url.h"
 
 #include <stdexcept>
+#include <unordered_set>
 
 namespace hw::web::sim {
 namespace {
@@ -71,6 +72,8 @@ SiteMap SiteMap::parse(const io::JsonReader& root) {
     SiteMap map;
     map.initFrames = readFrames(root, "initFrames", map.initFrames);
     map.loadFrames = readFrames(root, "loadFrames", map.loadFrames);
+    // The pages listed so far, by match kind and URL: each page is checked in constant time.
+    std::unordered_set<std::string> listed;
     for (const io::JsonReader& p : root.at("pages").items()) {
         p.expectOnly({"url", "match", "title", "text", "color", "height", "links", "fields",
                       "leaveWarning"});
@@ -108,10 +111,8 @@ SiteMap SiteMap::parse(const io::JsonReader& root) {
                 page.fields.push_back(std::move(field));
             }
         }
-        for (const SimPageContent& other : map.pages_) {
-            if (other.url == page.url && other.prefix == page.prefix) {
-                p.at("url").fail("the page " + page.url + " is listed twice");
-            }
+        if (!listed.insert((page.prefix ? "prefix " : "exact ") + page.url).second) {
+            p.at("url").fail("the page " + page.url + " is listed twice");
         }
         map.pages_.push_back(std::move(page));
     }

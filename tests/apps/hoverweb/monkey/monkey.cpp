@@ -7,16 +7,20 @@
 #include "platform/engine/key_code.h"
 #include "platform/engine/key_string.h"
 #include "platform/io/scene_file.h"
+#include "platform/io/state_dump.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/web/web_view.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <random>
+#include <thread>
 
 namespace hw::app {
 
@@ -35,6 +39,9 @@ const std::vector<std::string> kKeyNames = {"W",      "A",           "S",      "
                                             "E",      "LeftShift",   "F1",     "F2",   "F3",
                                             "Escape", "LeftControl", "Return", "Space"};
 
+bool finite(Vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 bool finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -87,7 +94,7 @@ public:
         platform.environment = kAssets / "environments/room.json";
         platform.render = false;
         platform.fps = options_.fps;
-        setUpPlatform(engine_, platform);
+        const bool realTime = setUpPlatform(engine_, platform).webBackend == "chromium";
         io::loadScene(engine_, kAssets / "scenes/ar_browser.json");
         if (options_.record) {
             report_.scenario = {
@@ -103,10 +110,19 @@ public:
         home();
         startObjects_ = engine_.objectCount();
         report_.fewestObjects = report_.mostObjects = startObjects_;
+        const auto startedAt = std::chrono::steady_clock::now();
         for (int f = 0; f < options_.frames && report_.violations.empty(); ++f) {
             frame_ = f;
             give();
             feedDrag();
+            feedKey();
+            // A real browser loads and paints in wall-clock time: the frames keep to it, so
+            // pages load as they would for a person (as `hoverweb run` does on Chromium).
+            if (realTime) {
+                std::this_thread::sleep_until(
+                    startedAt + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                    std::chrono::duration<double>(f * double(dt_))));
+            }
             engine_.step(dt_);
             ++report_.frames;
             check();
@@ -116,6 +132,12 @@ public:
                 linesChecked_ = 0;
             }
         }
+        if (options_.record) {
+            // As long as the run, so the replay ends on the same frame.
+            report_.scenario["until"] = report_.frames / double(options_.fps);
+        }
+        report_.finalState = io::Json::array();
+        for (Scene* s : engine_.liveScenes()) report_.finalState.push_back(io::dump(*s));
         return report_;
     }
 
@@ -144,12 +166,21 @@ private:
         return c;
     }
 
-    void record(const std::string& kind, io::Json action) {
+    static bool onScreen(Vec2 p) {
+        return p.x >= 0 && p.y >= 0 && p.x < float(kScreen.x) && p.y < float(kScreen.y);
+    }
+
+    // `points`: where a pointer step lands; a step with one off the screen says so, as the
+    // runner wants before it gives such a point.
+    void record(const std::string& kind, io::Json action, std::initializer_list<Vec2> points = {}) {
         ++report_.inputs[kind];
         if (!options_.record) return;
         // Inputs of a step are applied before the frame that reaches its time.
         io::Json step = {{"at", (frame_ + 0.5) * dt_}};
         step[action.begin().key()] = action.begin().value();
+        if (std::any_of(points.begin(), points.end(), [](Vec2 p) { return !onScreen(p); })) {
+            step["outside"] = true;
+        }
         report_.scenario["steps"].push_back(std::move(step));
     }
 
@@ -169,9 +200,11 @@ private:
     }
 
     void tapAt(Vec2 p, const std::string& kind) {
+        // A control behind the camera has no point on the screen: there is nothing to tap.
+        if (!finite(p)) return;
         engine_.input().queueTouch(0, TouchPhase::Began, p);
         engine_.input().queueTouch(0, TouchPhase::Ended, p);
-        record(kind, {{"tap", vec(p)}});
+        record(kind, {{"tap", vec(p)}}, {p});
     }
 
     // Visible, enabled components of type T on active objects.
@@ -227,25 +260,28 @@ private:
             engine_.input().queueTouch(finger, phase, p);
             record("touch",
                    {{"touch",
-                     {{"phase", phaseName(phase)}, {"position", vec(p)}, {"finger", finger}}}});
+                     {{"phase", phaseName(phase)}, {"position", vec(p)}, {"finger", finger}}}},
+                   {p});
         } else if (roll < 76) {
             const bool named = chance(0.3f);
             const std::string key = named ? std::string(pick(std::vector<std::string_view>(
                                                 kNamedKeys.begin(), kNamedKeys.end())))
                                           : pick(kTyped);
+            // Typed as a scenario's "keys" step types: one character a frame, a named key down
+            // in one frame and up in the next, after the keys still waiting.
             if (named) {
                 for (KeyCode c :
                      {KeyCode::Return, KeyCode::Backspace, KeyCode::Tab, KeyCode::Escape,
                       KeyCode::Delete, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow,
                       KeyCode::DownArrow, KeyCode::Home, KeyCode::End}) {
                     if (namedKeyFor(c) == key) {
-                        engine_.input().queueKey(c, true);
-                        engine_.input().queueKey(c, false);
+                        keys_.push_back({{}, c, true});
+                        keys_.push_back({{}, c, false});
                         break;
                     }
                 }
             } else {
-                engine_.input().queueText(key);
+                keys_.push_back({key, std::nullopt, true});
             }
             record("keys", {{"keys", keysText(key)}});
         } else if (roll < 80) {
@@ -263,8 +299,8 @@ private:
             const bool down = chance(0.5f);
             engine_.input().queueMousePosition(p);
             engine_.input().queueMouseButton(button, down);
-            record("mouse",
-                   {{"mouse", {{"position", vec(p)}, {"button", button}, {"down", down}}}});
+            record("mouse", {{"mouse", {{"position", vec(p)}, {"button", button}, {"down", down}}}},
+                   {p});
         } else if (roll < 95) {
             // A step of a person walking about.
             camera_ += Vec3(uniform(-0.05f, 0.05f), uniform(-0.02f, 0.02f), uniform(-0.05f, 0.05f));
@@ -290,11 +326,12 @@ private:
     // A finger pressed at `from` moves by `by` over a few frames and lifts, as a scenario's
     // drag does.
     void startDrag(Vec2 from, Vec2 by, const std::string& kind) {
-        if (drag_) return;
+        if (drag_ || !finite(from)) return;
         const float over = dt_ * static_cast<float>(2 + below(10));
         engine_.input().queueTouch(0, TouchPhase::Began, from);
         drag_ = Drag{from, by, (frame_ + 1) * dt_, over};
-        record(kind, {{"drag", {{"from", vec(from)}, {"by", vec(by)}, {"over", over}}}});
+        record(kind, {{"drag", {{"from", vec(from)}, {"by", vec(by)}, {"over", over}}}},
+               {from, from + by});
     }
     void feedDrag() {
         const double end = (frame_ + 1) * static_cast<double>(dt_);
@@ -305,6 +342,16 @@ private:
         if (k >= 1.0) {
             engine_.input().queueTouch(0, TouchPhase::Ended, p);
             drag_.reset();
+        }
+    }
+    void feedKey() {
+        if (keys_.empty()) return;
+        const KeyFeed key = keys_.front();
+        keys_.pop_front();
+        if (key.code) {
+            engine_.input().queueKey(*key.code, key.down);
+        } else {
+            engine_.input().queueText(key.text);
         }
     }
 
@@ -353,6 +400,12 @@ private:
 
     static constexpr std::size_t kSpareObjects = 100;
 
+    struct KeyFeed {
+        std::string text;
+        std::optional<KeyCode> code;
+        bool down = true;
+    };
+
     struct Drag {
         Vec2 from;
         Vec2 by;
@@ -372,6 +425,7 @@ private:
     Vec3 euler_{0};
     int home_ = 0;  // frames until the camera goes back to its home pose
     std::optional<Drag> drag_;
+    std::deque<KeyFeed> keys_;      // typed keys not given yet, one a frame
     std::size_t linesChecked_ = 0;  // log lines read so far
 };
 

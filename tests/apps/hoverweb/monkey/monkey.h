@@ -8,7 +8,9 @@
 // taps on pages (the keyboard's too), touches with odd phases and fingers, typed text with
 // non-ASCII and control characters, named and raw keys, mouse, scroll and camera moves and
 // jumps (some to the edge of the float range). The seed fixes every choice, so a run can be
-// repeated; the inputs can also be recorded as a scenario for `hoverweb run`.
+// repeated; the inputs can also be recorded as a scenario for `hoverweb run`, which replays
+// them to the same final state. On Chromium the frames keep to the wall clock, as they do in
+// `hoverweb run`, so pages have the time to load that a person would give them.
 //
 // Checked after every frame: at most 3 windows, every transform finite, the object count
 // bounded (what 3 windows and the keyboard take, and no more), and no error line in the log.
@@ -42,8 +44,12 @@ struct MonkeyReport {
     std::size_t mostObjects = 0;
     // "frame N: what broke"; empty when every promise held.
     std::vector<std::string> violations;
-    // With MonkeyOptions::record: a scenario file replaying the run's inputs.
+    // With MonkeyOptions::record: a scenario file replaying the run's inputs; `hoverweb run`
+    // of it ends in the same state.
     io::Json scenario;
+    // The live scenes after the last frame, as `hoverweb run` writes them ("scenes" of its
+    // state.json).
+    io::Json finalState;
 };
 
 MonkeyReport runMonkey(const MonkeyOptions& options);

@@ -3,6 +3,7 @@
 
 #include "canvas_fixture.h"
 
+#include "platform/engine/xr_settings.h"
 #include "platform/render/line_renderer.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -112,6 +113,26 @@ TEST_F(CanvasDrawTest, OverlayCanvasDrawsOverTheSceneInScreenPixels) {
     img.color = Color::green();
     auto image = frame();
     EXPECT_TRUE(near(pixelAt(*image, 10, kHeight - 10), {0, 255, 0, 255}, 1));
+    EXPECT_TRUE(near(pixelAt(*image, kWidth / 2, kHeight / 2), {255, 0, 0, 255}, 1));
+}
+
+// In a head-mounted view each eye shows the whole overlay, laid out for one eye: a prompt at
+// the overlay's centre is at the centre of both eyes, not split between them.
+TEST_F(CanvasDrawTest, InStereoEachEyeShowsTheWholeOverlayAtTheSamePlace) {
+    shape("Wall", "cube", {0, 0, 2}, "Unlit/Color", Color::red())
+        .transform()
+        .setLocalScale({10, 10, 1});
+    engine.createObject("XR").addComponent<XRSettings>();
+    SceneObject& o = engine.createObject("Prompt");
+    auto& canvas = o.addComponent<ui::Canvas>();
+    canvas.renderMode = ui::RenderMode::ScreenSpaceOverlay;
+    canvas.layoutOverlay(engine.screen());
+    EXPECT_EQ(ui::rectTransformOf(o)->sizeDelta, Vec2(kWidth / 2, kHeight));
+    element<ui::Image>(canvas, "Prompt", {0, 0}, {16, 16}).color = Color::green();
+    auto image = frame();
+    const Rgba green{0, 255, 0, 255};
+    EXPECT_TRUE(near(pixelAt(*image, kWidth / 4, kHeight / 2), green, 1));
+    EXPECT_TRUE(near(pixelAt(*image, kWidth / 2 + kWidth / 4, kHeight / 2), green, 1));
     EXPECT_TRUE(near(pixelAt(*image, kWidth / 2, kHeight / 2), {255, 0, 0, 255}, 1));
 }
 

@@ -5,6 +5,7 @@
 
 #include "gl_fixture.h"
 
+#include "platform/text/text_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
@@ -205,8 +206,9 @@ TEST_F(TextProbeTest, ARightToLeftParagraphIsAlignedRightOnEveryLine) {
     text->fontSize = 28;
     text->alignment = ui::TextAnchor::UpperLeft;
     text->wrap = true;
-    const Ink message = ink("هل تريد إغلاق "
-                            "هذه اللوحة ؟");
+    const Ink message =
+        ink("هل تريد إغلاق "
+            "هذه اللوحة ؟");
     ASSERT_GT(message.count, 300);
     // The label's rect is [10, 310]: each line's ink ends at its right side; the short last
     // line leaves the left half empty.
@@ -227,6 +229,31 @@ TEST_F(TextProbeTest, ARightToLeftParagraphIsAlignedRightOnEveryLine) {
     }
     EXPECT_GE(lines, 2);
     EXPECT_GT(message.minX, 20) << "no line starts at the left";
+}
+
+// New glyphs are made off the main thread: the frame that first lays the text out draws none of
+// them, later frames draw them as they arrive (the atlas pages updated by their changed parts,
+// colour levels included), and the last frame is the picture a snapshot makes.
+TEST_F(TextProbeTest, NewGlyphsAppearInLaterFramesAsASnapshotShowsThem) {
+    text->fontSize = 40;
+    text->wrap = true;
+    text->text = "\u8001\u8003\u8005\u8007\u8009 \U0001F419\U0001F98A";
+    engine.step(1 / 60.0f);
+    EXPECT_EQ(inkOf(*renderer->lastFrame()).count, 0) << "drawn before the glyphs were made";
+    text::TextSystem& system = *text::TextSystem::shared();
+    for (int i = 0; i < 600 && (system.glyphs().pending() > 0 || text->block(system).pendingGlyphs);
+         ++i) {
+        engine.step(1 / 60.0f);
+    }
+    engine.step(1 / 60.0f);
+    const auto shown = renderer->lastFrame();
+    const auto snapshot = renderer->renderCamera(*camera, kW, kH);
+    ASSERT_GT(inkOf(*shown).count, 1000);
+    int differing = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            differing += !near(pixelAt(*shown, x, y), pixelAt(*snapshot, x, y), 8);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(TextProbeTest, ACombiningAccentDrawsOverItsLetter) {
