@@ -162,6 +162,9 @@ void WebViewSurface::startPinch(const Camera& camera, const Touch& second, Vec2 
     } else {
         view->touchAt(TouchType::Start, firstAt);
     }
+    // A page that takes no touches (the keyboard's, one with a dialog open) is not pinched,
+    // and the press stays the event system's.
+    if (!view->isTouching()) return;
     for (int i = 0; i < input.touchCount(); ++i) {
         const Touch& t = input.getTouch(i);
         if (t.fingerId != pressFinger_) continue;
