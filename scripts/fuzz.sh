@@ -4,7 +4,8 @@
 #
 #   bash scripts/fuzz.sh scene 600
 #
-# Targets: scene template material controller environment site scenario keys url search.
+# Targets: scene template templates material controller environment site scenario keys url
+# search.
 # The program comes from the sanitizer build (built when missing) unless HOVERWEB_FUZZ_PROGRAM
 # names it. A crashing input is kept in build-sanitize/fuzz/; HOVERWEB_FUZZ_KEEP=1 merges the
 # new interesting inputs into the corpus.
@@ -21,6 +22,7 @@ json=1
 case $target in
   scene) seeds=("$root"/assets/scenes/*.json "$root"/tests/platform/io/data/every_kind.json) ;;
   template) seeds=("$root"/assets/templates/*.json "$root"/tests/platform/io/data/Templates/*.json) ;;
+  templates) seeds=() ;;
   material) seeds=("$root"/assets/materials/*.mat.json) ;;
   controller) seeds=("$root"/assets/animations/*.json "$root"/tests/platform/animation/data/*.json) ;;
   environment) seeds=("$root"/assets/environments/*.json) ;;
@@ -28,7 +30,7 @@ case $target in
   scenario) seeds=("$root"/tests/apps/hoverweb/scenarios/*.json "$root"/assets/demo/demo.json) ;;
   keys | url | search) seeds=() json=0 ;;
   *)
-    echo "fuzz: unknown target '$target' (scene template material controller environment" \
+    echo "fuzz: unknown target '$target' (scene template templates material controller environment" \
       "site scenario keys url search)" >&2
     exit 2
     ;;

@@ -1,11 +1,14 @@
 // hoverweb: runs the AR browser's scenes headless or shows them in a window.
 #include "apps/hoverweb/runner.h"
 #include "apps/hoverweb/viewer.h"
+#include "platform/text/text_system.h"
 
 #include <CLI/CLI.hpp>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -73,6 +76,18 @@ int runDemo(hw::app::RunOptions options) {
 int main(int argc, char** argv) {
     CLI::App app{"hoverweb: a mixed-reality web browser"};
     app.require_subcommand(1);
+    std::string language;
+    app.add_option("--language", language,
+                   "the user's language as a BCP 47 tag (zh-CN, ja, ko): Han characters take "
+                   "its region's forms; from the locale (LC_ALL, LC_MESSAGES, LANG) by default")
+        ->check([](const std::string& tag) {
+            const bool ok = !tag.empty() && tag.size() <= 35 &&
+                            std::isalpha(static_cast<unsigned char>(tag.front())) &&
+                            std::all_of(tag.begin(), tag.end(), [](char c) {
+                                return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+                            });
+            return ok ? std::string() : "not a language tag: \"" + tag + "\"";
+        });
 
     hw::app::RunOptions runOptions;
     std::string scenario;
@@ -110,6 +125,7 @@ int main(int argc, char** argv) {
         // Help and version print and exit 0; a bad command line exits 2, as bad files do.
         return app.exit(e) == 0 ? 0 : 2;
     }
+    if (!language.empty()) hw::text::TextSystem::configureShared({.language = language});
     if (*run) {
         if (!web.empty()) runOptions.web = web;
         if (runFrames > 0) runOptions.frames = runFrames;

@@ -174,18 +174,9 @@ void BM_UploadBytesPerNewGlyph(benchmark::State& state, const char32_t first, bo
     text::TextSystem system;
     gl::GlyphPageCache pages;
     text::GlyphCache& glyphs = system.glyphs();
-    const auto pageOf = [&](std::size_t i) {
-        const text::AtlasPage& p = glyphs.pages()[i];
-        return render::GlyphPage{.id = i,
-                                 .width = p.width,
-                                 .height = p.height,
-                                 .rgba = p.format == text::PixelFormat::Rgba,
-                                 .pixels = p.pixels.data(),
-                                 .version = p.version,
-                                 .changes = p.changes};
-    };
     const auto uploadAll = [&] {
-        for (std::size_t i = 0; i < glyphs.pages().size(); ++i) pages.texture(pageOf(i));
+        for (std::size_t i = 0; i < glyphs.pages().size(); ++i)
+            pages.texture(ui::glyphPage(glyphs, int(i)));
     };
     // The first glyph makes the page (a whole upload); the next ones are what is measured.
     system.typesetter().layout(utf8(std::u32string(1, first)), 24);

@@ -40,9 +40,13 @@ bool fits(const ui::Text& label, const std::string& text, int maxLines, text::Te
     const ui::TextBlock block =
         ui::layoutText(system, {text, float(label.fontSize), label.alignment, label.wrap, rect, 0});
     if (static_cast<int>(block.lines.size()) > maxLines) return false;
-    constexpr float kSlack = 0.5f;  // canvas units a glyph's rounding may stick out
-    for (const ui::GlyphQuad& q : block.quads) {
-        if (q.min.y < rect.y - kSlack || q.max.y > rect.y + rect.height + kSlack) return false;
+    // Judged by the lines' font extents, not the glyph quads: a glyph still being made has
+    // no quad yet, and would let a text that overflows pass.
+    constexpr float kSlack = 0.5f;  // canvas units a line's rounding may stick out
+    for (const ui::TextLine& line : block.lines) {
+        const float top = line.origin.y + line.layout->ascent;
+        const float bottom = line.origin.y + line.layout->descent;
+        if (bottom < rect.y - kSlack || top > rect.y + rect.height + kSlack) return false;
     }
     return true;
 }

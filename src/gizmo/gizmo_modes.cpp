@@ -10,9 +10,10 @@ namespace hw::gizmo {
 
 void gizmoScript::rotateLogic(const Camera& camera) {
     if (looker) looker->transform().lookAt(cam_);
-    dragHooks();
+    const std::initializer_list<const Ref<SceneObject>*> grab = {&xRot, &yRot, &zRot};
+    dragHooks(camera, grab);
     if (!buttonHeld()) {
-        handleHover(camera, {&xRot, &yRot, &zRot});
+        handleHover(camera, grab);
         return;
     }
     if (!selected) return;
@@ -40,9 +41,11 @@ void gizmoScript::rotateLogic(const Camera& camera) {
 }
 
 void gizmoScript::scaleLogic(const Camera& camera) {
-    dragHooks();
+    const std::initializer_list<const Ref<SceneObject>*> grab = {&xScale, &yScale, &zScale,
+                                                                 &middleScale};
+    dragHooks(camera, grab);
     if (!buttonHeld()) {
-        handleHover(camera, {&xScale, &yScale, &zScale, &middleScale});
+        handleHover(camera, grab);
         return;
     }
     if (!selected) return;

@@ -251,8 +251,13 @@ void gizmoScript::setGizmoRotation() {
                                          : math::identity());
 }
 
-void gizmoScript::dragHooks() {
+void gizmoScript::dragHooks(const Camera& camera,
+                            std::initializer_list<const Ref<SceneObject>*> grab) {
     const Input& input = engine().input();
+    // A press grabs the handle under the press itself. A finger that lands elsewhere than it
+    // last lifted, or a pointer that jumps and presses within one frame, would otherwise
+    // grab the handle that the pointer's previous place hovered.
+    if (input.getMouseButtonDown(0)) handleHover(camera, grab);
     if (input.getMouseButtonUp(0)) {
         // Only a handle drag snaps: the release of a click that selected objects keeps them.
         if (dragging_) {
@@ -342,9 +347,11 @@ void gizmoScript::reverseSelection() {
 }
 
 void gizmoScript::moveLogic(const Camera& camera) {
-    dragHooks();
+    const std::initializer_list<const Ref<SceneObject>*> grab = {&xPlane, &yPlane, &zPlane,
+                                                                 &xArrow, &yArrow, &zArrow};
+    dragHooks(camera, grab);
     if (!buttonHeld()) {
-        handleHover(camera, {&xPlane, &yPlane, &zPlane, &xArrow, &yArrow, &zArrow});
+        handleHover(camera, grab);
         return;
     }
     if (!selected) return;

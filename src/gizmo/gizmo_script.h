@@ -9,9 +9,11 @@
 // Shift + Z (either Shift) redoes it; neither works while a handle is held. When a drag
 // ends, the objects it moved snap to the grid on the world axes it moved them along (in
 // local control: the way travelled along each of the gizmo's axes becomes whole grid steps);
-// a press and release that moved nothing snaps and records nothing. A scale drag's result depends
-// only on the pointer's travel since the press. The gizmo keeps its apparent size (scale = distance
-// to the camera / scaleS) and turns its handles to the camera's side.
+// a press and release that moved nothing snaps and records nothing. A press grabs the
+// handle under the press itself, so a finger that lands on a handle drags that one. A scale
+// drag's result depends only on the pointer's travel since the press. The gizmo keeps its
+// apparent size (scale = distance to the camera / scaleS) and turns its handles to the
+// camera's side.
 //
 // One gizmo per scene, at the scene root, with the handles as children on a layer of
 // maskSel, each with a collider and a mesh renderer; `par` is an unrotated pivot object
@@ -112,7 +114,7 @@ private:
     void rotateLogic(const Camera& camera);  // gizmo_modes.cpp
     void scaleLogic(const Camera& camera);   // gizmo_modes.cpp
 
-    void dragHooks();
+    void dragHooks(const Camera& camera, std::initializer_list<const Ref<SceneObject>*> grab);
     // Snaps the objects of the drag that ends on the axes it moved them along.
     void snapDragged();
     // The scale drag's start state, taken at its first frame and again when local control

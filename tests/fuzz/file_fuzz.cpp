@@ -68,6 +68,40 @@ void templateFile(std::string_view input) {
     io::dump(p.engine);
 }
 
+// Several template files in one input, "\n---\n" between them, written as fuzz/t0.json,
+// fuzz/t1.json, ...: they may hold each other, so a few short files make chains, cycles and
+// fan-out (each file two copies of the next). t0 is loaded into a scene; however deep or wide
+// the files go, the load ends in a FileError or a scene within the object limit, in bounded
+// time and stack.
+void templateChain(std::string_view input) {
+    constexpr std::size_t kMaxFiles = 64;
+    constexpr std::size_t kObjectLimit = 5000;
+    std::size_t files = 0;
+    for (std::size_t start = 0; files < kMaxFiles; ++files) {
+        const std::size_t end = input.find("\n---\n", start);
+        InputAssetRoot::get().write("t" + std::to_string(files) + ".json",
+                                    input.substr(start, end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 5;
+    }
+    ProgramEngine p;
+    io::AssetStore& store = io::AssetStore::of(p.engine);
+    store.setRoot(InputAssetRoot::get().root());
+    store.setMaxObjectsPerFile(kObjectLimit);
+    const std::size_t before = p.engine.objectCount();
+    try {
+        io::loadScene(p.engine, io::JsonReader::parse(
+                                    R"({"objects": [{"template": "fuzz/t0.json"}]})", "fuzz.json"));
+    } catch (const io::FileError&) {
+        HW_FUZZ_CHECK(p.engine.staging().roots().empty());
+        return;
+    }
+    // Each file loaded makes at most the limit, its cached template included.
+    HW_FUZZ_CHECK(p.engine.objectCount() - before <= kObjectLimit * (files + 2));
+    p.engine.step(kDt);
+    io::dump(p.engine);
+}
+
 template <class T>
 void asset(std::string_view input, std::string_view fileName) {
     Engine engine;
@@ -136,6 +170,7 @@ void scenario(std::string_view input) {
 
 const RegisterTarget kScene("scene", scene);
 const RegisterTarget kTemplate("template", templateFile);
+const RegisterTarget kTemplates("templates", templateChain);
 const RegisterTarget kMaterial("material", material);
 const RegisterTarget kController("controller", controller);
 const RegisterTarget kEnvironment("environment", environment);

@@ -44,9 +44,8 @@ InputAssetRoot::InputAssetRoot() {
         std::abort();
     }
     root_ = tmpl;
-    for (const auto& entry : std::filesystem::directory_iterator(assetsDir())) {
-        std::filesystem::create_directory_symlink(entry.path(), root_ / entry.path().filename());
-    }
+    // Copied, not linked: the store refuses links that lead out of its root.
+    std::filesystem::copy(assetsDir(), root_, std::filesystem::copy_options::recursive);
     std::filesystem::create_directory(root_ / "fuzz");
     static const std::filesystem::path made = root_;
     std::atexit([] {

@@ -25,8 +25,8 @@ struct RegisterTarget {
 // The repository's assets/ folder.
 const std::filesystem::path& assetsDir();
 
-// An asset root for one input file: every entry of assets/ linked in, beside a folder
-// "fuzz" that the input is written into. Made once, removed at exit.
+// An asset root for one input file: a copy of assets/, beside a folder "fuzz" that the input
+// is written into. Made once, removed at exit.
 class InputAssetRoot {
 public:
     static InputAssetRoot& get();

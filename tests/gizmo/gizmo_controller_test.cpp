@@ -133,6 +133,37 @@ TEST_F(GizmoController, TheGrabbedHandleStaysWhileTheButtonIsHeld) {
               handleMaterial.get());
 }
 
+TEST_F(GizmoController, APressGrabsTheHandleUnderItNotTheOneHoveredBefore) {
+    gizmoScript& g = makeGizmo();
+    SceneObject& a = cube("A", Vec3(0, 0, 0));
+    sel(a).selected = true;
+    frame();
+    // The pointer rests on the y arrow; then, as a finger does, it lands on the x arrow and
+    // presses in one frame, and drags.
+    pointAt(along(g.yArrow));
+    pointAt(along(g.yArrow));
+    ASSERT_EQ(g.selected, g.yArrow);
+    const Vec2 from = screenOf(along(g.xArrow));
+    engine.input().queueMousePosition(from);
+    button(true);
+    pointTo(from + Vec2(60, 0));
+    button(false);
+    const Vec3 moved = a.transform().position();
+    EXPECT_GT(moved.x, 0.2f);
+    EXPECT_EQ(moved.y, 0);
+
+    // Landing on empty space grabs nothing, so the press is a click that clears the selection.
+    pointAt(along(g.yArrow));
+    pointAt(along(g.yArrow));
+    ASSERT_EQ(g.selected, g.yArrow);
+    engine.input().queueMousePosition(Vec2(20, 20));
+    button(true);
+    pointTo(Vec2(80, 20));
+    button(false);
+    EXPECT_FALSE(sel(a).selected);
+    EXPECT_EQ(a.transform().position(), moved);
+}
+
 TEST_F(GizmoController, LocalControlTakesTheFirstObjectsRotation) {
     gizmoScript& g = makeGizmo();
     SceneObject& a = cube("A", Vec3(0, 0, 0));

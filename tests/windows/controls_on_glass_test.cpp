@@ -181,7 +181,11 @@ TEST_P(ControlsOnGlassTest, CaptionsAreLegibleAndThePlaceholderShowsWhole) {
         const GlassRect unit = onGlass("unit", canvas, {Vec3(0), Vec3(0, 100, 0)});
         return unit.height() / 100;
     }();
-    const auto xLayout = [&](float size) { return text->layouts().layout("x", size); };
+    // Laid out with its glyph made (the shared text system makes new glyphs on a worker).
+    const auto xLayout = [&](float size) {
+        if (text->layouts().layout("x", size)->pendingGlyphs > 0) text->glyphs().collect(true);
+        return text->layouts().layout("x", size);
+    };
     const auto xHeight = [&](float size) {
         const text::PositionedGlyph& x = xLayout(size)->glyphs.at(0);
         // Distance-field images carry a margin around the outline.

@@ -65,6 +65,13 @@ TEST_F(BrowserTest, HugeAddressTextIsSearchedWithoutHarm) {
     w.urlField->typeKey("Enter");
     frames(3);
     EXPECT_EQ(w.mainWebView->url(), kSearch + huge + "%20y/");
+    // An address beyond what a browser takes (a 10 MB initialUrl took 3.4 GB) is refused
+    // before it goes anywhere; the page stays.
+    const std::string before = w.mainWebView->url();
+    w.SetUrl("https://news.example/" + std::string(web::WebView::kMaxUrlBytes, 'a'));
+    frames(3);
+    EXPECT_EQ(w.mainWebView->url(), before);
+    EXPECT_EQ(w.urlField->text(), before);
 }
 
 TEST_F(BrowserTest, OnlyASubmissionLoadsAndLeavingTheFieldRestoresTheAddress) {

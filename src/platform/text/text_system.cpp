@@ -6,6 +6,7 @@ namespace hw::text {
 namespace {
 
 struct Shared {
+    FontOptions options;
     std::unique_ptr<TextSystem> system;
     std::string error;
     bool tried = false;
@@ -31,12 +32,19 @@ TextSystem* TextSystem::shared() {
     if (!s.tried) {
         s.tried = true;
         try {
-            s.system = std::make_unique<TextSystem>(FontOptions{}, true);
+            s.system = std::make_unique<TextSystem>(s.options, true);
         } catch (const std::exception& e) {
             s.error = e.what();
         }
     }
     return s.system.get();
+}
+
+bool TextSystem::configureShared(FontOptions options) {
+    Shared& s = sharedState();
+    if (s.tried) return false;
+    s.options = std::move(options);
+    return true;
 }
 
 TextSystem* TextSystem::sharedIfMade() {

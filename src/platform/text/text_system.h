@@ -31,6 +31,9 @@ public:
     // The process's text system; null when it cannot be made (no fonts), with the reason in
     // sharedError(). A failure is not retried.
     static TextSystem* shared();
+    // The options the process's text system will be made with (the user's language, as the
+    // program's settings give it); false when it was made already and they no longer apply.
+    static bool configureShared(FontOptions options);
     // The process's text system if it was made already (null otherwise): nothing is made.
     static TextSystem* sharedIfMade();
     static const std::string& sharedError();

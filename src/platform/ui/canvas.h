@@ -26,10 +26,17 @@ class Camera;
 class Screen;
 }  // namespace hw
 
+namespace hw::text {
+class GlyphCache;
+}  // namespace hw::text
+
 namespace hw::ui {
 
 class Graphic;
 class RectTransform;
+
+// Page `index` of a glyph atlas as the renderer takes it (its id unique in the process).
+render::GlyphPage glyphPage(const text::GlyphCache& glyphs, int index);
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 

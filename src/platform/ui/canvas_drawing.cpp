@@ -21,17 +21,6 @@ namespace {
 // The width of a caret in em.
 constexpr float kCaretWidth = 0.08f;
 
-render::GlyphPage glyphPage(const text::GlyphCache& glyphs, int index) {
-    const text::AtlasPage& page = glyphs.pages()[std::size_t(index)];
-    return {.id = glyphs.id() << 16 | std::uint64_t(index),
-            .width = page.width,
-            .height = page.height,
-            .rgba = page.format == text::PixelFormat::Rgba,
-            .pixels = page.pixels.data(),
-            .version = page.version,
-            .changes = page.changes};
-}
-
 // A text's batches: its glyphs grouped by atlas page in the order the pages first appear
 // (distance pages in the text's colour with its material or "UI/Text", colour pages as they
 // are with only its alpha), then its caret.
@@ -106,6 +95,17 @@ void appendGraphic(const Graphic& graphic, UiService& ui, render::DrawList& out)
 
 }  // namespace
 
+render::GlyphPage glyphPage(const text::GlyphCache& glyphs, int index) {
+    const text::AtlasPage& page = glyphs.pages()[std::size_t(index)];
+    return {.id = glyphs.id() << 16 | std::uint64_t(index),
+            .width = page.width,
+            .height = page.height,
+            .rgba = page.format == text::PixelFormat::Rgba,
+            .pixels = page.pixels.data(),
+            .version = page.version,
+            .changes = page.changes};
+}
+
 render::DrawListSource::Space Canvas::drawSpace() const {
     return rootCanvas()->renderMode == RenderMode::WorldSpace ? Space::World : Space::ScreenOverlay;
 }
@@ -129,11 +129,10 @@ void Canvas::appendGlyphPages(std::vector<render::GlyphPage>& out, bool complete
         if (system->glyphs().pending() > 0) system->glyphs().collect(true);
     }
     const std::size_t count = system->glyphs().pages().size();
+    if (count == 0) return;
     // Canvases share the process's atlas: listed by the first canvas already.
     const std::uint64_t first = glyphPage(system->glyphs(), 0).id;
-    if (count == 0 || std::any_of(out.begin(), out.end(), [&](auto& p) { return p.id == first; })) {
-        return;
-    }
+    if (std::any_of(out.begin(), out.end(), [&](auto& p) { return p.id == first; })) return;
     for (std::size_t i = 0; i < count; ++i) out.push_back(glyphPage(system->glyphs(), int(i)));
 }
 

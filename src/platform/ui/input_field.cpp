@@ -391,10 +391,23 @@ void InputField::placeCaret(Text& t) {
         const int column = alignedColumn(t.alignment, line->rightToLeft);
         const float offset = column == 0 ? 0 : column == 1 ? (room - width) * 0.5f : room - width;
         if (typedFrom_) {
+            // The typed text of the caret's direction: from the caret back over the runs of
+            // the direction of the last letter typed.
             const std::size_t at = utf8::byteOffset(text_, caret_);
+            std::size_t from = at;
+            const auto runEndingAt = [&](std::size_t end) {
+                return std::find_if(line->runs.begin(), line->runs.end(),
+                                    [&](const text::GlyphRun& r) { return r.end == end; });
+            };
+            const auto last = runEndingAt(at);
+            for (auto r = last;
+                 r != line->runs.end() && r->rightToLeft == last->rightToLeft && from > *typedFrom_;
+                 r = runEndingAt(from)) {
+                from = std::max(r->begin, *typedFrom_);
+            }
             float lo = x, hi = x;
             for (const text::CaretPlace& p : line->visualCarets) {
-                const auto typed = [&](std::size_t o) { return o >= *typedFrom_ && o <= at; };
+                const auto typed = [&](std::size_t o) { return o >= from && o <= at; };
                 if (!typed(p.left) && !typed(p.right)) continue;
                 lo = std::min(lo, p.x);
                 hi = std::max(hi, p.x);

@@ -120,6 +120,12 @@ SceneObject& WebView::surface() const {
 // --- navigation ---
 
 void WebView::loadUrl(std::string_view url) {
+    if (url.size() > kMaxUrlBytes) {
+        engine().log().warning("WebView: refused an address of " + std::to_string(url.size()) +
+                               " bytes (at most " + std::to_string(kMaxUrlBytes) +
+                               "): " + forLog(url.substr(0, 60)) + "...");
+        return;
+    }
     if (!initialized_) {
         pendingUrl_ = std::string(url);
         hasPendingUrl_ = true;

@@ -87,6 +87,9 @@ public:
     static constexpr int kMaxPagePixels = 4096;
     // Seconds (unscaled) a dialog waits for its answer before it is dismissed.
     static constexpr double kDialogTimeout = 60;
+    // The longest address loadUrl takes, as Chromium's own limit (2 MiB): a longer one is
+    // refused with a warning, before any copy of it is laid out or sent.
+    static constexpr std::size_t kMaxUrlBytes = 2u << 20;
 
     // A new object "WebView" at the scene root (parent it afterwards) with a page from the
     // engine's web platform. Throws std::logic_error when no web platform is installed and
@@ -135,6 +138,7 @@ public:
 
     // --- navigation ---
     // Before initialisation the last URL asked for is kept and loaded when the page is ready.
+    // An address longer than kMaxUrlBytes is refused (a warning; the page stays).
     void loadUrl(std::string_view url);
     // Reload, back and forward do nothing before initialisation.
     void reload();

@@ -376,11 +376,7 @@ TEST_F(InputFieldTest, RightToLeftTextTypedAtTheEndOfALongAddressIsInView) {
     // word's left end while the word grows to its right, and the field scrolls to show it.
     text->rectTransform().sizeDelta = {160, 30};
     const std::string address = "https://example.org/search/with/a/long/path?q=";
-    field->setText(address);
-    tap(kCentre);
-    field->typeKey("End");
-    for (const std::string letter : {"ש", "ל", "ו", "ם"}) {
-        field->typeKey(letter);
+    const auto hebrewShown = [&] {
         text::TextSystem& system = *UiService::of(engine).text();
         system.glyphs().collect(true);
         const auto line = system.layouts().layout(field->text(), float(text->fontSize));
@@ -390,7 +386,18 @@ TEST_F(InputFieldTest, RightToLeftTextTypedAtTheEndOfALongAddressIsInView) {
             EXPECT_LE(g.left + g.width - text->scrollX, 160.5f) << field->text();
         }
         EXPECT_GE(*text->caretX - text->scrollX, 0);
+    };
+    field->setText(address);
+    tap(kCentre);
+    field->typeKey("End");
+    for (const std::string letter : {"\u05E9", "\u05DC", "\u05D5", "\u05DD"}) {
+        field->typeKey(letter);
+        hebrewShown();
     }
+    // Typed in one go, address and all: the Hebrew word is what stays in view.
+    field->setText("");
+    field->typeKey(address + "\u05E9\u05DC\u05D5\u05DD");
+    hebrewShown();
     // Moving the caret keeps it in view and lets the rest go.
     field->typeKey("Home");
     EXPECT_EQ(text->scrollX, 0);

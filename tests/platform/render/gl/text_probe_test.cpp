@@ -12,7 +12,9 @@
 #include "platform/ui/text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace hw::gl::test {
@@ -241,9 +243,11 @@ TEST_F(TextProbeTest, NewGlyphsAppearInLaterFramesAsASnapshotShowsThem) {
     engine.step(1 / 60.0f);
     EXPECT_EQ(inkOf(*renderer->lastFrame()).count, 0) << "drawn before the glyphs were made";
     text::TextSystem& system = *text::TextSystem::shared();
-    for (int i = 0; i < 600 && (system.glyphs().pending() > 0 || text->block(system).pendingGlyphs);
-         ++i) {
+    // Frames go on while the worker makes the glyphs (a busy machine gives it little time).
+    for (int i = 0;
+         i < 5000 && (system.glyphs().pending() > 0 || text->block(system).pendingGlyphs); ++i) {
         engine.step(1 / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     engine.step(1 / 60.0f);
     const auto shown = renderer->lastFrame();
