@@ -37,6 +37,7 @@ public:
     void keyInput(const std::string&) override {}
     void touch(TouchType, const std::vector<TouchPoint>&, double) override {}
     void answerDialog(bool, const std::string&) override {}
+    void blockDialogs() override {}
     void stop() override {}
     void answerPicker(const PickerAnswer&) override {}
     void join() {
