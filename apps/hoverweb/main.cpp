@@ -143,6 +143,8 @@ int main(int argc, char** argv) {
     if (*view) {
         if (!viewWeb.empty()) viewOptions.web = viewWeb;
         if (viewFrames > 0) viewOptions.frames = viewFrames;
+        // A scene shown alone is in the bundled room, so an AR scene finds its floor.
+        viewOptions.environment = kAssets / "environments/room.json";
         return viewCommand(viewOptions);
     }
     if (*demo) return runDemo(demoOptions);

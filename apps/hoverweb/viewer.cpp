@@ -55,8 +55,9 @@ public:
             platform.serverUrl = scenario_->serverUrl;
             platform.environment = scenario_->environment;
             platform.debugLines = scenario_->debugLines;
-        } else if (options_.web) {
-            platform.web = *options_.web;
+        } else {
+            if (options_.web) platform.web = *options_.web;
+            platform.environment = options_.environment;
         }
         const std::string backend = setUpPlatform(engine_, platform).webBackend;
         // The screen a scene sees while it loads: a scenario's, else a phone's (an AR scene's

@@ -36,6 +36,9 @@ struct ViewOptions {
     std::optional<std::string> web;  // overrides the scenario's "web"
     std::optional<int> frames;       // stop after this many frames
     bool stereo = false;             // the scene in stereo, one picture per eye
+    // The simulated room a scene shown alone is in (a scenario brings its own); none: the
+    // device has no AR.
+    std::optional<std::filesystem::path> environment;
 };
 
 struct ViewResult {
