@@ -4,6 +4,7 @@
 #include "gizmo/world_axis_scale.h"
 #include "platform/engine/engine.h"
 
+#include <cmath>
 #include <utility>
 
 namespace hw::gizmo {
@@ -35,9 +36,18 @@ void gizmoScript::rotateLogic(const Camera& camera) {
     } else {
         return;
     }
-    if (degrees == 0) return;
+    // While Left Control is held the drag's angle is the nearest whole step of rotateSnap.
+    rotateRaw_ += degrees;
+    float angle = rotateRaw_;
+    if (engine().input().getKey(KeyCode::LeftControl) && rotateSnap > 0 &&
+        std::isfinite(rotateSnap)) {
+        angle = std::round(rotateRaw_ / rotateSnap) * rotateSnap;
+    }
+    const float turn = angle - rotateApplied_;
+    rotateApplied_ = angle;
+    if (turn == 0) return;
     const Vec3 g = t.position();
-    for (const Ref<SceneObject>& o : control_) o->transform().rotateAround(g, axis, degrees);
+    for (const Ref<SceneObject>& o : control_) o->transform().rotateAround(g, axis, turn);
 }
 
 void gizmoScript::scaleLogic(const Camera& camera) {

@@ -55,7 +55,8 @@ const auto registration = io::registerComponent<gizmoScript>("gizmoScript")
                               .field("scaleCode", &gizmoScript::scaleCode)
                               .field("localControlCode", &gizmoScript::localControlCode)
                               .field("historyEnabled", &gizmoScript::historyEnabled)
-                              .field("historySize", &gizmoScript::historySize);
+                              .field("historySize", &gizmoScript::historySize)
+                              .field("rotateSnap", &gizmoScript::rotateSnap);
 
 // Camera side of one axis: +1 or -1. A camera exactly level with the gizmo on that axis
 // counts as +1 (a division by the component's magnitude would give 0 / 0).
@@ -130,6 +131,10 @@ void gizmoScript::update() {
         warnOnce(warnedScale_, text.str());
     }
 
+    if (dragging_ && buttonHeld() &&
+        (input.getKeyDown(KeyCode::Escape) || input.getMouseButtonDown(1))) {
+        cancelDrag();
+    }
     updateControl();
     layoutHandles();
     switch (type) {
@@ -261,13 +266,14 @@ void gizmoScript::dragHooks(const Camera& camera,
     if (input.getMouseButtonUp(0)) {
         // Only a handle drag snaps: the release of a click that selected objects keeps them.
         if (dragging_) {
-            snapDragged();
+            if (snapsOnRelease()) snapDragged();
             if (historyEnabled && history_) history_->addToHistory();
         }
         dragging_ = false;
         dragStart_.clear();
         dragAxes_.reset();
         scaleStart_.reset();
+        cancelRecord_.reset();
     }
     if (input.getMouseButtonDown(0) && selected) {
         dragging_ = true;
@@ -278,8 +284,36 @@ void gizmoScript::dragHooks(const Camera& camera,
         dragAxes_.reset();
         if (localControl) dragAxes_ = transform().rotation();
         scaleStart_.reset();
-        if (historyEnabled && history_) history_->saveSelectedState(control_);
+        dragGizmoStart_ = transform().position();
+        dragOffsets_ = offset;
+        rotateRaw_ = rotateApplied_ = 0;
+        dragRecorder()->saveSelectedState(control_);
     }
+}
+
+GizmoHistory* gizmoScript::dragRecorder() {
+    if (historyEnabled && history_) return &*history_;
+    if (!cancelRecord_) cancelRecord_.emplace(0);
+    return &*cancelRecord_;
+}
+
+void gizmoScript::cancelDrag() {
+    dragRecorder()->revertRecord();
+    cancelRecord_.reset();
+    transform().setPosition(dragGizmoStart_);
+    offset = dragOffsets_;
+    dragging_ = false;
+    dragStart_.clear();
+    dragAxes_.reset();
+    scaleStart_.reset();
+    rotateRaw_ = rotateApplied_ = 0;
+    // With no active handle the rest of the press moves nothing and its release records
+    // nothing.
+    reverseSelection();
+}
+
+bool gizmoScript::snapsOnRelease() const {
+    return type != 0 || !engine().input().getKey(KeyCode::LeftControl);
 }
 
 void gizmoScript::snapDragged() {

@@ -9,7 +9,11 @@
 // Shift + Z (either Shift) redoes it; neither works while a handle is held. When a drag
 // ends, the objects it moved snap to the grid on the world axes it moved them along (in
 // local control: the way travelled along each of the gizmo's axes becomes whole grid steps);
-// a press and release that moved nothing snaps and records nothing. A press grabs the
+// a press and release that moved nothing snaps and records nothing. Left Control held when a
+// move drag ends turns the grid off for that drag (with gridSnap 0 there is no grid to turn
+// on); held during a rotate drag, it turns the drag's angle to whole steps of rotateSnap
+// degrees. Escape or a right click during a drag cancels it: the objects and the
+// gizmo go back to where the press found them and the history records nothing. A press grabs the
 // handle under the press itself, so a finger that lands on a handle drags that one. A scale
 // drag's result depends only on the pointer's travel since the press. The gizmo keeps its
 // apparent size (scale = distance to the camera / scaleS) and turns its handles to the
@@ -84,6 +88,8 @@ public:
     KeyCode localControlCode = KeyCode::T;
     bool historyEnabled = true;
     int historySize = 100;
+    // Angle step, degrees, of a rotate drag while Left Control is held.
+    float rotateSnap = 15;
 
     int executionOrder() const override { return -100; }
     void start() override;
@@ -115,6 +121,13 @@ private:
     void scaleLogic(const Camera& camera);   // gizmo_modes.cpp
 
     void dragHooks(const Camera& camera, std::initializer_list<const Ref<SceneObject>*> grab);
+    // Escape or a right click while a handle is held: everything back to the press.
+    void cancelDrag();
+    // The history that takes a drag's start record: the undo history, or while that is off
+    // a record kept only so that a cancel can put the objects back.
+    GizmoHistory* dragRecorder();
+    // Whether the release of the current drag snaps to the grid.
+    bool snapsOnRelease() const;
     // Snaps the objects of the drag that ends on the axes it moved them along.
     void snapDragged();
     // The scale drag's start state, taken at its first frame and again when local control
@@ -149,6 +162,14 @@ private:
     // gizmo's axes then (the release snaps the way travelled along them).
     std::vector<std::pair<Ref<SceneObject>, Vec3>> dragStart_;
     std::optional<Quat> dragAxes_;
+    // The gizmo and its offsets when the drag began, for a cancel.
+    Vec3 dragGizmoStart_{0};
+    std::vector<Vec3> dragOffsets_;
+    std::optional<GizmoHistory> cancelRecord_;
+    // A rotate drag's angle: as the pointer gives it, and as applied to the objects (the
+    // same, or the nearest rotateSnap step while Left Control is held).
+    float rotateRaw_ = 0;
+    float rotateApplied_ = 0;
     // What a scale drag scales: per entry of offsetOwners_, the local scale and (for a
     // world-axis scale) the mesh state it started from, and the pointer travel since.
     struct ScaleStart {

@@ -1,0 +1,168 @@
+// What a drag does besides following the pointer: Escape or a right click cancels it, Left
+// Control snaps a rotation to whole steps and turns the grid off for a move.
+
+#include "gizmo/mesh_geometry.h"
+#include "gizmo_fixture.h"
+
+#include <cmath>
+#include <functional>
+
+namespace hw::gizmo::test {
+namespace {
+
+class DragModifiers : public GizmoScene {
+protected:
+    DragModifiers() : g(makeGizmo()) {}
+    void select(int mode, std::initializer_list<SceneObject*> objects) {
+        g.type = mode;
+        for (SceneObject* o : objects) sel(*o).selected = true;
+        frame(2);
+    }
+    // Hovers `handlePoint` and presses on it.
+    void press(const Vec3& handlePoint) {
+        const Vec2 from = screenOf(handlePoint);
+        pointTo(from);
+        pointTo(from);
+        button(true);
+    }
+    void by(const Vec2& pixels) { pointTo(engine.input().mousePosition() + pixels); }
+    gizmoScript& g;
+};
+
+struct Pose {
+    Vec3 position, scale;
+    Quat rotation;
+    std::vector<Vec3> vertices;
+    static Pose of(SceneObject& o) {
+        const Transform& t = o.transform();
+        return {t.position(), t.localScale(), t.localRotation(),
+                MeshGeometry::of(*o.getComponent<render::MeshFilter>()->sharedMesh()).vertices};
+    }
+    bool operator==(const Pose& p) const {
+        return position == p.position && scale == p.scale &&
+               math::approxEqual(rotation, p.rotation) && vertices == p.vertices;
+    }
+};
+
+TEST_F(DragModifiers, ACancelledDragPutsEverythingBackAndRecordsNothing) {
+    // A turned cube, so that a world-axis scale bakes a shear into its vertices.
+    SceneObject& a = cube("A", Vec3(0.3f, 0, 0));
+    SceneObject& b = cube("B", Vec3(1.6f, 0.2f, 0));
+    a.transform().setLocalEulerAngles(Vec3(0, 45, 0));
+    g.scales = true;
+    struct Case {
+        const char* what;
+        int mode;
+        std::function<Vec3()> handle;
+        bool history;
+        bool rightClick;
+    };
+    const Case cases[] = {
+        {"move, Escape", 0, [&] { return along(g.xArrow); }, true, false},
+        {"rotate, right click", 1, [&] { return worldOf(g.xRot, Vec3(0, 0.9f, 0)); }, true, true},
+        {"world-axis scale, Escape", 2, [&] { return along(g.xScale, 0.8f); }, true, false},
+        {"scale without history, right click", 2, [&] { return worldOf(g.middleScale, Vec3(0)); },
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.historyEnabled = c.history;
+        select(c.mode, {&a, &b});
+        const Pose startA = Pose::of(a), startB = Pose::of(b);
+        const Vec3 gizmoAt = g.transform().position();
+        const std::size_t undos = g.history()->undoCount();
+        press(c.handle());
+        ASSERT_TRUE(g.selected);
+        by(Vec2(40, 30));
+        by(Vec2(20, 10));
+        ASSERT_FALSE(Pose::of(a) == startA);
+        if (c.rightClick) {
+            engine.input().queueMouseButton(1, true);
+            frame();
+            engine.input().queueMouseButton(1, false);
+        } else {
+            tapKey(KeyCode::Escape);
+        }
+        EXPECT_TRUE(Pose::of(a) == startA);
+        EXPECT_TRUE(Pose::of(b) == startB);
+        EXPECT_EQ(g.transform().position(), gizmoAt);
+        // The rest of the press moves nothing, its release neither snaps nor records.
+        by(Vec2(30, 30));
+        button(false);
+        EXPECT_TRUE(Pose::of(a) == startA);
+        EXPECT_TRUE(Pose::of(b) == startB);
+        EXPECT_EQ(g.history()->undoCount(), undos);
+    }
+
+    // The next drag works, and its undo goes back to the state the cancel left.
+    g.historyEnabled = true;
+    select(0, {&a, &b});
+    const Pose before = Pose::of(a);
+    press(along(g.xArrow));
+    by(Vec2(80, 0));
+    button(false);
+    EXPECT_GT(a.transform().position().x, before.position.x + 0.2f);
+    EXPECT_EQ(g.history()->undoCount(), 1u);
+    key(KeyCode::LeftControl, true);
+    tapKey(KeyCode::Z);
+    key(KeyCode::LeftControl, false);
+    EXPECT_TRUE(Pose::of(a) == before);
+}
+
+TEST_F(DragModifiers, LeftControlTurnsARotationInWholeSteps) {
+    SceneObject& a = cube("A", Vec3(0));
+    select(1, {&a});
+    const Vec3 handle = worldOf(g.yRot, Vec3(0.9f, 0, 0));
+    auto turnedBy = [&](float degrees) {
+        return math::approxEqual(a.transform().rotation(),
+                                 math::angleAxis(-degrees, Vec3(0, 1, 0)));
+    };
+    press(handle);
+    by(Vec2(7, 0));
+    EXPECT_TRUE(turnedBy(7));
+    key(KeyCode::LeftControl, true);  // 7 degrees are nearer 0 than 15
+    EXPECT_TRUE(turnedBy(0));
+    by(Vec2(16, 0));  // 23 degrees: 30
+    EXPECT_TRUE(turnedBy(30));
+    by(Vec2(-5, 0));  // 18 degrees: 15
+    EXPECT_TRUE(turnedBy(15));
+    key(KeyCode::LeftControl, false);
+    EXPECT_TRUE(turnedBy(18));
+    key(KeyCode::LeftControl, true);
+    by(Vec2(26, 0));  // 44 degrees: 45
+    button(false);
+    key(KeyCode::LeftControl, false);
+    EXPECT_TRUE(turnedBy(45));
+
+    // Left Control + Z still undoes the snapped rotation.
+    key(KeyCode::LeftControl, true);
+    tapKey(KeyCode::Z);
+    key(KeyCode::LeftControl, false);
+    EXPECT_TRUE(turnedBy(0));
+}
+
+TEST_F(DragModifiers, LeftControlAtAMovesReleaseLeavesItOffTheGrid) {
+    const Vec3 start(0.3f, 0.1f, 0.6f);
+    SceneObject& a = cube("A", start);
+    select(0, {&a});
+    press(along(g.xArrow));
+    by(Vec2(37, 0));
+    key(KeyCode::LeftControl, true);
+    const Vec3 dragged = a.transform().position();
+    ASSERT_NE(dragged.x * 4, std::round(dragged.x * 4));
+    button(false);
+    key(KeyCode::LeftControl, false);
+    EXPECT_EQ(a.transform().position(), dragged);
+    EXPECT_EQ(g.history()->undoCount(), 1u);
+
+    // Without it the same kind of drag lands on the grid.
+    press(along(g.xArrow));
+    by(Vec2(37, 0));
+    button(false);
+    const Vec3 snapped = a.transform().position();
+    EXPECT_FLOAT_EQ(snapped.x * 4, std::round(snapped.x * 4));
+    EXPECT_EQ(snapped.y, start.y);
+}
+
+}  // namespace
+}  // namespace hw::gizmo::test
