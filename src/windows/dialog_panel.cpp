@@ -38,15 +38,12 @@ void DialogPanel::attach(web::WebView& view) {
     viewConnections_.clear();
     view_ = Ref<web::WebView>(&view);
     shownOnPage_ = 0;
-    blocked_ = false;
     viewConnections_.push_back(
         view.dialogOpened.subscribe([this](const web::PageDialog& d) { show(d); }));
     viewConnections_.push_back(view.dialogClosed.subscribe([this] { hide(); }));
-    // Another page starts with no dialogs counted and none blocked.
-    viewConnections_.push_back(view.urlChanged.subscribe([this](const auto&) {
-        shownOnPage_ = 0;
-        blocked_ = false;
-    }));
+    // Another page starts with no dialogs counted.
+    viewConnections_.push_back(
+        view.urlChanged.subscribe([this](const auto&) { shownOnPage_ = 0; }));
     if (controlConnections_.empty()) {
         if (okButton)
             controlConnections_.push_back(okButton->onClick.subscribe([this] { Accept(); }));
@@ -90,17 +87,13 @@ void DialogPanel::Dismiss() {
 }
 
 void DialogPanel::BlockDialogs() {
-    blocked_ = true;
+    if (view_) view_->blockDialogs();
     Dismiss();
 }
 
 void DialogPanel::show(const web::PageDialog& dialog) {
     using web::DialogKind;
     const bool leave = dialog.kind == DialogKind::BeforeUnload;
-    if (blocked_ && !leave && view_) {
-        view_->answerDialog(dialog.kind == DialogKind::Alert);
-        return;
-    }
     if (!leave) ++shownOnPage_;
     if (blockButton)
         placeBlockOffer(dialog.kind == DialogKind::Prompt,
@@ -126,13 +119,21 @@ void DialogPanel::placeBlockOffer(bool prompt, bool offered) {
     offer.setActive(offered);
     if (!offerRow_) offerRow_ = offer.transform().localPosition().y;
     // An alert or a confirm leaves the prompt's row free; with a prompt there, the offer
-    // hangs just below the panel.
-    const auto* rect = gameObject().getComponent<ui::RectTransform>();
+    // takes the title's place at the top of the panel (the title stands down meanwhile).
+    const auto* panel = gameObject().getComponent<ui::RectTransform>();
     const auto* own = offer.getComponent<ui::RectTransform>();
-    const float below = rect && own ? -(rect->height() + own->height()) / 2 - 8 : *offerRow_;
+    const bool atTop = prompt && offered && title && panel && own;
+    if (title) title->gameObject().setActive(!atTop);
     Vec3 p = offer.transform().localPosition();
-    p.y = prompt ? below : *offerRow_;
+    p.y = atTop ? (panel->height() - own->height()) / 2 - 2 : *offerRow_;
     offer.transform().setLocalPosition(p);
+    // The message steps down out of the offer's way.
+    if (message) {
+        if (!messageRow_) messageRow_ = message->transform().localPosition().y;
+        Vec3 m = message->transform().localPosition();
+        m.y = *messageRow_ - (atTop ? kMessageStepDown : 0);
+        message->transform().setLocalPosition(m);
+    }
 }
 
 void DialogPanel::hide() {

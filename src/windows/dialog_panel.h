@@ -12,9 +12,9 @@
 //
 // From the third dialog a page opens in a row (without leaving the page) the panel also
 // offers "Don't let this page show more dialogs", as phone browsers do: chosen, it dismisses
-// the dialog, and the page's further dialogs are answered at once without showing (an alert
-// as read, a confirm or prompt as cancelled) until the page is left. A leave-page question is
-// always shown: it guards what the user typed.
+// the dialog, and the page answers its further dialogs itself, unseen and without waiting for a
+// frame (an alert as read, a confirm or prompt as cancelled), until it shows another document.
+// A leave-page question is always shown: it guards what the user typed.
 //
 // The panel's object in the window template starts inactive; its buttons carry the gaze
 // settings every window control has. Ownership: the window's object owns the panel and its
@@ -67,10 +67,9 @@ public:
     // The user's answers (the buttons; scenes may bind them too).
     void Accept();
     void Dismiss();
-    // Dismisses the dialog and answers the page's further dialogs without showing them.
+    // Dismisses the dialog; the page's further dialogs are answered without reaching the
+    // panel (WebView::blockDialogs).
     void BlockDialogs();
-    // The page's dialogs are answered without being shown.
-    bool blocksDialogs() const { return blocked_; }
 
     // Dialogs of one page shown before the panel offers to block the rest.
     static constexpr int kDialogsBeforeBlockOffer = 2;
@@ -83,9 +82,11 @@ private:
     Ref<web::WebView> view_;
     std::vector<Connection> viewConnections_;
     std::vector<Connection> controlConnections_;
-    int shownOnPage_ = 0;            // dialogs the current page has shown in a row
-    std::optional<float> offerRow_;  // the offer's height in the panel, as the template has it
-    bool blocked_ = false;
+    int shownOnPage_ = 0;  // dialogs the current page has shown in a row
+    // Rows as the template has them: the offer's and the message's height in the panel.
+    std::optional<float> offerRow_;
+    std::optional<float> messageRow_;
+    static constexpr float kMessageStepDown = 18;  // canvas units, under an offer at the top
 };
 
 }  // namespace hw::windows

@@ -130,7 +130,6 @@ TEST_F(DialogPanelTest, FromTheThirdDialogInARowThePageCanBeStoppedFromShowingMo
     frames(kSettleFrames);
     EXPECT_FALSE(shown());
     EXPECT_EQ(w->mainWebView->url(), kAsk);  // dismissed: the confirm was not taken
-    EXPECT_TRUE(panel->blocksDialogs());
     // Further questions of the page are answered no without a panel; an alert is taken as read
     // (its link goes on to the next page).
     tapPage(0.25f);

@@ -359,6 +359,10 @@ void WebView::answerDialog(bool accept, std::string_view promptText) {
     closeDialog();
 }
 
+void WebView::blockDialogs() {
+    if (page_) page_->blockDialogs();
+}
+
 void WebView::dismissDialogFor(std::string_view what) {
     if (!dialog_) return;
     engine().log().info("WebView: dismissed a JavaScript " +

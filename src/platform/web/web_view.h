@@ -173,6 +173,10 @@ public:
     // OK (`accept`) or Cancel for the open dialog, with a prompt's text (ignored by the other
     // kinds); dialogClosed follows at once. Nothing happens when no dialog is open.
     void answerDialog(bool accept, std::string_view promptText = {});
+    // The page's further dialogs, but a leave-page question, are answered where they arise
+    // (an alert as read, a confirm or prompt as cancelled) and never reach dialogOpened,
+    // until the page shows another document (WebPage::blockDialogs).
+    void blockDialogs();
 
     // --- page controls ---
     // The control waiting for the user's choice, or nullopt.

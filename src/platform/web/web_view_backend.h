@@ -185,6 +185,10 @@ public:
     // Answers the dialog the page opened last (PageSink::dialogOpened): OK (`accept`) or
     // Cancel, with the text of a prompt. Nothing happens when no dialog is open.
     virtual void answerDialog(bool accept, const std::string& promptText) = 0;
+    // From now on the page's dialogs, but a leave-page question, are answered where they
+    // arise and never reported: an alert as read, a confirm or a prompt as cancelled, until
+    // the page shows another document. A page in a loop of alerts then runs at its own speed.
+    virtual void blockDialogs() = 0;
     // Stops the load in progress, as a browser's stop button does; nothing when none runs.
     virtual void stop() = 0;
     // Sets the control of the picker the page reported last (PageSink::pickerOpened) as the

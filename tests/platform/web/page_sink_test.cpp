@@ -37,6 +37,7 @@ public:
     void keyInput(const std::string&) override {}
     void touch(TouchType, Vec2, double) override {}
     void answerDialog(bool, const std::string&) override {}
+    void blockDialogs() override {}
     void stop() override {}
     void answerPicker(const PickerAnswer&) override {}
     void join() {

@@ -39,6 +39,7 @@ public:
     void answerDialog(bool accept, const std::string& promptText) override {
         target_->answerDialog(accept, promptText);
     }
+    void blockDialogs() override { target_->blockDialogs(); }
     void stop() override { target_->stop(); }
     void answerPicker(const PickerAnswer& answer) override { target_->answerPicker(answer); }
 

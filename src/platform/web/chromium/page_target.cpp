@@ -635,6 +635,11 @@ void PageTarget::touch(TouchType type, Vec2 pixel, double seconds) {
     requestFreshFrameLocked();
 }
 
+void PageTarget::blockDialogs() {
+    std::lock_guard lock(mutex_);
+    dialogsBlocked_ = true;
+}
+
 void PageTarget::answerDialog(bool accept, const std::string& promptText) {
     std::lock_guard lock(mutex_);
     if (!dialogOpen_) return;  // it went meanwhile (navigation, crash)
@@ -834,6 +839,11 @@ void PageTarget::handleDialogLocked(const Json& params) {
                   " dialog of a page it is leaving: " + forLog(params.value("message", "")));
         return;
     }
+    if (dialogsBlocked_ && type != "beforeunload") {
+        sendLocked("Page.handleJavaScriptDialog", {{"accept", type == "alert"}});
+        dialogAnsweredAt_ = std::chrono::steady_clock::now();
+        return;
+    }
     PageDialog dialog{.kind = dialogKind(type),
                       .message = params.value("message", ""),
                       .defaultPrompt = params.value("defaultPrompt", "")};
@@ -954,7 +964,8 @@ void PageTarget::onEvent(CdpEvent& event) {
             std::lock_guard lock(mutex_);
             mainFrameId_ = frame.value("id", "");
             framesAtCommit_ = framesReceived_;
-            pickerId_ = 0;  // its control went with the old document
+            dialogsBlocked_ = false;  // another document may ask again
+            pickerId_ = 0;            // its control went with the old document
             if (loading_) loadStageLocked(true, kLoadCommitted);
         }
         // Error pages carry the address that failed in unreachableUrl.

@@ -94,6 +94,7 @@ public:
     void keyInput(const std::string& key);
     void touch(TouchType type, Vec2 pixel, double seconds);
     void answerDialog(bool accept, const std::string& promptText);
+    void blockDialogs();
     void stop();
     void answerPicker(const PickerAnswer& answer);
     void close();
@@ -200,6 +201,7 @@ private:
     std::vector<std::pair<std::string, std::string>> refused_;
     // The page's dialog waits for the web view's answer: the page stalls (screenshots too).
     bool dialogOpen_ = false;
+    bool dialogsBlocked_ = false;      // answered on arrival until the next document
     std::uint64_t dialogsOpened_ = 0;  // a command that waited for one is not a hang
     std::chrono::steady_clock::time_point dialogAnsweredAt_;
     // Added to a touch's time to give the browser's clock (seconds since the epoch); set at

@@ -47,8 +47,11 @@ void SimPage::request(Step step, std::string url) {
 
 void SimPage::openDialog(PageDialog dialog, std::string target, std::optional<Pending> leaving) {
     touchAt_.reset();
-    sink_->dialogOpened(dialog);
+    const bool answered = dialogsBlocked_ && dialog.kind != DialogKind::BeforeUnload;
+    const bool alert = dialog.kind == DialogKind::Alert;
+    if (!answered) sink_->dialogOpened(dialog);
     dialog_ = OpenDialog{std::move(dialog), std::move(target), std::move(leaving)};
+    if (answered) answerDialog(alert, {});
 }
 
 void SimPage::answerDialog(bool accept, const std::string& promptText) {
@@ -223,6 +226,7 @@ void SimPage::show(std::string url, const std::string& error) {
         sink_->dialogClosed();
     }
     const SimPageContent* pageContent = error.empty() ? backend_.siteMap_.find(url) : nullptr;
+    dialogsBlocked_ = false;
     doc_ = SimDocument::open(
         url, pageContent, pageContent || !error.empty() ? error : "This page could not be found.");
     dirty_ = true;

@@ -55,6 +55,7 @@ public:
     void keyInput(const std::string& key) override;
     void touch(TouchType type, Vec2 pixel, double seconds) override;
     void answerDialog(bool accept, const std::string& promptText) override;
+    void blockDialogs() override { dialogsBlocked_ = true; }
     // Drops the navigation still waiting to commit.
     void stop() override;
     void answerPicker(const PickerAnswer& answer) override;
@@ -103,6 +104,7 @@ private:
         std::optional<Pending> leaving;  // the navigation a leave-page question holds
     };
     std::optional<OpenDialog> dialog_;
+    bool dialogsBlocked_ = false;  // answered as they open, until the next document
     std::optional<Vec2> touchAt_;  // page pixel of the finger during a touch
     NavigationHistory history_;
     std::optional<SimDocument> doc_;
