@@ -96,6 +96,22 @@ void gizmoScript::scaleLogic(const Camera& camera) {
             scaleStart_->stretches[i]->apply(par->transform(), addScale(Vec3(1), s));
         }
     }
+    // The factor reached: of the objects' size when they are scaled, else of the spread.
+    const int a = axis < 3 ? axis : 0;
+    if (scales && !localControl) {
+        scaleFactor_ = addScale(Vec3(1), s)[a];
+    } else if (scales && !scaleStart_->scales.empty()) {
+        const Vec3& from = scaleStart_->scales.front();
+        scaleFactor_ = addScale(from, s)[a] / from[a];
+    } else {
+        for (std::size_t i = 0; i < offset.size() && i < dragOffsets_.size(); ++i) {
+            const float from = axis < 3 ? dragOffsets_[i][a] : glm::length(dragOffsets_[i]);
+            const float to = axis < 3 ? offset[i][a] : glm::length(offset[i]);
+            if (from == 0) continue;
+            scaleFactor_ = to / from;
+            break;
+        }
+    }
     placeControl();
 }
 

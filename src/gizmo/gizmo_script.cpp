@@ -3,6 +3,7 @@
 
 #include "gizmo/gizmo_script.h"
 
+#include "gizmo/drag_readout.h"
 #include "gizmo/gizmo_selectable.h"
 #include "gizmo/pointer_ray.h"
 #include "gizmo/snapping.h"
@@ -13,6 +14,9 @@
 #include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +60,11 @@ const auto registration = io::registerComponent<gizmoScript>("gizmoScript")
                               .field("localControlCode", &gizmoScript::localControlCode)
                               .field("historyEnabled", &gizmoScript::historyEnabled)
                               .field("historySize", &gizmoScript::historySize)
-                              .field("rotateSnap", &gizmoScript::rotateSnap);
+                              .field("rotateSnap", &gizmoScript::rotateSnap)
+                              .field("label", &gizmoScript::label);
+
+// The label's corner from the gizmo's centre on screen, pixels.
+constexpr Vec2 kLabelGap{36, 28};
 
 // Camera side of one axis: +1 or -1. A camera exactly level with the gizmo on that axis
 // counts as +1 (a division by the component's magnitude would give 0 / 0).
@@ -150,6 +158,7 @@ void gizmoScript::update() {
         default:
             break;
     }
+    showLabel(*camera);
     mos_ = input.mousePosition();
 }
 
@@ -287,6 +296,7 @@ void gizmoScript::dragHooks(const Camera& camera,
         dragGizmoStart_ = transform().position();
         dragOffsets_ = offset;
         rotateRaw_ = rotateApplied_ = 0;
+        scaleFactor_ = 1;
         dragRecorder()->saveSelectedState(control_);
     }
 }
@@ -314,6 +324,50 @@ void gizmoScript::cancelDrag() {
 
 bool gizmoScript::snapsOnRelease() const {
     return type != 0 || !engine().input().getKey(KeyCode::LeftControl);
+}
+
+void gizmoScript::showLabel(const Camera& camera) {
+    if (!label) return;
+    const Vec3 at = camera.worldToScreenPoint(transform().position());
+    const bool shown = dragging_ && selected && buttonHeld() && at.z > 0;
+    if (label->activeSelf() != shown) label->setActive(shown);
+    if (!shown) return;
+    if (ui::Text* text = label->getComponentInChildren<ui::Text>(true)) text->text = readout();
+    ui::RectTransform* rect = label->getComponent<ui::RectTransform>();
+    if (!rect) return;
+    const ui::Canvas* canvas = label->getComponentInParent<ui::Canvas>();
+    const float pixels = canvas ? canvas->scaleFactor() : 1;  // screen pixels per canvas unit
+    // Beside the gizmo, kept on the screen.
+    const Screen& screen = engine().screen();
+    Vec2 corner = Vec2(at) + kLabelGap;
+    corner.x = std::min(corner.x, float(screen.width()) - rect->width() * pixels);
+    corner.y = std::min(corner.y, float(screen.height()) - rect->height() * pixels);
+    rect->anchor = Vec2(0);
+    rect->anchoredPosition = glm::max(corner, Vec2(0)) / pixels + rect->sizeDelta * rect->pivot;
+}
+
+std::string gizmoScript::readout() const {
+    switch (type) {
+        case 0: {
+            const Vec3 now = transform().position();
+            const bool grid = snapsOnRelease() && gridSnap != 0 && gridSnapb_ > 0;
+            // The way the release will leave: along the gizmo's axes in local control.
+            Vec3 way = dragAxes_ ? glm::inverse(*dragAxes_) * (now - dragGizmoStart_)
+                                 : now - dragGizmoStart_;
+            if (grid) {
+                way = dragAxes_ ? snap(way, gridSnapb_) : snap(now, gridSnapb_) - dragGizmoStart_;
+            }
+            return moveReadout(way, grid ? 1 / gridSnapb_ : 0);
+        }
+        case 1:
+            // The y ring turns about minus the y axis.
+            if (selected == yRot) return rotateReadout('Y', -rotateApplied_);
+            return rotateReadout(selected == xRot ? 'X' : 'Z', rotateApplied_);
+        case 2:
+            return scaleReadout(scaleFactor_);
+        default:
+            return {};
+    }
 }
 
 void gizmoScript::snapDragged() {

@@ -13,7 +13,10 @@
 // move drag ends turns the grid off for that drag (with gridSnap 0 there is no grid to turn
 // on); held during a rotate drag, it turns the drag's angle to whole steps of rotateSnap
 // degrees. Escape or a right click during a drag cancels it: the objects and the
-// gizmo go back to where the press found them and the history records nothing. A press grabs the
+// gizmo go back to where the press found them and the history records nothing. During a
+// drag the optional `label` (a panel on a screen-overlay canvas with a Text below it) shows
+// next to the gizmo what the drag has done so far: the way moved (in grid steps while the
+// release will snap), the angle or the scale factor. A press grabs the
 // handle under the press itself, so a finger that lands on a handle drags that one. A scale
 // drag's result depends only on the pointer's travel since the press. The gizmo keeps its
 // apparent size (scale = distance to the camera / scaleS) and turns its handles to the
@@ -90,6 +93,8 @@ public:
     int historySize = 100;
     // Angle step, degrees, of a rotate drag while Left Control is held.
     float rotateSnap = 15;
+    // Shown during a drag only; none shows nothing.
+    Ref<SceneObject> label;
 
     int executionOrder() const override { return -100; }
     void start() override;
@@ -128,6 +133,9 @@ private:
     GizmoHistory* dragRecorder();
     // Whether the release of the current drag snaps to the grid.
     bool snapsOnRelease() const;
+    // The label: shown, filled and placed beside the gizmo during a drag, hidden otherwise.
+    void showLabel(const Camera& camera);
+    std::string readout() const;
     // Snaps the objects of the drag that ends on the axes it moved them along.
     void snapDragged();
     // The scale drag's start state, taken at its first frame and again when local control
@@ -170,6 +178,8 @@ private:
     // same, or the nearest rotateSnap step while Left Control is held).
     float rotateRaw_ = 0;
     float rotateApplied_ = 0;
+    // The scale factor a scale drag has reached along its handle's axis (x for the middle).
+    float scaleFactor_ = 1;
     // What a scale drag scales: per entry of offsetOwners_, the local scale and (for a
     // world-axis scale) the mesh state it started from, and the pointer travel since.
     struct ScaleStart {

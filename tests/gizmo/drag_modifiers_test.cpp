@@ -1,10 +1,15 @@
 // What a drag does besides following the pointer: Escape or a right click cancels it, Left
-// Control snaps a rotation to whole steps and turns the grid off for a move.
+// Control snaps a rotation to whole steps and turns the grid off for a move, and the label
+// beside the gizmo reads out the drag.
 
+#include "gizmo/drag_readout.h"
 #include "gizmo/mesh_geometry.h"
 #include "gizmo_fixture.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace hw::gizmo::test {
@@ -162,6 +167,73 @@ TEST_F(DragModifiers, LeftControlAtAMovesReleaseLeavesItOffTheGrid) {
     const Vec3 snapped = a.transform().position();
     EXPECT_FLOAT_EQ(snapped.x * 4, std::round(snapped.x * 4));
     EXPECT_EQ(snapped.y, start.y);
+}
+
+TEST(DragReadout, ReadsMetresGridStepsDegreesAndFactors) {
+    struct Case {
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {moveReadout(Vec3(0.5124f, -0.0004f, -0.25f), 0),
+         "\u0394x +0.512  \u0394y 0.000  \u0394z \u22120.250 m"},
+        // Grid steps: a way that is a float's breath off a whole step reads as the step.
+        {moveReadout(Vec3(0.4999999f, 0, -0.75f), 0.25f),
+         "\u0394x +2  \u0394y 0  \u0394z \u22123  \u00d7 0.25 m"},
+        {rotateReadout('Y', -15), "Y \u221215.0\u00b0"},
+        {rotateReadout('X', 0.04f), "X 0.0\u00b0"},
+        {scaleReadout(1.5f), "\u00d7 1.50"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
+TEST_F(DragModifiers, TheLabelReadsOutTheDragBesideTheGizmoAndOnlyDuringIt) {
+    SceneObject& panel = engine.createObject("Label");
+    auto& rect = panel.addComponent<ui::RectTransform>();
+    rect.sizeDelta = Vec2(200, 30);
+    ui::Text& text = engine.createObject("Numbers", &panel.transform()).addComponent<ui::Text>();
+    g.label = Ref<SceneObject>(&panel);
+    SceneObject& a = cube("A", Vec3(0));
+    select(0, {&a});
+    EXPECT_FALSE(panel.activeSelf());
+
+    press(along(g.xArrow));
+    by(Vec2(60, 0));
+    ASSERT_TRUE(panel.activeSelf());
+    const float x = a.transform().position().x;
+    const int steps = int(std::round(x * 4));  // where the release will leave it
+    ASSERT_GT(steps, 0);
+    EXPECT_EQ(text.text, "\u0394x +" + std::to_string(steps) +
+                             "  \u0394y 0  \u0394z 0  \u00d7 0.25 m");
+    // Beside the gizmo: the panel's lower left corner up and right of its centre on screen.
+    const Vec2 gizmo = screenOf(g.transform().position());
+    const Vec2 corner = rect.anchoredPosition - rect.sizeDelta * rect.pivot;
+    EXPECT_GT(corner.x, gizmo.x);
+    EXPECT_GT(corner.y, gizmo.y);
+    EXPECT_LT(glm::distance(corner, gizmo), 100);
+    key(KeyCode::LeftControl, true);  // no grid: metres
+    char metres[16];
+    std::snprintf(metres, sizeof metres, "%.3f", double(a.transform().position().x));
+    EXPECT_EQ(text.text, "\u0394x +" + std::string(metres) + "  \u0394y 0.000  \u0394z 0.000 m");
+    key(KeyCode::LeftControl, false);
+    button(false);
+    EXPECT_FALSE(panel.activeSelf());
+
+    // A cancel hides it at once.
+    press(along(g.xArrow));
+    by(Vec2(30, 0));
+    ASSERT_TRUE(panel.activeSelf());
+    tapKey(KeyCode::Escape);
+    EXPECT_FALSE(panel.activeSelf());
+    button(false);
+
+    g.type = 2;
+    g.scales = true;
+    g.localControl = true;
+    frame(2);
+    press(worldOf(g.middleScale, Vec3(0)));
+    by(Vec2(25, 0));  // 25 px: half a unit on a unit scale
+    EXPECT_EQ(text.text, "\u00d7 1.50");
+    button(false);
 }
 
 }  // namespace
