@@ -44,7 +44,7 @@ constexpr double kWatchInterval = 0.75;
 // is a fingertip's size on a phone's glass (at least 7 mm tall on a 65 mm wide screen; the
 // width gives 5.5 mm and more).
 constexpr float kKeyboardWidthPerScope = 0.36f;
-constexpr float kKeyboardHeightPerScope = 0.24f;
+constexpr float kKeyboardHeightPerScope = 0.25f;
 constexpr float kPageHeightPerScope = 0.225f;
 constexpr float kKeyboardGap = 0.01f;
 

@@ -31,7 +31,7 @@ TEST_F(BrowserTest, KeyboardHangsBelowTheCurrentPageAtTheWindowsScope) {
     EXPECT_TRUE(math::approxEqual(kb.localPosition(), Vec3(0, 2 * -0.225f - 0.01f, 0)));
     EXPECT_TRUE(math::approxEqual(kb.localRotation(), math::identity()));
     EXPECT_TRUE(math::approxEqual(kb.localScale(), Vec3(1)));
-    EXPECT_TRUE(math::approxEqual(Vec3(keyboard().size(), 0), Vec3(0.72f, 0.48f, 0)));
+    EXPECT_TRUE(math::approxEqual(Vec3(keyboard().size(), 0), Vec3(0.72f, 0.5f, 0)));
 }
 
 TEST_F(BrowserTest, AttachingTheKeyboardTwiceLeavesOneForwarder) {

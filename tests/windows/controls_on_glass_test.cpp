@@ -139,12 +139,29 @@ TEST_P(ControlsOnGlassTest, EveryModeShowsFingerSizedControlsApart) {
     expectApart(joined(settings, controlsUnder("Canvas/Tool Bar")));
     setActive("Canvas/Settings Panel", false);
 
-    // A page's dialog, over the page.
+    // A page's dialog, over the page: a prompt, then an alert offering to block the page's
+    // dialogs in the prompt's row.
     setActive("Canvas/Dialog Panel", true);
     const std::vector<GlassRect> dialog = controlsUnder("Canvas/Dialog Panel");
     ASSERT_GE(dialog.size(), 3u);  // the prompt's field, Cancel and OK
     expectFingerSized(dialog, 7, 7);
     expectApart(joined(dialog, bars));
+    setActive("Canvas/Dialog Panel/Prompt", false);
+    setActive("Canvas/Dialog Panel/Block", true);
+    const std::vector<GlassRect> offer = controlsUnder("Canvas/Dialog Panel");
+    expectFingerSized(offer, 7, 7);
+    expectApart(joined(offer, bars));
+    setActive("Canvas/Dialog Panel", false);
+
+    // A drop-down's options and the note about a download.
+    for (const char* panel : {"Canvas/Picker Panel", "Canvas/Download Notice"}) {
+        setActive(panel, true);
+        const std::vector<GlassRect> controls = controlsUnder(panel);
+        ASSERT_FALSE(controls.empty()) << panel;
+        expectFingerSized(controls, 7, 7);
+        expectApart(joined(controls, bars));
+        setActive(panel, false);
+    }
 }
 
 TEST_P(ControlsOnGlassTest, KeyboardKeysAreFingerSized) {

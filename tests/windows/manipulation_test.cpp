@@ -282,9 +282,9 @@ protected:
                     1.4f * std::cos(yaw * math::kDeg2Rad));
     }
     // Where a window standing on the floor at that point has its root: its lowest part, the
-    // keyboard hanging under the page (0.225 + 0.24 scope and a 1 cm gap), on the floor.
+    // keyboard hanging under the page (0.225 + 0.25 scope and a 1 cm gap), on the floor.
     Vec3 standingAt(const Vec3& floorPoint) const {
-        return floorPoint + Vec3(0, 0.465f * w->scope + 0.01f, 0);
+        return floorPoint + Vec3(0, 0.475f * w->scope + 0.01f, 0);
     }
 
     placement::test::TestRoom room;
