@@ -202,8 +202,8 @@ TEST_F(DragModifiers, TheLabelReadsOutTheDragBesideTheGizmoAndOnlyDuringIt) {
     const float x = a.transform().position().x;
     const int steps = int(std::round(x * 4));  // where the release will leave it
     ASSERT_GT(steps, 0);
-    EXPECT_EQ(text.text, "\u0394x +" + std::to_string(steps) +
-                             "  \u0394y 0  \u0394z 0  \u00d7 0.25 m");
+    EXPECT_EQ(text.text,
+              "\u0394x +" + std::to_string(steps) + "  \u0394y 0  \u0394z 0  \u00d7 0.25 m");
     // Beside the gizmo: the panel's lower left corner up and right of its centre on screen.
     const Vec2 gizmo = screenOf(g.transform().position());
     const Vec2 corner = rect.anchoredPosition - rect.sizeDelta * rect.pivot;
