@@ -47,7 +47,10 @@ void gizmoScript::rotateLogic(const Camera& camera) {
     rotateApplied_ = angle;
     if (turn == 0) return;
     const Vec3 g = t.position();
-    for (const Ref<SceneObject>& o : control_) o->transform().rotateAround(g, axis, turn);
+    for (const Ref<SceneObject>& o : control_) {
+        Transform& ot = o->transform();
+        ot.rotateAround(pivot == Pivot::IndividualOrigins ? ot.position() : g, axis, turn);
+    }
 }
 
 void gizmoScript::scaleLogic(const Camera& camera) {
@@ -83,7 +86,10 @@ void gizmoScript::scaleLogic(const Camera& camera) {
     if (axis < 3) s[axis] = total;
     for (std::size_t i = 0; i < offset.size() && i < offsetOwners_.size(); ++i) {
         // Along the offset: away from the gizmo for d > 0, towards and through it for d < 0.
-        const Vec3 v = math::moveTowards(offset[i], offset[i] * 1000.0f, d / 20);
+        // About each object's own origin the objects keep their places.
+        const Vec3 v = pivot == Pivot::IndividualOrigins
+                           ? offset[i]
+                           : math::moveTowards(offset[i], offset[i] * 1000.0f, d / 20);
         if (axis < 3) {
             offset[i][axis] = v[axis];
         } else {

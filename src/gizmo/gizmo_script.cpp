@@ -61,7 +61,28 @@ const auto registration = io::registerComponent<gizmoScript>("gizmoScript")
                               .field("historyEnabled", &gizmoScript::historyEnabled)
                               .field("historySize", &gizmoScript::historySize)
                               .field("rotateSnap", &gizmoScript::rotateSnap)
-                              .field("label", &gizmoScript::label);
+                              .field("label", &gizmoScript::label)
+                              .field("pivot", &gizmoScript::pivot)
+                              .field("pivotCode", &gizmoScript::pivotCode);
+
+const auto pivotNames =
+    io::registerEnum<Pivot>("Pivot", {{"MedianPoint", Pivot::MedianPoint},
+                                      {"IndividualOrigins", Pivot::IndividualOrigins},
+                                      {"ActiveObject", Pivot::ActiveObject}});
+
+// How long the label names the pivot after P changed it, seconds.
+constexpr double kPivotShown = 1.5;
+
+const char* pivotName(Pivot p) {
+    switch (p) {
+        case Pivot::IndividualOrigins:
+            return "individual origins";
+        case Pivot::ActiveObject:
+            return "active object";
+        default:
+            return "median point";
+    }
+}
 
 // The label's corner from the gizmo's centre on screen, pixels.
 constexpr Vec2 kLabelGap{36, 28};
@@ -206,6 +227,11 @@ void gizmoScript::handleKeys() {
     if (input.getKeyDown(rotateCode)) type = 1;
     if (input.getKeyDown(scaleCode)) type = 2;
     if (input.getKeyDown(localControlCode)) localControl = !localControl;
+    // The pivot changes between drags only: a drag's offsets were taken about the old one.
+    if (input.getKeyDown(pivotCode) && !(dragging_ && buttonHeld())) {
+        pivot = Pivot((int(pivot) + 1) % 3);
+        pivotShownUntil_ = engine().time().unscaledTime + kPivotShown;
+    }
 }
 
 void gizmoScript::updateControl() {
@@ -214,12 +240,25 @@ void gizmoScript::updateControl() {
         const gizmoSelectable* s = o->getComponent<gizmoSelectable>();
         if (s && s->selected) control_.emplace_back(o);
     }
+    // Newly selected objects go to the end of the order, deselected ones leave it.
+    std::erase_if(selectionOrder_, [&](const Ref<SceneObject>& o) {
+        return !o || std::find(control_.begin(), control_.end(), o) == control_.end();
+    });
+    for (const Ref<SceneObject>& o : control_) {
+        if (std::find(selectionOrder_.begin(), selectionOrder_.end(), o) == selectionOrder_.end())
+            selectionOrder_.push_back(o);
+    }
     if (control_.empty()) return;
-    Vec3 centre(0);
-    for (const Ref<SceneObject>& o : control_) centre += o->transform().position();
-    centre /= static_cast<float>(control_.size());
     if (buttonHeld()) return;  // the gizmo and the offsets stay as the drag left them
-    transform().setPosition(snap(centre, gridSnapb_));
+    if (pivot == Pivot::ActiveObject) {
+        // On the active object itself, so that it turns and grows in place.
+        transform().setPosition(selectionOrder_.back()->transform().position());
+    } else {
+        Vec3 centre(0);
+        for (const Ref<SceneObject>& o : control_) centre += o->transform().position();
+        centre /= static_cast<float>(control_.size());
+        transform().setPosition(snap(centre, gridSnapb_));
+    }
     const Vec3 g = transform().position();
     offset.clear();
     offsetOwners_ = control_;
@@ -228,6 +267,10 @@ void gizmoScript::updateControl() {
 
 void gizmoScript::removeControl() {
     control_.clear();
+}
+
+SceneObject* gizmoScript::activeObject() const {
+    return selectionOrder_.empty() ? nullptr : selectionOrder_.back().get();
 }
 
 void gizmoScript::layoutHandles() {
@@ -329,10 +372,15 @@ bool gizmoScript::snapsOnRelease() const {
 void gizmoScript::showLabel(const Camera& camera) {
     if (!label) return;
     const Vec3 at = camera.worldToScreenPoint(transform().position());
-    const bool shown = dragging_ && selected && buttonHeld() && at.z > 0;
+    const bool drag = dragging_ && selected && buttonHeld();
+    const bool naming = !drag && engine().time().unscaledTime < pivotShownUntil_;
+    const bool shown = (drag || naming) && !control_.empty() && at.z > 0;
     if (label->activeSelf() != shown) label->setActive(shown);
     if (!shown) return;
-    if (ui::Text* text = label->getComponentInChildren<ui::Text>(true)) text->text = readout();
+    std::string line = naming ? std::string("pivot: ") + pivotName(pivot) : readout();
+    if (drag && type != 0 && pivot != Pivot::MedianPoint)
+        line += "  (" + std::string(pivotName(pivot)) + ")";
+    if (ui::Text* text = label->getComponentInChildren<ui::Text>(true)) text->text = line;
     ui::RectTransform* rect = label->getComponent<ui::RectTransform>();
     if (!rect) return;
     const ui::Canvas* canvas = label->getComponentInParent<ui::Canvas>();

@@ -16,7 +16,13 @@
 // gizmo go back to where the press found them and the history records nothing. During a
 // drag the optional `label` (a panel on a screen-overlay canvas with a Text below it) shows
 // next to the gizmo what the drag has done so far: the way moved (in grid steps while the
-// release will snap), the angle or the scale factor. A press grabs the
+// release will snap), the angle or the scale factor.
+//
+// `pivot` says what a rotation or a scale turns or stretches the selection about: the median
+// point of the selected objects (the gizmo's place), each object's own origin (every object
+// turns and grows in place; the gizmo stays at the median point), or the object selected
+// last (the gizmo sits on it). P cycles the three; the label then names the new pivot for a
+// moment, and a drag's readout names a pivot other than the median point. A press grabs the
 // handle under the press itself, so a finger that lands on a handle drags that one. A scale
 // drag's result depends only on the pointer's travel since the press. The gizmo keeps its
 // apparent size (scale = distance to the camera / scaleS) and turns its handles to the
@@ -60,6 +66,8 @@ class Material;
 
 namespace hw::gizmo {
 
+enum class Pivot { MedianPoint, IndividualOrigins, ActiveObject };
+
 class gizmoScript : public Behaviour {
 public:
     gizmoScript();
@@ -95,6 +103,8 @@ public:
     float rotateSnap = 15;
     // Shown during a drag only; none shows nothing.
     Ref<SceneObject> label;
+    Pivot pivot = Pivot::MedianPoint;
+    KeyCode pivotCode = KeyCode::P;
 
     int executionOrder() const override { return -100; }
     void start() override;
@@ -108,6 +118,8 @@ public:
 
     // --- state, for tests, benchmarks and tools ---
     const std::vector<Ref<SceneObject>>& control() const { return control_; }
+    // The object selected last (the active object); none without a selection.
+    SceneObject* activeObject() const;
     Vec3 camPos() const { return camPos_; }
     Vec3 angl() const { return angl_; }
     float gridSnapb() const { return gridSnapb_; }
@@ -153,6 +165,10 @@ private:
     bool buttonHeld() const;
 
     std::vector<Ref<SceneObject>> control_;
+    // The selection in the order its objects were selected, the active object last.
+    std::vector<Ref<SceneObject>> selectionOrder_;
+    // Until when (unscaled engine time) the label names the pivot after a change of it.
+    double pivotShownUntil_ = -1;
     // The object each entry of `offset` belongs to.
     std::vector<Ref<SceneObject>> offsetOwners_;
     Vec3 thisOffset_{0};

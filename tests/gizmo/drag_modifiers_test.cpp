@@ -1,9 +1,10 @@
 // What a drag does besides following the pointer: Escape or a right click cancels it, Left
 // Control snaps a rotation to whole steps and turns the grid off for a move, and the label
-// beside the gizmo reads out the drag.
+// beside the gizmo reads out the drag; the pivot a rotation or a scale works about.
 
 #include "gizmo/drag_readout.h"
 #include "gizmo/mesh_geometry.h"
+#include "gizmo/snapping.h"
 #include "gizmo_fixture.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -234,6 +235,106 @@ TEST_F(DragModifiers, TheLabelReadsOutTheDragBesideTheGizmoAndOnlyDuringIt) {
     by(Vec2(25, 0));  // 25 px: half a unit on a unit scale
     EXPECT_EQ(text.text, "\u00d7 1.50");
     button(false);
+}
+
+TEST_F(DragModifiers, EachPivotTurnsAndScalesThreeObjectsAboutItsOwnPoint) {
+    // Selected in the order c, a, b: b is the active object, though not the last found.
+    SceneObject& a = cube("A", Vec3(0, 0, 0));
+    SceneObject& b = cube("B", Vec3(1, 0, 0));
+    SceneObject& c = cube("C", Vec3(2, 0, 1));
+    SceneObject* objects[] = {&a, &b, &c};
+    const Vec3 starts[] = {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(2, 0, 1)};
+    const Vec3 median(1, 0, 0.25f);  // (1, 0, 1/3) on the 0.25 grid
+    struct Case {
+        Pivot pivot;
+        bool origins;  // about each object's own origin
+        Vec3 point;    // otherwise about this point
+    };
+    const Case cases[] = {{Pivot::MedianPoint, false, median},
+                          {Pivot::IndividualOrigins, true, Vec3(0)},
+                          {Pivot::ActiveObject, false, starts[1]}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(int(k.pivot));
+        for (int i = 0; i < 3; ++i) {
+            objects[i]->transform().setPosition(starts[i]);
+            objects[i]->transform().setLocalRotation(math::identity());
+            objects[i]->transform().setLocalScale(Vec3(1));
+            sel(*objects[i]).selected = false;
+        }
+        g.pivot = k.pivot;
+        g.localControl = false;
+        g.type = 1;
+        frame();
+        for (SceneObject* o : {&c, &a, &b}) {
+            sel(*o).selected = true;
+            frame();
+        }
+        frame();
+        ASSERT_EQ(g.activeObject(), &b);
+        EXPECT_EQ(g.transform().position(), k.origins ? median : k.point);
+
+        // A quarter turn about y (the y ring turns about minus y, a pixel a degree).
+        drag(worldOf(g.yRot, Vec3(0.9f, 0, 0)), Vec2(90, 0));
+        const Quat turn = math::angleAxis(-90, Vec3(0, 1, 0));
+        for (int i = 0; i < 3; ++i) {
+            const Vec3 centre = k.origins ? starts[i] : k.point;
+            const Vec3 expected = snap(centre + turn * (starts[i] - centre), 4);
+            EXPECT_NEAR(glm::distance(objects[i]->transform().position(), expected), 0, 1e-4f)
+                << objects[i]->name();
+            EXPECT_TRUE(math::approxEqual(objects[i]->transform().rotation(), turn));
+        }
+
+        // Local scale by one unit (50 px): sizes double, and the objects spread about the
+        // pivot point, or stay where they are about their own origins.
+        for (int i = 0; i < 3; ++i) objects[i]->transform().setLocalRotation(math::identity());
+        for (int i = 0; i < 3; ++i) objects[i]->transform().setPosition(starts[i]);
+        g.type = 2;
+        g.scales = true;
+        g.localControl = true;
+        frame(2);
+        const Vec3 pivotPoint = g.transform().position();
+        drag(worldOf(g.middleScale, Vec3(0)), Vec2(50, 0));
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(objects[i]->name());
+            EXPECT_NEAR(objects[i]->transform().localScale().x, 2, 1e-4f);
+            const float before = glm::distance(starts[i], pivotPoint);
+            const float after = glm::distance(objects[i]->transform().position(), pivotPoint);
+            if (k.origins) {
+                EXPECT_EQ(objects[i]->transform().position(), starts[i]);
+            } else if (before > 0.01f) {
+                EXPECT_GT(after, before + 0.5f);
+            } else {
+                EXPECT_NEAR(after, 0, 1e-4f);  // the active object itself stays
+            }
+        }
+        g.scales = false;
+    }
+}
+
+TEST_F(DragModifiers, PCyclesThePivotAndTheLabelNamesIt) {
+    SceneObject& panel = engine.createObject("Label");
+    panel.addComponent<ui::RectTransform>();
+    ui::Text& text = engine.createObject("Numbers", &panel.transform()).addComponent<ui::Text>();
+    g.label = Ref<SceneObject>(&panel);
+    SceneObject& a = cube("A", Vec3(0));
+    select(1, {&a});
+    tapKey(KeyCode::P);
+    EXPECT_EQ(g.pivot, Pivot::IndividualOrigins);
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_EQ(text.text, "pivot: individual origins");
+    frame(120);  // two seconds later it is gone
+    EXPECT_FALSE(panel.activeSelf());
+
+    // A rotate drag's readout names a pivot other than the median point.
+    press(worldOf(g.yRot, Vec3(0.9f, 0, 0)));
+    by(Vec2(10, 0));
+    EXPECT_EQ(text.text, "Y \u221210.0\u00b0  (individual origins)");
+    tapKey(KeyCode::P);  // not during a drag
+    EXPECT_EQ(g.pivot, Pivot::IndividualOrigins);
+    button(false);
+    tapKey(KeyCode::P);
+    tapKey(KeyCode::P);
+    EXPECT_EQ(g.pivot, Pivot::MedianPoint);
 }
 
 }  // namespace
