@@ -240,13 +240,18 @@ void gizmoScript::updateControl() {
         const gizmoSelectable* s = o->getComponent<gizmoSelectable>();
         if (s && s->selected) control_.emplace_back(o);
     }
-    // Newly selected objects go to the end of the order, deselected ones leave it.
-    std::erase_if(selectionOrder_, [&](const Ref<SceneObject>& o) {
-        return !o || std::find(control_.begin(), control_.end(), o) == control_.end();
-    });
-    for (const Ref<SceneObject>& o : control_) {
-        if (std::find(selectionOrder_.begin(), selectionOrder_.end(), o) == selectionOrder_.end())
-            selectionOrder_.push_back(o);
+    // Newly selected objects go to the end of the order, deselected ones leave it (only when
+    // the selection changed: the search is quadratic in its size).
+    if (control_ != orderedControl_) {
+        std::erase_if(selectionOrder_, [&](const Ref<SceneObject>& o) {
+            return !o || std::find(control_.begin(), control_.end(), o) == control_.end();
+        });
+        for (const Ref<SceneObject>& o : control_) {
+            if (std::find(selectionOrder_.begin(), selectionOrder_.end(), o) ==
+                selectionOrder_.end())
+                selectionOrder_.push_back(o);
+        }
+        orderedControl_ = control_;
     }
     if (control_.empty()) return;
     if (buttonHeld()) return;  // the gizmo and the offsets stay as the drag left them

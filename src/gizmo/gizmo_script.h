@@ -167,6 +167,7 @@ private:
     std::vector<Ref<SceneObject>> control_;
     // The selection in the order its objects were selected, the active object last.
     std::vector<Ref<SceneObject>> selectionOrder_;
+    std::vector<Ref<SceneObject>> orderedControl_;  // the selection selectionOrder_ follows
     // Until when (unscaled engine time) the label names the pivot after a change of it.
     double pivotShownUntil_ = -1;
     // The object each entry of `offset` belongs to.
