@@ -8,18 +8,11 @@
 //
 // Frames step by the real time they took, as the viewer does. Run with repetitions for
 // medians: --benchmark_repetitions=3.
-#include "apps/hoverweb/platform_setup.h"
 #include "ar/place_object_front_camera.h"
-#include "core/game_manager.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/engine.h"
-#include "platform/io/scene_file.h"
-#include "platform/render/gl/gl_renderer.h"
-#include "platform/render/texture.h"
+#include "bench/support/phone_session.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_click.h"
 #include "platform/web/chromium/browser_process.h"
-#include "platform/web/web_view.h"
 #include "windows/window_controller.h"
 
 #include <benchmark/benchmark.h>
@@ -31,92 +24,6 @@
 
 namespace hw::app {
 namespace {
-
-const std::filesystem::path kAssets = HOVERWEB_ASSETS_DIR;
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-class PhoneSession {
-public:
-    explicit PhoneSession(bool chromium) {
-        engine.log().setConsole(false);
-        engine.screen().setSize(540, 1170);
-        PlatformOptions options;
-        options.web = chromium ? "chromium" : "sim";
-        options.render = false;
-        options.site = kAssets / "sites/demo.json";
-        options.environment = kAssets / "environments/room.json";
-        setUpPlatform(engine, options);
-        renderer = std::make_unique<gl::GlRenderer>(engine);
-        io::loadScene(engine, kAssets / "scenes/ar_browser.json");
-        last_ = Clock::now();
-    }
-    ~PhoneSession() { renderer.reset(); }
-
-    // One frame: the engine step by the real time since the last one, then the draw. Keeps the
-    // longest of each since the last reset().
-    void frame() {
-        const auto begin = Clock::now();
-        const float dt = std::clamp(float(std::chrono::duration<double>(begin - last_).count()),
-                                    1 / 120.0f, 0.1f);
-        last_ = begin;
-        engine.step(dt);
-        const auto drawn = Clock::now();
-        renderer->render();
-        renderer->finishGpu();
-        longestStep =
-            std::max(longestStep, std::chrono::duration<double, std::milli>(drawn - begin).count());
-        longestDraw = std::max(longestDraw, msSince(drawn));
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-    // Frames until `done` holds (false after `limit` frames).
-    bool framesUntil(const std::function<bool()>& done, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            frame();
-        }
-        return done();
-    }
-    void reset() { longestStep = longestDraw = 0; }
-    // A tap at the middle of the screen; true when it placed a window.
-    bool place() {
-        const std::size_t before = windows().size();
-        const Vec2 centre(270, 585);
-        engine.input().queueTouch(0, TouchPhase::Began, centre);
-        engine.input().queueTouch(0, TouchPhase::Ended, centre);
-        frame();
-        return windows().size() > before;
-    }
-    // Frames until one draws a frame the window's page delivered.
-    void untilPageShows(windows::WindowController& window) {
-        framesUntil([&] { return bool(window.mainWebView); });
-        const render::Texture& page = window.mainWebView->texture();
-        const std::uint64_t blank = page.version();
-        framesUntil([&] { return renderer->gpuCache().drawnVersion(page) > blank; });
-    }
-
-    void look(Vec3 at) {
-        Transform& camera = Camera::main()->transform();
-        camera.setPosition({0, 1.45f, 0});
-        camera.lookAt(at, {0, 1, 0});
-    }
-    std::vector<windows::WindowController*> windows() {
-        return engine.findObjectsOfType<windows::WindowController>();
-    }
-
-    Engine engine;
-    std::unique_ptr<gl::GlRenderer> renderer;
-    double longestStep = 0;
-    double longestDraw = 0;
-
-private:
-    Clock::time_point last_;
-};
 
 void BM_WindowPlaceAddClose(benchmark::State& state) {
     const bool chromium = state.range(0) == 1;

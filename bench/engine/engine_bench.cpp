@@ -168,11 +168,17 @@ double teardownSeconds(int count) {
 }
 
 // Both sizes in one iteration; ratio = the 30,000 objects' time over the 10,000's (budget 3.5).
+// The sizes take turns at going first: the second build of an iteration finds the heap the
+// first one's teardown left, which scatters its objects and slows whatever walks them.
 void destroyGrowth(benchmark::State& state, double (*measure)(int)) {
     double smallTime = 0, largeTime = 0;
+    bool smallFirst = true;
     for (auto _ : state) {
-        const double small = measure(10000);
-        const double large = measure(30000);
+        const double first = measure(smallFirst ? 10000 : 30000);
+        const double second = measure(smallFirst ? 30000 : 10000);
+        const double small = smallFirst ? first : second;
+        const double large = smallFirst ? second : first;
+        smallFirst = !smallFirst;
         smallTime += small;
         largeTime += large;
         state.SetIterationTime(small + large);

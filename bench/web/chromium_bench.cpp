@@ -23,6 +23,8 @@
 // Needs Chromium and node; a benchmark reports an error when either is missing.
 
 #include "../../tests/platform/web/chromium/loopback_server.h"
+#include "bench/support/bench_pages.h"
+#include "bench/support/process_memory.h"
 #include "platform/engine/engine.h"
 #include "platform/render/texture.h"
 #include "platform/web/chromium/browser_process.h"
@@ -56,6 +58,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using bench::heldMemory;
+using bench::TreeMemory;
 using testing::LoopbackServer;
 
 constexpr float kWidthMetres = 1.0584f;  // 1376 x 860 pixels at 1300 pixels per metre
@@ -69,13 +73,7 @@ public:
     BenchSite() {
         page("/a", "<!doctype html><body style='margin:0;background:#2060c0'><h1>A</h1>");
         page("/b", "<!doctype html><body style='margin:0;background:#c04020'><h1>B</h1>");
-        page("/anim",
-             "<!doctype html><body style='margin:0'><canvas id=c width=1376 height=860>"
-             "</canvas><script>const g = c.getContext('2d'); let t = 0;"
-             "function draw() { t++; g.fillStyle = `hsl(${t % 360},70%,50%)`;"
-             "g.fillRect(0, 0, 1376, 860); g.fillStyle = '#fff'; g.font = '80px sans-serif';"
-             "g.fillText('frame ' + t, 100, 400); requestAnimationFrame(draw); }"
-             "draw();</script>");
+        page("/anim", bench::kAnimatedPage);
     }
 };
 
@@ -121,51 +119,6 @@ nlohmann::json runBare(benchmark::State& state, const std::string& args) {
         return nullptr;
     }
     return result;
-}
-
-// Proportional set size of `root` and all its descendants, in MiB, with the anonymous part
-// (memory that is not a mapped file).
-struct TreeMemory {
-    double pss = 0;
-    double anonymous = 0;
-    double rootPss = 0;  // of `root` alone: the program without its browsers
-};
-
-TreeMemory treeMemory(pid_t root) {
-    std::multimap<pid_t, pid_t> children;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        // pid (comm) state ppid ...: comm may hold spaces, so read after its last ')'.
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 2));
-        char state;
-        pid_t parent;
-        if (rest >> state >> parent) children.emplace(parent, std::stoi(name));
-    }
-    TreeMemory total;
-    std::vector<pid_t> todo{root};
-    while (!todo.empty()) {
-        const pid_t pid = todo.back();
-        todo.pop_back();
-        auto [first, last] = children.equal_range(pid);
-        for (auto it = first; it != last; ++it) todo.push_back(it->second);
-        std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-        for (std::string line; std::getline(rollup, line);) {
-            std::istringstream fields(line);
-            std::string key;
-            double kib = 0;
-            fields >> key >> kib;
-            if (key == "Pss:") total.pss += kib / 1024;
-            if (key == "Pss:" && pid == root) total.rootPss = kib / 1024;
-            if (key == "Pss_Anon:") total.anonymous += kib / 1024;
-        }
-    }
-    return total;
 }
 
 std::vector<double> numbers(const nlohmann::json& j) {
@@ -310,7 +263,6 @@ void BM_ThreeWindows(benchmark::State& state) {
 }
 BENCHMARK(BM_ThreeWindows)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-constexpr auto kSettle = 2s;  // after the loads, before memory is measured
 constexpr int kHoldSeconds = 4;
 
 // This program run with --hold-pages: three web views on `urls`, with `pagesPerBrowser`;
@@ -341,26 +293,6 @@ int holdPages(int pagesPerBrowser, const std::string& urlList) {
     std::fflush(stdout);
     stack.stepUntil([] { return false; }, std::chrono::seconds(kHoldSeconds));
     return 0;
-}
-
-// Runs `command`, which prints {"holding":PID} and then holds its pages, and measures that
-// process tree once it has settled; nullopt when it never says so.
-std::optional<TreeMemory> heldMemory(const std::string& command) {
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return std::nullopt;
-    char line[4096];
-    const nlohmann::json holding = std::fgets(line, sizeof line, pipe)
-                                       ? nlohmann::json::parse(line, nullptr, false)
-                                       : nlohmann::json();
-    std::optional<TreeMemory> memory;
-    if (holding.is_object() && holding.contains("holding")) {
-        std::this_thread::sleep_for(kSettle);
-        memory = treeMemory(holding["holding"].get<pid_t>());
-    }
-    while (std::fgets(line, sizeof line, pipe)) {
-    }
-    ::pclose(pipe);
-    return memory;
 }
 
 void BM_Memory(benchmark::State& state) {

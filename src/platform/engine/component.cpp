@@ -9,9 +9,6 @@ Component::~Component() = default;
 Transform& Component::transform() const {
     return owner_->transform();
 }
-Engine& Component::engine() const {
-    return owner_->engine();
-}
 
 RoutineHandle Component::startRoutine(Routine routine) {
     if (!owner_->liveActive_ || destroyed_) {

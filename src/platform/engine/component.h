@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace hw {
@@ -33,7 +34,7 @@ public:
 
     SceneObject& gameObject() const { return *owner_; }
     Transform& transform() const;
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
 
     // Enabled flag: always true for plain components, the flag for behaviours.
     virtual bool enabled() const { return true; }
@@ -70,6 +71,9 @@ private:
     friend class Behaviour;
 
     SceneObject* owner_ = nullptr;
+    // The owner's engine, kept here too: engine() is called per frame by many behaviours,
+    // and reading it through the owner costs a cache miss in a large scene.
+    Engine* engine_ = nullptr;
     std::uint64_t sequence_ = 0;
     bool awoken_ = false;
     bool enabledActive_ = false;  // onEnable ran and onDisable has not
@@ -77,8 +81,29 @@ private:
     bool destroyPending_ = false;
 };
 
+namespace detail {
+// Notes which per-frame hooks the behaviour type T declares (Behaviour::frameHooksOf); called
+// where components are made with their type known (SceneObject::addComponent, the type
+// registry's factories).
+template <class T>
+void noteFrameHooks(T& behaviour);
+}  // namespace detail
+
 class Behaviour : public Component {
 public:
+    // The per-frame hooks, as a mask: the engine calls only those a behaviour's type declares
+    // (a type that overrides none of them costs the frame nothing after its start).
+    enum FrameHook : std::uint8_t {
+        kFixedUpdate = 1,
+        kUpdate = 2,
+        kLateUpdate = 4,
+        kAllFrameHooks = kFixedUpdate | kUpdate | kLateUpdate,
+    };
+    // The hooks T or a base between it and Behaviour declares; a hook declared out of reach
+    // (private) counts as declared.
+    template <class T>
+    static constexpr std::uint8_t frameHooksOf();
+
     bool enabled() const override { return enabled_; }
     void setEnabled(bool value);
 
@@ -94,11 +119,42 @@ public:
 
 private:
     friend class Engine;
+    template <class T>
+    friend void detail::noteFrameHooks(T& behaviour);
     bool enabled_ = true;
     bool started_ = false;
     bool startQueued_ = false;
+    // All hooks unless the type was known where the behaviour was made.
+    std::uint8_t frameHooks_ = kAllFrameHooks;
     std::size_t listIndex_ = static_cast<std::size_t>(-1);
 };
+
+template <class T>
+constexpr std::uint8_t Behaviour::frameHooksOf() {
+    using Hook = void (Behaviour::*)();
+    std::uint8_t hooks = 0;
+    if constexpr (!requires { &T::fixedUpdate; }) {
+        hooks |= kFixedUpdate;
+    } else if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Hook>) {
+        hooks |= kFixedUpdate;
+    }
+    if constexpr (!requires { &T::update; }) {
+        hooks |= kUpdate;
+    } else if constexpr (!std::is_same_v<decltype(&T::update), Hook>) {
+        hooks |= kUpdate;
+    }
+    if constexpr (!requires { &T::lateUpdate; }) {
+        hooks |= kLateUpdate;
+    } else if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Hook>) {
+        hooks |= kLateUpdate;
+    }
+    return hooks;
+}
+
+template <class T>
+void detail::noteFrameHooks(T& behaviour) {
+    behaviour.frameHooks_ = Behaviour::frameHooksOf<T>();
+}
 
 }  // namespace hw
 

@@ -91,8 +91,9 @@ void Engine::step(float dt) {
         fixedAccumulator_ -= fixedDt;
         time_.fixedTime += fixedDt;
         for (auto& s : services_) s->fixedStep(static_cast<float>(fixedDt));
-        forEachBehaviour(
-            [this](Behaviour& b) { invoke(b, "fixedUpdate", [&] { b.fixedUpdate(); }); });
+        forEachBehaviour(Behaviour::kFixedUpdate, [this](Behaviour& b) {
+            invoke(b, "fixedUpdate", [&] { b.fixedUpdate(); });
+        });
     }
     // 5. services
     for (std::size_t i = 0; i < services_.size(); ++i) {
@@ -105,11 +106,13 @@ void Engine::step(float dt) {
         }
     }
     // 6. update
-    forEachBehaviour([this](Behaviour& b) { invoke(b, "update", [&] { b.update(); }); });
+    forEachBehaviour(Behaviour::kUpdate,
+                     [this](Behaviour& b) { invoke(b, "update", [&] { b.update(); }); });
     // 7. routines waiting for a frame or seconds
     scheduler_.resumeFrame();
     // 8. late update
-    forEachBehaviour([this](Behaviour& b) { invoke(b, "lateUpdate", [&] { b.lateUpdate(); }); });
+    forEachBehaviour(Behaviour::kLateUpdate,
+                     [this](Behaviour& b) { invoke(b, "lateUpdate", [&] { b.lateUpdate(); }); });
     // 9. before render, render
     application_.onBeforeRender.invokeEach([this](const std::exception_ptr& e) {
         log_.error("Before-render hook failed: " + describe(e));
@@ -154,14 +157,24 @@ void Engine::reportException(const Component* c, std::string_view where,
     log_.error("Exception in " + std::string(where) + " of " + who + ": " + describe(e));
 }
 
+// Reads only the list, never a behaviour that does not run the hook: a large scene's
+// behaviours do not fit the caches, and most declare one hook or none.
 template <class Fn>
-void Engine::forEachBehaviour(Fn&& fn) {
+void Engine::forEachBehaviour(std::uint8_t hook, Fn&& fn) {
     const bool outer = !iterating_;
     if (outer && needsCompaction_) compactBehaviours();
     iterating_ = true;
+    // A behaviour's memory is asked for this many behaviours before it runs (about a memory
+    // latency ahead): its first two cache lines, which hold the engine's fields and the first
+    // fields of the behaviour's own type.
+    constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enabledActive_) fn(*b);
+        if (i + kAhead < behaviours_.size() && (runs_[i + kAhead] & hook)) {
+            const char* ahead = reinterpret_cast<const char*>(behaviours_[i + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (runs_[i] & hook) fn(*behaviours_[i]);
     }
     if (outer) {
         iterating_ = false;
@@ -186,6 +199,7 @@ void Engine::runStarts() {
         b->startQueued_ = false;
         if (b->destroyed_ || b->started_ || !b->enabledActive_) continue;
         b->started_ = true;
+        updateRuns(*b);
         invoke(*b, "start", [&] { b->start(); });
     }
 }
@@ -206,17 +220,20 @@ void Engine::insertBehaviour(Behaviour& b) {
     if (needsCompaction_) compactBehaviours();
     const int order = b.executionOrder();
     auto pos = behaviours_.end();
-    if (!behaviours_.empty() && behaviours_.back() &&
-        behaviours_.back()->executionOrder() > order) {
-        pos = std::upper_bound(
-            behaviours_.begin(), behaviours_.end(), order,
-            [](int o, const Behaviour* x) { return x && o < x->executionOrder(); });
+    if (!behaviours_.empty() && behaviours_.back()->executionOrder() > order) {
+        pos = std::upper_bound(behaviours_.begin(), behaviours_.end(), order,
+                               [](int o, const Behaviour* x) { return o < x->executionOrder(); });
     }
     const std::size_t index = static_cast<std::size_t>(pos - behaviours_.begin());
     behaviours_.insert(pos, &b);
-    for (std::size_t i = index; i < behaviours_.size(); ++i) {
-        if (behaviours_[i]) behaviours_[i]->listIndex_ = i;
-    }
+    runs_.insert(runs_.begin() + std::ptrdiff_t(index), 0);
+    for (std::size_t i = index; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = i;
+    updateRuns(b);
+}
+
+void Engine::updateRuns(Behaviour& b) {
+    if (b.listIndex_ >= behaviours_.size() || behaviours_[b.listIndex_] != &b) return;
+    runs_[b.listIndex_] = b.started_ && b.enabledActive_ ? b.frameHooks_ : 0;
 }
 
 // Constant time, so destroying a subtree or the whole engine costs each behaviour the same
@@ -227,6 +244,7 @@ void Engine::insertBehaviour(Behaviour& b) {
 void Engine::unregisterBehaviour(Behaviour& b) {
     if (b.listIndex_ < behaviours_.size() && behaviours_[b.listIndex_] == &b) {
         behaviours_[b.listIndex_] = nullptr;
+        runs_[b.listIndex_] = 0;
         needsCompaction_ = true;
     }
     b.listIndex_ = static_cast<std::size_t>(-1);
@@ -234,8 +252,16 @@ void Engine::unregisterBehaviour(Behaviour& b) {
 }
 
 void Engine::compactBehaviours() {
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = i;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        if (!behaviours_[i]) continue;
+        behaviours_[kept] = behaviours_[i];
+        runs_[kept] = runs_[i];
+        behaviours_[kept]->listIndex_ = kept;
+        ++kept;
+    }
+    behaviours_.resize(kept);
+    runs_.resize(kept);
     needsCompaction_ = false;
 }
 
@@ -256,6 +282,7 @@ void Engine::enableComponent(Component& c) {
     if (c.enabledActive_ || c.destroyed_) return;
     c.enabledActive_ = true;
     ++structureVersion_;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) updateRuns(*b);
     if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startQueued_) {
         b->startQueued_ = true;
         startQueue_.push_back(b);
@@ -267,6 +294,7 @@ void Engine::disableComponent(Component& c) {
     if (!c.enabledActive_) return;
     c.enabledActive_ = false;
     ++structureVersion_;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) updateRuns(*b);
     invoke(c, "onDisable", [&] { c.onDisable(); });
 }
 
@@ -365,6 +393,7 @@ SceneObject& Engine::createObjectIn(Scene& scene, std::string name) {
     objects_.emplace(&o, std::move(owned));
     auto t = std::make_unique<Transform>();
     t->owner_ = &o;
+    t->engine_ = this;
     t->sequence_ = ++nextSequence_;
     t->awoken_ = true;
     o.transform_ = t.get();
@@ -409,6 +438,7 @@ void Engine::moveToScene(const std::vector<SceneObject*>& roots, Scene& scene) {
 
 void Engine::parentChanged(SceneObject& object, Scene* newScene, detail::LifecycleKey) {
     ++structureVersion_;
+    ++parentChanges_;
     if (newScene && newScene != object.scene_) setSceneRecursive(object, *newScene);
     updateActivation(object, {});
 }
@@ -475,6 +505,7 @@ void Engine::destroyNow(SceneObject& object) {
     collect(collect, object);
     while (processed < subtree.size()) {
         const std::size_t end = subtree.size();
+        const std::uint64_t parentChanges = parentChanges_;
         for (std::size_t i = processed; i < end; ++i) {
             SceneObject& o = *subtree[i];
             const bool wasLive = o.liveActive_;
@@ -498,15 +529,15 @@ void Engine::destroyNow(SceneObject& object) {
             }
         }
         processed = end;
-        collect(collect, object);
+        // Only a hook that gave an object a parent can have added to the subtree.
+        if (parentChanges_ != parentChanges) collect(collect, object);
     }
-    // Detach the root, then mark everything dead and hand the memory to the end of frame.
+    // Detach the root, then mark everything dead and hand the memory to the end of frame (no
+    // hook runs from here on, so each object goes in one pass).
     object.transform().detach();
     for (SceneObject* o : subtree) {
         for (auto& c : o->components_) c->markDead();
         o->markDead();
-    }
-    for (SceneObject* o : subtree) {
         auto it = objects_.find(o);
         if (it == objects_.end()) continue;
         for (auto& c : o->components_) deadComponents_.push_back(std::move(c));

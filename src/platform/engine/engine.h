@@ -187,8 +187,11 @@ private:
     void insertBehaviour(Behaviour& b);
     void compactBehaviours();
     void runStarts();
+    // Runs fn for every behaviour that is started, enabled and active and declares `hook`.
     template <class Fn>
-    void forEachBehaviour(Fn&& fn);
+    void forEachBehaviour(std::uint8_t hook, Fn&& fn);
+    // Brings the behaviour's slot up to date with its flags.
+    void updateRuns(Behaviour& b);
     template <class Fn>
     void invoke(Component& c, const char* hook, Fn&& fn);
 
@@ -206,7 +209,11 @@ private:
     std::unique_ptr<Scene> templates_;
     std::unique_ptr<Scene> staging_;
     Scene* active_ = nullptr;
+    // The behaviours in update order (null: a destroyed one's slot) and, beside them, the hooks
+    // each runs now (none until it started, and while disabled or inactive), so a pass over
+    // the behaviours that do not run its hook reads a byte each.
     std::vector<Behaviour*> behaviours_;
+    std::vector<std::uint8_t> runs_;
     std::vector<Behaviour*> behavioursToAdd_;
     std::vector<Behaviour*> startQueue_;
     bool startQueueHasDestroyed_ = false;
@@ -223,6 +230,7 @@ private:
     std::uint64_t nextSequence_ = 0;
     std::uint64_t structureVersion_ = 1;
     std::uint64_t hierarchyVersion_ = 1;
+    std::uint64_t parentChanges_ = 0;  // parentChanged calls (destroyNow's hooks may add children)
     double fixedAccumulator_ = 0;
     bool shuttingDown_ = false;
 };

@@ -37,6 +37,7 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
     }
     Component& c = *component;
     c.owner_ = this;
+    c.engine_ = engine_;
     components_.push_back(std::move(component));
     engine_->structureChanged({});
     engine_->componentAdded(c, {});

@@ -18,8 +18,13 @@
 
 namespace hw {
 
+class Behaviour;
 class Component;
 class Engine;
+namespace detail {
+template <class T>
+void noteFrameHooks(T& behaviour);  // component.h
+}  // namespace detail
 class Scene;
 class Transform;
 
@@ -50,6 +55,7 @@ public:
     T& addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        if constexpr (std::is_base_of_v<Behaviour, T>) detail::noteFrameHooks(*c);
         T& ref = *c;
         addComponent(std::move(c));
         return ref;

@@ -213,7 +213,11 @@ TypeRegistration<T> registerComponent(std::string name) {
     static_assert(std::is_base_of_v<Component, T>, "registerComponent takes component types");
     TypeInfo& info = registry::addType(name, typeid(T), true);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-        info.setFactory([] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+        info.setFactory([] {
+            auto c = std::make_unique<T>();
+            if constexpr (std::is_base_of_v<Behaviour, T>) hw::detail::noteFrameHooks(*c);
+            return std::unique_ptr<Component>(std::move(c));
+        });
     }
     info.setInstanceTest([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
     setTypeName(typeid(T), name);

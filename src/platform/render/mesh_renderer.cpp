@@ -1,12 +1,18 @@
 #include "platform/render/mesh_renderer.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
 
 namespace hw::render {
 
 Mesh* MeshRenderer::drawnMesh() const {
-    const MeshFilter* filter = getComponent<MeshFilter>();
-    return filter ? filter->sharedMesh().get() : nullptr;
+    // The filter is looked up again only when the scene's components may have changed.
+    const std::uint64_t version = engine().structureVersion();
+    if (version != filterVersion_) {
+        filter_ = getComponent<MeshFilter>();
+        filterVersion_ = version;
+    }
+    return filter_ ? filter_->sharedMesh().get() : nullptr;
 }
 
 Bounds MeshRenderer::bounds() const {

@@ -14,6 +14,10 @@ public:
     // The mesh to draw (the sibling MeshFilter's shared mesh), or nullptr.
     Mesh* drawnMesh() const;
     Bounds bounds() const override;
+
+private:
+    mutable const MeshFilter* filter_ = nullptr;
+    mutable std::uint64_t filterVersion_ = 0;  // Engine::structureVersion() filter_ is from
 };
 
 }  // namespace hw::render

@@ -11,6 +11,8 @@ namespace {
 // Past this many newcomers in one frame (a template copied in), one walk of the scene is
 // cheaper than a binary search for each.
 constexpr std::size_t kMaxPlacedOneByOne = 32;
+// Up to this many members that left are searched for one by one.
+constexpr std::size_t kFewLeavers = 4;
 
 // Where a component comes in a depth-first walk: the scene's place, then the sibling index of
 // each object from the root down, then -1 and the component's index, so an object's own
@@ -60,9 +62,17 @@ const std::vector<Component*>& RenderWorld::members(Kind kind) {
 }
 
 void RenderWorld::dropLeavers() {
-    const auto left = [this](const Component* c) { return left_.contains(c); };
-    for (auto& list : lists_) std::erase_if(list, left);
-    std::erase_if(joined_, left);
+    if (left_.size() <= kFewLeavers) {
+        // A plain search per leaver beats a set lookup per member.
+        for (const Component* c : left_) {
+            for (auto& list : lists_) std::erase(list, c);
+            std::erase(joined_, c);
+        }
+    } else {
+        const auto left = [this](const Component* c) { return left_.contains(c); };
+        for (auto& list : lists_) std::erase_if(list, left);
+        std::erase_if(joined_, left);
+    }
     left_.clear();
 }
 

@@ -64,6 +64,32 @@ TEST_F(DestroyTest, DestroyingParentDestroysChildrenAndTheirComponents) {
     EXPECT_TRUE(engine.activeScene().roots().empty());
 }
 
+// A hook of a dying object that gives it a new child, or moves another object under it, takes
+// that object down with it.
+TEST_F(DestroyTest, ChildrenAddedByDestroyHooksAreDestroyedToo) {
+    struct Spawner : Probe {
+        std::function<void(Spawner&)> whenDestroyed;
+        void onDestroy() override { whenDestroyed(*this); }
+    };
+    auto& parent = engine.createObject("parent");
+    auto& bystander = engine.createObject("bystander");
+    int destroyed = 0;
+    bystander.addComponent<Probe>().destroyed = &destroyed;
+    Ref<SceneObject> made;
+    parent.addComponent<Spawner>().whenDestroyed = [&](Spawner& s) {
+        SceneObject& child = engine.createObject("made", &s.transform());
+        child.addComponent<Probe>().destroyed = &destroyed;
+        made = Ref<SceneObject>(child);
+        bystander.transform().setParent(&s.transform(), false);
+    };
+    Ref<SceneObject> moved(bystander);
+    engine.destroy(parent);
+    engine.step(0.016f);
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(destroyed, 2);
+}
+
 TEST_F(DestroyTest, DestroyingTwiceAndDestroyingDeadRefsIsHarmless) {
     int destroyed = 0;
     auto& obj = engine.createObject("obj");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,42 @@ TEST_F(EngineTest, DeactivatingOwnObjectDuringUpdateIsSafe) {
     log.clear();
     engine.step(0.016f);
     EXPECT_EQ(std::count(log.begin(), log.end(), "b.update"), 0);
+}
+
+// Types that declare some of the per-frame hooks, themselves or through a base between them
+// and Behaviour, get exactly those; a behaviour handed over without its type known gets all.
+// A behaviour switched off by an earlier one in the same pass is skipped in that pass.
+TEST_F(EngineTest, EachBehaviourRunsTheFrameHooksItsTypeDeclares) {
+    struct OnlyLate : Behaviour {
+        void lateUpdate() override { trace("late.lateUpdate"); }
+    };
+    struct Derived : OnlyLate {
+        void update() override { trace("derived.update"); }
+    };
+    struct Plain : Behaviour {};
+    SceneObject& o = engine.createObject("o");
+    o.addComponent<OnlyLate>();
+    o.addComponent<Derived>();
+    Recorder& known = add(o, "known");
+    gNextTag = "handed";
+    o.addComponent(std::make_unique<Recorder>());
+    Recorder& off = add(engine.createObject("p"), "off");
+    known.onUpdate = [&](Recorder&) { off.setEnabled(false); };
+    o.addComponent<Plain>();
+    engine.step(0.016f);
+    log.clear();
+    engine.step(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"derived.update", "known.update", "handed.update",
+                                             "late.lateUpdate", "late.lateUpdate",
+                                             "known.lateUpdate", "handed.lateUpdate"}));
+    log.clear();
+    off.setEnabled(true);
+    known.onUpdate = nullptr;
+    engine.step(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"off.onEnable", "derived.update", "known.update",
+                                             "handed.update", "off.update", "late.lateUpdate",
+                                             "late.lateUpdate", "known.lateUpdate",
+                                             "handed.lateUpdate", "off.lateUpdate"}));
 }
 
 TEST_F(EngineTest, QuitReachesEveryComponent) {

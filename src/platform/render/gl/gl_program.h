@@ -9,6 +9,7 @@
 
 #include "platform/render/shader.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ public:
     // Location of an active uniform, or -1 when the program has none of that name (or the
     // compiler removed it as unused).
     int uniform(std::string_view name) const;
+    // The view whose uniforms the program holds (ViewSetup::id; 0: not known).
+    std::uint64_t viewId() const { return viewId_; }
+    void setViewId(std::uint64_t id) const { viewId_ = id; }
 
 private:
     struct Hash {
@@ -48,6 +52,7 @@ private:
 
     std::string name_;
     unsigned id_ = 0;
+    mutable std::uint64_t viewId_ = 0;
     std::unordered_map<std::string, int, Hash, std::equal_to<>> uniforms_;
 };
 

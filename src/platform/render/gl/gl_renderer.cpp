@@ -34,6 +34,7 @@ struct GlRenderer::DrawItem {
     enum class Kind { Mesh, Canvas, Line };  // within one object tree, drawn in this order
     Kind kind = Kind::Mesh;
     render::Renderer* renderer = nullptr;  // meshes and lines
+    const render::Mesh* mesh = nullptr;    // what a mesh renderer draws
     const render::DrawListSource* canvas = nullptr;
     const render::Material* material = nullptr;
     int layerOrder = 0;
@@ -46,6 +47,12 @@ struct GlRenderer::DrawItem {
     // window's page and controls stay together and in their order.
     const Transform* tree = nullptr;
     float treeDistance = 0;
+};
+
+// The lists one view's draw is sorted in, kept from frame to frame for their capacity.
+struct GlRenderer::FrameItems {
+    std::vector<DrawItem> cameraImage, scene, layer, opaque, blended;
+    std::unordered_map<const Transform*, std::pair<Vec3, Vec3>> trees;
 };
 
 namespace {
@@ -87,10 +94,11 @@ float squaredDistance(const Vec3& a, const Vec3& b) {
 }
 
 // Sets every item's distances: its own, and its tree's from the box around the centres of
-// all the items of that tree.
+// all the items of that tree (`boxes` is scratch space).
 template <class Item>
-void placeTrees(std::vector<Item>& items, const Vec3& camera) {
-    std::unordered_map<const Transform*, std::pair<Vec3, Vec3>> boxes;
+void placeTrees(std::vector<Item>& items, const Vec3& camera,
+                std::unordered_map<const Transform*, std::pair<Vec3, Vec3>>& boxes) {
+    boxes.clear();
     for (const Item& i : items) {
         auto [box, added] = boxes.try_emplace(i.tree, i.centre, i.centre);
         if (!added) {
@@ -133,6 +141,7 @@ GlRenderer::GlRenderer(Engine& engine, RendererOptions options)
     frame_ = std::make_unique<FrameTarget>(samples);
     snapshot_ = std::make_unique<FrameTarget>(samples);
     lineMaterial_ = render::Material::withShader("hoverweb/Vertex Color");
+    frameItems_ = std::make_unique<FrameItems>();
     warmUpPrograms();
 }
 
@@ -230,6 +239,7 @@ void GlRenderer::render() {
     }
     recordFrame();
     cache_->sweep();
+    drawLists_->endFrame();
     if (context_->kind() == ContextKind::Window) context_->pollEvents(engine_.input());
 }
 
@@ -356,7 +366,8 @@ void GlRenderer::uploadGlyphPages(bool complete) {
 // --- one camera ---
 
 void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
-    const std::vector<ViewSetup> views = viewsOf(camera, width, height, light);
+    std::vector<ViewSetup> views = viewsOf(camera, width, height, light);
+    for (ViewSetup& view : views) view.id = ++viewIds_;
     if (views.size() == 1) {
         drawView(camera, views.front());
         return;
@@ -389,8 +400,11 @@ void GlRenderer::drawView(const Camera& camera, const ViewSetup& view) {
             break;
     }
 
-    // Gather what this camera sees.
-    std::vector<DrawItem> cameraImage, scene;
+    // Gather what this camera sees (into lists kept from frame to frame, for their capacity).
+    std::vector<DrawItem>& cameraImage = frameItems_->cameraImage;
+    std::vector<DrawItem>& scene = frameItems_->scene;
+    cameraImage.clear();
+    scene.clear();
     const std::optional<int> imageLayer =
         engine_.layers().nameToLayer(Camera::kCameraImageLayerName);
     auto gather = [&](render::Renderer& r, DrawItem::Kind kind) {
@@ -405,6 +419,8 @@ void GlRenderer::drawView(const Camera& camera, const ViewSetup& view) {
         DrawItem item;
         item.kind = kind;
         item.renderer = &r;
+        if (kind == DrawItem::Kind::Mesh)
+            item.mesh = static_cast<const render::MeshRenderer&>(r).drawnMesh();
         item.material = material;
         item.layerOrder = render::SortingLayers::order(r.sortingLayerID());
         item.queue = material->renderQueue();
@@ -434,30 +450,34 @@ void GlRenderer::drawView(const Camera& camera, const ViewSetup& view) {
         item.tree = &member->transform().root();
         scene.push_back(item);
     }
-    placeTrees(cameraImage, view.cameraPosition);
-    placeTrees(scene, view.cameraPosition);
+    placeTrees(cameraImage, view.cameraPosition, frameItems_->trees);
+    placeTrees(scene, view.cameraPosition, frameItems_->trees);
 
     // The camera image, then nothing virtual can hide behind it.
     if (!cameraImage.empty()) {
-        drawItems(std::move(cameraImage), view);
+        drawItems(cameraImage, view);
         state_->clear(nullptr, true);
     }
 
     // Sorting layers in project order.
+    std::vector<DrawItem>& items = frameItems_->layer;
     for (const render::SortingLayer& layer : render::SortingLayers::all()) {
         const int order = render::SortingLayers::order(layer.id);
-        std::vector<DrawItem> items;
+        items.clear();
         for (const DrawItem& i : scene) {
             if (i.layerOrder == order) items.push_back(i);
         }
-        drawItems(std::move(items), view);
+        drawItems(items, view);
     }
 
     if (drawDebugLines) drawDebug(view);
 }
 
-void GlRenderer::drawItems(std::vector<DrawItem> items, const ViewSetup& view) {
-    std::vector<DrawItem> opaque, blended;
+void GlRenderer::drawItems(const std::vector<DrawItem>& items, const ViewSetup& view) {
+    std::vector<DrawItem>& opaque = frameItems_->opaque;
+    std::vector<DrawItem>& blended = frameItems_->blended;
+    opaque.clear();
+    blended.clear();
     for (const DrawItem& i : items) (transparent(i) ? blended : opaque).push_back(i);
     std::stable_sort(opaque.begin(), opaque.end(), frontToBack);
     std::stable_sort(blended.begin(), blended.end(), backToFront);
@@ -476,11 +496,18 @@ bool drawsAlike(const render::Material& a, const render::Material& b) {
 void GlRenderer::drawRuns(const std::vector<DrawItem>& items, const ViewSetup& view) {
     for (std::size_t i = 0; i < items.size();) {
         std::size_t end = i + 1;
-        if (items[i].kind != DrawItem::Kind::Line) {
-            drawItem(items[i], view);
+        const DrawItem& first = items[i];
+        if (first.kind == DrawItem::Kind::Canvas) {
+            drawCanvas(first, view);
+        } else if (first.kind == DrawItem::Kind::Mesh) {
+            while (end < items.size() && items[end].kind == DrawItem::Kind::Mesh &&
+                   items[end].material == first.material && items[end].mesh == first.mesh) {
+                ++end;
+            }
+            drawMeshes(std::span(items).subspan(i, end - i), view);
         } else {
             while (end < items.size() && items[end].kind == DrawItem::Kind::Line &&
-                   drawsAlike(*items[i].material, *items[end].material)) {
+                   drawsAlike(*first.material, *items[end].material)) {
                 ++end;
             }
             drawLines(std::span(items).subspan(i, end - i), view);
@@ -509,33 +536,50 @@ void GlRenderer::drawLines(std::span<const DrawItem> lines, const ViewSetup& vie
     cache_->drawStream(vertices, indices);
 }
 
-void GlRenderer::drawItem(const DrawItem& item, const ViewSetup& view) {
-    if (item.kind == DrawItem::Kind::Canvas) {
-        render::DrawList list;
-        item.canvas->appendDrawList(list);
-        drawLists_->draw(list, view);
-        return;
-    }
-    const render::Material& material = *item.material;
+void GlRenderer::drawCanvas(const DrawItem& item, const ViewSetup& view) {
+    render::DrawList list;
+    item.canvas->appendDrawList(list);
+    drawLists_->draw(item.canvas, list, view);
+}
+
+// Instances draw in their order, as separate draws would, so the picture is the same; a
+// mirrored object (negative scale) turns its faces the other way and so needs a draw of its
+// own orientation.
+void GlRenderer::drawMeshes(std::span<const DrawItem> meshes, const ViewSetup& view) {
+    const render::Mesh* mesh = meshes.front().mesh;
+    if (!mesh || mesh->triangles().empty()) return;
+    const render::Material& material = *meshes.front().material;
     const GlProgram& program = programs_->forShader(material.shader());
     program.use();
-    state_->apply(material.shader());
-
-    if (material.writesDepth() != material.shader().depthWrite()) {
-        const render::Shader& sh = material.shader();
-        state_->apply(sh.blend(), sh.cull(), material.writesDepth(), sh.depthTest());
-    }
-    auto& renderer = static_cast<render::MeshRenderer&>(*item.renderer);
-    const render::Mesh* mesh = renderer.drawnMesh();
-    if (!mesh || mesh->triangles().empty()) return;
-    const Mat4& model = renderer.transform().localToWorldMatrix();
-    state_->setMirrored(glm::determinant(glm::mat3(model)) < 0);
-    setDrawUniforms(program, view, model);
+    const render::Shader& shader = material.shader();
+    state_->apply(shader.blend(), shader.cull(), material.writesDepth(), shader.depthTest());
+    setViewUniforms(program, view);
     ProgramLibrary::bindMaterial(program, material, *cache_);
     const GpuMesh& gpu = cache_->mesh(*mesh);
-    glBindVertexArray(gpu.vao);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
+    bool mirrored = false;
+    auto draw = [&] {
+        if (placements_.empty()) return;
+        state_->setMirrored(mirrored);
+        if (placements_.size() == 1) {
+            setPlacement(placements_.front());
+            glBindVertexArray(gpu.vao);
+            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+            glBindVertexArray(0);
+        } else {
+            cache_->drawInstances(gpu, placements_);
+        }
+        placements_.clear();
+    };
+    for (const DrawItem& item : meshes) {
+        const Mat4& model = item.renderer->transform().localToWorldMatrix();
+        const bool flips = glm::determinant(glm::mat3(model)) < 0;
+        if (flips != mirrored) {
+            draw();
+            mirrored = flips;
+        }
+        placements_.push_back(placementOf(model));
+    }
+    draw();
 }
 
 void GlRenderer::drawDebug(const ViewSetup& view) {
@@ -601,6 +645,7 @@ void GlRenderer::drawOverlays(int width, int height) {
     const Screen& screen = engine_.screen();
     const glm::ivec2 size = glm::max(screen.overlaySize(), glm::ivec2(1));
     ViewSetup view;
+    view.id = ++viewIds_;
     view.projection = glm::orthoLH_NO(0.0f, float(size.x), 0.0f, float(size.y), -1e4f, 1e4f);
     view.light = light;
     view.cameraPosition = Vec3(0, 0, -1e4f);
@@ -609,7 +654,8 @@ void GlRenderer::drawOverlays(int width, int height) {
     const auto draw = [&] {
         state_->clear(nullptr, true);
         state_->setDepthTestEnabled(false);
-        for (const render::DrawList& list : lists) drawLists_->draw(list, view);
+        for (std::size_t i = 0; i < overlays.size(); ++i)
+            drawLists_->draw(overlays[i], lists[i], view);
         state_->setDepthTestEnabled(true);
     };
     if (!screen.xr.enabled) {

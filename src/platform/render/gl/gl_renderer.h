@@ -39,6 +39,7 @@
 #include "platform/render/gl/gpu_cache.h"
 #include "platform/render/gl/view_setup.h"
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -130,11 +131,13 @@ public:
     // The window asked to close (never headless).
     bool windowShouldClose() const { return context_->shouldClose(); }
     GpuCache& gpuCache() { return *cache_; }
+    const DrawListPainter& drawListPainter() const { return *drawLists_; }
     // Waits until GL has finished every command given so far.
     void finishGpu();
 
 private:
     struct DrawItem;
+    struct FrameItems;
     std::unique_ptr<TextureUploader> startUploader(bool wanted);
     void warmUpPrograms();
     // Hands changed textures to GL (the upload thread takes the streaming ones); `current`
@@ -148,13 +151,15 @@ private:
     // One camera: the whole target, or both eyes of a stereo pair side by side.
     void drawCamera(const Camera& camera, int width, int height);
     void drawView(const Camera& camera, const ViewSetup& view);
-    void drawItems(std::vector<DrawItem> items, const ViewSetup& view);
+    void drawItems(const std::vector<DrawItem>& items, const ViewSetup& view);
     // Draws sorted items in order; consecutive lines whose materials draw alike go to the GPU
-    // as one stream (a wireframe of thousands of lines is one draw call).
+    // as one stream (a wireframe of thousands of lines is one draw call), and consecutive
+    // meshes that share their mesh and their material as one instanced draw.
     void drawRuns(const std::vector<DrawItem>& items, const ViewSetup& view);
     void drawLines(std::span<const DrawItem> lines, const ViewSetup& view);
-    // A mesh or a canvas.
-    void drawItem(const DrawItem& item, const ViewSetup& view);
+    // Mesh renderers that draw one mesh with one material, in order.
+    void drawMeshes(std::span<const DrawItem> meshes, const ViewSetup& view);
+    void drawCanvas(const DrawItem& item, const ViewSetup& view);
     void drawDebug(const ViewSetup& view);
     void drawOverlays(int width, int height);
     void drawSky(const ViewSetup& view);
@@ -173,6 +178,9 @@ private:
     std::unique_ptr<FrameTarget> frame_;
     std::unique_ptr<FrameTarget> snapshot_;
     std::unique_ptr<render::Material> lineMaterial_;
+    std::vector<ObjectPlacement> placements_;  // of one instanced draw, kept for its capacity
+    std::unique_ptr<FrameItems> frameItems_;
+    std::uint64_t viewIds_ = 0;  // the last ViewSetup::id given
     bool hasFrame_ = false;
     std::unique_ptr<FrameSink> sink_;
     std::exception_ptr recordingError_;

@@ -104,6 +104,7 @@ GpuCache::GpuCache(std::unique_ptr<TextureUploader> uploader) : uploader_(std::m
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     stream_ = createBuffers();
+    glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
 }
 
@@ -122,6 +123,7 @@ GpuCache::~GpuCache() {
     }
     glDeleteTextures(1, &white_);
     deleteBuffers(stream_);
+    glDeleteBuffers(1, &instanceBuffer_);
     glDeleteVertexArrays(1, &emptyVao_);
 }
 
@@ -218,17 +220,69 @@ void GpuCache::count(const ImageUploadResult& r) {
     if (r.generatedMipmaps) ++stats_.generatedMipmaps;
 }
 
-void GpuCache::drawStream(std::span<const GpuVertex> vertices,
-                          std::span<const std::uint32_t> indices) {
-    if (vertices.empty() || indices.empty()) return;
-    glBindVertexArray(stream_.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, stream_.vertexBuffer);
-    // Orphan and refill: the driver hands out fresh storage while earlier draws still read.
+GpuMesh GpuCache::createGeometry() {
+    return createBuffers();
+}
+
+void GpuCache::deleteGeometry(GpuMesh& geometry) {
+    deleteBuffers(geometry);
+}
+
+void GpuCache::uploadGeometry(GpuMesh& geometry, std::span<const GpuVertex> vertices,
+                              std::span<const std::uint32_t> indices) {
+    glBindVertexArray(geometry.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, geometry.vertexBuffer);
+    // New storage each time: the driver hands it out while earlier draws still read the old.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size_bytes()), vertices.data(),
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size_bytes()), indices.data(),
                  GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    geometry.indexCount = int(indices.size());
+}
+
+void GpuCache::drawGeometry(const GpuMesh& geometry, std::size_t firstIndex, std::size_t count) {
+    if (count == 0) return;
+    glBindVertexArray(geometry.vao);
+    glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(firstIndex * sizeof(std::uint32_t)));
+    glBindVertexArray(0);
+}
+
+void GpuCache::drawStream(std::span<const GpuVertex> vertices,
+                          std::span<const std::uint32_t> indices) {
+    if (vertices.empty() || indices.empty()) return;
+    uploadGeometry(stream_, vertices, indices);
+    drawGeometry(stream_, 0, indices.size());
+}
+
+void GpuCache::drawInstances(const GpuMesh& mesh, std::span<const ObjectPlacement> placements) {
+    if (placements.empty() || mesh.indexCount == 0) return;
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(placements.size_bytes()), placements.data(),
+                 GL_STREAM_DRAW);
+    // The placement attributes read per instance while this draw lasts; the mesh's vertex
+    // array keeps them switched off otherwise, so single draws read their constant values.
+    std::vector<GLuint> enabled;
+    auto perInstance = [&](int index, GLint size, std::size_t offset) {
+        const auto i = GLuint(index);
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, size, GL_FLOAT, GL_FALSE, GLsizei(sizeof(ObjectPlacement)),
+                              reinterpret_cast<const void*>(offset));
+        glVertexAttribDivisor(i, 1);
+        enabled.push_back(i);
+    };
+    for (int c = 0; c < 4; ++c) {
+        perInstance(kModelAttribute + c, 4, offsetof(ObjectPlacement, model) + c * sizeof(Vec4));
+    }
+    for (int c = 0; c < 3; ++c) {
+        perInstance(kNormalMatrixAttribute + c, 3,
+                    offsetof(ObjectPlacement, normal) + c * sizeof(glm::vec3));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            GLsizei(placements.size()));
+    for (GLuint i : enabled) glDisableVertexAttribArray(i);
     glBindVertexArray(0);
 }
 

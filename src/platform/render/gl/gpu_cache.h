@@ -1,7 +1,7 @@
 #pragma once
 // GpuCache: the GL copies of meshes and textures, made on first use and refreshed only when
 // the asset's version changed, plus a stream buffer for geometry built every frame (lines,
-// UI quads, text).
+// UI quads, text) and one for the placements of instanced draws.
 //
 // Textures are uploaded straight from the Texture's own pixel buffer (glTexSubImage2D when
 // the size is unchanged), so a page frame is copied once, into GL, and never on the CPU. Rows
@@ -31,6 +31,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/render/gl/texture_image_upload.h"
+#include "platform/render/gl/view_setup.h"
 
 #include <cstdint>
 #include <memory>
@@ -95,6 +96,17 @@ public:
     // The version of the texture's image that draws show now; 0 before its first upload.
     std::uint64_t drawnVersion(const render::Texture& texture) const;
 
+    // Geometry that a caller keeps on the GPU from frame to frame (a canvas's quads): made
+    // empty, filled again whenever the caller's data changed, drawn by index range, and
+    // deleted by the caller.
+    static GpuMesh createGeometry();
+    static void deleteGeometry(GpuMesh& geometry);
+    static void uploadGeometry(GpuMesh& geometry, std::span<const GpuVertex> vertices,
+                               std::span<const std::uint32_t> indices);
+    static void drawGeometry(const GpuMesh& geometry, std::size_t firstIndex, std::size_t count);
+
+    // Draws the mesh once for each placement, in their order, in one draw call (instanced).
+    void drawInstances(const GpuMesh& mesh, std::span<const ObjectPlacement> placements);
     // Draws triangles from vertices built this frame.
     void drawStream(std::span<const GpuVertex> vertices, std::span<const std::uint32_t> indices);
     // Draws three vertices without attributes (the shader makes a screen-covering triangle).
@@ -144,6 +156,7 @@ private:
     std::unique_ptr<TextureUploader> uploader_;
     unsigned white_ = 0;
     GpuMesh stream_;
+    unsigned instanceBuffer_ = 0;  // the placements of drawInstances
     unsigned emptyVao_ = 0;
     TextureUploadStats stats_;
 };

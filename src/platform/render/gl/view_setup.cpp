@@ -44,31 +44,45 @@ std::vector<ViewSetup> viewsOf(const Camera& camera, int width, int height,
     return eyes;
 }
 
-void setDrawUniforms(const GlProgram& program, const ViewSetup& view, const Mat4& model) {
-    auto matrix = [&](const char* name, const Mat4& m) {
-        if (int loc = program.uniform(name); loc >= 0) {
-            glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
-        }
-    };
+ObjectPlacement placementOf(const Mat4& model) {
+    ObjectPlacement p;
+    p.model = model;
+    // A flattened object (a zero scale) has no inverse; its normals keep the rotation.
+    const glm::mat3 m(model);
+    p.normal = std::abs(glm::determinant(m)) > 1e-12f ? glm::transpose(glm::inverse(m)) : m;
+    return p;
+}
+
+void setViewUniforms(const GlProgram& program, const ViewSetup& view) {
+    if (view.id != 0 && program.viewId() == view.id) return;
+    program.setViewId(view.id);
     auto vec3 = [&](const char* name, const Vec3& v) {
         if (int loc = program.uniform(name); loc >= 0) glUniform3f(loc, v.x, v.y, v.z);
     };
-    matrix("u_Model", model);
-    matrix("u_View", view.view);
-    matrix("u_Projection", view.projection);
-    if (int loc = program.uniform("u_NormalMatrix"); loc >= 0) {
-        // A flattened object (a zero scale) has no inverse; its normals keep the rotation.
-        const glm::mat3 m(model);
-        const glm::mat3 normal =
-            std::abs(glm::determinant(m)) > 1e-12f ? glm::transpose(glm::inverse(m)) : m;
-        glUniformMatrix3fv(loc, 1, GL_FALSE, glm::value_ptr(normal));
-    }
+    if (int loc = program.uniform("u_View"); loc >= 0)
+        glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(view.view));
+    if (int loc = program.uniform("u_Projection"); loc >= 0)
+        glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(view.projection));
     vec3("u_CameraPosition", view.cameraPosition);
     if (int loc = program.uniform("u_ViewportSize"); loc >= 0)
         glUniform2f(loc, float(view.viewport[2]), float(view.viewport[3]));
     vec3("u_LightDirection", view.light.direction);
     vec3("u_LightColor", Vec3(view.light.color.r, view.light.color.g, view.light.color.b));
     vec3("u_AmbientColor", Vec3(view.light.ambient.r, view.light.ambient.g, view.light.ambient.b));
+}
+
+void setPlacement(const ObjectPlacement& placement) {
+    for (int c = 0; c < 4; ++c) {
+        glVertexAttrib4fv(GLuint(kModelAttribute + c), glm::value_ptr(placement.model[c]));
+    }
+    for (int c = 0; c < 3; ++c) {
+        glVertexAttrib3fv(GLuint(kNormalMatrixAttribute + c), glm::value_ptr(placement.normal[c]));
+    }
+}
+
+void setDrawUniforms(const GlProgram& program, const ViewSetup& view, const Mat4& model) {
+    setViewUniforms(program, view);
+    setPlacement(placementOf(model));
 }
 
 }  // namespace hw::gl

@@ -4,6 +4,7 @@
 #include "canvas_fixture.h"
 
 #include "platform/engine/xr_settings.h"
+#include "platform/render/gl/draw_list_painter.h"
 #include "platform/render/line_renderer.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -30,6 +31,39 @@ TEST_F(CanvasDrawTest, LaterGraphicsDrawOverEarlierOnes) {
     auto image = frame();
     EXPECT_TRUE(near(probe(*image, {0, 0, 2}), {0, 255, 0, 255}, 1));
     EXPECT_TRUE(near(probe(*image, {0.2f, 0.2f, 2}), {0, 0, 255, 255}, 1));
+}
+
+// A canvas keeps its quads on the GPU: a frame that changes nothing sends none, one that moves
+// the canvas sends none and shows it moved, an edit sends them again and shows, and a canvas
+// that was off long enough for its buffers to go draws again when it is back.
+TEST_F(CanvasDrawTest, StillCanvasDrawsFromItsBuffersAndEditsShow) {
+    ui::Canvas& canvas = worldCanvas();
+    auto& panel = element<ui::Image>(canvas, "Panel", {0, 0}, {20, 20});
+    panel.color = Color::red();
+    const DrawListPainter& painter = renderer->drawListPainter();
+    auto shown = [&](const Vec3& at) {
+        engine.step(0.016f);
+        return probe(*renderer->lastFrame(), at);
+    };
+    EXPECT_TRUE(near(shown({0, 0, 2}), {255, 0, 0, 255}, 1));
+    const std::uint64_t uploads = painter.geometryUploads();
+    EXPECT_TRUE(near(shown({0, 0, 2}), {255, 0, 0, 255}, 1));
+    EXPECT_EQ(painter.geometryUploads(), uploads);
+
+    canvas.transform().setPosition({0.3f, 0, 2});
+    EXPECT_TRUE(near(shown({0.3f, 0, 2}), {255, 0, 0, 255}, 1));
+    EXPECT_TRUE(near(shown({0, 0, 2}), bytes(kBackground), 1));
+    EXPECT_EQ(painter.geometryUploads(), uploads);
+
+    panel.color = Color::green();
+    EXPECT_TRUE(near(shown({0.3f, 0, 2}), {0, 255, 0, 255}, 1));
+    EXPECT_EQ(painter.geometryUploads(), uploads + 1);
+
+    canvas.gameObject().setActive(false);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(near(shown({0.3f, 0, 2}), bytes(kBackground), 1));
+    canvas.gameObject().setActive(true);
+    ui::rectTransformOf(panel.gameObject())->sizeDelta = {40, 40};
+    EXPECT_TRUE(near(shown({0.45f, 0.15f, 2}), {0, 255, 0, 255}, 1));
 }
 
 TEST_F(CanvasDrawTest, CanvasGroupAlphaFadesItsGraphics) {

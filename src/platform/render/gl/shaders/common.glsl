@@ -2,10 +2,8 @@
 // Coordinates: world space is left-handed (x right, y up, z forward); u_View takes world
 // points into the camera's space, where the camera looks along +z.
 
-uniform mat4 u_Model;
 uniform mat4 u_View;
 uniform mat4 u_Projection;
-uniform mat3 u_NormalMatrix;  // object normals to world normals
 uniform vec3 u_CameraPosition;
 uniform vec2 u_ViewportSize;  // the pixels of the view drawn into (one eye's in stereo)
 
@@ -20,6 +18,12 @@ layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_UV;
 layout(location = 3) in vec4 a_Color;         // white when the mesh has no colours
 layout(location = 4) in vec3 a_SmoothNormal;  // normals averaged over vertices sharing a position
+// The object's place: vertex attributes, so that one draw can place many objects (one per
+// instance); a draw of one object sets them as constants. Programs use them by these names.
+layout(location = 5) in mat4 a_Model;         // locations 5 to 8
+layout(location = 9) in mat3 a_NormalMatrix;  // 9 to 11: object normals to world normals
+#define u_Model a_Model
+#define u_NormalMatrix a_NormalMatrix
 
 // Textures keep their top row first (as image files and page frames do), so the row GL
 // calls t = 0 is the top of the image: flip v instead of flipping every uploaded frame.
