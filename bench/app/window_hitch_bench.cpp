@@ -1,6 +1,7 @@
 // The frames around placing, adding and closing a window in the AR browser scene, drawn by the
 // GL renderer at a phone's 540 x 1170: the longest engine step (the renderer's draw not
-// included) and the longest draw in the frames after each action, against the 16.7 ms of a
+// included), the longest draw and, for placing, the longest whole frame (the window's first
+// labels bring the first glyphs) in the frames after each action, against the 16.7 ms of a
 // 60 Hz frame; and the time from the placing tap to the first frame that shows the window and
 // to the first frame that shows its page. Arg 0: the simulated web; 1: Chromium (a data: page,
 // skipped when Chromium is not installed). Each iteration is a fresh start, the renderer's
@@ -35,7 +36,7 @@ void BM_WindowPlaceAddClose(benchmark::State& state) {
             return;
         }
     }
-    double place = 0, placeDraw = 0, add = 0, addDraw = 0, close = 0, closeDraw = 0;
+    double place = 0, placeDraw = 0, placeFrame = 0, add = 0, addDraw = 0, close = 0, closeDraw = 0;
     double toWindow = 0, toPage = 0;
     for (auto _ : state) {
         PhoneSession s(chromium);
@@ -69,6 +70,7 @@ void BM_WindowPlaceAddClose(benchmark::State& state) {
         s.frames(30);
         place = s.longestStep;
         placeDraw = s.longestDraw;
+        placeFrame = s.longestFrame;
 
         // The add button brings the preview back; turned aside from the first window, the
         // next tap places the second.
@@ -96,6 +98,7 @@ void BM_WindowPlaceAddClose(benchmark::State& state) {
     }
     state.counters["place_step_ms"] = place;
     state.counters["place_draw_ms"] = placeDraw;
+    state.counters["place_frame_ms"] = placeFrame;
     state.counters["add_step_ms"] = add;
     state.counters["add_draw_ms"] = addDraw;
     state.counters["close_step_ms"] = close;

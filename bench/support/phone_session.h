@@ -59,6 +59,7 @@ public:
         longestStep =
             std::max(longestStep, std::chrono::duration<double, std::milli>(drawn - begin).count());
         longestDraw = std::max(longestDraw, msSince(drawn));
+        longestFrame = std::max(longestFrame, msSince(begin));
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
@@ -71,7 +72,7 @@ public:
         }
         return done();
     }
-    void reset() { longestStep = longestDraw = 0; }
+    void reset() { longestStep = longestDraw = longestFrame = 0; }
     // A tap at the middle of the screen; true when it placed a window.
     bool place() {
         const std::size_t before = windows().size();
@@ -102,6 +103,8 @@ public:
     std::unique_ptr<gl::GlRenderer> renderer;
     double longestStep = 0;
     double longestDraw = 0;
+    // The longest frame, its step and its draw together.
+    double longestFrame = 0;
 
 private:
     Clock::time_point last_;

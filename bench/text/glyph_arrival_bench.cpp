@@ -1,8 +1,9 @@
 // New glyphs and the frames that show them, drawn by the GL renderer (headless, llvmpipe here):
 // - a page of 300 Han characters none of which was drawn before: the longest frame (engine
-//   step and draw, the GPU finished) until every glyph is shown, against the 16.7 ms of a
-//   60 Hz frame; beside it, what the same glyphs cost when made inline on the main thread
-//   (how the atlas used to make them: one burst);
+//   step and draw, the GPU finished) until every glyph is shown, on the wall clock and in the
+//   main thread's own processor time (what a busy machine does not inflate), against the
+//   16.7 ms of a 60 Hz frame; beside it, what the same glyphs cost when made inline on the main
+//   thread (how the atlas used to make them: one burst);
 // - the first character of each of several scripts typed into a label: the longest frame until
 //   it shows;
 // - the bytes a new glyph sends to GL, a distance-field glyph and a colour emoji, against the
@@ -21,6 +22,8 @@
 #include <benchmark/benchmark.h>
 #include <unicode/utf8.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -34,6 +37,18 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
+
+// The calling thread's processor time: what the main thread itself spent, whatever else the
+// machine runs (wall-clock frames on a busy machine include time the thread was not running).
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct FrameTimes {
+    double wall = 0, mainThread = 0;
+};
 
 std::string utf8(const std::u32string& text) {
     std::string out(text.size() * 4, '\0');
@@ -71,20 +86,24 @@ public:
     }
     ~LabelScene() { renderer.reset(); }
 
-    double frame() {
+    FrameTimes frame() {
         const auto begin = Clock::now();
+        const double cpu = threadMs();
         engine.step(1 / 60.0f);
         renderer->render();
         renderer->finishGpu();
-        return msSince(begin);
+        return {msSince(begin), threadMs() - cpu};
     }
-    // Frames until the label has all its glyphs; the longest of them and how many it took.
-    std::pair<double, int> framesUntilShown() {
-        double longest = 0;
+    // Frames until the label has all its glyphs; the longest of them (wall clock and main
+    // thread) and how many it took.
+    std::pair<FrameTimes, int> framesUntilShown() {
+        FrameTimes longest;
         int frames = 0;
         text::TextSystem& system = *text::TextSystem::shared();
         do {
-            longest = std::max(longest, frame());
+            const FrameTimes f = frame();
+            longest.wall = std::max(longest.wall, f.wall);
+            longest.mainThread = std::max(longest.mainThread, f.mainThread);
             ++frames;
         } while ((text->block(system).pendingGlyphs > 0 || system.glyphs().pending() > 0) &&
                  frames < 2000);
@@ -99,17 +118,20 @@ public:
 void BM_NewHanPageArrives(benchmark::State& state) {
     LabelScene scene;
     char32_t first = 0x5000;
-    double longest = 0, frames = 0, toAll = 0;
+    FrameTimes longest;
+    double frames = 0, toAll = 0;
     for (auto _ : state) {
         scene.text->text = hanCharacters(first, 300);
         first += 300;
         const auto begin = Clock::now();
         const auto [frame, count] = scene.framesUntilShown();
         toAll = msSince(begin);
-        longest = std::max(longest, frame);
+        longest.wall = std::max(longest.wall, frame.wall);
+        longest.mainThread = std::max(longest.mainThread, frame.mainThread);
         frames = count;
     }
-    state.counters["longest_frame_ms"] = longest;
+    state.counters["longest_frame_ms"] = longest.wall;
+    state.counters["longest_main_thread_ms"] = longest.mainThread;
     state.counters["frames_to_all"] = frames;
     state.counters["ms_to_all"] = toAll;
 }
@@ -131,16 +153,19 @@ void BM_FirstGlyphOfAScript(benchmark::State& state, const char* character) {
     LabelScene scene;
     scene.text->text = "Typed: ";
     scene.framesUntilShown();
-    double longest = 0;
+    FrameTimes longest;
     for (auto _ : state) {
         scene.text->text = std::string("Typed: ") + character;
-        longest = std::max(longest, scene.framesUntilShown().first);
+        const FrameTimes frame = scene.framesUntilShown().first;
+        longest.wall = std::max(longest.wall, frame.wall);
+        longest.mainThread = std::max(longest.mainThread, frame.mainThread);
         state.PauseTiming();
         scene.text->text = "Typed: ";
         scene.framesUntilShown();
         state.ResumeTiming();
     }
-    state.counters["longest_frame_ms"] = longest;
+    state.counters["longest_frame_ms"] = longest.wall;
+    state.counters["longest_main_thread_ms"] = longest.mainThread;
 }
 BENCHMARK_CAPTURE(BM_FirstGlyphOfAScript, Han, "\u9AA8")
     ->Iterations(1)

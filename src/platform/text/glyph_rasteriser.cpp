@@ -95,9 +95,14 @@ GlyphBitmap rasteriseGlyph(FT_FaceRec_* face, bool colourFont, std::uint32_t gly
 }
 
 GlyphRasteriser::GlyphRasteriser(int spread) {
-    if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
-    if (library_) setDistanceSpread(library_, spread);
-    worker_ = std::thread([this] { run(); });
+    for (int i = 0; i < kWorkers; ++i) {
+        auto worker = std::make_unique<Worker>();
+        if (FT_Init_FreeType(&worker->library) != 0) worker->library = nullptr;
+        if (worker->library) setDistanceSpread(worker->library, spread);
+        Worker& w = *worker;
+        workers_.push_back(std::move(worker));
+        w.thread = std::thread([this, &w] { run(w); });
+    }
 }
 
 GlyphRasteriser::~GlyphRasteriser() {
@@ -107,9 +112,13 @@ GlyphRasteriser::~GlyphRasteriser() {
         jobs_.clear();
     }
     wake_.notify_all();
-    worker_.join();
-    for (auto& [file, face] : faces_) FT_Done_Face(face);
-    if (library_) FT_Done_FreeType(library_);
+    for (auto& worker : workers_) {
+        worker->thread.join();
+        for (auto& [file, face] : worker->faces) {
+            if (face) FT_Done_Face(face);
+        }
+        if (worker->library) FT_Done_FreeType(worker->library);
+    }
 }
 
 void GlyphRasteriser::queue(Job job) {
@@ -131,18 +140,19 @@ std::size_t GlyphRasteriser::pending() const {
     return jobs_.size() + busy_;
 }
 
-FT_FaceRec_* GlyphRasteriser::face(const Job& job) {
+FT_FaceRec_* GlyphRasteriser::face(Worker& worker, const Job& job) {
     const auto key = std::make_pair(job.file, job.faceIndex);
-    if (auto it = faces_.find(key); it != faces_.end()) return it->second;
+    if (auto it = worker.faces.find(key); it != worker.faces.end()) return it->second;
     FT_Face face = nullptr;
-    if (!library_ || FT_New_Face(library_, job.file.c_str(), job.faceIndex, &face) != 0) {
+    if (!worker.library ||
+        FT_New_Face(worker.library, job.file.c_str(), job.faceIndex, &face) != 0) {
         face = nullptr;
     }
-    faces_.emplace(key, face);
+    worker.faces.emplace(key, face);
     return face;
 }
 
-void GlyphRasteriser::run() {
+void GlyphRasteriser::run(Worker& worker) {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
@@ -152,8 +162,9 @@ void GlyphRasteriser::run() {
         ++busy_;
         lock.unlock();
         GlyphBitmap image;
-        if (FT_Face f = face(job))
+        if (FT_Face f = face(worker, job)) {
             image = rasteriseGlyph(f, job.colourFont, job.glyph, job.rasterSize);
+        }
         lock.lock();
         finished_.emplace_back(job.key, std::move(image));
         --busy_;

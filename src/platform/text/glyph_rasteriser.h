@@ -6,17 +6,19 @@
 // byte per pixel, 128 on the outline) from their coverage (FreeType's "bsdf" renderer), colour
 // glyphs straight-alpha RGBA images at the face's nearest bitmap strike.
 //
-// GlyphRasteriser owns a FreeType library and faces of its own (a FreeType face is used by one
-// thread at a time), opened from the fonts' files on first use. Jobs queue in the order given
-// and are made one at a time on the worker; finished images wait in an outbox for take().
-// Its public calls are for one thread (the one that owns the glyph cache); destroying it drops
-// queued jobs and joins the worker after the one it is on.
+// GlyphRasteriser runs kWorkers threads, each with a FreeType library and faces of its own (a
+// FreeType face is used by one thread at a time), opened from the fonts' files on first use.
+// Jobs queue in the order given and each worker takes the next; finished images wait in an
+// outbox for take(), in the order they were finished. Its public calls are for one thread (the
+// one that owns the glyph cache); destroying it drops queued jobs and joins the workers after
+// the jobs they are on.
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -56,6 +58,8 @@ public:
         int rasterSize = 0;
     };
 
+    static constexpr int kWorkers = 2;
+
     explicit GlyphRasteriser(int spread);
     ~GlyphRasteriser();
     GlyphRasteriser(const GlyphRasteriser&) = delete;
@@ -69,11 +73,16 @@ public:
     std::size_t pending() const;
 
 private:
-    void run();
-    FT_FaceRec_* face(const Job& job);
+    // What one worker thread owns.
+    struct Worker {
+        FT_LibraryRec_* library = nullptr;
+        std::map<std::pair<std::filesystem::path, int>, FT_FaceRec_*> faces;
+        std::thread thread;
+    };
+    void run(Worker& worker);
+    static FT_FaceRec_* face(Worker& worker, const Job& job);
 
-    FT_LibraryRec_* library_ = nullptr;
-    std::map<std::pair<std::filesystem::path, int>, FT_FaceRec_*> faces_;  // worker only
+    std::vector<std::unique_ptr<Worker>> workers_;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, done_;
@@ -81,7 +90,6 @@ private:
     std::vector<std::pair<std::uint64_t, GlyphBitmap>> finished_;
     std::size_t busy_ = 0;  // jobs taken by the worker and not finished yet
     bool stopping_ = false;
-    std::thread worker_;
 };
 
 }  // namespace hw::text

@@ -308,32 +308,44 @@ void WebView::scrollPixels(Vec2 pixels, Vec2 point) {
     page_->scroll(pixels, glm::clamp(point, Vec2(0), Vec2(1)) * pagePixels);
 }
 
-void WebView::touchAt(TouchType type, Vec2 point) {
+void WebView::touchAt(TouchType type, Vec2 point, int finger) {
     if (!initialized_ || !page_ || !options_.scrollingEnabled || dialog_) return;
     if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
     const Vec2 pagePixels(pixelSize_.width, pixelSize_.height);
     Vec2 pixel = glm::clamp(point, Vec2(0), Vec2(1)) * pagePixels;
+    auto down = std::find_if(fingers_.begin(), fingers_.end(),
+                             [&](const Finger& f) { return f.id == finger; });
     switch (type) {
         case TouchType::Start:
-            if (touching_)
-                page_->touch(TouchType::Cancel, touchLast_, engine().time().unscaledTime);
-            touching_ = true;
-            touchStart_ = pixel;
-            break;
+            if (down != fingers_.end()) cancelTouch();
+            fingers_.push_back({finger, pixel, pixel});
+            return sendTouch(TouchType::Start);
+        case TouchType::Cancel:
+            return cancelTouch();
         case TouchType::Move:
         case TouchType::End:
-        case TouchType::Cancel:
-            if (!touching_) return;
-            // The travel is scaled as a mouse drag's would be; at the default sensitivity
-            // the touch stays under the finger.
-            pixel = glm::clamp(touchStart_ + (pixel - touchStart_) * (scrollingSensitivity_ /
-                                                                      kDefaultScrollingSensitivity),
-                               Vec2(0), pagePixels);
-            touching_ = type == TouchType::Move;
+            if (down == fingers_.end()) return;
             break;
     }
-    touchLast_ = pixel;
-    page_->touch(type, pixel, engine().time().unscaledTime);
+    // The travel is scaled as a mouse drag's would be; at the default sensitivity the touch
+    // stays under the finger.
+    down->last = glm::clamp(down->start + (pixel - down->start) * (scrollingSensitivity_ /
+                                                                   kDefaultScrollingSensitivity),
+                            Vec2(0), pagePixels);
+    if (type == TouchType::End) fingers_.erase(down);
+    sendTouch(type);
+}
+
+void WebView::sendTouch(TouchType type) {
+    std::vector<TouchPoint> points;
+    for (const Finger& f : fingers_) points.push_back({f.id, f.last});
+    page_->touch(type, points, engine().time().unscaledTime);
+}
+
+void WebView::cancelTouch() {
+    if (fingers_.empty()) return;
+    fingers_.clear();
+    if (page_) page_->touch(TouchType::Cancel, {}, engine().time().unscaledTime);
 }
 
 // --- page controls ---
@@ -374,8 +386,7 @@ void WebView::dismissDialogFor(std::string_view what) {
 void WebView::closeDialog() {
     dialog_.reset();
     // A touch the dialog interrupted is cancelled once the page runs again.
-    if (std::exchange(touching_, false) && page_)
-        page_->touch(TouchType::Cancel, touchLast_, engine().time().unscaledTime);
+    cancelTouch();
     dialogClosed.invokeEach(
         [&](const std::exception_ptr& e) { engine().reportException(this, "dialogClosed", e); });
 }

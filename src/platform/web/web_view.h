@@ -47,6 +47,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hw::render {
 class Material;
@@ -196,15 +197,16 @@ public:
     void dragBy(Vec2 delta, Vec2 point);
     // Scrolls by page pixels (positive y: down the page) at a surface point.
     void scrollPixels(Vec2 pixels, Vec2 point);
-    // A finger on the surface, 0..1 from the top-left corner: Start begins a touch sequence,
-    // Move and End continue and finish it, Cancel abandons it. Moves away from the start are
-    // scaled by the scrolling sensitivity (at the default the page follows the finger).
-    // Ignored while scrolling is off, before initialisation and while a dialog is open (a
-    // sequence the dialog interrupted is cancelled when it closes); a Move or End without a
-    // Start is ignored; a Start during a sequence cancels the old one.
-    void touchAt(TouchType type, Vec2 point);
-    // A touch sequence is in progress.
-    bool isTouching() const { return touching_; }
+    // A finger on the surface, 0..1 from the top-left corner: Start puts it down, Move and End
+    // move and lift it, Cancel abandons the whole gesture. `finger` tells the fingers apart
+    // (0 the first; a second finger pinches). Moves away from a finger's start are scaled by
+    // the scrolling sensitivity (at the default the page follows the finger). Ignored while
+    // scrolling is off, before initialisation and while a dialog is open (a sequence the
+    // dialog interrupted is cancelled when it closes); a Move or End of a finger that is not
+    // down is ignored; a Start of a finger already down cancels the old gesture first.
+    void touchAt(TouchType type, Vec2 point, int finger = 0);
+    // A touch sequence is in progress (a finger is down).
+    bool isTouching() const { return !fingers_.empty(); }
 
     // --- scene ---
     // The page image (the surface's material shows it).
@@ -239,6 +241,9 @@ private:
     void dismissDialogFor(std::string_view what);
     void closeDialog();
 
+    // The page hears of the fingers down now; Cancel forgets them all.
+    void sendTouch(TouchType type);
+    void cancelTouch();
     void applySize();
     void applySurfaceMaterial();
     BoolCallback toMainThread(BoolCallback answer);
@@ -258,9 +263,12 @@ private:
     std::optional<PagePicker> picker_;
     bool loading_ = false;
     float loadProgress_ = 1;
-    bool touching_ = false;
-    Vec2 touchStart_{0};  // page pixels
-    Vec2 touchLast_{0};
+    struct Finger {
+        int id = 0;
+        Vec2 start{0};  // page pixels
+        Vec2 last{0};
+    };
+    std::vector<Finger> fingers_;  // down, in the order they came down
     std::unique_ptr<render::Texture> texture_;
     Ref<SceneObject> surface_;
     std::shared_ptr<JobQueue> queue_;

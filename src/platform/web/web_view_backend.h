@@ -92,6 +92,14 @@ struct PageDownload {
 // finger lifted) or a Cancel (the gesture was taken away, nothing it started should finish).
 enum class TouchType { Start, Move, End, Cancel };
 
+// A finger on the page: which one (0 for the first, 1 for a second one, as in a pinch) and
+// where, in page pixels.
+struct TouchPoint {
+    int id = 0;
+    Vec2 pixel{0};
+    bool operator==(const TouchPoint&) const = default;
+};
+
 // Where a page reports to. Thread-safe; every call is handed to the main thread and raised
 // on its WebView at the next dispatcher drain (in the order the calls were made), or dropped
 // when the web view is gone.
@@ -178,10 +186,13 @@ public:
     virtual void scroll(Vec2 delta, Vec2 pixel) = 0;
     // One key string (key_string.h): a printable character or a named key.
     virtual void keyInput(const std::string& key) = 0;
-    // A touch at a page pixel (one finger). `seconds`: when the finger was there, on a clock
-    // of the caller's that only has to be steady within a touch sequence (the web view's
-    // unscaled engine time); a flick's speed, and so the page's momentum, comes from it.
-    virtual void touch(TouchType type, Vec2 pixel, double seconds) = 0;
+    // A touch: `fingers` are all the fingers on the page after it, in the order they came
+    // down (Start: with the one that came down; Move: where they are; End: without the one
+    // that lifted, empty once the last did; Cancel: empty, the whole gesture is off). Two
+    // fingers pinch the page as on a phone. `seconds`: when the fingers were there, on a
+    // clock of the caller's that only has to be steady within a touch sequence (the web
+    // view's unscaled engine time); a flick's speed, and so the page's momentum, comes from it.
+    virtual void touch(TouchType type, const std::vector<TouchPoint>& fingers, double seconds) = 0;
     // Answers the dialog the page opened last (PageSink::dialogOpened): OK (`accept`) or
     // Cancel, with the text of a prompt. Nothing happens when no dialog is open.
     virtual void answerDialog(bool accept, const std::string& promptText) = 0;

@@ -1,6 +1,8 @@
 #include "platform/web/web_view_surface.h"
 
 #include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/input.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/event_data.h"
 #include "platform/ui/event_system.h"
@@ -17,10 +19,15 @@ WebView* WebViewSurface::webView() const {
 }
 
 std::optional<Vec2> WebViewSurface::onSurface(const ui::PointerEventData& e, Vec2 screen) const {
-    WebView* view = webView();
     Camera* camera = e.eventCamera() ? e.eventCamera() : e.pressEventCamera();
-    if (!view || !camera) return std::nullopt;
-    const Ray ray = camera->screenPointToRay(Vec3(screen, 0));
+    if (!camera) return std::nullopt;
+    return onSurface(*camera, screen);
+}
+
+std::optional<Vec2> WebViewSurface::onSurface(const Camera& camera, Vec2 screen) const {
+    WebView* view = webView();
+    if (!view) return std::nullopt;
+    const Ray ray = camera.screenPointToRay(Vec3(screen, 0));
     const Transform& t = view->transform();
     const Vec3 origin = t.inverseTransformPoint(ray.origin);
     const Vec3 direction = t.inverseTransformPoint(ray.origin + ray.direction) - origin;
@@ -43,6 +50,10 @@ void WebViewSurface::handleInitializePotentialDrag(ui::PointerEventData& e) {
     cancelTouch();
     dragFrom_.reset();
     scrolled_ = false;
+    Camera* camera = e.eventCamera() ? e.eventCamera() : e.pressEventCamera();
+    pressFinger_ = e.pointerId;
+    pressCamera_ = Ref<Camera>(camera);
+    pressScreen_ = e.pressPosition;
 }
 
 void WebViewSurface::noteTravel(const ui::PointerEventData& e) {
@@ -87,7 +98,8 @@ void WebViewSurface::handleDrag(ui::PointerEventData& e) {
 
 void WebViewSurface::handleEndDrag(ui::PointerEventData& e) {
     WebView* view = webView();
-    if (touchDrag_ && view) {
+    // A pinch took the drag over (its first finger lifts with the others).
+    if (touchDrag_ && view && pinch_.empty()) {
         const std::optional<Vec2> point = pointerOnSurface(e);
         view->touchAt(TouchType::End, point ? *point : dragFrom_.value_or(Vec2(0.5f)));
     }
@@ -100,7 +112,11 @@ void WebViewSurface::onDisable() {
 }
 
 void WebViewSurface::cancelTouch() {
-    if (!std::exchange(touchDrag_, false)) return;
+    pressFinger_ = -1;
+    const bool pinching = !pinch_.empty();
+    pinch_.clear();
+    pinchAt_.clear();
+    if (!std::exchange(touchDrag_, false) && !pinching) return;
     if (WebView* view = webView(); view && view->isTouching()) {
         view->touchAt(TouchType::Cancel, dragFrom_.value_or(Vec2(0.5f)));
     }
@@ -112,6 +128,86 @@ void WebViewSurface::handleScroll(ui::PointerEventData& e) {
     if (!view || !point) return;
     // Wheel up (positive y) scrolls towards the top of the page.
     view->scrollPixels(Vec2(e.scrollDelta.x, -e.scrollDelta.y) * kWheelPixels, *point);
+}
+
+void WebViewSurface::update() {
+    if (!pinch_.empty()) return followPinch();
+    const Input& input = engine().input();
+    if (pressFinger_ < 0 || !pressCamera_ || input.touchCount() < 2) return;
+    const Touch* first = nullptr;
+    for (int i = 0; i < input.touchCount(); ++i) {
+        if (input.getTouch(i).fingerId == pressFinger_) first = &input.getTouch(i);
+    }
+    if (!first || first->phase == TouchPhase::Ended || first->phase == TouchPhase::Canceled) {
+        pressFinger_ = -1;  // that press is over
+        return;
+    }
+    for (int i = 0; i < input.touchCount(); ++i) {
+        const Touch& t = input.getTouch(i);
+        if (t.fingerId == pressFinger_ || t.phase != TouchPhase::Began) continue;
+        const std::optional<Vec2> at = onSurface(*pressCamera_, t.position);
+        if (at && at->x >= 0 && at->x <= 1 && at->y >= 0 && at->y <= 1) {
+            return startPinch(*pressCamera_, t, *at);
+        }
+    }
+}
+
+void WebViewSurface::startPinch(const Camera& camera, const Touch& second, Vec2 at) {
+    WebView* view = webView();
+    if (!view) return;
+    const Input& input = engine().input();
+    Vec2 firstAt = onSurface(camera, pressScreen_).value_or(at);
+    if (touchDrag_) {
+        firstAt = dragFrom_.value_or(firstAt);  // the page has the first finger already
+    } else {
+        view->touchAt(TouchType::Start, firstAt);
+    }
+    // A page that takes no touches (the keyboard's, one with a dialog open) is not pinched,
+    // and the press stays the event system's.
+    if (!view->isTouching()) return;
+    for (int i = 0; i < input.touchCount(); ++i) {
+        const Touch& t = input.getTouch(i);
+        if (t.fingerId != pressFinger_) continue;
+        if (const std::optional<Vec2> now = onSurface(camera, t.position)) firstAt = *now;
+    }
+    view->touchAt(TouchType::Move, firstAt);
+    view->touchAt(TouchType::Start, at, 1);
+    pinch_ = {{pressFinger_, 0}, {second.fingerId, 1}};
+    pinchAt_ = {firstAt, at};
+    touchDrag_ = false;
+    dragFrom_.reset();
+    // The fingers are followed here from now on; the first finger's press gives no click and
+    // no drag (its end-drag finds the pinch and leaves the page's fingers alone).
+    if (ui::EventSystem* system = ui::EventSystem::current()) system->abandonPress();
+}
+
+void WebViewSurface::followPinch() {
+    WebView* view = webView();
+    const Input& input = engine().input();
+    if (!view || !pressCamera_) return cancelTouch();
+    for (std::size_t k = 0; k < pinch_.size();) {
+        const auto [fingerId, finger] = pinch_[k];
+        const Touch* touch = nullptr;
+        for (int i = 0; i < input.touchCount(); ++i) {
+            if (input.getTouch(i).fingerId == fingerId) touch = &input.getTouch(i);
+        }
+        if (touch) {
+            if (const std::optional<Vec2> at = onSurface(*pressCamera_, touch->position)) {
+                pinchAt_[k] = *at;
+            }
+        }
+        const bool lifted =
+            !touch || touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled;
+        if (lifted) {
+            view->touchAt(TouchType::End, pinchAt_[k], finger);
+            pinch_.erase(pinch_.begin() + static_cast<std::ptrdiff_t>(k));
+            pinchAt_.erase(pinchAt_.begin() + static_cast<std::ptrdiff_t>(k));
+            continue;
+        }
+        if (touch->phase == TouchPhase::Moved) view->touchAt(TouchType::Move, pinchAt_[k], finger);
+        ++k;
+    }
+    if (pinch_.empty()) pressFinger_ = -1;
 }
 
 }  // namespace hw::web

@@ -9,12 +9,24 @@
 // (WebView::dragBy), so the page follows the pointer; a mouse wheel scrolls it too. A press
 // that became a scroll (the pressed point moved on the screen past the event system's drag
 // threshold, as a finger or a turning head moves it) gives the page no click when it ends.
-// Main thread, inside the event system's frame step.
+// A second finger that comes down on the surface while the first presses it makes the
+// gesture a pinch: the page gets both fingers (WebView::touchAt with finger 1), so it zooms
+// as on a phone, and the surface follows the fingers from the input itself until they have
+// lifted (the event system follows only the first finger; the press is taken from it, so the
+// gesture gives no click).
+// Main thread, inside the event system's frame step; the pinch in update().
 
 #include "platform/engine/component.h"
 #include "platform/ui/event_handlers.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
+
+namespace hw {
+class Camera;
+struct Touch;
+}  // namespace hw
 
 namespace hw::web {
 
@@ -39,6 +51,8 @@ public:
     void handleScroll(ui::PointerEventData& e) override;
     // A touch still on the page is cancelled (the surface goes away or is switched off).
     void onDisable() override;
+    // Starts and follows a pinch.
+    void update() override;
 
 private:
     WebView* webView() const;
@@ -48,13 +62,25 @@ private:
     std::optional<Vec2> pointerOnSurface(const ui::PointerEventData& e) const {
         return onSurface(e, e.position);
     }
+    std::optional<Vec2> onSurface(const Camera& camera, Vec2 screen) const;
     void cancelTouch();
+    // A second finger came down on the surface: the page gets both.
+    void startPinch(const Camera& camera, const Touch& second, Vec2 at);
+    void followPinch();
     // Notes when the pressed point has moved past the drag threshold on the screen.
     void noteTravel(const ui::PointerEventData& e);
 
     std::optional<Vec2> dragFrom_;
     bool touchDrag_ = false;  // the current drag is a finger's, dispatched as a touch
     bool scrolled_ = false;   // the current press became a scroll: no click at its end
+    // The press on the surface now held: its finger (-1: none, or not a finger), its camera
+    // and where it went down on the screen.
+    int pressFinger_ = -1;
+    Ref<Camera> pressCamera_;
+    Vec2 pressScreen_{0};
+    // The fingers of a pinch, by the input's finger id, in the page's finger order (0, 1).
+    std::vector<std::pair<int, int>> pinch_;
+    std::vector<Vec2> pinchAt_;  // where each was last on the surface
 };
 
 }  // namespace hw::web

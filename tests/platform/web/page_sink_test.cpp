@@ -35,7 +35,7 @@ public:
     void click(Vec2) override {}
     void scroll(Vec2, Vec2) override {}
     void keyInput(const std::string&) override {}
-    void touch(TouchType, Vec2, double) override {}
+    void touch(TouchType, const std::vector<TouchPoint>&, double) override {}
     void answerDialog(bool, const std::string&) override {}
     void blockDialogs() override {}
     void stop() override {}

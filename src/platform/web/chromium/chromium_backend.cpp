@@ -33,8 +33,8 @@ public:
     void click(Vec2 pixel) override { target_->click(pixel); }
     void scroll(Vec2 delta, Vec2 pixel) override { target_->scroll(delta, pixel); }
     void keyInput(const std::string& key) override { target_->keyInput(key); }
-    void touch(TouchType type, Vec2 pixel, double seconds) override {
-        target_->touch(type, pixel, seconds);
+    void touch(TouchType type, const std::vector<TouchPoint>& fingers, double seconds) override {
+        target_->touch(type, fingers, seconds);
     }
     void answerDialog(bool accept, const std::string& promptText) override {
         target_->answerDialog(accept, promptText);

@@ -53,21 +53,28 @@ Json mouseEvent(const char* type, Vec2 pixel, const char* button, int buttons) {
             {"buttons", buttons}, {"clickCount", 1}, {"modifiers", 0}};
 }
 
-// One finger (id 0) of a fingertip's size; a lifted or cancelled finger is no longer listed.
-Json touchEvent(TouchType type, Vec2 pixel) {
+// The fingers on the page after a touch, each of a fingertip's size, in the visual viewport's
+// CSS pixels. The browser tells the fingers apart by their ids and compares each event with
+// the last: a finger no longer listed has lifted. So a finger that lifts while another stays
+// is a move of the others; an end or a cancel lists none.
+Json touchEvent(TouchType type, const std::vector<TouchPoint>& fingers, float pageScale) {
     static constexpr float kFingerRadius = 8;  // CSS pixels
-    const char* name = type == TouchType::Start  ? "touchStart"
-                       : type == TouchType::Move ? "touchMove"
-                       : type == TouchType::End  ? "touchEnd"
-                                                 : "touchCancel";
+    const bool last = fingers.empty();
+    const char* name = type == TouchType::Start           ? "touchStart"
+                       : type == TouchType::Move || !last ? "touchMove"
+                       : type == TouchType::End           ? "touchEnd"
+                                                          : "touchCancel";
     Json points = Json::array();
-    if (type == TouchType::Start || type == TouchType::Move) {
-        points.push_back({{"x", pixel.x},
-                          {"y", pixel.y},
-                          {"id", 0},
-                          {"radiusX", kFingerRadius},
-                          {"radiusY", kFingerRadius},
-                          {"force", 1}});
+    if (type != TouchType::Cancel) {
+        for (const TouchPoint& f : fingers) {
+            const Vec2 at = f.pixel / pageScale;
+            points.push_back({{"x", at.x},
+                              {"y", at.y},
+                              {"id", f.id},
+                              {"radiusX", kFingerRadius},
+                              {"radiusY", kFingerRadius},
+                              {"force", 1}});
+        }
     }
     return {{"type", name}, {"touchPoints", std::move(points)}, {"modifiers", 0}};
 }
@@ -620,7 +627,7 @@ void PageTarget::keyInput(const std::string& key) {
     requestFreshFrameLocked();
 }
 
-void PageTarget::touch(TouchType type, Vec2 pixel, double seconds) {
+void PageTarget::touch(TouchType type, const std::vector<TouchPoint>& fingers, double seconds) {
     if (!reviveIfGone(nullptr)) return;
     std::lock_guard lock(mutex_);
     if (state_ != State::Ready || dialogOpen_) return;
@@ -629,7 +636,7 @@ void PageTarget::touch(TouchType type, Vec2 pixel, double seconds) {
     const double now =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     if (type == TouchType::Start) touchClockOffset_ = now - seconds;
-    Json event = touchEvent(type, cssPointLocked(pixel));
+    Json event = touchEvent(type, fingers, static_cast<float>(pageScale_));
     event["timestamp"] = std::min(seconds + touchClockOffset_, now);
     sendLocked("Input.dispatchTouchEvent", std::move(event));
     requestFreshFrameLocked();

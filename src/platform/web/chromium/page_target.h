@@ -92,7 +92,7 @@ public:
     void click(Vec2 pixel);
     void scroll(Vec2 delta, Vec2 pixel);
     void keyInput(const std::string& key);
-    void touch(TouchType type, Vec2 pixel, double seconds);
+    void touch(TouchType type, const std::vector<TouchPoint>& fingers, double seconds);
     void answerDialog(bool accept, const std::string& promptText);
     void blockDialogs();
     void stop();

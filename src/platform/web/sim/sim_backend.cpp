@@ -157,18 +157,21 @@ void SimPage::keyInput(const std::string& key) {
     dirty_ = true;
 }
 
-void SimPage::touch(TouchType type, Vec2 pixel, double seconds) {
+void SimPage::touch(TouchType type, const std::vector<TouchPoint>& fingers, double seconds) {
     if (!doc_ || dialog_) return;
+    // One finger scrolls, the page following it. The simulated web does not zoom: with a
+    // second finger down nothing scrolls until the fingers have lifted.
+    const bool one = fingers.size() == 1;
     switch (type) {
         case TouchType::Start:
             doc_->userActivated = true;
-            touchAt_ = pixel;
+            touchAt_ = one ? std::optional(fingers.front().pixel) : std::nullopt;
             return;
         case TouchType::Move:
-            if (!touchAt_) return;
+            if (!touchAt_ || !one) return;
             // The content follows the finger: moving it up scrolls down the page.
-            scroll(*touchAt_ - pixel, pixel);
-            touchAt_ = pixel;
+            scroll(*touchAt_ - fingers.front().pixel, fingers.front().pixel);
+            touchAt_ = fingers.front().pixel;
             return;
         case TouchType::End:
         case TouchType::Cancel:

@@ -11,7 +11,8 @@
 // - every commit reports URL-changed; a URL that is not absolute, not in the site map or
 //   caught in a redirect loop shows the error page (and is still a history entry);
 // - clicks follow links and focus fields, keys type into the focused field (sim_document.h),
-//   drags and touch moves scroll (a touch scrolls with the finger, without momentum);
+//   drags and touch moves scroll (a touch scrolls with the finger, without momentum; two
+//   fingers neither scroll nor zoom);
 // - its scripts (site_map.h) open dialogs: a link that asks first, a page that asks before it
 //   is left; while a dialog waits for its answer the page takes no input, and a navigation
 //   asked for meanwhile closes the dialog unanswered first (the web view is told);
@@ -53,7 +54,7 @@ public:
     void click(Vec2 pixel) override;
     void scroll(Vec2 delta, Vec2 pixel) override;
     void keyInput(const std::string& key) override;
-    void touch(TouchType type, Vec2 pixel, double seconds) override;
+    void touch(TouchType type, const std::vector<TouchPoint>& fingers, double seconds) override;
     void answerDialog(bool accept, const std::string& promptText) override;
     void blockDialogs() override { dialogsBlocked_ = true; }
     // Drops the navigation still waiting to commit.
