@@ -73,7 +73,11 @@ std::string ViewerControls::help() const {
             (g->scales ? "" : " (scaling is off in this scene)") +
             "\n"
             "  " +
-            keyCodeName(g->localControlCode) + "                     world or local axes\n";
+            keyCodeName(g->localControlCode) + "                     world or local axes\n" + "  " +
+            keyCodeName(g->pivotCode) +
+            "                     pivot: median point, each origin, active object\n"
+            "  Escape, right click   cancel the drag\n"
+            "  Left Control + drag   rotation in 15 degree steps, a move off the grid\n";
         if (g->historyEnabled) {
             text +=
                 "  Left Control + Z      undo\n"

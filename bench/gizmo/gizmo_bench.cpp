@@ -1,13 +1,13 @@
-// The transform gizmo's costs: one gizmo frame with 100 selected objects during a move drag
-// (target 100 us); one frame of a world-axis scale drag on the faceted sphere of 5,184
-// vertices, baked into its mesh (target 1 ms); selecting an object of 2,000 triangles, wires
-// created (target 20 ms); a headless frame drawing those 2,000 wires against the same frame without
-// them (target: at most 2 ms more on llvmpipe); push and undo of a drag of 10 objects of 10,000
-// vertices each (target 2 ms each), with the history's memory after 100 pushes that changed no
-// vertices as a counter (target under 1 MB). BM_WireFrame: the renderer's frame, 0 without
-// the wireframe, 1 with the 2,000 wires drawn. BM_WireFrameTurning: a whole engine frame
-// (update, late update, rendering) while the object turns, 0 unselected, 1 selected (its
-// wires follow the object every frame).
+// The transform gizmo's costs: one gizmo frame with 100 selected objects during a move drag,
+// and during a rotate drag with the drag label about each pivot (target 100 us); one frame of a
+// world-axis scale drag on the faceted sphere of 5,184 vertices, baked into its mesh (target 1 ms);
+// selecting an object of 2,000 triangles, wires created (target 20 ms); a headless frame drawing
+// those 2,000 wires against the same frame without them (target: at most 2 ms more on llvmpipe);
+// push and undo of a drag of 10 objects of 10,000 vertices each (target 2 ms each), with the
+// history's memory after 100 pushes that changed no vertices as a counter (target under 1 MB).
+// BM_WireFrame: the renderer's frame, 0 without the wireframe, 1 with the 2,000 wires drawn.
+// BM_WireFrameTurning: a whole engine frame (update, late update, rendering) while the object
+// turns, 0 unselected, 1 selected (its wires follow the object every frame).
 
 #include "gizmo/gizmo_history.h"
 #include "gizmo/gizmo_meshes.h"
@@ -21,6 +21,8 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,10 +52,14 @@ public:
         gizmoScript& g = root.addComponent<gizmoScript>();
         g.tagToFind = "Selectable";
         g.maskSel = LayerMask::layer(kHandleLayer);
+        // Handles reach along their forward axis, as the scene's do, so that the pointer
+        // can find one of them.
         auto handle = [&](const char* name) {
             SceneObject& h = engine.createObject(name, &root.transform());
             h.setLayer(kHandleLayer);
-            h.addComponent<physics::BoxCollider>().setSize(Vec3(0.2f));
+            auto& box = h.addComponent<physics::BoxCollider>();
+            box.setCenter(Vec3(0, 0, 0.7f));
+            box.setSize(Vec3(0.1f, 0.1f, 0.8f));
             h.addComponent<render::MeshRenderer>();
             return Ref<SceneObject>(&h);
         };
@@ -78,6 +84,16 @@ public:
         return o;
     }
     void frame() { engine.step(1.0f / 60); }
+    // Points at the handle as a user would and presses on it; false when it was not grabbed.
+    bool grab(gizmoScript& g, const Ref<SceneObject>& handle) {
+        const Vec3 point = handle->transform().transformPoint(Vec3(0, 0, 0.7f));
+        engine.input().queueMousePosition(Vec2(camera->worldToScreenPoint(point)));
+        frame();
+        frame();
+        engine.input().queueMouseButton(0, true);
+        frame();
+        return g.selected == handle;
+    }
 
     Engine engine;
     gl::GlRenderer* renderer = nullptr;
@@ -104,21 +120,67 @@ void BM_MoveDragFrame(benchmark::State& state) {
     }
     s.frame();
     s.frame();
-    // Grab the x arrow and hold the button.
-    g.selected = g.xArrow;
+    // Grab the x arrow and hold the button; the pointer swings to and fro along x.
+    if (!s.grab(g, g.xArrow)) {
+        state.SkipWithError("the x arrow was not grabbed");
+        return;
+    }
     Input& input = s.engine.input();
-    input.queueMouseButton(0, true);
-    s.frame();
-    float x = 480;
+    const Vec2 from = input.mousePosition();
+    const Vec3 start = g.transform().position();
+    float x = 0, step = 3;
     for (auto _ : state) {
-        x = x > 700 ? 480 : x + 3;
-        input.queueMousePosition(Vec2(x, 270));
+        if (x > 150 || x < -150) step = -step;
+        x += step;
+        input.queueMousePosition(from + Vec2(x, 0));
         input.beginFrame();
         g.update();
     }
-    benchmark::DoNotOptimize(g.transform().position());
+    if (g.transform().position() == start) state.SkipWithError("the drag moved nothing");
 }
 BENCHMARK(BM_MoveDragFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// A rotate drag of 100 selected objects with the drag label shown, about each pivot (0 the
+// median point, 1 each object's origin, 2 the active object).
+void BM_RotateDragFrame(benchmark::State& state) {
+    Scene s;
+    gizmoScript& g = s.gizmo();
+    g.type = 1;
+    g.pivot = Pivot(state.range(0));
+    g.yRot = Ref<SceneObject>(&s.engine.createObject("yRot", &g.transform()));
+    g.yRot->setLayer(kHandleLayer);
+    auto& box = g.yRot->addComponent<physics::BoxCollider>();
+    box.setCenter(Vec3(0, 0, 0.7f));
+    box.setSize(Vec3(0.1f, 0.1f, 0.8f));
+    SceneObject& label = s.engine.createObject("Label");
+    label.addComponent<ui::RectTransform>();
+    s.engine.createObject("Numbers", &label.transform()).addComponent<ui::Text>();
+    g.label = Ref<SceneObject>(&label);
+    for (int i = 0; i < 100; ++i) {
+        SceneObject& o = s.object("O" + std::to_string(i), Vec3(float(i % 10), float(i / 10), 0),
+                                  render::Mesh::createBuiltin("cube"));
+        o.getComponent<gizmoSelectable>()->selected = true;
+        o.getComponent<gizmoSelectable>()->showHighlight = false;
+    }
+    s.frame();
+    s.frame();
+    if (!s.grab(g, g.yRot)) {
+        state.SkipWithError("the y ring was not grabbed");
+        return;
+    }
+    Input& input = s.engine.input();
+    const Vec2 from = input.mousePosition();
+    float x = 0, step = 3;
+    for (auto _ : state) {
+        if (x > 150 || x < -150) step = -step;
+        x += step;
+        input.queueMousePosition(from + Vec2(x, 0));
+        input.beginFrame();
+        g.update();
+    }
+    if (!label.activeSelf()) state.SkipWithError("the label was not shown");
+}
+BENCHMARK(BM_RotateDragFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 void BM_WorldScaleDragFrame(benchmark::State& state) {
     Scene s;
@@ -132,15 +194,17 @@ void BM_WorldScaleDragFrame(benchmark::State& state) {
     s.frame();
     s.frame();
     // Grab the x scale handle and hold the button; the pointer swings to and fro.
-    g.selected = g.xScale;
+    if (!s.grab(g, g.xScale)) {
+        state.SkipWithError("the x scale handle was not grabbed");
+        return;
+    }
     Input& input = s.engine.input();
-    input.queueMouseButton(0, true);
-    s.frame();
-    float x = 480, step = 2;
+    const Vec2 from = input.mousePosition();
+    float x = 0, step = 2;
     for (auto _ : state) {
-        if (x > 560 || x < 400) step = -step;
+        if (x > 80 || x < -80) step = -step;
         x += step;
-        input.queueMousePosition(Vec2(x, 270));
+        input.queueMousePosition(from + Vec2(x, 0));
         input.beginFrame();
         g.update();
     }

@@ -78,6 +78,14 @@ bool GizmoHistory::addToHistory() {
     return true;
 }
 
+bool GizmoHistory::revertRecord() {
+    if (!record_) return false;
+    const Entry entry = std::move(*record_);
+    record_.reset();
+    restore(entry);
+    return true;
+}
+
 GizmoHistory::Entry GizmoHistory::captureLike(const Entry& entry) {
     Entry now;
     now.reserve(entry.size());

@@ -59,6 +59,9 @@ public:
     bool testIfMoved() const;
     // Pushes the record when testIfMoved; drops the record. Returns whether it pushed.
     bool addToHistory();
+    // Puts the recorded objects back as the record holds them and drops the record, leaving
+    // the entries alone (a cancelled drag). False when there is no record.
+    bool revertRecord();
     // Undoes the newest entry; false (and nothing changes) when there is none.
     bool returnHistory();
     // Redoes the newest undone entry; false when there is none.

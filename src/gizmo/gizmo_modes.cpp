@@ -4,6 +4,7 @@
 #include "gizmo/world_axis_scale.h"
 #include "platform/engine/engine.h"
 
+#include <cmath>
 #include <utility>
 
 namespace hw::gizmo {
@@ -35,9 +36,21 @@ void gizmoScript::rotateLogic(const Camera& camera) {
     } else {
         return;
     }
-    if (degrees == 0) return;
+    // While Left Control is held the drag's angle is the nearest whole step of rotateSnap.
+    rotateRaw_ += degrees;
+    float angle = rotateRaw_;
+    if (engine().input().getKey(KeyCode::LeftControl) && rotateSnap > 0 &&
+        std::isfinite(rotateSnap)) {
+        angle = std::round(rotateRaw_ / rotateSnap) * rotateSnap;
+    }
+    const float turn = angle - rotateApplied_;
+    rotateApplied_ = angle;
+    if (turn == 0) return;
     const Vec3 g = t.position();
-    for (const Ref<SceneObject>& o : control_) o->transform().rotateAround(g, axis, degrees);
+    for (const Ref<SceneObject>& o : control_) {
+        Transform& ot = o->transform();
+        ot.rotateAround(pivot == Pivot::IndividualOrigins ? ot.position() : g, axis, turn);
+    }
 }
 
 void gizmoScript::scaleLogic(const Camera& camera) {
@@ -73,7 +86,10 @@ void gizmoScript::scaleLogic(const Camera& camera) {
     if (axis < 3) s[axis] = total;
     for (std::size_t i = 0; i < offset.size() && i < offsetOwners_.size(); ++i) {
         // Along the offset: away from the gizmo for d > 0, towards and through it for d < 0.
-        const Vec3 v = math::moveTowards(offset[i], offset[i] * 1000.0f, d / 20);
+        // About each object's own origin the objects keep their places.
+        const Vec3 v = pivot == Pivot::IndividualOrigins
+                           ? offset[i]
+                           : math::moveTowards(offset[i], offset[i] * 1000.0f, d / 20);
         if (axis < 3) {
             offset[i][axis] = v[axis];
         } else {
@@ -84,6 +100,22 @@ void gizmoScript::scaleLogic(const Camera& camera) {
             offsetOwners_[i]->transform().setLocalScale(addScale(scaleStart_->scales[i], s));
         } else if (par && scaleStart_->stretches[i]) {
             scaleStart_->stretches[i]->apply(par->transform(), addScale(Vec3(1), s));
+        }
+    }
+    // The factor reached: of the objects' size when they are scaled, else of the spread.
+    const int a = axis < 3 ? axis : 0;
+    if (scales && !localControl) {
+        scaleFactor_ = addScale(Vec3(1), s)[a];
+    } else if (scales && !scaleStart_->scales.empty()) {
+        const Vec3& from = scaleStart_->scales.front();
+        scaleFactor_ = addScale(from, s)[a] / from[a];
+    } else {
+        for (std::size_t i = 0; i < offset.size() && i < dragOffsets_.size(); ++i) {
+            const float from = axis < 3 ? dragOffsets_[i][a] : glm::length(dragOffsets_[i]);
+            const float to = axis < 3 ? offset[i][a] : glm::length(offset[i]);
+            if (from == 0) continue;
+            scaleFactor_ = to / from;
+            break;
         }
     }
     placeControl();

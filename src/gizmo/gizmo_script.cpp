@@ -3,6 +3,7 @@
 
 #include "gizmo/gizmo_script.h"
 
+#include "gizmo/drag_readout.h"
 #include "gizmo/gizmo_selectable.h"
 #include "gizmo/pointer_ray.h"
 #include "gizmo/snapping.h"
@@ -13,6 +14,9 @@
 #include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +59,33 @@ const auto registration = io::registerComponent<gizmoScript>("gizmoScript")
                               .field("scaleCode", &gizmoScript::scaleCode)
                               .field("localControlCode", &gizmoScript::localControlCode)
                               .field("historyEnabled", &gizmoScript::historyEnabled)
-                              .field("historySize", &gizmoScript::historySize);
+                              .field("historySize", &gizmoScript::historySize)
+                              .field("rotateSnap", &gizmoScript::rotateSnap)
+                              .field("label", &gizmoScript::label)
+                              .field("pivot", &gizmoScript::pivot)
+                              .field("pivotCode", &gizmoScript::pivotCode);
+
+const auto pivotNames =
+    io::registerEnum<Pivot>("Pivot", {{"MedianPoint", Pivot::MedianPoint},
+                                      {"IndividualOrigins", Pivot::IndividualOrigins},
+                                      {"ActiveObject", Pivot::ActiveObject}});
+
+// How long the label names the pivot after P changed it, seconds.
+constexpr double kPivotShown = 1.5;
+
+const char* pivotName(Pivot p) {
+    switch (p) {
+        case Pivot::IndividualOrigins:
+            return "individual origins";
+        case Pivot::ActiveObject:
+            return "active object";
+        default:
+            return "median point";
+    }
+}
+
+// The label's corner from the gizmo's centre on screen, pixels.
+constexpr Vec2 kLabelGap{36, 28};
 
 // Camera side of one axis: +1 or -1. A camera exactly level with the gizmo on that axis
 // counts as +1 (a division by the component's magnitude would give 0 / 0).
@@ -130,6 +160,10 @@ void gizmoScript::update() {
         warnOnce(warnedScale_, text.str());
     }
 
+    if (dragging_ && buttonHeld() &&
+        (input.getKeyDown(KeyCode::Escape) || input.getMouseButtonDown(1))) {
+        cancelDrag();
+    }
     updateControl();
     layoutHandles();
     switch (type) {
@@ -145,6 +179,7 @@ void gizmoScript::update() {
         default:
             break;
     }
+    showLabel(*camera);
     mos_ = input.mousePosition();
 }
 
@@ -192,6 +227,11 @@ void gizmoScript::handleKeys() {
     if (input.getKeyDown(rotateCode)) type = 1;
     if (input.getKeyDown(scaleCode)) type = 2;
     if (input.getKeyDown(localControlCode)) localControl = !localControl;
+    // The pivot changes between drags only: a drag's offsets were taken about the old one.
+    if (input.getKeyDown(pivotCode) && !(dragging_ && buttonHeld())) {
+        pivot = Pivot((int(pivot) + 1) % 3);
+        pivotShownUntil_ = engine().time().unscaledTime + kPivotShown;
+    }
 }
 
 void gizmoScript::updateControl() {
@@ -200,12 +240,30 @@ void gizmoScript::updateControl() {
         const gizmoSelectable* s = o->getComponent<gizmoSelectable>();
         if (s && s->selected) control_.emplace_back(o);
     }
+    // Newly selected objects go to the end of the order, deselected ones leave it (only when
+    // the selection changed: the search is quadratic in its size).
+    if (control_ != orderedControl_) {
+        std::erase_if(selectionOrder_, [&](const Ref<SceneObject>& o) {
+            return !o || std::find(control_.begin(), control_.end(), o) == control_.end();
+        });
+        for (const Ref<SceneObject>& o : control_) {
+            if (std::find(selectionOrder_.begin(), selectionOrder_.end(), o) ==
+                selectionOrder_.end())
+                selectionOrder_.push_back(o);
+        }
+        orderedControl_ = control_;
+    }
     if (control_.empty()) return;
-    Vec3 centre(0);
-    for (const Ref<SceneObject>& o : control_) centre += o->transform().position();
-    centre /= static_cast<float>(control_.size());
     if (buttonHeld()) return;  // the gizmo and the offsets stay as the drag left them
-    transform().setPosition(snap(centre, gridSnapb_));
+    if (pivot == Pivot::ActiveObject) {
+        // On the active object itself, so that it turns and grows in place.
+        transform().setPosition(selectionOrder_.back()->transform().position());
+    } else {
+        Vec3 centre(0);
+        for (const Ref<SceneObject>& o : control_) centre += o->transform().position();
+        centre /= static_cast<float>(control_.size());
+        transform().setPosition(snap(centre, gridSnapb_));
+    }
     const Vec3 g = transform().position();
     offset.clear();
     offsetOwners_ = control_;
@@ -214,6 +272,10 @@ void gizmoScript::updateControl() {
 
 void gizmoScript::removeControl() {
     control_.clear();
+}
+
+SceneObject* gizmoScript::activeObject() const {
+    return selectionOrder_.empty() ? nullptr : selectionOrder_.back().get();
 }
 
 void gizmoScript::layoutHandles() {
@@ -261,13 +323,14 @@ void gizmoScript::dragHooks(const Camera& camera,
     if (input.getMouseButtonUp(0)) {
         // Only a handle drag snaps: the release of a click that selected objects keeps them.
         if (dragging_) {
-            snapDragged();
+            if (snapsOnRelease()) snapDragged();
             if (historyEnabled && history_) history_->addToHistory();
         }
         dragging_ = false;
         dragStart_.clear();
         dragAxes_.reset();
         scaleStart_.reset();
+        cancelRecord_.reset();
     }
     if (input.getMouseButtonDown(0) && selected) {
         dragging_ = true;
@@ -278,7 +341,85 @@ void gizmoScript::dragHooks(const Camera& camera,
         dragAxes_.reset();
         if (localControl) dragAxes_ = transform().rotation();
         scaleStart_.reset();
-        if (historyEnabled && history_) history_->saveSelectedState(control_);
+        dragGizmoStart_ = transform().position();
+        dragOffsets_ = offset;
+        rotateRaw_ = rotateApplied_ = 0;
+        scaleFactor_ = 1;
+        dragRecorder()->saveSelectedState(control_);
+    }
+}
+
+GizmoHistory* gizmoScript::dragRecorder() {
+    if (historyEnabled && history_) return &*history_;
+    if (!cancelRecord_) cancelRecord_.emplace(0);
+    return &*cancelRecord_;
+}
+
+void gizmoScript::cancelDrag() {
+    dragRecorder()->revertRecord();
+    cancelRecord_.reset();
+    transform().setPosition(dragGizmoStart_);
+    offset = dragOffsets_;
+    dragging_ = false;
+    dragStart_.clear();
+    dragAxes_.reset();
+    scaleStart_.reset();
+    rotateRaw_ = rotateApplied_ = 0;
+    // With no active handle the rest of the press moves nothing and its release records
+    // nothing.
+    reverseSelection();
+}
+
+bool gizmoScript::snapsOnRelease() const {
+    return type != 0 || !engine().input().getKey(KeyCode::LeftControl);
+}
+
+void gizmoScript::showLabel(const Camera& camera) {
+    if (!label) return;
+    const Vec3 at = camera.worldToScreenPoint(transform().position());
+    const bool drag = dragging_ && selected && buttonHeld();
+    const bool naming = !drag && engine().time().unscaledTime < pivotShownUntil_;
+    const bool shown = (drag || naming) && !control_.empty() && at.z > 0;
+    if (label->activeSelf() != shown) label->setActive(shown);
+    if (!shown) return;
+    std::string line = naming ? std::string("pivot: ") + pivotName(pivot) : readout();
+    if (drag && type != 0 && pivot != Pivot::MedianPoint)
+        line += "  (" + std::string(pivotName(pivot)) + ")";
+    if (ui::Text* text = label->getComponentInChildren<ui::Text>(true)) text->text = line;
+    ui::RectTransform* rect = label->getComponent<ui::RectTransform>();
+    if (!rect) return;
+    const ui::Canvas* canvas = label->getComponentInParent<ui::Canvas>();
+    const float pixels = canvas ? canvas->scaleFactor() : 1;  // screen pixels per canvas unit
+    // Beside the gizmo, kept on the screen.
+    const Screen& screen = engine().screen();
+    Vec2 corner = Vec2(at) + kLabelGap;
+    corner.x = std::min(corner.x, float(screen.width()) - rect->width() * pixels);
+    corner.y = std::min(corner.y, float(screen.height()) - rect->height() * pixels);
+    rect->anchor = Vec2(0);
+    rect->anchoredPosition = glm::max(corner, Vec2(0)) / pixels + rect->sizeDelta * rect->pivot;
+}
+
+std::string gizmoScript::readout() const {
+    switch (type) {
+        case 0: {
+            const Vec3 now = transform().position();
+            const bool grid = snapsOnRelease() && gridSnap != 0 && gridSnapb_ > 0;
+            // The way the release will leave: along the gizmo's axes in local control.
+            Vec3 way = dragAxes_ ? glm::inverse(*dragAxes_) * (now - dragGizmoStart_)
+                                 : now - dragGizmoStart_;
+            if (grid) {
+                way = dragAxes_ ? snap(way, gridSnapb_) : snap(now, gridSnapb_) - dragGizmoStart_;
+            }
+            return moveReadout(way, grid ? 1 / gridSnapb_ : 0);
+        }
+        case 1:
+            // The y ring turns about minus the y axis.
+            if (selected == yRot) return rotateReadout('Y', -rotateApplied_);
+            return rotateReadout(selected == xRot ? 'X' : 'Z', rotateApplied_);
+        case 2:
+            return scaleReadout(scaleFactor_);
+        default:
+            return {};
     }
 }
 

@@ -9,7 +9,20 @@
 // Shift + Z (either Shift) redoes it; neither works while a handle is held. When a drag
 // ends, the objects it moved snap to the grid on the world axes it moved them along (in
 // local control: the way travelled along each of the gizmo's axes becomes whole grid steps);
-// a press and release that moved nothing snaps and records nothing. A press grabs the
+// a press and release that moved nothing snaps and records nothing. Left Control held when a
+// move drag ends turns the grid off for that drag (with gridSnap 0 there is no grid to turn
+// on); held during a rotate drag, it turns the drag's angle to whole steps of rotateSnap
+// degrees. Escape or a right click during a drag cancels it: the objects and the
+// gizmo go back to where the press found them and the history records nothing. During a
+// drag the optional `label` (a panel on a screen-overlay canvas with a Text below it) shows
+// next to the gizmo what the drag has done so far: the way moved (in grid steps while the
+// release will snap), the angle or the scale factor.
+//
+// `pivot` says what a rotation or a scale turns or stretches the selection about: the median
+// point of the selected objects (the gizmo's place), each object's own origin (every object
+// turns and grows in place; the gizmo stays at the median point), or the object selected
+// last (the gizmo sits on it). P cycles the three; the label then names the new pivot for a
+// moment, and a drag's readout names a pivot other than the median point. A press grabs the
 // handle under the press itself, so a finger that lands on a handle drags that one. A scale
 // drag's result depends only on the pointer's travel since the press. The gizmo keeps its
 // apparent size (scale = distance to the camera / scaleS) and turns its handles to the
@@ -53,6 +66,8 @@ class Material;
 
 namespace hw::gizmo {
 
+enum class Pivot { MedianPoint, IndividualOrigins, ActiveObject };
+
 class gizmoScript : public Behaviour {
 public:
     gizmoScript();
@@ -84,6 +99,12 @@ public:
     KeyCode localControlCode = KeyCode::T;
     bool historyEnabled = true;
     int historySize = 100;
+    // Angle step, degrees, of a rotate drag while Left Control is held.
+    float rotateSnap = 15;
+    // Shown during a drag only; none shows nothing.
+    Ref<SceneObject> label;
+    Pivot pivot = Pivot::MedianPoint;
+    KeyCode pivotCode = KeyCode::P;
 
     int executionOrder() const override { return -100; }
     void start() override;
@@ -97,6 +118,8 @@ public:
 
     // --- state, for tests, benchmarks and tools ---
     const std::vector<Ref<SceneObject>>& control() const { return control_; }
+    // The object selected last (the active object); none without a selection.
+    SceneObject* activeObject() const;
     Vec3 camPos() const { return camPos_; }
     Vec3 angl() const { return angl_; }
     float gridSnapb() const { return gridSnapb_; }
@@ -115,6 +138,16 @@ private:
     void scaleLogic(const Camera& camera);   // gizmo_modes.cpp
 
     void dragHooks(const Camera& camera, std::initializer_list<const Ref<SceneObject>*> grab);
+    // Escape or a right click while a handle is held: everything back to the press.
+    void cancelDrag();
+    // The history that takes a drag's start record: the undo history, or while that is off
+    // a record kept only so that a cancel can put the objects back.
+    GizmoHistory* dragRecorder();
+    // Whether the release of the current drag snaps to the grid.
+    bool snapsOnRelease() const;
+    // The label: shown, filled and placed beside the gizmo during a drag, hidden otherwise.
+    void showLabel(const Camera& camera);
+    std::string readout() const;
     // Snaps the objects of the drag that ends on the axes it moved them along.
     void snapDragged();
     // The scale drag's start state, taken at its first frame and again when local control
@@ -132,6 +165,11 @@ private:
     bool buttonHeld() const;
 
     std::vector<Ref<SceneObject>> control_;
+    // The selection in the order its objects were selected, the active object last.
+    std::vector<Ref<SceneObject>> selectionOrder_;
+    std::vector<Ref<SceneObject>> orderedControl_;  // the selection selectionOrder_ follows
+    // Until when (unscaled engine time) the label names the pivot after a change of it.
+    double pivotShownUntil_ = -1;
     // The object each entry of `offset` belongs to.
     std::vector<Ref<SceneObject>> offsetOwners_;
     Vec3 thisOffset_{0};
@@ -149,6 +187,16 @@ private:
     // gizmo's axes then (the release snaps the way travelled along them).
     std::vector<std::pair<Ref<SceneObject>, Vec3>> dragStart_;
     std::optional<Quat> dragAxes_;
+    // The gizmo and its offsets when the drag began, for a cancel.
+    Vec3 dragGizmoStart_{0};
+    std::vector<Vec3> dragOffsets_;
+    std::optional<GizmoHistory> cancelRecord_;
+    // A rotate drag's angle: as the pointer gives it, and as applied to the objects (the
+    // same, or the nearest rotateSnap step while Left Control is held).
+    float rotateRaw_ = 0;
+    float rotateApplied_ = 0;
+    // The scale factor a scale drag has reached along its handle's axis (x for the middle).
+    float scaleFactor_ = 1;
     // What a scale drag scales: per entry of offsetOwners_, the local scale and (for a
     // world-axis scale) the mesh state it started from, and the pointer travel since.
     struct ScaleStart {
