@@ -117,7 +117,15 @@ void ViewerControls::frameStep() {
     if (in.getKeyDown(KeyCode::F2)) switchInputModule();
     if (in.getKeyDown(KeyCode::F3)) toggleDebugLines();
     if (in.getKeyDown(KeyCode::F12)) saveScreenshot();
-    if (in.getKeyDown(KeyCode::Escape)) handleEscape();
+    // An Escape while a mouse button is held belongs to the scene (it cancels a gizmo drag) and
+    // starts no close: two quick Escapes to be sure of a cancel must not close the viewer.
+    if (in.getKeyDown(KeyCode::Escape)) {
+        if (in.getMouseButton(0) || in.getMouseButton(1) || in.getMouseButton(2)) {
+            lastEscape_ = -1e9;
+        } else {
+            handleEscape();
+        }
+    }
 }
 
 Camera* ViewerControls::arCamera() const {

@@ -244,6 +244,20 @@ TEST_F(ViewerControlsTest, EscapeTwiceInQuickSuccessionAsksToClose) {
     EXPECT_TRUE(controls->closeRequested());
 }
 
+// An Escape while a button is held cancels a drag in the scene; a second one right after the
+// release is a first press again, not a close.
+TEST_F(ViewerControlsTest, EscapeDuringADragDoesNotCountTowardsClosing) {
+    engine.input().queueMouseButton(0, true);
+    frame();
+    press(KeyCode::Escape);
+    engine.input().queueMouseButton(0, false);
+    frame();
+    press(KeyCode::Escape);
+    EXPECT_FALSE(controls->closeRequested());
+    press(KeyCode::Escape);
+    EXPECT_TRUE(controls->closeRequested());
+}
+
 // --- files the viewer refuses before it opens a window ---
 
 class ViewerFileTest : public ::testing::Test {
