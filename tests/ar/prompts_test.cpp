@@ -3,11 +3,15 @@
 // of the guidance at a placement and its return once no window is open, and the camera-manager
 // subscription rules.
 #include "ar/place_object_front_camera.h"
+#include "ar/prompt_for_input.h"
 #include "ar/ui_manager.h"
+#include "gaze/nvr_gaze_input_module.h"
 #include "platform/animation/animator.h"
 #include "platform/io/asset_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/text.h"
 #include "test_room.h"
 #include "windows/browser_fixture.h"
 
@@ -186,6 +190,26 @@ TEST_F(PromptsTest, WithoutAPlaneManagerNoPlaneIsEverFound) {
     seconds(2);
     EXPECT_FALSE(prompts->PlanesFound());
     EXPECT_FALSE(previewShown());
+}
+
+// A head-mounted viewer has no screen to tap: while the gaze module is the input in use the
+// prompt asks for its button, and says "tap" again once touch is back.
+TEST_F(PromptsTest, ThePromptNamesTheInputInUse) {
+    SceneObject& message = engine.createObject("Message", &tapToPlace->transform());
+    auto& shown = message.addComponent<ui::Text>();
+    shown.text = "Tap to place a browser window";
+    auto& prompt = message.addComponent<PromptForInput>();
+    prompt.touchText = shown.text;
+    prompt.gazeText = "Look where you want a window and press the button";
+    frames();
+    EXPECT_EQ(shown.text, prompt.touchText);
+    auto& gazing =
+        ui::EventSystem::current()->gameObject().addComponent<gaze::NvrGazeInputModule>();
+    frames(2);
+    EXPECT_EQ(shown.text, prompt.gazeText);
+    engine.destroyImmediate(gazing);
+    frames(2);
+    EXPECT_EQ(shown.text, prompt.touchText);
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#include "ar/prompt_for_input.h"
+
+#include "platform/io/reflection.h"
+#include "platform/ui/base_input_module.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/text.h"
+
+namespace hw::placement {
+namespace {
+const auto registration = io::registerComponent<PromptForInput>("PromptForInput")
+                              .field("touchText", &PromptForInput::touchText)
+                              .field("gazeText", &PromptForInput::gazeText);
+}  // namespace
+
+void PromptForInput::update() {
+    const ui::EventSystem* events = ui::EventSystem::current();
+    const ui::BaseInputModule* module = events ? events->currentInputModule() : nullptr;
+    const std::string& wanted = module && module->viewPointer() ? gazeText : touchText;
+    auto* label = getComponent<ui::Text>();
+    if (label && !wanted.empty() && label->text != wanted) label->text = wanted;
+}
+
+}  // namespace hw::placement
