@@ -1,5 +1,6 @@
 #include "apps/hoverweb/runner.h"
 
+#include "apps/hoverweb/input_feed.h"
 #include "apps/hoverweb/input_modules.h"
 #include "apps/hoverweb/platform_setup.h"
 #include "apps/hoverweb/results_folder.h"
@@ -8,7 +9,6 @@
 #include "apps/hoverweb/site_server.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/key_string.h"
 #include "platform/io/scene_file.h"
 #include "platform/io/state_dump.h"
 #include "platform/render/debug_lines.h"
@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -97,17 +96,6 @@ SceneObject& referencedObject(Engine& engine, const FieldTarget& t) {
                           readField(c, t.field).dump() + ")"};
     }
     return const_cast<SceneObject&>(*o);
-}
-
-// The key code that types a named key string ("Enter" -> Return).
-std::optional<KeyCode> keyCodeOf(const std::string& key) {
-    if (!isNamedKey(key)) return std::nullopt;
-    for (KeyCode c : {KeyCode::Return, KeyCode::Backspace, KeyCode::Tab, KeyCode::Escape,
-                      KeyCode::Delete, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow,
-                      KeyCode::DownArrow, KeyCode::Home, KeyCode::End}) {
-        if (namedKeyFor(c) == key) return c;
-    }
-    return std::nullopt;
 }
 
 bool jsonNear(const io::Json& actual, const io::Json& expected, double tol) {
@@ -283,25 +271,7 @@ private:
             t.setRotation(glm::slerp(move_->fromRot, move_->toRot, static_cast<float>(k)));
             if (k >= 1.0) move_.reset();
         }
-        if (drag_ && end > drag_->start + 1e-9) {
-            const double k =
-                drag_->over > 0 ? std::min(1.0, (end - drag_->start) / drag_->over) : 1.0;
-            const Vec2 p = drag_->from + drag_->by * static_cast<float>(k);
-            engine_.input().queueTouch(0, TouchPhase::Moved, p);
-            if (k >= 1.0) {
-                engine_.input().queueTouch(0, TouchPhase::Ended, p);
-                drag_.reset();
-            }
-        }
-        if (!keys_.empty()) {
-            const KeyFeed key = keys_.front();
-            keys_.pop_front();
-            if (key.code) {
-                engine_.input().queueKey(*key.code, key.down);
-            } else {
-                engine_.input().queueText(key.text);
-            }
-        }
+        feed_.feed(end);
     }
 
     bool apply(const Step& step, double end, RunResult& result) {
@@ -428,8 +398,7 @@ private:
         trace["takes"] =
             (1 + std::max(1.0, std::ceil(a.over * scenario_.fps - 1e-9))) / scenario_.fps;
         tracePoint(trace, p + a.by, "to");
-        engine_.input().queueTouch(0, TouchPhase::Began, p);
-        drag_ = DragMove{p, a.by, end, a.over};
+        feed_.drag(p, a.by, end, a.over);
     }
 
     void perform(const TouchAction& a, io::Json& trace, double) {
@@ -480,17 +449,10 @@ private:
         // One frame per character; a named key is down for one frame and up in the next. Keys
         // of an earlier step still being typed go first.
         const double dt = 1.0 / scenario_.fps;
-        if (!keys_.empty()) trace["waits"] = double(keys_.size()) * dt;
-        const std::size_t before = keys_.size();
-        for (const std::string& k : a.keys) {
-            if (const auto code = keyCodeOf(k)) {
-                keys_.push_back({{}, code, true});
-                keys_.push_back({{}, code, false});
-            } else {
-                keys_.push_back({k, std::nullopt, true});
-            }
-        }
-        trace["takes"] = double(keys_.size() - before) * dt;
+        if (feed_.waitingKeys() > 0) trace["waits"] = double(feed_.waitingKeys()) * dt;
+        std::size_t frames = 0;
+        for (const std::string& k : a.keys) frames += feed_.type(k);
+        trace["takes"] = double(frames) * dt;
     }
 
     void perform(const KeyAction& a, io::Json& trace, double) {
@@ -682,26 +644,12 @@ private:
         double over;
     };
 
-    struct DragMove {
-        Vec2 from;
-        Vec2 by;
-        double start;
-        double over;
-    };
-
     Scenario scenario_;
     RunOptions options_;
     Engine engine_;
     Platform platform_;
     std::optional<CameraMove> move_;
-    std::optional<DragMove> drag_;
-    // Typed keys, one given per frame: a text, or a named key going down or up.
-    struct KeyFeed {
-        std::string text;
-        std::optional<KeyCode> code;
-        bool down = true;
-    };
-    std::deque<KeyFeed> keys_;
+    InputFeed feed_{engine_.input()};
     // The pointer position queued for the coming frame, which relative moves start from.
     std::optional<Vec2> mouseQueued_;
     // The step being applied (its "outside" permission).

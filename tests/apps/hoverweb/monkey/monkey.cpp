@@ -1,5 +1,6 @@
 #include "monkey.h"
 
+#include "apps/hoverweb/input_feed.h"
 #include "apps/hoverweb/platform_setup.h"
 #include "apps/hoverweb/screen_point.h"
 #include "platform/engine/camera.h"
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <random>
@@ -114,8 +114,7 @@ public:
         for (int f = 0; f < options_.frames && report_.violations.empty(); ++f) {
             frame_ = f;
             give();
-            feedDrag();
-            feedKey();
+            feed_.feed((f + 1) * static_cast<double>(dt_));
             // A real browser loads and paints in wall-clock time: the frames keep to it, so
             // pages load as they would for a person (as `hoverweb run` does on Chromium).
             if (realTime) {
@@ -269,20 +268,7 @@ private:
                                           : pick(kTyped);
             // Typed as a scenario's "keys" step types: one character a frame, a named key down
             // in one frame and up in the next, after the keys still waiting.
-            if (named) {
-                for (KeyCode c :
-                     {KeyCode::Return, KeyCode::Backspace, KeyCode::Tab, KeyCode::Escape,
-                      KeyCode::Delete, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow,
-                      KeyCode::DownArrow, KeyCode::Home, KeyCode::End}) {
-                    if (namedKeyFor(c) == key) {
-                        keys_.push_back({{}, c, true});
-                        keys_.push_back({{}, c, false});
-                        break;
-                    }
-                }
-            } else {
-                keys_.push_back({key, std::nullopt, true});
-            }
+            feed_.type(key);
             record("keys", {{"keys", keysText(key)}});
         } else if (roll < 80) {
             const std::string& name = pick(kKeyNames);
@@ -326,33 +312,11 @@ private:
     // A finger pressed at `from` moves by `by` over a few frames and lifts, as a scenario's
     // drag does.
     void startDrag(Vec2 from, Vec2 by, const std::string& kind) {
-        if (drag_ || !finite(from)) return;
+        if (feed_.dragging() || !finite(from)) return;
         const float over = dt_ * static_cast<float>(2 + below(10));
-        engine_.input().queueTouch(0, TouchPhase::Began, from);
-        drag_ = Drag{from, by, (frame_ + 1) * dt_, over};
+        feed_.drag(from, by, (frame_ + 1) * dt_, over);
         record(kind, {{"drag", {{"from", vec(from)}, {"by", vec(by)}, {"over", over}}}},
                {from, from + by});
-    }
-    void feedDrag() {
-        const double end = (frame_ + 1) * static_cast<double>(dt_);
-        if (!drag_ || end <= drag_->start + 1e-9) return;
-        const double k = std::min(1.0, (end - drag_->start) / drag_->over);
-        const Vec2 p = drag_->from + drag_->by * static_cast<float>(k);
-        engine_.input().queueTouch(0, TouchPhase::Moved, p);
-        if (k >= 1.0) {
-            engine_.input().queueTouch(0, TouchPhase::Ended, p);
-            drag_.reset();
-        }
-    }
-    void feedKey() {
-        if (keys_.empty()) return;
-        const KeyFeed key = keys_.front();
-        keys_.pop_front();
-        if (key.code) {
-            engine_.input().queueKey(*key.code, key.down);
-        } else {
-            engine_.input().queueText(key.text);
-        }
     }
 
     // --- promises ---
@@ -400,19 +364,6 @@ private:
 
     static constexpr std::size_t kSpareObjects = 100;
 
-    struct KeyFeed {
-        std::string text;
-        std::optional<KeyCode> code;
-        bool down = true;
-    };
-
-    struct Drag {
-        Vec2 from;
-        Vec2 by;
-        double start;
-        double over;
-    };
-
     const MonkeyOptions options_;
     std::mt19937_64 random_;
     const float dt_;
@@ -423,10 +374,9 @@ private:
     std::size_t windowObjects_ = 0;
     Vec3 camera_{0};
     Vec3 euler_{0};
-    int home_ = 0;  // frames until the camera goes back to its home pose
-    std::optional<Drag> drag_;
-    std::deque<KeyFeed> keys_;      // typed keys not given yet, one a frame
-    std::size_t linesChecked_ = 0;  // log lines read so far
+    int home_ = 0;                     // frames until the camera goes back to its home pose
+    InputFeed feed_{engine_.input()};  // typed keys and drags, spread over frames
+    std::size_t linesChecked_ = 0;     // log lines read so far
 };
 
 }  // namespace
