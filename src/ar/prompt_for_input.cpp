@@ -1,7 +1,6 @@
 #include "ar/prompt_for_input.h"
 
 #include "platform/io/reflection.h"
-#include "platform/ui/base_input_module.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
 
@@ -14,8 +13,7 @@ const auto registration = io::registerComponent<PromptForInput>("PromptForInput"
 
 void PromptForInput::update() {
     const ui::EventSystem* events = ui::EventSystem::current();
-    const ui::BaseInputModule* module = events ? events->currentInputModule() : nullptr;
-    const std::string& wanted = module && module->viewPointer() ? gazeText : touchText;
+    const std::string& wanted = events && events->viewPointer() ? gazeText : touchText;
     auto* label = getComponent<ui::Text>();
     if (label && !wanted.empty() && label->text != wanted) label->text = wanted;
 }
