@@ -16,7 +16,7 @@ import sys
 PLATFORM = ["platform/" + m for m in ("engine", "io", "text", "animation", "render", "physics",
                                        "ui", "ar", "web")]
 BACKENDS = ["platform/render/gl", "platform/web/sim", "platform/web/chromium"]
-SUBSYSTEMS = ["core", "windows", "ar", "gaze", "gizmo", "materials", "diagnostics"]
+SUBSYSTEMS = ["core", "windows", "placement", "gaze", "gizmo", "materials", "diagnostics"]
 
 # The declared order: a module may include itself and the modules listed for it.
 ALLOWED = {
@@ -40,11 +40,11 @@ ALLOWED = {
     "platform/web/chromium": ["platform/engine", "platform/io", "platform/text", "platform/ui",
                               "platform/web"],
     # Subsystems: the platform (never a backend), and core for the application manager;
-    # windows also places itself through placement (src/ar), and the placement preview draws
+    # windows also places itself through placement, and the placement preview draws
     # its box cast with the diagnostics, which stand on the platform alone.
     **{s: PLATFORM + ([] if s == "core" else ["core"]) for s in SUBSYSTEMS},
-    "windows": PLATFORM + ["core", "ar"],
-    "ar": PLATFORM + ["core", "diagnostics"],
+    "windows": PLATFORM + ["core", "placement"],
+    "placement": PLATFORM + ["core", "diagnostics"],
     "diagnostics": PLATFORM,
     "apps/hoverweb": PLATFORM + BACKENDS + SUBSYSTEMS,
 }

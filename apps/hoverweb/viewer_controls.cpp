@@ -1,11 +1,11 @@
 #include "apps/hoverweb/viewer_controls.h"
 
 #include "apps/hoverweb/input_modules.h"
-#include "ar/projectile_launcher.h"
-#include "ar/toggle_camera_facing_direction.h"
 #include "gizmo/camera_control.h"
 #include "gizmo/gizmo_script.h"
 #include "materials/material_changer.h"
+#include "placement/projectile_launcher.h"
+#include "placement/toggle_camera_facing_direction.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"

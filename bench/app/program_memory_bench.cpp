@@ -8,10 +8,10 @@
 // Needs Chromium and node; the benchmark reports an error when either is missing.
 
 #include "../../tests/platform/web/chromium/loopback_server.h"
-#include "ar/place_object_front_camera.h"
 #include "bench/support/bench_pages.h"
 #include "bench/support/phone_session.h"
 #include "bench/support/process_memory.h"
+#include "placement/place_object_front_camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_click.h"
 #include "platform/web/chromium/browser_process.h"

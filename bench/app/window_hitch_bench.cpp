@@ -9,8 +9,8 @@
 //
 // Frames step by the real time they took, as the viewer does. Run with repetitions for
 // medians: --benchmark_repetitions=3.
-#include "ar/place_object_front_camera.h"
 #include "bench/support/phone_session.h"
+#include "placement/place_object_front_camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_click.h"
 #include "platform/web/chromium/browser_process.h"

@@ -3,9 +3,9 @@
 
 #include "windows/window_controller.h"
 
-#include "ar/place_object_front_camera.h"
 #include "core/game_manager.h"
 #include "core/web_surface.h"
+#include "placement/place_object_front_camera.h"
 #include "platform/ar/ar_raycast_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"

@@ -2,8 +2,8 @@
 // window-count watcher.
 #include "windows/browser_fixture.h"
 
-#include "ar/place_object_front_camera.h"
-#include "ar/ui_manager.h"
+#include "placement/place_object_front_camera.h"
+#include "placement/ui_manager.h"
 #include "platform/ar/ar_session.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/engine/transform.h"

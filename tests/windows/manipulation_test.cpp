@@ -3,7 +3,7 @@
 // ends it, each mode's ending condition, and two modes running at once.
 #include "window_scene.h"
 
-#include "ar/test_room.h"
+#include "placement/test_room.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

@@ -410,8 +410,8 @@ TEST(RunnerTest, AChecksWaitEndsWhenItHoldsOrWhenItsTimeIsUp) {
 // The placement preview's box cast, counted by colour: the lines are kept and checked whether
 // or not a renderer draws them, and a wrong count names what was found.
 TEST(RunnerTest, DebugLinesAreCountedByColourWithoutARenderer) {
-    const auto boxCast =
-        std::filesystem::path(HOVERWEB_SOURCE_DIR) / "tests/ar/scenarios/preview_box_cast.json";
+    const auto boxCast = std::filesystem::path(HOVERWEB_SOURCE_DIR) /
+                         "tests/placement/scenarios/preview_box_cast.json";
     const RunResult ok = runScenario(boxCast, quiet("boxcast"));
     EXPECT_EQ(ok.exitCode, 0) << ok.message;
 

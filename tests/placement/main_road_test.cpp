@@ -2,9 +2,9 @@
 // through the camera pose, touches and the hardware keyboard: launch, a plane is found, the
 // preview shows, a tap places a window, an address typed into its field changes the page,
 // the window is carried with the camera, closed, and the preview is back within 0.75 s.
-#include "ar/place_object_front_camera.h"
-#include "ar/ui_manager.h"
 #include "core/game_manager.h"
+#include "placement/place_object_front_camera.h"
+#include "placement/ui_manager.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/io/asset_store.h"
 #include "platform/io/scene_file.h"

@@ -1,4 +1,4 @@
-#include "ar/eye_tracking_ui.h"
+#include "placement/eye_tracking_ui.h"
 
 #include "platform/ar/ar_face_manager.h"
 #include "platform/engine/engine.h"

@@ -1,8 +1,8 @@
 // Placement preview: the state machine, the tap rule (touch index 0, began phase, previous
 // frame's verdict, not over UI), the box-cast verdict, tint and blocked hint, where preview
 // and content go, and bad taps.
-#include "ar/place_object_front_camera.h"
 #include "gaze/nvr_gaze_input_module.h"
+#include "placement/place_object_front_camera.h"
 #include "platform/engine/transform.h"
 #include "platform/io/instantiate.h"
 #include "platform/io/reflection.h"

@@ -1,4 +1,4 @@
-#include "ar/message_log.h"
+#include "placement/message_log.h"
 
 #include "platform/engine/engine.h"
 

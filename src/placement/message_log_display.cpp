@@ -1,6 +1,6 @@
-#include "ar/message_log_display.h"
+#include "placement/message_log_display.h"
 
-#include "ar/message_log.h"
+#include "placement/message_log.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
 #include "platform/ui/text.h"

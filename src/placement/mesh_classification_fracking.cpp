@@ -1,4 +1,4 @@
-#include "ar/mesh_classification_fracking.h"
+#include "placement/mesh_classification_fracking.h"
 
 #include "platform/ar/ar_mesh_manager.h"
 #include "platform/io/reflection.h"

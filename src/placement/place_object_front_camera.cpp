@@ -1,7 +1,7 @@
 // PlaceObjectFrontCamera: start-up, the per-frame touch handling and preview update, and the
 // placement itself.
 
-#include "ar/place_object_front_camera.h"
+#include "placement/place_object_front_camera.h"
 
 #include "core/game_manager.h"
 #include "diagnostics/extension_debug.h"

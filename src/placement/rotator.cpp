@@ -1,4 +1,4 @@
-#include "ar/rotator.h"
+#include "placement/rotator.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"

@@ -1,4 +1,4 @@
-#include "ar/toggle_camera_facing_direction.h"
+#include "placement/toggle_camera_facing_direction.h"
 
 #include "platform/ar/ar_camera_manager.h"
 #include "platform/ar/ar_session.h"

@@ -1,4 +1,4 @@
-#include "ar/platform_selector.h"
+#include "placement/platform_selector.h"
 
 #include "platform/ar/ar_face_manager.h"
 #include "platform/ar/ar_session_origin.h"

@@ -2,10 +2,10 @@
 // one switch from the move-device prompt to the tap-to-place prompt with the preview, the end
 // of the guidance at a placement and its return once no window is open, and the camera-manager
 // subscription rules.
-#include "ar/place_object_front_camera.h"
-#include "ar/prompt_for_input.h"
-#include "ar/ui_manager.h"
 #include "gaze/nvr_gaze_input_module.h"
+#include "placement/place_object_front_camera.h"
+#include "placement/prompt_for_input.h"
+#include "placement/ui_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/io/asset_store.h"
 #include "platform/ui/canvas.h"

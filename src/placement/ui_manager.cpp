@@ -1,9 +1,9 @@
 // UIManager: the onboarding prompts' subscriptions, the switch from the move-device prompt
 // to the tap-to-place prompt, and the end of the guidance at the first placement.
 
-#include "ar/ui_manager.h"
+#include "placement/ui_manager.h"
 
-#include "ar/place_object_front_camera.h"
+#include "placement/place_object_front_camera.h"
 #include "platform/animation/animator.h"
 #include "platform/ar/ar_camera_manager.h"
 #include "platform/ar/ar_plane_manager.h"

@@ -1,4 +1,4 @@
-#include "ar/session_reloader.h"
+#include "placement/session_reloader.h"
 
 #include "platform/ar/ar_session.h"
 #include "platform/engine/engine.h"

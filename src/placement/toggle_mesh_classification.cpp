@@ -1,4 +1,4 @@
-#include "ar/toggle_mesh_classification.h"
+#include "placement/toggle_mesh_classification.h"
 
 #include "platform/ar/ar_mesh_manager.h"
 #include "platform/io/reflection.h"

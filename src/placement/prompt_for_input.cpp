@@ -1,4 +1,4 @@
-#include "ar/prompt_for_input.h"
+#include "placement/prompt_for_input.h"
 
 #include "platform/io/reflection.h"
 #include "platform/ui/event_system.h"

@@ -1,16 +1,16 @@
 // The small AR session utilities: projectiles and camera flips on the tap that begins a touch,
 // the tracking-state label, the eye-tracking message, the collaborative-session notice in the
 // message log, the object kept in front of the camera, and the rotator.
-#include "ar/collaborative_session.h"
-#include "ar/display_tracking_state.h"
-#include "ar/eye_tracking_ui.h"
-#include "ar/message_log.h"
-#include "ar/message_log_display.h"
-#include "ar/platform_selector.h"
-#include "ar/projectile_launcher.h"
-#include "ar/rotator.h"
-#include "ar/session_utilities_fixture.h"
-#include "ar/toggle_camera_facing_direction.h"
+#include "placement/collaborative_session.h"
+#include "placement/display_tracking_state.h"
+#include "placement/eye_tracking_ui.h"
+#include "placement/message_log.h"
+#include "placement/message_log_display.h"
+#include "placement/platform_selector.h"
+#include "placement/projectile_launcher.h"
+#include "placement/rotator.h"
+#include "placement/session_utilities_fixture.h"
+#include "placement/toggle_camera_facing_direction.h"
 
 #include "platform/ar/ar_face_manager.h"
 #include "platform/engine/transform.h"

@@ -3,8 +3,8 @@
 // shows the preview and the tap-to-place prompt again through their singletons.
 #include "core/placement_link.h"
 
-#include "ar/place_object_front_camera.h"
-#include "ar/ui_manager.h"
+#include "placement/place_object_front_camera.h"
+#include "placement/ui_manager.h"
 
 namespace hw::placement {
 namespace {

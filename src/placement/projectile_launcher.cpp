@@ -1,4 +1,4 @@
-#include "ar/projectile_launcher.h"
+#include "placement/projectile_launcher.h"
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"

@@ -1,10 +1,10 @@
 // Session reloader: reload without a session or a template, the button listeners after any
 // number of reloads (one per button, bound to the current session), a double request, and
 // the camera flip that keeps working after reloads.
-#include "ar/session_reloader.h"
-#include "ar/toggle_camera_facing_direction.h"
+#include "placement/session_reloader.h"
+#include "placement/toggle_camera_facing_direction.h"
 
-#include "ar/session_utilities_fixture.h"
+#include "placement/session_utilities_fixture.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "ar/collaborative_session.h"
+#include "placement/collaborative_session.h"
 
-#include "ar/message_log.h"
+#include "placement/message_log.h"
 #include "platform/ar/ar_session.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"

@@ -1,4 +1,4 @@
-#include "ar/display_tracking_state.h"
+#include "placement/display_tracking_state.h"
 
 #include "platform/ar/ar_session.h"
 #include "platform/ar/ar_tracker.h"
