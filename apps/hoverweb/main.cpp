@@ -2,6 +2,7 @@
 #include "apps/hoverweb/runner.h"
 #include "apps/hoverweb/viewer.h"
 #include "platform/text/text_system.h"
+#include "profile/profile.h"
 
 #include <CLI/CLI.hpp>
 
@@ -103,6 +104,10 @@ int main(int argc, char** argv) {
     std::string screen;
     run->add_option("--screen", screen, "screen size WIDTHxHEIGHT instead of the scenario's");
     run->add_flag("--stereo", runOptions.stereo, "show the scene in stereo, one picture per eye");
+    std::string runProfile;
+    run->add_option("--profile", runProfile,
+                    "profile folder to keep (default: the scenario's \"profile\", else a "
+                    "throw-away one)");
 
     hw::app::ViewOptions viewOptions;
     std::string viewWeb;
@@ -113,12 +118,19 @@ int main(int argc, char** argv) {
     view->add_option("--frames", viewFrames, "close after this many frames")
         ->check(CLI::PositiveNumber);
     view->add_flag("--stereo", viewOptions.stereo, "show the scene in stereo, one picture per eye");
+    std::string viewProfile;
+    view->add_option("--profile", viewProfile,
+                     "profile folder: cookies, logins, bookmarks, history (default: "
+                     "$XDG_DATA_HOME/hoverweb/profile)");
 
     hw::app::RunOptions demoOptions;
     demoOptions.out = "hoverweb-demo";
     auto* demo = app.add_subcommand(
         "demo", "run the bundled demo on real pages: place, browse, add, move, tint, close");
     demo->add_option("--out", demoOptions.out, "folder for the pictures, video, log and trace");
+    std::string demoProfile;
+    demo->add_option("--profile", demoProfile,
+                     "profile folder (default: $XDG_DATA_HOME/hoverweb/profile)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -129,6 +141,7 @@ int main(int argc, char** argv) {
     if (*run) {
         if (!web.empty()) runOptions.web = web;
         if (runFrames > 0) runOptions.frames = runFrames;
+        if (!runProfile.empty()) runOptions.profile = runProfile;
         if (!screen.empty()) {
             runOptions.screen = parseScreen(screen);
             if (!runOptions.screen) {
@@ -143,10 +156,20 @@ int main(int argc, char** argv) {
     if (*view) {
         if (!viewWeb.empty()) viewOptions.web = viewWeb;
         if (viewFrames > 0) viewOptions.frames = viewFrames;
+        if (!viewProfile.empty()) viewOptions.profile = viewProfile;
         // A scene shown alone is in the bundled room, so an AR scene finds its floor.
         viewOptions.environment = kAssets / "environments/room.json";
         return viewCommand(viewOptions);
     }
-    if (*demo) return runDemo(demoOptions);
+    if (*demo) {
+        try {
+            demoOptions.profile = demoProfile.empty() ? hw::profile::Profile::defaultFolder()
+                                                      : std::filesystem::path(demoProfile);
+        } catch (const hw::profile::ProfileError& e) {
+            std::cerr << "error: " << e.what() << "\n";
+            return 2;
+        }
+        return runDemo(demoOptions);
+    }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "apps/hoverweb/platform_setup.h"
 #include "apps/hoverweb/results_folder.h"
 #include "apps/hoverweb/screen_point.h"
+#include "apps/hoverweb/second_program.h"
 #include "apps/hoverweb/set_list.h"
 #include "apps/hoverweb/site_server.h"
 #include "platform/engine/camera.h"
@@ -12,6 +13,7 @@
 #include "platform/io/scene_file.h"
 #include "platform/io/state_dump.h"
 #include "platform/render/debug_lines.h"
+#include "profile/profile.h"
 
 #include <unistd.h>
 
@@ -121,11 +123,22 @@ bool jsonNear(const io::Json& actual, const io::Json& expected, double tol) {
 
 class Runner {
 public:
-    Runner(Scenario scenario, const RunOptions& options)
-        : scenario_(std::move(scenario)), options_(options) {}
+    // `profile`: the profile of the chain of runs this one belongs to; opened here when empty.
+    Runner(Scenario scenario, const RunOptions& options, std::optional<profile::Profile>& profile)
+        : scenario_(std::move(scenario)), options_(options), profile_(profile) {}
 
     RunResult run() {
         prepareResultsFolder(options_.out, scenario_, resultFileNames(scenario_));
+        if (!profile_) {
+            if (options_.profile) {
+                profile_ = profile::Profile::open(*options_.profile);
+            } else if (scenario_.profile) {
+                profile_ = profile::Profile::open(options_.out / *scenario_.profile);
+                startScenarioProfile(*profile_);
+            } else {
+                profile_ = profile::Profile::temporary();
+            }
+        }
         engine_.log().setConsole(false);
         const Vec2i screen = options_.screen.value_or(scenario_.screen);
         engine_.screen().setSize(screen.x, screen.y);
@@ -141,6 +154,7 @@ public:
         // A scenario's downloads stay with its results, out of the user's download folder.
         platform.downloads = prepareDownloadsFolder(options_.out);
         platform.fps = scenario_.fps;
+        platform.profile = &*profile_;
         platform_ = setUpPlatform(engine_, platform);
 
         io::loadScene(engine_, scenario_.scene);
@@ -206,7 +220,8 @@ public:
 private:
     static bool isCheck(const Step& s) {
         return std::holds_alternative<ExpectAction>(s.action) ||
-               std::holds_alternative<SnapshotAction>(s.action);
+               std::holds_alternative<SnapshotAction>(s.action) ||
+               std::holds_alternative<ProgramAction>(s.action);
     }
 
     // A run cut short (--frames) never made the checks after its end; passing it would
@@ -497,6 +512,37 @@ private:
         }
     }
 
+    void perform(const ProgramAction& a, io::Json& trace, double) {
+        trace["kind"] = "program";
+        std::vector<std::string> args;
+        for (std::string arg : a.args) {
+            replaceAll(arg, "${PROFILE}", profile_->folder().string());
+            replaceAll(arg, "${OUT}", std::filesystem::absolute(options_.out).string());
+            args.push_back(std::move(arg));
+        }
+        trace["args"] = args;
+        const ProgramResult ran = runThisProgram(args);
+        trace["exitCode"] = ran.exitCode;
+        trace["output"] = ran.output;
+        if (!ran.error.empty()) throw StepFailure{"the program failed: " + ran.error};
+        if (ran.exitCode != a.exitCode) {
+            throw StepFailure{"the program exited with " + std::to_string(ran.exitCode) +
+                              ", expected " + std::to_string(a.exitCode) +
+                              "; it said: " + ran.output};
+        }
+        if (ran.output.find(a.output) == std::string::npos) {
+            throw StepFailure{"the program's output lacks " + io::quotedText(a.output) +
+                              "; it said: " + ran.output};
+        }
+    }
+
+    static void replaceAll(std::string& text, std::string_view from, const std::string& to) {
+        for (std::size_t at = text.find(from); at != std::string::npos;
+             at = text.find(from, at + to.size())) {
+            text.replace(at, from.size(), to);
+        }
+    }
+
     void perform(const ExpectAction& a, io::Json& trace, double) {
         trace["kind"] = "expect";
         std::visit([&](const auto& check) { expect(check, trace); }, a.check);
@@ -646,6 +692,7 @@ private:
 
     Scenario scenario_;
     RunOptions options_;
+    std::optional<profile::Profile>& profile_;
     Engine engine_;
     Platform platform_;
     std::optional<CameraMove> move_;
@@ -659,15 +706,45 @@ private:
     std::vector<const Step*> waiting_;
 };
 
+// Runs `file` and then the scenarios it names under "then", on one profile. Each run's engine
+// (and its browser) has ended before the next starts, as when the program is started again.
+RunResult runChain(const std::filesystem::path& file, const RunOptions& options,
+                   std::optional<profile::Profile>& profile) {
+    RunResult result;
+    std::vector<std::filesystem::path> then;
+    {
+        const io::JsonReader root = io::JsonReader::load(file);
+        std::unique_ptr<SiteServer> server;
+        Scenario scenario = parseScenarioAndServe(root, server);
+        then = scenario.then;
+        result = Runner(std::move(scenario), options, profile).run();
+    }
+    for (const std::filesystem::path& next : then) {
+        if (result.exitCode != 0) break;
+        RunOptions nextOptions = options;
+        nextOptions.out = options.out / next.stem();
+        RunResult nextResult = runChain(next, nextOptions, profile);
+        result.frames += nextResult.frames;
+        if (nextResult.exitCode != 0) {
+            nextResult.message = next.filename().string() + ": " + nextResult.message;
+            nextResult.frames = result.frames;
+            result = std::move(nextResult);
+        }
+    }
+    return result;
+}
+
 }  // namespace
 
 RunResult runScenario(const std::filesystem::path& file, const RunOptions& options) {
     try {
-        const io::JsonReader root = io::JsonReader::load(file);
-        std::unique_ptr<SiteServer> server;
-        Scenario scenario = parseScenarioAndServe(root, server);
-        return Runner(std::move(scenario), options).run();
+        std::optional<profile::Profile> profile;
+        return runChain(file, options, profile);
     } catch (const io::FileError& e) {
+        return {2, e.what()};
+    } catch (const profile::ProfileInUseError& e) {
+        return {kProfileInUseExit, e.what()};
+    } catch (const profile::ProfileError& e) {
         return {2, e.what()};
     } catch (const PlatformError& e) {
         return {3, e.what()};

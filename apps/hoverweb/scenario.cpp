@@ -223,16 +223,16 @@ ExpectAction readExpect(const io::JsonReader& r, bool debugLines) {
 }
 
 Action readAction(const io::JsonReader& step, bool debugLines) {
-    static const std::array<std::string_view, 12> kActions = {
-        "camera", "tap", "drag",   "touch",       "mouse",    "scroll",
-        "keys",   "key", "button", "inputModule", "snapshot", "expect"};
+    static const std::array<std::string_view, 13> kActions = {
+        "camera", "tap",    "drag",        "touch",    "mouse",   "scroll", "keys",
+        "key",    "button", "inputModule", "snapshot", "program", "expect"};
     std::optional<std::string> name;
     for (const auto& [key, value] : step.members()) {
         if (key == "at" || key == "within" || key == "outside") continue;
         if (std::find(kActions.begin(), kActions.end(), key) == kActions.end()) {
             value.fail("unknown action \"" + key +
                        "\" (expected camera, tap, drag, touch, mouse, scroll, keys, key, "
-                       "button, inputModule, snapshot or expect)");
+                       "button, inputModule, snapshot, program or expect)");
         }
         if (name) value.fail("a step has one action; it already has \"" + *name + "\"");
         name = key;
@@ -336,7 +336,33 @@ Action readAction(const io::JsonReader& step, bool debugLines) {
         }
         return SnapshotAction{file};
     }
+    if (*name == "program") {
+        r.expectOnly({"args", "exitCode", "output"});
+        ProgramAction program;
+        for (const auto& arg : r.at("args").items()) program.args.push_back(arg.asString());
+        program.exitCode = r.get("exitCode", 0);
+        program.output = r.get("output", std::string());
+        return program;
+    }
     return readExpect(r, debugLines);
+}
+
+// A folder inside the results folder: plain names only, so no "../" or absolute path reaches
+// anywhere else.
+std::filesystem::path readProfileFolder(const io::JsonReader& r) {
+    const std::filesystem::path path = r.asString();
+    bool plain = !path.empty() && path.is_relative();
+    for (const auto& part : path) {
+        const std::string name = part.string();
+        plain = plain && !name.empty() && !name.starts_with('.') &&
+                std::none_of(name.begin(), name.end(), [](char c) {
+                    return c == '\\' || (unsigned char)c < 0x20 || c == 0x7f;
+                });
+    }
+    if (!plain) {
+        r.expected("a folder inside the results folder (plain names, no \"..\" or leading \".\")");
+    }
+    return path;
 }
 
 bool isPointerAction(const Action& a) {
@@ -408,7 +434,7 @@ double Scenario::duration() const {
 Scenario parseScenario(const io::JsonReader& original, const std::string& serverUrl) {
     const io::JsonReader root = withServer(original, serverUrl);
     root.expectOnly({"scene", "environment", "site", "web", "screen", "fps", "until", "serve",
-                     "debugLines", "stereo", "set", "steps", "description"});
+                     "debugLines", "stereo", "set", "steps", "profile", "then", "description"});
     Scenario s;
     s.file = root.file();
     s.scene = root.resolvePath(root.at("scene").asString());
@@ -435,6 +461,14 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
     if (s.serve) s.serverUrl = serverUrl;
     if (auto d = root.find("debugLines")) s.debugLines = d->asBool();
     if (auto d = root.find("stereo")) s.stereo = d->asBool();
+    if (auto p = root.find("profile")) s.profile = readProfileFolder(*p);
+    if (auto then = root.find("then")) {
+        for (const auto& next : then->items()) {
+            std::filesystem::path file = root.resolvePath(next.asString());
+            if (file.extension() != ".json") next.expected("a scenario file ending in .json");
+            s.then.push_back(std::move(file));
+        }
+    }
     if (auto set = root.find("set")) {
         for (const auto& e : set->items()) {
             e.expectOnly({"target", "component", "field", "value"});

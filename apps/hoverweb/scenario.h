@@ -86,6 +86,15 @@ struct SnapshotAction {
     std::string file;
 };
 
+// Runs this program a second time with `args` (`${PROFILE}` in them becomes the run's profile
+// folder, `${OUT}` its results folder) while the run waits, and checks how it ended: its exit
+// code and a text its output (standard output and error together) holds.
+struct ProgramAction {
+    std::vector<std::string> args;
+    int exitCode = 0;
+    std::string output;  // empty: any
+};
+
 struct FieldExpectation {
     FieldTarget target;
     io::Json equals;
@@ -133,7 +142,7 @@ struct ExpectAction {
 
 using Action = std::variant<CameraAction, TapAction, DragAction, TouchAction, MouseAction,
                             ScrollAction, KeysAction, KeyAction, ButtonAction, InputModuleAction,
-                            SnapshotAction, ExpectAction>;
+                            SnapshotAction, ProgramAction, ExpectAction>;
 
 struct Step {
     double at = 0;
@@ -178,6 +187,13 @@ struct Scenario {
     bool stereo = false;
     std::vector<SetEntry> set;
     std::vector<Step> steps;  // sorted by `at`, stable
+    // A kept profile: a relative folder inside the results folder (plain names, no "..");
+    // none: a throw-away profile.
+    std::optional<std::filesystem::path> profile;
+    // Scenarios run after this one, in order, on the same profile (a second start of the
+    // program on what the first left), each with its results in a folder of the results
+    // folder named as its file without ".json".
+    std::vector<std::filesystem::path> then;
 
     // Seconds the scenario runs: `until`, or just past the last step (the end of its time to
     // hold, for a check that may wait).

@@ -14,8 +14,8 @@
 // startPage() hands it to the thread that serves it. The page is served at startPageUrl(),
 // which the program sets when it serves one; new windows open it, and it is not a visit.
 //
-// Threads: main thread, except startPage(), which any thread may call. The engine owns the
-// service; the page snapshot is shared with whoever serves it.
+// Threads: main thread; the snapshot startPage() returns may be read from any thread. The
+// engine owns the service; the snapshot is shared with whoever serves it.
 
 #include "platform/engine/service.h"
 #include "profile/bookmarks.h"
