@@ -521,7 +521,7 @@ private:
             args.push_back(std::move(arg));
         }
         trace["args"] = args;
-        const ProgramResult ran = runThisProgram(args);
+        const ProgramResult ran = runThisProgram(args, scenario_.file.parent_path());
         trace["exitCode"] = ran.exitCode;
         trace["output"] = ran.output;
         if (!ran.error.empty()) throw StepFailure{"the program failed: " + ran.error};

@@ -14,14 +14,23 @@ extern char** environ;
 
 namespace hw::app {
 
-ProgramResult runThisProgram(const std::vector<std::string>& args, std::chrono::seconds timeout) {
+ProgramResult runThisProgram(const std::vector<std::string>& args,
+                             const std::filesystem::path& folder, std::chrono::seconds timeout) {
     ProgramResult result;
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
         result.error = std::string("pipe: ") + std::strerror(errno);
         return result;
     }
-    std::string exe = "/proc/self/exe";
+    // The path of this program, read before the child changes its folder.
+    std::error_code ec;
+    std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec) {
+        ::close(out[0]);
+        ::close(out[1]);
+        result.error = "cannot find this program: " + ec.message();
+        return result;
+    }
     std::vector<char*> argv{exe.data()};
     std::vector<std::string> copies = args;
     for (std::string& a : copies) argv.push_back(a.data());
@@ -32,6 +41,7 @@ ProgramResult runThisProgram(const std::vector<std::string>& args, std::chrono::
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = -1;
     const int rc = ::posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
