@@ -58,8 +58,12 @@ Platform setUpPlatform(Engine& engine, const PlatformOptions& options) {
     web::installWebPlatform(engine, makeWebBackend(engine, options, platform.webBackend));
     if (options.profile) {
         profile::Library& library = profile::Library::setUp(engine, *options.profile);
-        platform.startPage = std::make_shared<StartPageServer>(library.startPage());
-        library.setStartPageUrl(platform.startPage->url());
+        // The start page is a real web page: the simulated web, which shows only the pages of
+        // its site map, keeps the windows' own first page.
+        if (platform.webBackend == "chromium") {
+            platform.startPage = std::make_shared<StartPageServer>(library.startPage());
+            library.setStartPageUrl(platform.startPage->url());
+        }
     }
     if (options.environment) {
         ar::installSimulatedTracker(engine, *options.environment);

@@ -48,8 +48,9 @@ struct PlatformOptions {
     std::optional<std::filesystem::path> downloads;
     float fps = 60;
     // The user's profile: Chromium keeps its user data there, the engine's bookmarks and
-    // history (profile::Library) live in its files, and its start page is served for new
-    // windows. None: a throw-away browser profile and lists in memory. Outlives the engine.
+    // history (profile::Library) live in its files, and on Chromium its start page is served
+    // for new windows. None: a throw-away browser profile and lists in memory. Outlives the
+    // engine.
     const profile::Profile* profile = nullptr;
 };
 

@@ -708,14 +708,17 @@ private:
 
 // Runs `file` and then the scenarios it names under "then", on one profile. Each run's engine
 // (and its browser) has ended before the next starts, as when the program is started again.
+// A chained run serves its folder on the port the first run served on, when it is free, so the
+// pages the first run kept (bookmarks, history, cookies) are at the same addresses.
 RunResult runChain(const std::filesystem::path& file, const RunOptions& options,
-                   std::optional<profile::Profile>& profile) {
+                   std::optional<profile::Profile>& profile, int& port) {
     RunResult result;
     std::vector<std::filesystem::path> then;
     {
         const io::JsonReader root = io::JsonReader::load(file);
         std::unique_ptr<SiteServer> server;
-        Scenario scenario = parseScenarioAndServe(root, server);
+        Scenario scenario = parseScenarioAndServe(root, server, port);
+        if (server && port == 0) port = server->port();
         then = scenario.then;
         result = Runner(std::move(scenario), options, profile).run();
     }
@@ -723,7 +726,7 @@ RunResult runChain(const std::filesystem::path& file, const RunOptions& options,
         if (result.exitCode != 0) break;
         RunOptions nextOptions = options;
         nextOptions.out = options.out / next.stem();
-        RunResult nextResult = runChain(next, nextOptions, profile);
+        RunResult nextResult = runChain(next, nextOptions, profile, port);
         result.frames += nextResult.frames;
         if (nextResult.exitCode != 0) {
             nextResult.message = next.filename().string() + ": " + nextResult.message;
@@ -739,7 +742,8 @@ RunResult runChain(const std::filesystem::path& file, const RunOptions& options,
 RunResult runScenario(const std::filesystem::path& file, const RunOptions& options) {
     try {
         std::optional<profile::Profile> profile;
-        return runChain(file, options, profile);
+        int port = 0;
+        return runChain(file, options, profile, port);
     } catch (const io::FileError& e) {
         return {2, e.what()};
     } catch (const profile::ProfileInUseError& e) {

@@ -510,12 +510,13 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
     return s;
 }
 
-Scenario parseScenarioAndServe(const io::JsonReader& root, std::unique_ptr<SiteServer>& server) {
+Scenario parseScenarioAndServe(const io::JsonReader& root, std::unique_ptr<SiteServer>& server,
+                               int port) {
     // Checked once before anything is served, with a stand-in for the server's address, so that
     // values naming the server (a typed address, a field's expected URL) parse as they will.
     Scenario scenario = parseScenario(root, "http://127.0.0.1");
     if (!scenario.serve) return scenario;
-    server = std::make_unique<SiteServer>(*scenario.serve);
+    server = std::make_unique<SiteServer>(*scenario.serve, port);
     return parseScenario(root, server->baseUrl());
 }
 

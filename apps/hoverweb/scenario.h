@@ -214,8 +214,9 @@ std::vector<std::string> parseKeys(std::string_view text);
 Scenario parseScenario(const io::JsonReader& root, const std::string& serverUrl);
 
 // Parses a scenario and, when it has "serve", starts serving that folder into `server` with
-// `${SERVER}` replaced by its URL. The whole file is checked first, so a bad file serves
-// nothing.
-Scenario parseScenarioAndServe(const io::JsonReader& root, std::unique_ptr<SiteServer>& server);
+// `${SERVER}` replaced by its URL, on `port` when it is free (0: any free port). The whole
+// file is checked first, so a bad file serves nothing.
+Scenario parseScenarioAndServe(const io::JsonReader& root, std::unique_ptr<SiteServer>& server,
+                               int port = 0);
 
 }  // namespace hw::app

@@ -964,6 +964,7 @@ void PageTarget::onEvent(CdpEvent& event) {
     } else if (m == "Page.domContentEventFired") {
         std::lock_guard lock(mutex_);
         if (loading_) loadStageLocked(true, kLoadParsed);
+        requestTitleLocked();
     } else if (m == "Page.frameNavigated") {
         const Json& frame = p["frame"];
         if (!frame.is_object() || frame.contains("parentId")) return;  // a subframe
@@ -1038,6 +1039,29 @@ void PageTarget::onCrashed(const std::string& status, FrameDecoder& decoder) {
     log_.warning("Web view page crashed (" + status + "): " + forLog(url_) +
                  "; it reloads on the next navigation or reload");
     showNoticeLocked(decoder, "This page has crashed.\nReload to try again.");
+}
+
+void PageTarget::requestTitleLocked() {
+    if (isKeyboard()) return;
+    // The document's title once it is parsed (the browser's target info names a page by its
+    // address until then); later changes come with the target info.
+    sendLocked("Runtime.evaluate",
+               {{"expression", "[location.href, document.title]"}, {"returnByValue", true}},
+               [weak = weak_from_this()](CdpReply reply) {
+                   auto self = weak.lock();
+                   if (!self || !reply.ok()) return;
+                   const Json& value = reply.result["result"]["value"];
+                   if (!value.is_array() || value.size() != 2 || !value[0].is_string() ||
+                       !value[1].is_string() || value[1].get_ref<const std::string&>().empty()) {
+                       return;
+                   }
+                   self->onTitle(value[0], value[1]);
+               });
+}
+
+void PageTarget::onTitle(const std::string& url, const std::string& title) {
+    if (isKeyboard() || state() == State::Closed) return;
+    sink_->titleChanged(url, title);
 }
 
 void PageTarget::onDetached(FrameDecoder& decoder) {

@@ -112,6 +112,9 @@ public:
     void onEvent(CdpEvent& event);
     void onCrashed(const std::string& status, FrameDecoder& decoder);
     void onDetached(FrameDecoder& decoder);
+    // The title of the page at `url` is `title` now (the browser's target info, or the
+    // document asked once it was parsed).
+    void onTitle(const std::string& url, const std::string& title);
     void onBrowserGone(FrameDecoder& decoder);
 
     State state() const;
@@ -142,6 +145,8 @@ private:
     // Makes sure a frame newer than now is shown soon: when the screencast sends none within
     // the fresh-frame timeout, a screenshot is taken.
     void requestFreshFrameLocked();
+    // Asks the document for its title and reports it.
+    void requestTitleLocked();
     void armFreshFrameLocked(std::chrono::steady_clock::duration delay);
     void freshFrameDue(std::uint64_t epoch);  // on the timer thread
     void historyStep(int direction);
