@@ -22,6 +22,7 @@ void RenderFrame::clear() {
     glyphPages.clear();
     textures.clear();
     debugLines.clear();
+    trees = 0;
 }
 
 FrameExtractor::FrameExtractor(Engine& engine)
@@ -67,6 +68,7 @@ CameraView FrameExtractor::viewOf(const Camera& camera) {
 
 const RenderFrame& FrameExtractor::extract(Options options) {
     frame_.clear();
+    trees_.clear();
     std::vector<Camera*> cameras = engine_.cameras();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -80,6 +82,7 @@ const RenderFrame& FrameExtractor::extract(Options options) {
             c->appendGlyphPages(frame_.glyphPages, options.completeGlyphs);
     }
     extractCanvases();
+    frame_.trees = std::uint32_t(trees_.size());
     if (options.debugLines) {
         if (const DebugLines* debug = engine_.findService<DebugLines>())
             frame_.debugLines = debug->visible();
@@ -98,6 +101,10 @@ void FrameExtractor::appendMeshTextures(std::vector<const Texture*>& out) {
     }
 }
 
+std::uint32_t FrameExtractor::treeOf(Transform& transform) {
+    return trees_.try_emplace(&transform.root(), std::uint32_t(trees_.size())).first->second;
+}
+
 void FrameExtractor::extractRenderers() {
     auto item = [&](Renderer& r, const Material& material, RenderItem::Kind kind) {
         RenderItem i;
@@ -106,7 +113,8 @@ void FrameExtractor::extractRenderers() {
         i.layer = r.gameObject().layer();
         i.sortKey = {SortingLayers::order(r.sortingLayerID()), material.renderQueue(),
                      r.sortingOrder};
-        i.tree = reinterpret_cast<std::uintptr_t>(&r.transform().root());
+        i.cullable = !material.shader().placesVertices();
+        i.tree = treeOf(r.transform());
         return i;
     };
     for (Component* member : world_.members(RenderWorld::Kind::Mesh)) {
@@ -153,7 +161,7 @@ void FrameExtractor::extractCanvases() {
         i.layer = member->gameObject().layer();
         i.sortKey = {defaultOrder, RenderQueue::kTransparent, c->drawSortingOrder()};
         i.bounds.center = c->drawCentre();
-        i.tree = reinterpret_cast<std::uintptr_t>(&member->transform().root());
+        i.tree = treeOf(member->transform());
         i.index = std::uint32_t(frame_.canvases.size());
         frame_.canvases.push_back(std::move(canvas));
         frame_.items.push_back(i);

@@ -10,12 +10,15 @@
 
 #include "platform/render/render_items.h"
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace hw {
 class Camera;
 class Engine;
+class Transform;
 }  // namespace hw
 
 namespace hw::render {
@@ -47,11 +50,13 @@ public:
 private:
     void extractRenderers();
     void extractCanvases();
+    std::uint32_t treeOf(Transform& transform);
 
     Engine& engine_;
     RenderWorld& world_;
     std::unique_ptr<Material> lineMaterial_;
     RenderFrame frame_;
+    std::unordered_map<const Transform*, std::uint32_t> trees_;  // this frame's, by scene root
 };
 
 }  // namespace hw::render

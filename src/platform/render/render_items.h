@@ -44,9 +44,12 @@ struct RenderItem {
     int layer = 0;                       // the object's layer, which cameras' culling masks select
     SortKey sortKey;
     Bounds bounds;  // world space; a canvas's centre is its root canvas's position
-    // Names the scene root of the item's object: transparent items sort by tree first, so a
-    // window's page and its controls stay together.
-    std::uintptr_t tree = 0;
+    // Whether a view may leave the item out when its bounds lie outside (not when its shader
+    // places its vertices, nor for canvases, whose bounds are only a centre).
+    bool cullable = false;
+    // The scene root of the item's object, numbered from 0 in the frame's scene order:
+    // transparent items sort by tree first, so a window's page and its controls stay together.
+    std::uint32_t tree = 0;
     std::uint32_t index = 0;  // a line's in RenderFrame::lines, a canvas's in canvases
 };
 
@@ -93,6 +96,7 @@ struct RenderFrame {
     std::vector<LineItem> lines;
     std::vector<CanvasItem> canvases;
     std::vector<CanvasItem> overlays;  // screen-space canvases, in draw order
+    std::uint32_t trees = 0;           // the number of RenderItem::tree values
     // The layer of the camera image (drawn first, and only, by cameras that show it).
     std::optional<int> cameraImageLayer;
     std::vector<GlyphPage> glyphPages;

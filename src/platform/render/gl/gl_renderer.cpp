@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/frame_extractor.h"
+#include "platform/render/frustum.h"
 #include "platform/render/gl/draw_list_painter.h"
 #include "platform/render/gl/frame_sink.h"
 #include "platform/render/gl/frame_target.h"
@@ -21,9 +22,17 @@
 
 #include <algorithm>
 #include <functional>
-#include <unordered_map>
 
 namespace hw::gl {
+
+namespace {
+// The box around the centres of a tree's items in one view.
+struct TreeBox {
+    Vec3 low{0}, high{0};
+    bool empty = true;
+};
+
+}  // namespace
 
 // A render item as one view draws it: with its squared distance from the camera to its centre,
 // and to the middle of what its tree draws.
@@ -36,7 +45,7 @@ struct GlRenderer::DrawItem {
 // The lists one view's draw is sorted in, kept from frame to frame for their capacity.
 struct GlRenderer::FrameItems {
     std::vector<DrawItem> cameraImage, scene, opaque, blended;
-    std::unordered_map<std::uintptr_t, std::pair<Vec3, Vec3>> trees;
+    std::vector<TreeBox> trees;
     std::vector<const render::Texture*> textures;
 };
 
@@ -81,23 +90,22 @@ float squaredDistance(const Vec3& a, const Vec3& b) {
 }
 
 // Sets every item's distances: its own, and its tree's from the box around the centres of
-// all the items of that tree (`boxes` is scratch space).
+// all the items of that tree (`boxes` is scratch space, one per tree of the frame).
 template <class Item>
-void placeTrees(std::vector<Item>& items, const Vec3& camera,
-                std::unordered_map<std::uintptr_t, std::pair<Vec3, Vec3>>& boxes) {
-    boxes.clear();
+void placeTrees(std::vector<Item>& items, const Vec3& camera, std::vector<TreeBox>& boxes,
+                std::uint32_t trees) {
+    boxes.assign(trees, TreeBox());
     for (const Item& i : items) {
         const Vec3& centre = i.item->bounds.center;
-        auto [box, added] = boxes.try_emplace(i.item->tree, centre, centre);
-        if (!added) {
-            box->second.first = glm::min(box->second.first, centre);
-            box->second.second = glm::max(box->second.second, centre);
-        }
+        TreeBox& box = boxes[i.item->tree];
+        box.low = box.empty ? centre : glm::min(box.low, centre);
+        box.high = box.empty ? centre : glm::max(box.high, centre);
+        box.empty = false;
     }
     for (Item& i : items) {
-        const auto& [low, high] = boxes.at(i.item->tree);
+        const TreeBox& box = boxes[i.item->tree];
         i.distance = squaredDistance(i.item->bounds.center, camera);
-        i.treeDistance = squaredDistance((low + high) * 0.5f, camera);
+        i.treeDistance = squaredDistance((box.low + box.high) * 0.5f, camera);
     }
 }
 
@@ -388,8 +396,16 @@ void GlRenderer::drawView(const render::RenderFrame& frame, const render::Camera
             continue;
         (isCameraImage ? cameraImage : scene).push_back({&item});
     }
-    placeTrees(cameraImage, view.cameraPosition, frameItems_->trees);
-    placeTrees(scene, view.cameraPosition, frameItems_->trees);
+    placeTrees(cameraImage, view.cameraPosition, frameItems_->trees, frame.trees);
+    placeTrees(scene, view.cameraPosition, frameItems_->trees, frame.trees);
+    // What lies wholly outside the view is left out, once the trees' middles are known (they
+    // count every item the camera selects, in the view or not, so the order stays the same).
+    const render::Frustum frustum = render::Frustum::of(view.projection * view.view);
+    const auto outside = [&](const DrawItem& d) {
+        return d.item->cullable && !frustum.intersects(d.item->bounds);
+    };
+    std::erase_if(cameraImage, outside);
+    std::erase_if(scene, outside);
 
     // The camera image, then nothing virtual can hide behind it.
     if (!cameraImage.empty()) {
