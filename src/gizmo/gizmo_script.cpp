@@ -141,7 +141,7 @@ void gizmoScript::start() {
 void gizmoScript::update() {
     const Camera* camera = Camera::main();
     if (!camera) {
-        warnOnce(warnedCamera_, "no main camera; the gizmo waits for one");
+        if (cameraMissing_.first()) warn("no main camera; the gizmo waits for one");
         return;
     }
     Input& input = engine().input();
@@ -153,11 +153,11 @@ void gizmoScript::update() {
     if (scaleS > 0 && std::isfinite(scaleS)) {
         const float size = glm::distance(cam_, transform().position()) / scaleS;
         transform().setLocalScale(Vec3(std::max(size, kMinScale)));
-    } else {
+    } else if (badScale_.first()) {
         std::ostringstream text;
         text << "scaleS " << scaleS << " cannot size the gizmo (it must be above 0); "
              << "the gizmo keeps its size";
-        warnOnce(warnedScale_, text.str());
+        warn(text.str());
     }
 
     if (dragging_ && buttonHeld() &&
@@ -192,12 +192,12 @@ void gizmoScript::measureCamera(const Camera& camera) {
 }
 
 void gizmoScript::updateSnapFactor() {
-    if (!usableGridStep(gridSnap) || gridSnap < 0) {
+    if ((!usableGridStep(gridSnap) || gridSnap < 0) && badSnap_.first()) {
         std::ostringstream text;
         text << "gridSnap " << gridSnap << " is not a grid step from 0 to " << kMaxGridStep
              << " m; "
              << (usableGridStep(gridSnap) ? "snapping to its magnitude" : "snapping is off");
-        warnOnce(warnedSnap_, text.str());
+        warn(text.str());
     }
     if (gridSnap != 0 && gridSnap != gridSnapLast_) {
         gridSnapLast_ = gridSnap;
@@ -541,12 +541,6 @@ void gizmoScript::setActive(std::initializer_list<const Ref<SceneObject>*> handl
 
 void gizmoScript::warn(const std::string& text) {
     engine().log().warning("gizmoScript on '" + gameObject().path() + "': " + text);
-}
-
-void gizmoScript::warnOnce(bool& flag, const std::string& text) {
-    if (flag) return;
-    flag = true;
-    warn(text);
 }
 
 bool gizmoScript::buttonHeld() const {

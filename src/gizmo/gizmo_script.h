@@ -44,6 +44,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/key_code.h"
 #include "platform/engine/layers.h"
+#include "platform/engine/log.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 
@@ -161,7 +162,6 @@ private:
     void placeControl();
     void setActive(std::initializer_list<const Ref<SceneObject>*> handles, bool active);
     void warn(const std::string& text);
-    void warnOnce(bool& flag, const std::string& text);
     bool buttonHeld() const;
 
     std::vector<Ref<SceneObject>> control_;
@@ -206,9 +206,9 @@ private:
         std::vector<std::optional<WorldAxisStretch>> stretches;
     };
     std::optional<ScaleStart> scaleStart_;
-    bool warnedCamera_ = false;
-    bool warnedScale_ = false;
-    bool warnedSnap_ = false;
+    LogOnce cameraMissing_;
+    LogOnce badScale_;
+    LogOnce badSnap_;
 };
 
 }  // namespace hw::gizmo
