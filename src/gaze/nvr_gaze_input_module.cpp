@@ -5,6 +5,7 @@
 #include "gaze/nvr_interactive_ui.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/layers.h"
 #include "platform/io/reflection.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/execute_events.h"
@@ -95,7 +96,7 @@ bool NvrGazeInputModule::passesDistanceFilter(SceneObject& hit, const Camera& he
         interactiveObjectWithinDistance = true;
         return true;
     }
-    if (hit.layer() == kUiLayer) {
+    if (hit.layer() == Layers::kUI) {
         const auto* element = hit.getComponent<NvrInteractiveUI>();
         if (!element || distance > element->distance) return false;
         interactiveObjectWithinDistance = true;

@@ -48,6 +48,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -68,6 +69,10 @@ class Material;
 namespace hw::gizmo {
 
 enum class Pivot { MedianPoint, IndividualOrigins, ActiveObject };
+
+// What a drag does. Scene files spell it as its number; any other number shows no handles and
+// runs no mode.
+enum class GizmoMode : std::int32_t { Move = 0, Rotate = 1, Scale = 2 };
 
 class gizmoScript : public Behaviour {
 public:
@@ -93,7 +98,7 @@ public:
     static inline Ref<gizmoScript> GS;
     std::string tagToFind;
     float gridSnap = 0.25f;
-    int type = 0;
+    GizmoMode type = GizmoMode::Move;
     KeyCode moveCode = KeyCode::W;
     KeyCode rotateCode = KeyCode::E;
     KeyCode scaleCode = KeyCode::R;
