@@ -31,7 +31,6 @@ protected:
         frame(2);
         return a;
     }
-    bool finite(const Vec3& v) { return std::isfinite(v.x + v.y + v.z); }
     gizmoScript& g;
 };
 
@@ -84,8 +83,8 @@ TEST_F(RotateScale, LocalScaleAddsOnePerFiftyPixels) {
     drag(g.middleScale->transform().position(), Vec2(-400, -400));
     const Vec3 s = a.transform().localScale();
     EXPECT_FLOAT_EQ(s.x, kMinScale);
-    EXPECT_TRUE(finite(Vec3(a.transform().localToWorldMatrix()[0])));
-    EXPECT_TRUE(finite(a.transform().inverseTransformPoint(Vec3(1))));
+    EXPECT_TRUE(math::isFinite(Vec3(a.transform().localToWorldMatrix()[0])));
+    EXPECT_TRUE(math::isFinite(a.transform().inverseTransformPoint(Vec3(1))));
 }
 
 TEST_F(RotateScale, WorldAxisScaleTurnsATurnedCubeIntoARhombus) {
@@ -186,9 +185,9 @@ TEST_P(ScaleShrink, NoScaleAxisComesNearerThanTheMinimumToZero) {
         const Transform& t = a.transform();
         ASSERT_TRUE(wellAway(t.localScale())) << "frame " << i;
         ASSERT_TRUE(wellAway(g.par->transform().localScale())) << "frame " << i;
-        ASSERT_TRUE(finite(Vec3(t.worldToLocalMatrix()[0]))) << "frame " << i;
+        ASSERT_TRUE(math::isFinite(Vec3(t.worldToLocalMatrix()[0]))) << "frame " << i;
         for (const Vec3& v : a.getComponent<render::MeshFilter>()->sharedMesh()->vertices()) {
-            ASSERT_TRUE(finite(t.transformPoint(v))) << "frame " << i;
+            ASSERT_TRUE(math::isFinite(t.transformPoint(v))) << "frame " << i;
         }
     }
     button(false);
