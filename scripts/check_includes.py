@@ -7,6 +7,10 @@ module and the modules it may include. docs/DESIGN.md (section 1) draws the same
 check also fails when the declared graph itself, or the subsystems' real includes, have a
 cycle, except for the cycles listed in KNOWN_CYCLES.
 
+Headers in a module's internal/ folder (src/platform/physics/internal/bullet_support.h) are
+the module's own: no other module may include them, and neither may the module's public
+headers, so nothing outside sees them through another header. Tests and benchmarks may.
+
 Run by scripts/test.sh after the format check; `--graph` prints the real include graph.
 """
 import os
@@ -70,8 +74,13 @@ def module_of(path):
     return parts[1]
 
 
+def is_internal(path):
+    """True for a header in a module's internal/ folder."""
+    return "/internal/" in path
+
+
 def includes():
-    """(including file, line number, included module) for every quoted include."""
+    """(including file, line number, included module, included path) for every quoted include."""
     pattern = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
     for top in ("src", "apps"):
         for folder, _, files in os.walk(os.path.join(ROOT, top)):
@@ -87,7 +96,7 @@ def includes():
                         target = m.group(1)
                         included = module_of(target if target.startswith("apps/") else "src/" + target)
                         if included:
-                            yield path, number, included
+                            yield path, number, included, target
 
 
 def cycles(graph, nodes):
@@ -126,8 +135,16 @@ def cycles(graph, nodes):
 def main():
     errors = []
     graph = {}
-    for path, number, included in includes():
+    for path, number, included, target in includes():
         module = module_of(path)
+        if is_internal(target):
+            if included != module:
+                errors.append(f"{path}:{number}: {target} is internal to {included}; "
+                              f"{module} may not include it")
+            elif path.endswith(".h") and not is_internal(path):
+                errors.append(f"{path}:{number}: the public header includes {target}, which is "
+                              f"internal to {included} (forward-declare, or make the header "
+                              f"internal too)")
         if included == module:
             continue
         graph.setdefault(module, set()).add(included)

@@ -2,7 +2,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/render/gl/glsl_sources.h"
-#include "platform/render/gl/gpu_cache.h"
+#include "platform/render/gl/internal/gpu_cache.h"
 #include "platform/render/material.h"
 
 #include <epoxy/gl.h>
