@@ -9,6 +9,10 @@ cycle, except for the cycles listed in KNOWN_CYCLES, and when a file of a module
 NO_COMPONENTS includes a component header: one that declares Component or a class derived
 from it (found by reading the base lists of every class in src/).
 
+Headers in a module's internal/ folder (src/platform/physics/internal/bullet_support.h) are
+the module's own: no other module may include them, and neither may the module's public
+headers, so nothing outside sees them through another header. Tests and benchmarks may.
+
 Run by scripts/test.sh after the format check; `--graph` prints the real include graph.
 """
 import os
@@ -111,8 +115,13 @@ def component_headers():
     return {h: c for c in sorted(derived) for h in declared_in.get(c, ())}
 
 
+def is_internal(path):
+    """True for a header in a module's internal/ folder."""
+    return "/internal/" in path
+
+
 def includes():
-    """(including file, line number, included module) for every quoted include."""
+    """(including file, line number, included module, included path) for every quoted include."""
     pattern = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
     for top in ("src", "apps"):
         for folder, _, files in os.walk(os.path.join(ROOT, top)):
@@ -168,11 +177,19 @@ def main():
     errors = []
     graph = {}
     components = component_headers()
-    for path, number, included, header in includes():
+    for path, number, included, target in includes():
         module = module_of(path)
-        if module in NO_COMPONENTS and header in components:
+        if module in NO_COMPONENTS and target in components:
             errors.append(f"{path}:{number}: {module} may not include the component header "
-                          f"{header} (it declares {components[header]}); it draws render items")
+                          f"{target} (it declares {components[target]}); it draws render items")
+        if is_internal(target):
+            if included != module:
+                errors.append(f"{path}:{number}: {target} is internal to {included}; "
+                              f"{module} may not include it")
+            elif path.endswith(".h") and not is_internal(path):
+                errors.append(f"{path}:{number}: the public header includes {target}, which is "
+                              f"internal to {included} (forward-declare, or make the header "
+                              f"internal too)")
         if included == module:
             continue
         graph.setdefault(module, set()).add(included)
