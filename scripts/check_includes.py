@@ -33,12 +33,10 @@ ALLOWED = {
                      "platform/ui"],
     # The GL renderer draws meshes, lines and the draw lists of canvases (render/draw_list.h).
     "platform/render/gl": ["platform/engine", "platform/io", "platform/render"],
-    # The simulated web paints its pages' text with the UI's text painter.
-    "platform/web/sim": ["platform/engine", "platform/io", "platform/text", "platform/ui",
-                         "platform/web"],
-    # Its notice over a failed page is drawn with the UI's text painter.
-    "platform/web/chromium": ["platform/engine", "platform/io", "platform/text", "platform/ui",
-                              "platform/web"],
+    # The simulated web paints its pages' text, Chromium its notice over a failed page, with
+    # the text module's painter.
+    "platform/web/sim": ["platform/engine", "platform/io", "platform/text", "platform/web"],
+    "platform/web/chromium": ["platform/engine", "platform/io", "platform/text", "platform/web"],
     # Subsystems: the platform (never a backend), and core for the application manager;
     # windows also places itself through placement, and the placement preview draws
     # its box cast with the diagnostics, which stand on the platform alone.
