@@ -9,7 +9,7 @@
 #include "platform/io/scene_file.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/texture.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 #include "windows/window_controller.h"
 
 #include <algorithm>
