@@ -6,7 +6,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 #include "profile/library.h"
 
 namespace hw::windows {

@@ -29,9 +29,9 @@ class InputField;
 class RectTransform;
 class Text;
 }  // namespace hw::ui
-namespace hw::web {
+namespace hw::webview {
 class WebView;
-}  // namespace hw::web
+}  // namespace hw::webview
 
 namespace hw::windows {
 
@@ -48,7 +48,7 @@ public:
     std::vector<Ref<ui::RectTransform>> makeRoomIn;
 
     // The page the star keeps.
-    void follow(web::WebView& page) { page_ = Ref<web::WebView>(&page); }
+    void follow(webview::WebView& page) { page_ = Ref<webview::WebView>(&page); }
     // Shows or hides the star for the page and the field as they are now, in its state.
     void refresh();
     // Bookmarks the page shown, or removes its bookmark.
@@ -60,7 +60,7 @@ public:
 private:
     void makeRoom(bool shown);
 
-    Ref<web::WebView> page_;
+    Ref<webview::WebView> page_;
     Connection click_;
     Color notStarredColor_{0.35f, 0.37f, 0.42f, 1};
     // (area, its width and x as the template gave them).
