@@ -125,7 +125,7 @@ public:
         text.text = "https://www.example.org/search?q=mixed+reality";
         text.fontSize = 22;
         text.wrap = false;
-        text.alignment = ui::TextAnchor::MiddleLeft;
+        text.alignment = text::TextAnchor::MiddleLeft;
         ui::rectTransformOf(address)->sizeDelta = {360, 40};
     }
 

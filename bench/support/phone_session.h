@@ -10,7 +10,7 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/internal/gpu_cache.h"
 #include "platform/render/texture.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 #include "windows/window_controller.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 
 #include <algorithm>
 #include <chrono>
@@ -234,9 +234,9 @@ private:
                           "slider");
             }
         } else if (roll < 53) {
-            const auto pages = visible<web::WebView>();
+            const auto pages = visible<webview::WebView>();
             if (cam && !pages.empty()) {
-                const web::WebView* v = pick(pages);
+                const webview::WebView* v = pick(pages);
                 tapAt(screenPointOf(v->gameObject(), *cam, Vec2(uniform(0, 1), uniform(0, 1))),
                       "page");
             }
