@@ -1,0 +1,31 @@
+#include "platform/webview/hardware_keyboard_listener.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/key_string.h"
+#include "platform/io/reflection.h"
+
+namespace hw::webview {
+namespace {
+const auto registration =
+    io::registerComponent<HardwareKeyboardListener>("HardwareKeyboardListener");
+}
+
+HardwareKeyboardListener& HardwareKeyboardListener::instantiate(Engine& engine) {
+    return engine.createObject("HardwareKeyboardListener").addComponent<HardwareKeyboardListener>();
+}
+
+void HardwareKeyboardListener::update() {
+    const Input& input = engine().input();
+    std::vector<std::string> keys = keyStringsOfText(input.inputString());
+    for (KeyCode code : input.keysPressedThisFrame()) {
+        if (std::string_view name = namedKeyFor(code); !name.empty()) keys.emplace_back(name);
+    }
+    for (const std::string& key : keys) {
+        keyTyped.invokeEach(
+            [&](const std::exception_ptr& e) { engine().reportException(this, "keyTyped", e); },
+            key);
+        if (isDestroyed() || !isActiveAndEnabled()) return;
+    }
+}
+
+}  // namespace hw::webview
