@@ -157,8 +157,8 @@ std::string startPageHtml(const Bookmarks& bookmarks, const History& history,
     html += "<section id=\"bookmarks-section\"><h2>Bookmarks</h2>\n";
     if (bookmarks.entries().empty()) {
         html +=
-            "<p class=\"empty\">No bookmarks yet: tap &#9734; above a page to keep it "
-            "here.</p>\n";
+            "<p class=\"empty\">No bookmarks yet: tap &#9734; in the address field to keep a "
+            "page here.</p>\n";
     } else {
         html += "<ul id=\"bookmarks\">\n";
         for (const PageEntry& page : bookmarks.entries()) appendPage(html, page, "bookmark");
