@@ -39,7 +39,8 @@ struct ViewOptions {
     // The simulated room a scene shown alone is in (a scenario brings its own); none: the
     // device has no AR.
     std::optional<std::filesystem::path> environment;
-    // The profile folder (--profile); none: the user's (profile::Profile::defaultFolder()).
+    // The profile folder (--profile); none: the user's (profile::Profile::defaultFolder()). A
+    // scenario's own "profile" belongs to its runs (inside their results), not to the viewer.
     std::optional<std::filesystem::path> profile;
 };
 

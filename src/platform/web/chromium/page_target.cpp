@@ -285,18 +285,18 @@ void PageTarget::onCrashed(const std::string& status, FrameDecoder& decoder) {
 
 void PageTarget::requestTitleLocked() {
     if (isKeyboard()) return;
-    // The document's title once it is parsed (the browser's target info names a page by its
-    // address until then); later changes come with the target info.
-    sendLocked("Runtime.evaluate",
-               {{"expression", "[location.href, document.title]"}, {"returnByValue", true}},
-               ifCurrentLocked<const CdpReply&>([this](const CdpReply& reply) REQUIRES(mutex_) {
-                   if (!reply.ok()) return;
-                   const Json& value = reply.result["result"]["value"];
-                   if (!value.is_array() || value.size() != 2 || !value[0].is_string() ||
-                       !value[1].is_string() || value[1].get_ref<const std::string&>().empty()) {
-                       return;
-                   }
-                   sink_->titleChanged(value[0], value[1]);
+    auto host = host_.lock();
+    if (!host) return;
+    // The title once the page has loaded, from the browser's record of the tab: its target
+    // info names a page by its address until the document sets a title, and the discovery
+    // events do not tell every later change. Asked of the browser, so the page does no work
+    // for it.
+    host->send("Target.getTargetInfo", {{"targetId", targetId_}}, {},
+               ifCurrentLocked<CdpReply>([this](CdpReply reply) REQUIRES(mutex_) {
+                   if (!reply.ok() || isKeyboard()) return;
+                   const Json& info = reply.result["targetInfo"];
+                   if (!info.is_object()) return;
+                   sink_->titleChanged(info.value("url", ""), info.value("title", ""));
                }));
 }
 
@@ -837,7 +837,6 @@ void PageTarget::onEventLocked(CdpEvent& event) {
         if (isMainFrameLocked(p)) reportLoadLocked(load_.ended());
     } else if (m == "Page.domContentEventFired") {
         reportLoadLocked(load_.parsed());
-        requestTitleLocked();
     } else if (m == "Page.frameNavigated") {
         const Json& frame = p["frame"];
         if (!frame.is_object() || frame.contains("parentId")) return;  // a subframe
@@ -854,6 +853,7 @@ void PageTarget::onEventLocked(CdpEvent& event) {
         if (p.value("frameId", "") == mainFrameId_) reportUrlLocked(p.value("url", ""));
     } else if (m == "Page.loadEventFired") {
         reportLoadLocked(load_.loaded());
+        requestTitleLocked();
         // A page that painted since it committed keeps sending frames when it changes; only
         // one that has shown nothing of itself yet needs a screenshot.
         if (!frames_.paintedSinceCommit()) requestFreshFrameLocked();
