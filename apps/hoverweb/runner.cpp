@@ -1,5 +1,6 @@
 #include "apps/hoverweb/runner.h"
 
+#include "apps/hoverweb/all_modules.h"
 #include "apps/hoverweb/input_feed.h"
 #include "apps/hoverweb/input_modules.h"
 #include "apps/hoverweb/platform_setup.h"
@@ -646,7 +647,7 @@ private:
 
     Scenario scenario_;
     RunOptions options_;
-    Engine engine_;
+    ProgramEngine engine_;
     Platform platform_;
     std::optional<CameraMove> move_;
     InputFeed feed_{engine_.input()};
@@ -665,7 +666,9 @@ RunResult runScenario(const std::filesystem::path& file, const RunOptions& optio
     try {
         const io::JsonReader root = io::JsonReader::load(file);
         std::unique_ptr<SiteServer> server;
-        Scenario scenario = parseScenarioAndServe(root, server);
+        io::Registry types;
+        registerAllModules(types);
+        Scenario scenario = parseScenarioAndServe(root, server, types);
         return Runner(std::move(scenario), options).run();
     } catch (const io::FileError& e) {
         return {2, e.what()};

@@ -65,20 +65,20 @@ namespace {
 
 // A registered component type, named as scene files name it; anything else is refused where
 // it stands, as a scene file's component record would be.
-const io::TypeInfo& readComponentType(const io::JsonReader& r) {
+const io::TypeInfo& readComponentType(const io::JsonReader& r, const io::Registry& types) {
     const std::string name = r.asString();
-    const io::TypeInfo* type = io::registry::findType(name);
+    const io::TypeInfo* type = types.findType(name);
     if (!type || !type->isComponent()) {
-        const std::string guess = io::registry::closestComponentType(name);
+        const std::string guess = types.closestComponentType(name);
         r.fail("unknown component type " + io::quotedText(name) +
                (guess.empty() ? "" : " (did you mean " + guess + "?)"));
     }
     return *type;
 }
 
-FieldTarget readTarget(const io::JsonReader& r) {
+FieldTarget readTarget(const io::JsonReader& r, const io::Registry& types) {
     FieldTarget t;
-    const io::TypeInfo& type = readComponentType(r.at("component"));
+    const io::TypeInfo& type = readComponentType(r.at("component"), types);
     t.component = type.name();
     t.index = r.get("index", 0);
     if (t.index < 0) r.at("index").expected("an index of 0 or more");
@@ -152,10 +152,10 @@ void readCount(const io::JsonReader& r, const char* what, std::optional<int>& co
     if (!count && !atLeast) r.fail(std::string(what) + " needs \"count\" or \"atLeast\"");
 }
 
-ExpectAction readExpect(const io::JsonReader& r, bool debugLines) {
+ExpectAction readExpect(const io::JsonReader& r, bool debugLines, const io::Registry& types) {
     if (r.has("component")) {
         r.expectOnly({"component", "index", "field", "equals", "near"});
-        FieldExpectation f{readTarget(r), r.at("equals").json(), std::nullopt};
+        FieldExpectation f{readTarget(r, types), r.at("equals").json(), std::nullopt};
         if (auto n = r.find("near")) {
             f.near = n->asDouble();
             if (*f.near < 0) n->expected("a tolerance of 0 or more");
@@ -188,7 +188,8 @@ ExpectAction readExpect(const io::JsonReader& r, bool debugLines) {
     }
     if (r.has("count")) {
         r.expectOnly({"count", "equals"});
-        return {CountExpectation{readComponentType(r.at("count")).name(), r.at("equals").asInt()}};
+        return {CountExpectation{readComponentType(r.at("count"), types).name(),
+                                 r.at("equals").asInt()}};
     }
     if (r.has("object")) {
         r.expectOnly({"object", "active", "position", "rotation", "scale", "near"});
@@ -222,7 +223,7 @@ ExpectAction readExpect(const io::JsonReader& r, bool debugLines) {
         "or \"pixel\"");
 }
 
-Action readAction(const io::JsonReader& step, bool debugLines) {
+Action readAction(const io::JsonReader& step, bool debugLines, const io::Registry& types) {
     static const std::array<std::string_view, 12> kActions = {
         "camera", "tap", "drag",   "touch",       "mouse",    "scroll",
         "keys",   "key", "button", "inputModule", "snapshot", "expect"};
@@ -246,7 +247,7 @@ Action readAction(const io::JsonReader& step, bool debugLines) {
         if (auto l = r.find("lookAt")) {
             if (l->isObject()) {
                 l->expectOnly({"component", "index", "field", "child", "point"});
-                c.lookAt = readTarget(*l);
+                c.lookAt = readTarget(*l, types);
             } else {
                 c.lookAt = l->asVec3();
             }
@@ -260,7 +261,7 @@ Action readAction(const io::JsonReader& step, bool debugLines) {
         if (r.isArray()) return TapAction{r.asVec2()};
         if (r.isObject()) {
             r.expectOnly({"component", "index", "field", "child", "point"});
-            return TapAction{readTarget(r)};
+            return TapAction{readTarget(r, types)};
         }
         r.expected("[x, y] or {\"component\", \"index\", \"field\"}");
     }
@@ -272,7 +273,7 @@ Action readAction(const io::JsonReader& step, bool debugLines) {
             d.from = from.asVec2();
         } else {
             from.expectOnly({"component", "index", "field", "child", "point"});
-            d.from = readTarget(from);
+            d.from = readTarget(from, types);
         }
         d.by = r.at("by").asVec2();
         if (auto over = r.find("over")) d.over = static_cast<float>(readSeconds(*over, true));
@@ -336,7 +337,7 @@ Action readAction(const io::JsonReader& step, bool debugLines) {
         }
         return SnapshotAction{file};
     }
-    return readExpect(r, debugLines);
+    return readExpect(r, debugLines, types);
 }
 
 bool isPointerAction(const Action& a) {
@@ -405,7 +406,8 @@ double Scenario::duration() const {
     return last + 1.0 / fps;
 }
 
-Scenario parseScenario(const io::JsonReader& original, const std::string& serverUrl) {
+Scenario parseScenario(const io::JsonReader& original, const std::string& serverUrl,
+                       const io::Registry& types) {
     const io::JsonReader root = withServer(original, serverUrl);
     root.expectOnly({"scene", "environment", "site", "web", "screen", "fps", "until", "serve",
                      "debugLines", "stereo", "set", "steps", "description"});
@@ -450,7 +452,7 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
                 step.at("at").fail("the step is after \"until\" (" + describeSeconds(*s.until) +
                                    " s), so it would never run");
             }
-            Step parsed{at, readAction(step, s.debugLines), step.path()};
+            Step parsed{at, readAction(step, s.debugLines, types), step.path()};
             if (auto within = step.find("within")) {
                 if (!std::holds_alternative<ExpectAction>(parsed.action)) {
                     within->fail("\"within\" belongs to an expect step: only a check can wait");
@@ -476,13 +478,14 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
     return s;
 }
 
-Scenario parseScenarioAndServe(const io::JsonReader& root, std::unique_ptr<SiteServer>& server) {
+Scenario parseScenarioAndServe(const io::JsonReader& root, std::unique_ptr<SiteServer>& server,
+                               const io::Registry& types) {
     // Checked once before anything is served, with a stand-in for the server's address, so that
     // values naming the server (a typed address, a field's expected URL) parse as they will.
-    Scenario scenario = parseScenario(root, "http://127.0.0.1");
+    Scenario scenario = parseScenario(root, "http://127.0.0.1", types);
     if (!scenario.serve) return scenario;
     server = std::make_unique<SiteServer>(*scenario.serve);
-    return parseScenario(root, server->baseUrl());
+    return parseScenario(root, server->baseUrl(), types);
 }
 
 }  // namespace hw::app

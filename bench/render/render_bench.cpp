@@ -5,11 +5,13 @@
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mip_chain.h"
+#include "platform/render/register_module.h"
 #include "platform/render/render_world.h"
 #include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
@@ -148,7 +150,7 @@ public:
         r.setSortingLayerName("Reticle");
     }
 
-    Engine engine;
+    io::EngineWith<render::registerModule> engine;
     gl::GlRenderer* renderer = nullptr;
     Camera* camera = nullptr;
     std::vector<std::unique_ptr<render::Texture>> pages;
@@ -379,7 +381,7 @@ struct Idle final : Behaviour {};
 // a moved subtree can change the order of the members already there, so 0 and 1 should cost
 // a tiny fraction of 2, which walks the scene.
 void BM_RenderWorldAfterEdit(benchmark::State& state) {
-    Engine engine;
+    io::EngineWith<render::registerModule> engine;
     engine.log().setConsole(false);
     std::vector<SceneObject*> children;
     for (int r = 0; r < 1000; ++r) {

@@ -4,6 +4,7 @@
 #include "gizmo/gizmo_shaders.h"
 
 #include "gizmo/glsl_sources.h"
+#include "gizmo/register_module.h"
 #include "platform/render/shader.h"
 
 namespace hw::gizmo {
@@ -15,25 +16,25 @@ using render::RenderQueue::kGeometry;
 using render::RenderQueue::kTransparent;
 using P = render::ShaderProperty;
 
-const render::Shader& handle = render::Shader::add({.name = kHandleShader,
-                                                    .properties = {P::ofColor("_Color")},
-                                                    .renderQueue = kGeometry,
-                                                    .program = glsl::kHandle});
-
-const render::Shader& translucentHandle = render::Shader::add({.name = kTranslucentHandleShader,
-                                                               .properties = {P::ofColor("_Color")},
-                                                               .renderQueue = kTransparent,
-                                                               .blend = BlendMode::Alpha,
-                                                               .cull = CullMode::Off,
-                                                               .depthWrite = false,
-                                                               .program = glsl::kHandle});
-
-const render::Shader& wire = render::Shader::add({.name = kWireframeShader,
-                                                  .renderQueue = kTransparent,
-                                                  .blend = BlendMode::MultiplyDouble,
-                                                  .cull = CullMode::Off,
-                                                  .depthWrite = false,
-                                                  .program = glsl::kWire});
-
 }  // namespace
+
+void registerGizmoShaders(io::Registry& registry) {
+    render::Shader::add({.name = kHandleShader,
+                         .properties = {P::ofColor("_Color")},
+                         .renderQueue = kGeometry,
+                         .program = glsl::kHandle});
+    render::Shader::add({.name = kTranslucentHandleShader,
+                         .properties = {P::ofColor("_Color")},
+                         .renderQueue = kTransparent,
+                         .blend = BlendMode::Alpha,
+                         .cull = CullMode::Off,
+                         .depthWrite = false,
+                         .program = glsl::kHandle});
+    render::Shader::add({.name = kWireframeShader,
+                         .renderQueue = kTransparent,
+                         .blend = BlendMode::MultiplyDouble,
+                         .cull = CullMode::Off,
+                         .depthWrite = false,
+                         .program = glsl::kWire});
+}
 }  // namespace hw::gizmo

@@ -38,11 +38,14 @@ public:
 
 namespace {
 
-const auto probeRegistration = io::registerComponent<PlacedProbe>("PlacedProbe");
+void registerPlacementTest(io::Registry& registry) {
+    io::registerComponent<PlacedProbe>(registry, "PlacedProbe");
+}
 
 class PlacementTest : public windows::test::BrowserTest {
 protected:
     PlacementTest() {
+        registerPlacementTest(io::Registry::of(engine));
         physics::PhysicsWorld::setUp(engine);
         SceneObject& content = engine.createObjectIn(engine.templates(), "Content");
         content.addComponent<PlacedProbe>();
@@ -328,4 +331,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
 }  // namespace hw::placement::test

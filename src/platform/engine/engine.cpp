@@ -12,7 +12,6 @@ std::vector<Engine*>& engineStack() {
     static std::vector<Engine*> stack;
     return stack;
 }
-std::uint64_t nextGeneration = 0;
 // Delays are met within this much, so float frame times that add up to 0.4999999 s still
 // count as the 0.5 s they were meant to be.
 constexpr double kTimeTolerance = 1e-5;
@@ -29,8 +28,7 @@ std::string describe(const std::exception_ptr& e) {
 }  // namespace
 
 Engine::Engine()
-    : generation_(++nextGeneration),
-      scheduler_(time_.frameCount, time_.time,
+    : scheduler_(time_.frameCount, time_.time,
                  [this](const Component* owner, std::exception_ptr ex) {
                      reportException(owner, "routine", ex);
                  }),

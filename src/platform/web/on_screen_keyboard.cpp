@@ -2,14 +2,13 @@
 
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
+#include "platform/web/register_module.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_view.h"
 
 namespace hw::web {
 
-namespace {
-const auto registration = io::registerComponent<OnScreenKeyboard>("OnScreenKeyboard");
-}
+namespace {}
 
 OnScreenKeyboard& OnScreenKeyboard::instantiate(Engine& engine, float width, float height) {
     // Fails before anything is made.
@@ -53,6 +52,10 @@ Vec2 OnScreenKeyboard::size() const {
 
 void OnScreenKeyboard::onDestroy() {
     keyConnection_.disconnect();
+}
+
+void registerOnScreenKeyboard(io::Registry& registry) {
+    io::registerComponent<OnScreenKeyboard>(registry, "OnScreenKeyboard");
 }
 
 }  // namespace hw::web

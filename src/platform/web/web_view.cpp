@@ -11,6 +11,7 @@
 #include "platform/render/texture.h"
 #include "platform/web/dispatcher.h"
 #include "platform/web/log_text.h"
+#include "platform/web/register_module.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_view_surface.h"
 
@@ -21,16 +22,6 @@
 
 namespace hw::web {
 namespace {
-
-const auto registration =
-    io::registerComponent<WebView>("WebView")
-        .property("size", &WebView::size, &WebView::setSize)
-        .property("resolution", &WebView::resolution, &WebView::setResolution)
-        .property("scrollingSensitivity", &WebView::scrollingSensitivity,
-                  &WebView::setScrollingSensitivity)
-        .field("initialUrl", &WebView::initialUrl)
-        .property("surfaceMaterial", &WebView::surfaceMaterial, &WebView::setSurfaceMaterial);
-const auto surfaceRegistration = io::registerComponent<WebViewSurface>("WebViewSurface");
 
 bool positiveFinite(float v) {
     return std::isfinite(v) && v > 0;
@@ -46,6 +37,17 @@ std::string describe(float v) {
 }
 
 }  // namespace
+
+void registerWebView(io::Registry& registry) {
+    io::registerComponent<WebView>(registry, "WebView")
+        .property("size", &WebView::size, &WebView::setSize)
+        .property("resolution", &WebView::resolution, &WebView::setResolution)
+        .property("scrollingSensitivity", &WebView::scrollingSensitivity,
+                  &WebView::setScrollingSensitivity)
+        .field("initialUrl", &WebView::initialUrl)
+        .property("surfaceMaterial", &WebView::surfaceMaterial, &WebView::setSurfaceMaterial);
+    io::registerComponent<WebViewSurface>(registry, "WebViewSurface");
+}
 
 void WebView::checkSize(float width, float height) {
     if (!positiveFinite(width) || !positiveFinite(height)) {

@@ -2,6 +2,8 @@
 // other threads, failing jobs, shutdown.
 #include "platform/web/dispatcher.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
+#include "platform/web/register_module.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,7 @@ namespace {
 class DispatcherTest : public ::testing::Test {
 protected:
     DispatcherTest() { engine.log().setConsole(false); }
-    Engine engine;
+    io::EngineWith<web::registerModule> engine;
     MainThreadDispatcher& dispatcher = engine.addService<MainThreadDispatcher>(engine.log());
 };
 
@@ -63,7 +65,7 @@ TEST_F(DispatcherTest, AThrowingJobIsLoggedAndTheDrainGoesOn) {
 TEST(DispatcherLifetime, PostingAfterTheEngineIsGoneIsDropped) {
     std::shared_ptr<JobQueue> queue;
     {
-        Engine engine;
+        io::EngineWith<web::registerModule> engine;
         engine.log().setConsole(false);
         queue = engine.addService<MainThreadDispatcher>(engine.log()).queue();
         EXPECT_TRUE(queue->post([] {}));

@@ -2,7 +2,9 @@
 // An engine with the sim web backend on tests/platform/web/data/site.json.
 
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/web/dispatcher.h"
+#include "platform/web/register_module.h"
 #include "platform/web/sim/sim_backend.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_view.h"
@@ -54,7 +56,7 @@ protected:
         settle(view);
     }
 
-    Engine engine;
+    io::EngineWith<web::registerModule> engine;
     sim::SimBackend* sim = nullptr;
 };
 

@@ -2,7 +2,9 @@
 // textures or renderers destroyed with an upload in flight.
 #include "gl_fixture.h"
 
+#include "platform/io/engine_with.h"
 #include "platform/render/mip_chain.h"
+#include "platform/render/register_module.h"
 
 #include <cstdlib>
 #include <vector>
@@ -65,7 +67,7 @@ public:
         return seen;
     }
 
-    Engine engine;
+    io::EngineWith<render::registerModule> engine;
     GlRenderer* renderer = nullptr;
     render::Material* material = nullptr;
     std::unique_ptr<render::Texture> page;

@@ -12,6 +12,8 @@
 #include "platform/web/web_view.h"
 
 #include "loopback_server.h"
+#include "platform/io/engine_with.h"
+#include "platform/web/register_module.h"
 
 #include <gtest/gtest.h>
 
@@ -208,7 +210,7 @@ public:
         step();
     }
 
-    Engine engine;
+    io::EngineWith<web::registerModule> engine;
     ChromiumBackend* backend = nullptr;
 };
 
