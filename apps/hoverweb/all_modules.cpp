@@ -11,7 +11,7 @@
 #include "platform/physics/register_module.h"
 #include "platform/render/register_module.h"
 #include "platform/ui/register_module.h"
-#include "platform/web/register_module.h"
+#include "platform/webview/register_module.h"
 #include "windows/register_module.h"
 
 namespace hw::app {
@@ -24,7 +24,7 @@ void registerAllModules(io::Registry& registry) {
     animation::registerModule(registry);
     ui::registerModule(registry);
     ar::registerModule(registry);
-    web::registerModule(registry);
+    webview::registerModule(registry);
     core::registerModule(registry);
     placement::registerModule(registry);
     windows::registerModule(registry);

@@ -5,7 +5,7 @@
 #include "platform/io/type_registry.h"
 #include "platform/render/register_module.h"
 #include "platform/ui/register_module.h"
-#include "platform/web/register_module.h"
+#include "platform/webview/register_module.h"
 
 namespace hw::core {
 
@@ -14,7 +14,7 @@ void registerModule(io::Registry& registry) {
     io::registerModule(registry);
     render::registerModule(registry);
     ui::registerModule(registry);
-    web::registerModule(registry);
+    webview::registerModule(registry);
     ar::registerModule(registry);
     registerGameManager(registry);
     registerExtensions(registry);

@@ -30,7 +30,8 @@ render::ShaderDesc reticle(std::string name, std::vector<P> properties,
             .cull = CullMode::Off,
             .depthWrite = false,
             .depthTest = DepthTest::Always,
-            .program = program};
+            .program = program,
+            .placesVertices = true};
 }
 
 }  // namespace
@@ -56,7 +57,8 @@ void registerGazeShaders(io::Registry& registry) {
                          .blend = BlendMode::Alpha,
                          .cull = CullMode::Front,
                          .depthWrite = false,
-                         .program = glsl::kOutline});
+                         .program = glsl::kOutline,
+                         .placesVertices = true});
     render::Shader::add(
         {.name = "hoverweb/Radial Cutout",
          .properties = {P::ofTexture("_MainTex"), P::ofColor("_Color"), P::ofFloat("_Cutoff", 0)},

@@ -7,7 +7,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/scene_operation.h"
 #include "platform/ui/text.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 #include "windows/register_module.h"
 
 #include <algorithm>
@@ -103,9 +103,9 @@ void registerPickerPanel(io::Registry& registry) {
     ui::registerOperation<PickerPanel>(registry, "PickerPanel", "Dismiss", &PickerPanel::Dismiss);
 }
 
-void PickerPanel::attach(web::WebView& view) {
+void PickerPanel::attach(webview::WebView& view) {
     viewConnections_.clear();
-    view_ = Ref<web::WebView>(&view);
+    view_ = Ref<webview::WebView>(&view);
     viewConnections_.push_back(
         view.pickerOpened.subscribe([this](const web::PagePicker& p) { show(p); }));
     viewConnections_.push_back(view.pickerClosed.subscribe([this] { hide(); }));

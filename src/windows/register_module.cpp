@@ -8,7 +8,7 @@
 #include "platform/physics/register_module.h"
 #include "platform/render/register_module.h"
 #include "platform/ui/register_module.h"
-#include "platform/web/register_module.h"
+#include "platform/webview/register_module.h"
 
 namespace hw::windows {
 
@@ -18,7 +18,7 @@ void registerModule(io::Registry& registry) {
     render::registerModule(registry);
     physics::registerModule(registry);
     ui::registerModule(registry);
-    web::registerModule(registry);
+    webview::registerModule(registry);
     ar::registerModule(registry);
     core::registerModule(registry);
     placement::registerModule(registry);

@@ -15,6 +15,7 @@
 // lookups below). Main thread only.
 
 #include "platform/engine/component.h"
+#include "platform/engine/log.h"
 #include "platform/io/type_registry.h"
 #include "platform/ui/event_data.h"
 
@@ -35,7 +36,7 @@ struct SceneCall {
     int intArgument = 0;
     float floatArgument = 0;
     std::string stringArgument;
-    bool reported = false;  // its error has been logged once
+    LogOnce failure;  // its error is logged once
 };
 
 struct SceneOperation {

@@ -5,6 +5,9 @@
 #include "platform/ui/register_module.h"
 
 namespace hw::ui {
+namespace {
+using text::TextAnchor;
+}  // namespace
 
 void registerText(io::Registry& registry) {
     io::registerEnum<TextAnchor>(registry, "TextAnchor",
@@ -25,7 +28,7 @@ void registerText(io::Registry& registry) {
         .field("wrap", &Text::wrap);
 }
 
-const TextBlock& Text::block(text::TextSystem& system) const {
+const text::TextBlock& Text::block(text::TextSystem& system) const {
     const Rect rect = rectTransform().rect();
     const BlockKey* k = blockKey_ ? &*blockKey_ : nullptr;
     const bool same = k && k->text == text && k->fontSize == fontSize &&
@@ -36,7 +39,8 @@ const TextBlock& Text::block(text::TextSystem& system) const {
     const std::uint64_t generation = system.glyphs().generation();
     if (!same || (block_.pendingGlyphs > 0 && generation != blockGeneration_)) {
         blockGeneration_ = generation;
-        block_ = layoutText(system, {text, float(fontSize), alignment, wrap, rect, scrollX});
+        const text::TextRect area{rect.x, rect.y, rect.width, rect.height};
+        block_ = text::layoutText(system, {text, float(fontSize), alignment, wrap, area, scrollX});
         blockKey_ = BlockKey{text,   fontSize,   alignment,   wrap,   rect.x,
                              rect.y, rect.width, rect.height, scrollX};
     }

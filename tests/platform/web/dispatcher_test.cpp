@@ -2,8 +2,6 @@
 // other threads, failing jobs, shutdown.
 #include "platform/web/dispatcher.h"
 #include "platform/engine/engine.h"
-#include "platform/io/engine_with.h"
-#include "platform/web/register_module.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +15,7 @@ namespace {
 class DispatcherTest : public ::testing::Test {
 protected:
     DispatcherTest() { engine.log().setConsole(false); }
-    io::EngineWith<web::registerModule> engine;
+    Engine engine;
     MainThreadDispatcher& dispatcher = engine.addService<MainThreadDispatcher>(engine.log());
 };
 
@@ -65,7 +63,7 @@ TEST_F(DispatcherTest, AThrowingJobIsLoggedAndTheDrainGoesOn) {
 TEST(DispatcherLifetime, PostingAfterTheEngineIsGoneIsDropped) {
     std::shared_ptr<JobQueue> queue;
     {
-        io::EngineWith<web::registerModule> engine;
+        Engine engine;
         engine.log().setConsole(false);
         queue = engine.addService<MainThreadDispatcher>(engine.log()).queue();
         EXPECT_TRUE(queue->post([] {}));

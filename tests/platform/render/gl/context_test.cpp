@@ -7,6 +7,7 @@
 #include "platform/render/gl/gl_context.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/internal/gpu_cache.h"
 #include "platform/render/gl/program_library.h"
 #include "platform/render/register_module.h"
 #include "platform/render/shader.h"

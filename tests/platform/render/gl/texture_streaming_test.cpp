@@ -3,6 +3,7 @@
 #include "gl_fixture.h"
 
 #include "platform/io/engine_with.h"
+#include "platform/render/gl/internal/gpu_cache.h"
 #include "platform/render/mip_chain.h"
 #include "platform/render/register_module.h"
 
