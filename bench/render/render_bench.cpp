@@ -3,6 +3,7 @@
 // dot), and the upload time of one 1376 x 860 page frame. References in the same run: an
 // empty frame, and a CPU copy of one page frame.
 
+#include "gaze/register_module.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/io/engine_with.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "windows/register_module.h"
 
 #include <benchmark/benchmark.h>
 
@@ -151,7 +153,8 @@ public:
         r.setSortingLayerName("Reticle");
     }
 
-    io::EngineWith<render::registerModule> engine;
+    // The window and reticle shaders come with their modules.
+    io::EngineWith<windows::registerModule, gaze::registerModule> engine;
     gl::GlRenderer* renderer = nullptr;
     Camera* camera = nullptr;
     std::vector<std::unique_ptr<render::Texture>> pages;
