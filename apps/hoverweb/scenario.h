@@ -179,6 +179,9 @@ struct Scenario {
     bool stereo = false;
     std::vector<SetEntry> set;
     std::vector<Step> steps;  // sorted by `at`, stable
+    // The registry the steps' component types and fields are read against; set only while
+    // parseScenario reads the file.
+    const io::Registry* types = nullptr;
 
     // Seconds the scenario runs: `until`, or just past the last step (the end of its time to
     // hold, for a check that may wait).
