@@ -9,8 +9,6 @@
 
 namespace hw::core {
 
-namespace {}
-
 void AwakeCanvasCamera::awake() {
     ui::Canvas* canvas = getComponent<ui::Canvas>();
     GameManager* gm = GameManager::Instance();

@@ -338,8 +338,6 @@ void Animator::write(Binding& b, const AnimatorController::Track& track, const V
 #pragma GCC diagnostic pop
 #endif
 
-namespace {}
-
 void registerAnimator(io::Registry& registry) {
     io::registerComponent<Animator>(registry, "Animator")
         .field("controller", &Animator::controller);

@@ -191,8 +191,6 @@ std::unique_ptr<AnimatorController> AnimatorController::load(const JsonReader& f
     return c;
 }
 
-namespace {}
-
 void registerAnimatorController(io::Registry& registry) {
     io::registerAsset<AnimatorController>(
         registry, "AnimatorController", {".controller.json"},

@@ -6,7 +6,6 @@
 #include "platform/io/reflection.h"
 
 namespace hw::ar {
-namespace {}
 
 const XRFaceSubsystem* ARFaceManager::subsystem() const {
     auto* tracker = engine().findService<ARTracker>();

@@ -5,7 +5,7 @@
 #include "platform/render/mesh_filter.h"
 
 namespace hw::ar {
-namespace {}
+
 void registerArMeshManager(io::Registry& registry) {
     io::registerComponent<ARMeshManager>(registry, "ARMeshManager")
         .field("meshPrefab", &ARMeshManager::meshPrefab)

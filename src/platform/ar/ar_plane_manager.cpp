@@ -10,7 +10,6 @@
 #include "platform/physics/primitive_colliders.h"
 
 namespace hw::ar {
-namespace {}
 
 void ARPlaneManager::onEnable() {
     ARTracker& tracker = engine().service<ARTracker>();

@@ -10,7 +10,6 @@
 #include <cmath>
 
 namespace hw::ar {
-namespace {}
 
 bool ARRaycastManager::raycast(Vec2 screenPoint, std::vector<ARRaycastHit>& hits,
                                TrackableType types) const {

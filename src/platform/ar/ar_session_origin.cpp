@@ -7,7 +7,6 @@
 #include "platform/io/reflection.h"
 
 namespace hw::ar {
-namespace {}
 
 Transform& ARSessionOrigin::trackablesParent() {
     if (!trackables_) {

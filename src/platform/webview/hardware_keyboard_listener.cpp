@@ -6,7 +6,6 @@
 #include "platform/webview/register_module.h"
 
 namespace hw::webview {
-namespace {}
 
 HardwareKeyboardListener& HardwareKeyboardListener::instantiate(Engine& engine) {
     return engine.createObject("HardwareKeyboardListener").addComponent<HardwareKeyboardListener>();

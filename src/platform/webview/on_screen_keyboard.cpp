@@ -8,8 +8,6 @@
 
 namespace hw::webview {
 
-namespace {}
-
 OnScreenKeyboard& OnScreenKeyboard::instantiate(Engine& engine, float width, float height) {
     // Fails before anything is made.
     WebView::checkSize(width, height);
