@@ -5,8 +5,14 @@ A module is a folder with its own CMakeLists.txt (src/platform/render, src/platf
 src/windows, apps/hoverweb, ...). ALLOWED below is the declared order, in one place: each
 module and the modules it may include. docs/DESIGN.md (section 1) draws the same graph. The
 check also fails when the declared graph itself, or the subsystems' real includes, have a
-cycle, except for the cycles listed in KNOWN_CYCLES, and when a module includes, or the
-declared order lets it include, what FORBIDDEN keeps from it (a web backend the UI).
+cycle, except for the cycles listed in KNOWN_CYCLES, when a module includes, or the declared
+order lets it include, what FORBIDDEN keeps from it (a web backend the UI), and when a file of a
+module in NO_COMPONENTS includes a component header: one that declares Component or a class
+derived from it (found by reading the base lists of every class in src/).
+
+Headers in a module's internal/ folder (src/platform/physics/internal/bullet_support.h) are
+the module's own: no other module may include them, and neither may the module's public
+headers, so nothing outside sees them through another header. Tests and benchmarks may.
 
 Run by scripts/test.sh after the format check; `--graph` prints the real include graph.
 """
@@ -61,6 +67,10 @@ FORBIDDEN = {m: ["platform/ui", "platform/webview", "platform/physics"]
 # (none now: the application stack core < placement < windows has no cycle).
 KNOWN_CYCLES = []
 
+# Modules that draw from plain data and must not read the scene's components: the GL renderer
+# draws the render items that render::FrameExtractor takes from the scene.
+NO_COMPONENTS = ["platform/render/gl"]
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
@@ -78,8 +88,48 @@ def module_of(path):
     return parts[1]
 
 
+CLASS = re.compile(r"\b(?:class|struct)\s+(\w+)(?:\s+final)?\s*:(?!:)\s*([^{;()]+)\{")
+
+
+def component_headers():
+    """{header (relative to src/): a component class it declares}, for every header in src/
+    that declares Component or a class derived from it, directly or through other classes."""
+    bases, declared_in = {}, {}
+    for folder, _, files in os.walk(os.path.join(ROOT, "src")):
+        for name in files:
+            if not name.endswith(".h"):
+                continue
+            path = os.path.join(folder, name)
+            header = os.path.relpath(path, os.path.join(ROOT, "src"))
+            with open(path, encoding="utf-8") as f:
+                text = re.sub(r"//[^\n]*", "", f.read())
+            for m in CLASS.finditer(text):
+                names = set()
+                for base in m.group(2).split(","):
+                    base = re.sub(r"<.*", "", base)
+                    words = re.findall(r"[\w:]+", base)
+                    if words:
+                        names.add(words[-1].split("::")[-1])
+                bases.setdefault(m.group(1), set()).update(names)
+                declared_in.setdefault(m.group(1), set()).add(header)
+            if re.search(r"\bclass\s+Component\s*\{", text):
+                declared_in.setdefault("Component", set()).add(header)
+    derived = {"Component"}
+    while True:
+        more = {c for c, b in bases.items() if c not in derived and b & derived}
+        if not more:
+            break
+        derived |= more
+    return {h: c for c in sorted(derived) for h in declared_in.get(c, ())}
+
+
+def is_internal(path):
+    """True for a header in a module's internal/ folder."""
+    return "/internal/" in path
+
+
 def includes():
-    """(including file, line number, included module) for every quoted include."""
+    """(including file, line number, included module, included path) for every quoted include."""
     pattern = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
     for top in ("src", "apps"):
         for folder, _, files in os.walk(os.path.join(ROOT, top)):
@@ -95,7 +145,7 @@ def includes():
                         target = m.group(1)
                         included = module_of(target if target.startswith("apps/") else "src/" + target)
                         if included:
-                            yield path, number, included
+                            yield path, number, included, target
 
 
 def cycles(graph, nodes):
@@ -134,8 +184,20 @@ def cycles(graph, nodes):
 def main():
     errors = []
     graph = {}
-    for path, number, included in includes():
+    components = component_headers()
+    for path, number, included, target in includes():
         module = module_of(path)
+        if module in NO_COMPONENTS and target in components:
+            errors.append(f"{path}:{number}: {module} may not include the component header "
+                          f"{target} (it declares {components[target]}); it draws render items")
+        if is_internal(target):
+            if included != module:
+                errors.append(f"{path}:{number}: {target} is internal to {included}; "
+                              f"{module} may not include it")
+            elif path.endswith(".h") and not is_internal(path):
+                errors.append(f"{path}:{number}: the public header includes {target}, which is "
+                              f"internal to {included} (forward-declare, or make the header "
+                              f"internal too)")
         if included == module:
             continue
         graph.setdefault(module, set()).add(included)

@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/io/scene_file.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/internal/gpu_cache.h"
 #include "platform/render/texture.h"
 #include "platform/webview/web_view.h"
 #include "windows/window_controller.h"

@@ -98,8 +98,6 @@ const auto setUrl = ui::registerOperation<WindowController>("WindowController", 
 const auto cornerRegistration =
     io::registerComponent<Corner>("Corner").field("oppositeCorner", &Corner::oppositeCorner);
 
-// The scrolling sensitivity of a window's page.
-constexpr float kPageScrollingSensitivity = 0.07f;
 // Size of the main web view per unit of `scope`, metres.
 constexpr float kPageWidthPerScope = 0.36f;
 constexpr float kPageHeightPerScope = 0.225f;
@@ -122,7 +120,8 @@ void onValueChanged(std::vector<Connection>& connections, const Ref<ui::Slider>&
 
 }  // namespace
 
-WindowController::WindowController() = default;
+WindowController::WindowController()
+    : resolution(static_cast<std::int32_t>(web::WebView::kDefaultResolution)) {}
 WindowController::~WindowController() = default;
 
 void WindowController::start() {
@@ -191,7 +190,7 @@ void WindowController::InitializeBrowser() {
     viewTransform.setLocalPosition(browserSpawnPos);
     viewTransform.setLocalRotation(math::identity());
     view.setInitialResolution(static_cast<float>(resolution));
-    view.setScrollingSensitivity(kPageScrollingSensitivity);
+    view.setScrollingSensitivity(web::WebView::kDefaultScrollingSensitivity);
     // The page faces the web view's +z; turned, it faces the viewer like the window's UI.
     viewTransform.rotate(Vec3(0, 1, 0), 180, Space::Self);
     connections_.push_back(view.pageClicked.subscribe(

@@ -126,8 +126,9 @@ public:
     Ref<render::Material> selectMaterial;
     Ref<render::Material> deselectMaterial;
     float rotateSensivity = 10;
-    // Main web view resolution in pixels per metre.
-    std::int32_t resolution = 1300;
+    // Main web view resolution in pixels per metre (the web view's default unless a scene
+    // sets it).
+    std::int32_t resolution;
     // Local position of the main web view under the window root.
     Vec3 browserSpawnPos{0, 0, 0};
     // Layers the handle-picking ray may hit.

@@ -303,7 +303,7 @@ void WebView::dragBy(Vec2 delta, Vec2 point) {
 
 void WebView::scrollPixels(Vec2 pixels, Vec2 point) {
     if (!initialized_ || !options_.scrollingEnabled || dialog_) return;
-    if (!std::isfinite(pixels.x) || !std::isfinite(pixels.y)) return;
+    if (!math::isFinite(pixels)) return;
     if (pixels.x == 0 && pixels.y == 0) return;
     const Vec2 pagePixels(pixelSize_.width, pixelSize_.height);
     page_->scroll(pixels, glm::clamp(point, Vec2(0), Vec2(1)) * pagePixels);
@@ -311,7 +311,7 @@ void WebView::scrollPixels(Vec2 pixels, Vec2 point) {
 
 void WebView::touchAt(web::TouchType type, Vec2 point, int finger) {
     if (!initialized_ || !page_ || !options_.scrollingEnabled || dialog_) return;
-    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
+    if (!math::isFinite(point)) return;
     const Vec2 pagePixels(pixelSize_.width, pixelSize_.height);
     Vec2 pixel = glm::clamp(point, Vec2(0), Vec2(1)) * pagePixels;
     auto down = std::find_if(fingers_.begin(), fingers_.end(),

@@ -4,7 +4,7 @@
 #include "canvas_fixture.h"
 
 #include "platform/engine/xr_settings.h"
-#include "platform/render/gl/draw_list_painter.h"
+#include "platform/render/gl/internal/draw_list_painter.h"
 #include "platform/render/line_renderer.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
