@@ -121,7 +121,7 @@ void onValueChanged(std::vector<Connection>& connections, const Ref<ui::Slider>&
 }  // namespace
 
 WindowController::WindowController()
-    : resolution(static_cast<std::int32_t>(web::WebView::kDefaultResolution)) {}
+    : resolution(static_cast<std::int32_t>(webview::WebView::kDefaultResolution)) {}
 WindowController::~WindowController() = default;
 
 void WindowController::start() {
@@ -190,7 +190,7 @@ void WindowController::InitializeBrowser() {
     viewTransform.setLocalPosition(browserSpawnPos);
     viewTransform.setLocalRotation(math::identity());
     view.setInitialResolution(static_cast<float>(resolution));
-    view.setScrollingSensitivity(web::WebView::kDefaultScrollingSensitivity);
+    view.setScrollingSensitivity(webview::WebView::kDefaultScrollingSensitivity);
     // The page faces the web view's +z; turned, it faces the viewer like the window's UI.
     viewTransform.rotate(Vec3(0, 1, 0), 180, Space::Self);
     connections_.push_back(view.pageClicked.subscribe(

@@ -138,7 +138,7 @@ TEST_F(Faults, KilledBrowserRestartsOnNextUseWithItsPagesAtTheirLastUrls) {
 
 TEST_F(Faults, ANavigationHeldForADialogWhenTheBrowserDiesIsNotLeftToHoldTheNextOnes) {
     ChromiumEngine chromium(settings(1));
-    WebView& view = chromium.readyView();
+    webview::WebView& view = chromium.readyView();
     const Connection asked = view.dialogOpened.subscribe([](const PageDialog&) {});
     view.loadUrl(site.url("/dialogs"));
     ASSERT_TRUE(chromium.waitFor([&] { return view.dialog().has_value(); }));
