@@ -45,7 +45,8 @@ TEST(SimBackend, ServesAPageToAnySinkWithoutTheSceneSide) {
     auto sink = std::make_shared<RecordingSink>();
     const PageSize size{640, 400};
     std::unique_ptr<WebPage> page = backend->createPage({size, PageContent::Web}, sink);
-    // Frames as the engine runs them; new glyphs arrive once a frame, as the UI collects them.
+    // Frame steps, each after the glyphs asked for so far were made (a frame of the engine
+    // takes long enough for the worker; this loop does not wait by itself).
     const auto steps = [&](int n) {
         for (int i = 0; i < n; ++i) {
             text->glyphs().collect(true);
