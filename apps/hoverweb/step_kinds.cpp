@@ -352,10 +352,6 @@ static_assert(
 
 }  // namespace
 
-std::span<const StepKind> stepKinds() {
-    return kKinds;
-}
-
 const StepKind* findStepKind(std::string_view name) {
     const auto it = std::find_if(kKinds.begin(), kKinds.end(),
                                  [&](const StepKind& k) { return k.name == name; });
