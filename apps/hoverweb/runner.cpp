@@ -1,5 +1,6 @@
 #include "apps/hoverweb/runner.h"
 
+#include "apps/hoverweb/all_modules.h"
 #include "apps/hoverweb/platform_setup.h"
 #include "apps/hoverweb/results_folder.h"
 #include "apps/hoverweb/set_list.h"
@@ -221,7 +222,7 @@ private:
     Scenario scenario_;
     RunOptions options_;
     std::optional<profile::Profile>& profile_;
-    Engine engine_;
+    ProgramEngine engine_;
     Platform platform_;
     StepRunner steps_{engine_, platform_, scenario_, options_.out};
     std::vector<io::Json> trace_;
@@ -240,7 +241,9 @@ RunResult runChain(const std::filesystem::path& file, const RunOptions& options,
     {
         const io::JsonReader root = io::JsonReader::load(file);
         std::unique_ptr<SiteServer> server;
-        Scenario scenario = parseScenarioAndServe(root, server, port);
+        io::Registry types;
+        registerAllModules(types);
+        Scenario scenario = parseScenarioAndServe(root, server, types, port);
         if (server && port == 0) port = server->port();
         then = scenario.then;
         result = Runner(std::move(scenario), options, profile).run();

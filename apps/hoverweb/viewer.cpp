@@ -1,5 +1,6 @@
 #include "apps/hoverweb/viewer.h"
 
+#include "apps/hoverweb/all_modules.h"
 #include "apps/hoverweb/platform_setup.h"
 #include "apps/hoverweb/runner.h"
 #include "apps/hoverweb/scenario.h"
@@ -150,7 +151,7 @@ private:
     std::optional<Scenario> scenario_;
     const ViewOptions& options_;
     std::optional<profile::Profile> profile_;  // outlives the engine, which uses it
-    Engine engine_;
+    ProgramEngine engine_;
     Platform platform_;
 };
 
@@ -170,7 +171,9 @@ ViewResult runViewer(const ViewOptions& options) {
         std::unique_ptr<SiteServer> server;
         std::optional<Scenario> scenario;
         if (!root.isObject() || !root.has("objects")) {
-            scenario = parseScenarioAndServe(root, server);
+            io::Registry types;
+            registerAllModules(types);
+            scenario = parseScenarioAndServe(root, server, types);
         }
         return Viewer(root, std::move(scenario), options).run();
     } catch (const io::FileError& e) {

@@ -8,20 +8,23 @@
 #include "platform/ui/text.h"
 #include "platform/webview/web_view.h"
 #include "profile/library.h"
+#include "windows/register_module.h"
 
 namespace hw::windows {
 
 namespace {
 
-const auto registration = io::registerComponent<BookmarkStar>("BookmarkStar")
-                              .field("addressField", &BookmarkStar::addressField)
-                              .field("label", &BookmarkStar::label)
-                              .field("makeRoomIn", &BookmarkStar::makeRoomIn);
-
 // Between the field's text and the star, canvas units.
 constexpr float kGap = 4;
 
 }  // namespace
+
+void registerBookmarkStar(io::Registry& registry) {
+    io::registerComponent<BookmarkStar>(registry, "BookmarkStar")
+        .field("addressField", &BookmarkStar::addressField)
+        .field("label", &BookmarkStar::label)
+        .field("makeRoomIn", &BookmarkStar::makeRoomIn);
+}
 
 bool keepsPage(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
