@@ -1,0 +1,337 @@
+#include "windows/window_layout_keeper.h"
+
+#include "core/game_manager.h"
+#include "placement/place_object_front_camera.h"
+#include "placement/ui_manager.h"
+#include "platform/ar/ar_tracker.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
+#include "platform/io/field_codecs.h"
+#include "platform/io/instantiate.h"
+#include "platform/io/reflection.h"
+#include "platform/ui/button.h"
+#include "platform/web/web_view.h"
+#include "windows/layout_store.h"
+#include "windows/window_controller.h"
+
+#include <cmath>
+
+namespace hw::windows {
+
+using core::GameManager;
+
+namespace {
+
+const auto registration = io::registerComponent<WindowLayoutKeeper>("WindowLayoutKeeper")
+                              .field("windowTemplate", &WindowLayoutKeeper::windowTemplate)
+                              .field("findingPrompt", &WindowLayoutKeeper::findingPrompt)
+                              .field("startFreshButton", &WindowLayoutKeeper::startFreshButton)
+                              .field("bringHereButton", &WindowLayoutKeeper::bringHereButton)
+                              .field("hiddenWhileFinding", &WindowLayoutKeeper::hiddenWhileFinding)
+                              .field("saveInterval", &WindowLayoutKeeper::saveInterval)
+                              .field("findTimeout", &WindowLayoutKeeper::findTimeout)
+                              .field("bringHereGap", &WindowLayoutKeeper::bringHereGap)
+                              .field("finding", &WindowLayoutKeeper::finding)
+                              .field("restoredWindows", &WindowLayoutKeeper::restoredWindows);
+
+// A window moved less than this since it was anchored keeps its anchor.
+constexpr float kAnchorSlack = 0.001f;         // metres
+constexpr float kAnchorSlackDot = 0.9999999f;  // |dot| of the rotations, about 0.05 degrees
+
+bool trackingNormally(const ar::ARTracker* tracker) {
+    return tracker && tracker->state() == ar::ARSessionState::SessionTracking &&
+           tracker->trackingState() == ar::TrackingState::Tracking;
+}
+
+bool samePose(const ar::Pose& a, const ar::Pose& b) {
+    return glm::distance(a.position, b.position) < kAnchorSlack &&
+           std::abs(glm::dot(a.rotation, b.rotation)) > kAnchorSlackDot;
+}
+
+// The width a window takes side by side: its page's, at its scale.
+float widthOf(const WindowController& window) {
+    const float pageWidth =
+        window.mainWebView ? window.mainWebView->size().x : window.scope * 0.36f;
+    return pageWidth * window.transform().lossyScale().x;
+}
+
+}  // namespace
+
+void WindowLayoutKeeper::start() {
+    tracker_ = engine().findService<ar::ARTracker>();
+    store_ = LayoutStore::of(engine());
+    if (tracker_) room_ = tracker_->environment().room;
+    if (startFreshButton) {
+        connections_.push_back(startFreshButton->onClick.subscribe([this] { StartFresh(); }));
+    }
+    if (bringHereButton) {
+        connections_.push_back(bringHereButton->onClick.subscribe([this] { BringWindowsHere(); }));
+    }
+    if (findingPrompt) findingPrompt->setActive(false);
+    if (!store_) return;
+    lookFor(store_->load());
+}
+
+void WindowLayoutKeeper::lookFor(const WindowLayout& layout) {
+    std::vector<WindowRecord> inFront;
+    for (const WindowRecord& record : layout.windows) {
+        if (record.following) {
+            inFront.push_back(record);
+        } else if (tracker_) {
+            sought_.push_back(record);
+        } else {
+            inFront.push_back(record);
+        }
+    }
+    if (!inFront.empty()) openInFront(std::move(inFront));
+    if (sought_.empty()) return;
+    ar::WorldMap map{layout.room, {}};
+    for (const WindowRecord& record : sought_) map.anchors.push_back({record.anchor, record.pose});
+    tracker_->relocalize(map);
+    finding = true;
+    searched_ = 0;
+    if (findingPrompt) findingPrompt->setActive(true);
+    for (const Ref<SceneObject>& hidden : hiddenWhileFinding) {
+        if (hidden) hidden->setActive(false);
+    }
+    engine().log().info("Looking for " + std::to_string(sought_.size()) +
+                        " saved windows in the room");
+}
+
+void WindowLayoutKeeper::update() {
+    if (finding) {
+        if (tracker_->state() == ar::ARSessionState::SessionTracking) {
+            searched_ += engine().time().deltaTime;
+        }
+        if (!tracker_->relocalizing()) {
+            openFound();
+        } else if (searched_ >= findTimeout) {
+            engine().log().info(
+                "The room of the saved windows was not found; they open in front "
+                "of you");
+            tracker_->stopRelocalizing();
+            finishFinding();
+            openInFront(std::exchange(sought_, {}));
+        }
+    }
+    settleOpened();
+    sinceSave_ += engine().time().unscaledDeltaTime;
+    if (store_ && saveInterval > 0 && sinceSave_ >= saveInterval) SaveLayout();
+}
+
+void WindowLayoutKeeper::openFound() {
+    finishFinding();
+    int found = 0;
+    for (const WindowRecord& record : std::exchange(sought_, {})) {
+        const ar::TrackedAnchor* anchor = tracker_->findAnchor(record.anchor);
+        if (!anchor || anchor->trackingState == ar::TrackingState::None) continue;
+        const ar::Pose world = tracker_->toWorld(anchor->pose);
+        if (open(record, world.position, world.rotation)) {
+            opened_.back().anchor = record.anchor;
+            ++found;
+        }
+    }
+    engine().log().info("Found " + std::to_string(found) + " saved windows where they were");
+}
+
+void WindowLayoutKeeper::finishFinding() {
+    finding = false;
+    if (findingPrompt) findingPrompt->setActive(false);
+    // With windows back the onboarding is over; otherwise it goes on where it was.
+    if (restoredWindows > 0) return;
+    for (const Ref<SceneObject>& hidden : hiddenWhileFinding) {
+        if (hidden) hidden->setActive(true);
+    }
+}
+
+void WindowLayoutKeeper::StartFresh() {
+    if (!finding) return;
+    tracker_->stopRelocalizing();
+    finishFinding();
+    engine().log().info("Starting fresh: " + std::to_string(sought_.size()) +
+                        " saved windows dropped");
+    sought_.clear();
+    SaveLayout();
+}
+
+void WindowLayoutKeeper::openInFront(std::vector<WindowRecord> records) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->ARCamera) return;
+    const Transform& camera = *gm->ARCamera;
+    std::vector<WindowController*> anchored;
+    for (WindowRecord& record : records) {
+        if (record.following) {
+            // Where it hung in front of the camera; attached again once it has started.
+            if (open(record, camera.transformPoint(record.pose.position),
+                     camera.rotation() * record.pose.rotation)) {
+                opened_.back().follow = true;
+            }
+        } else if (WindowController* window = open(record, camera.position(), camera.rotation())) {
+            anchored.push_back(window);
+        }
+    }
+    arrange(anchored, camera);
+}
+
+WindowController* WindowLayoutKeeper::open(const WindowRecord& record, const Vec3& position,
+                                           const Quat& rotation) {
+    if (!windowTemplate) return nullptr;
+    SceneObject& object = io::instantiate(*windowTemplate, position, rotation);
+    object.transform().setLocalScale(Vec3(record.scale));
+    WindowController* window = object.getComponent<WindowController>();
+    if (!window) {
+        engine().log().error("WindowLayoutKeeper on '" + gameObject().path() +
+                             "': the window template has no WindowController");
+        engine().destroyImmediate(object);
+        return nullptr;
+    }
+    if (!record.url.empty()) window->initialUrl = record.url;
+    opened_.push_back({Ref<WindowController>(window), {}, record.look, false, false});
+    ++restoredWindows;
+    endOnboarding();
+    return window;
+}
+
+// Restored windows are content, as a placed one is: the onboarding ends, and the window
+// count watcher brings the preview back once they are all closed.
+void WindowLayoutKeeper::endOnboarding() {
+    placement::UIManager* onboarding = placement::UIManager::Instance();
+    if (onboarding && !onboarding->isSpawned) onboarding->PlacedObject();
+}
+
+// A window's sliders and follow mode answer once it has started (wired its controls).
+void WindowLayoutKeeper::settleOpened() {
+    for (Opened& opened : opened_) {
+        if (opened.lookApplied || !opened.window || !opened.window->started()) continue;
+        opened.window->setLook(opened.look);
+        if (opened.follow && !opened.window->following()) opened.window->PinToRealWindow();
+        opened.lookApplied = true;
+    }
+}
+
+void WindowLayoutKeeper::BringWindowsHere() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->ARCamera) return;
+    std::vector<WindowController*> windows;
+    for (const Ref<core::BrowserWindow>& entry : gm->windows) {
+        if (auto* window = dynamic_cast<WindowController*>(entry.get())) windows.push_back(window);
+    }
+    // Opened this frame, not registered yet (a window registers at its start).
+    for (Opened& opened : opened_) {
+        WindowController* window = opened.window.get();
+        if (window && !window->started()) windows.push_back(window);
+        opened.follow = false;
+    }
+    if (windows.empty()) return;
+    arrange(windows, *gm->ARCamera);
+    SaveLayout();
+}
+
+void WindowLayoutKeeper::arrange(const std::vector<WindowController*>& windows,
+                                 const Transform& camera) {
+    if (windows.empty()) return;
+    float total = bringHereGap * float(windows.size() - 1);
+    for (const WindowController* window : windows) total += widthOf(*window);
+    const Vec3 centre = camera.position() +
+                        camera.forward() * placement::PlaceObjectFrontCamera::kPlacementDistance;
+    // From the user's left to the right, in the given order.
+    float left = -0.5f * total;
+    for (WindowController* window : windows) {
+        const float width = widthOf(*window);
+        if (window->started()) window->letGo();
+        window->transform().setPositionAndRotation(centre + camera.right() * (left + 0.5f * width),
+                                                   camera.rotation());
+        left += width + bringHereGap;
+    }
+}
+
+WindowRecord WindowLayoutKeeper::recordOf(Opened& opened) {
+    WindowController& window = *opened.window;
+    WindowRecord record;
+    record.scale = window.transform().localScale().x;
+    record.look = opened.lookApplied ? window.look() : opened.look;
+    record.url = window.mainWebView && !window.mainWebView->url().empty()
+                     ? window.mainWebView->url()
+                     : window.initialUrl;
+    GameManager* gm = GameManager::Instance();
+    if ((window.following() || (opened.follow && !opened.lookApplied)) && gm && gm->ARCamera) {
+        const Transform& camera = *gm->ARCamera;
+        record.following = true;
+        record.pose = {camera.inverseTransformPoint(window.transform().position()),
+                       glm::inverse(camera.rotation()) * window.transform().rotation()};
+        return record;
+    }
+    const ar::Pose world{window.transform().position(), window.transform().rotation()};
+    if (!tracker_) {
+        record.pose = world;
+        return record;
+    }
+    const ar::Pose session = tracker_->toSession(world);
+    const ar::TrackedAnchor* anchor =
+        opened.anchor == ar::TrackableId{} ? nullptr : tracker_->findAnchor(opened.anchor);
+    const bool moved = !anchor || (anchor->trackingState != ar::TrackingState::None &&
+                                   !samePose(anchor->pose, session));
+    // While tracking is limited the device's pose is off: the old anchor stays.
+    if (moved && (trackingNormally(tracker_) || !anchor)) {
+        if (anchor) tracker_->removeAnchor(opened.anchor);
+        opened.anchor = tracker_->addAnchor(session);
+        anchor = tracker_->findAnchor(opened.anchor);
+    }
+    record.anchor = opened.anchor;
+    record.pose = anchor->roomPose;
+    return record;
+}
+
+WindowLayout WindowLayoutKeeper::captureLayout() {
+    WindowLayout layout;
+    layout.room = room_;
+    GameManager* gm = GameManager::Instance();
+    // Windows placed by the user (not opened here) join at their registration.
+    if (gm) {
+        for (const Ref<core::BrowserWindow>& entry : gm->windows) {
+            auto* window = dynamic_cast<WindowController*>(entry.get());
+            if (!window || window->disabledOnInit) continue;
+            const bool known = std::any_of(opened_.begin(), opened_.end(), [&](const Opened& o) {
+                return o.window.get() == window;
+            });
+            if (!known) opened_.push_back({Ref<WindowController>(window), {}, {}, true, false});
+        }
+    }
+    std::erase_if(opened_, [&](const Opened& opened) {
+        if (opened.window) return false;
+        if (tracker_ && opened.anchor != ar::TrackableId{}) tracker_->removeAnchor(opened.anchor);
+        return true;
+    });
+    // Registry order: the order the windows opened in.
+    if (gm) {
+        std::stable_sort(opened_.begin(), opened_.end(), [&](const Opened& a, const Opened& b) {
+            const auto rank = [&](const Opened& o) {
+                for (std::size_t i = 0; i < gm->windows.size(); ++i) {
+                    if (gm->windows[i].get() == o.window.get()) return i;
+                }
+                return gm->windows.size();
+            };
+            return rank(a) < rank(b);
+        });
+    }
+    for (Opened& opened : opened_) layout.windows.push_back(recordOf(opened));
+    // Not found yet: kept as they were, so a run that never finds them loses nothing.
+    for (const WindowRecord& record : sought_) layout.windows.push_back(record);
+    return layout;
+}
+
+void WindowLayoutKeeper::SaveLayout() {
+    sinceSave_ = 0;
+    if (!store_) return;
+    store_->save(captureLayout());
+}
+
+void WindowLayoutKeeper::onApplicationQuit() {
+    if (!store_) return;
+    SaveLayout();
+    store_->flush();
+}
+
+}  // namespace hw::windows

@@ -1,0 +1,113 @@
+#pragma once
+// WindowLayoutKeeper: brings the windows of the last run back where they were in the room,
+// and keeps the layout for the next run (on the application manager's object).
+//
+// Start-up: the kept layout (LayoutStore) is read. Following windows open at once, attached
+// to the camera as they were. The anchored ones are looked for: the AR session is given their
+// world map and `findingPrompt` ("Look around to find your windows", with its start-fresh
+// button) shows, hiding the objects of `hiddenWhileFinding` (the onboarding's first prompt);
+// once the session has found the room, each window opens at its anchor, with its scale,
+// look and address. A session that does not find the room within `findTimeout` seconds of
+// tracking (another room, or not enough seen of it) stops looking: the windows open side by
+// side in front of the user instead, nothing lost. The start-fresh button drops the kept
+// windows and lets the user place new ones. Opening any window ends the onboarding, as a
+// first placement does.
+//
+// Saving: every `saveInterval` seconds and when the application quits, the layout of the
+// open windows (in the registry's order) and of those not found yet is handed to the store;
+// a window moved since it was anchored gets a new anchor at its pose while tracking is
+// normal (never while it is limited, when the device's idea of the pose is off).
+//
+// BringWindowsHere (the scene's "Bring windows here" button): every window, its modes ended,
+// side by side in the registry's order at the placement distance in front of the camera,
+// facing the camera's way.
+//
+// Main thread only. Without a store nothing is kept; without an AR tracker anchored windows
+// open in front of the user.
+
+#include "platform/ar/ar_types.h"
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "windows/window_layout.h"
+
+#include <utility>
+#include <vector>
+
+namespace hw {
+class SceneObject;
+class Transform;
+}  // namespace hw
+namespace hw::ui {
+class Button;
+}
+namespace hw::ar {
+class ARTracker;
+}
+
+namespace hw::windows {
+
+class LayoutStore;
+class WindowController;
+
+class WindowLayoutKeeper : public Behaviour {
+public:
+    // --- scene fields ---
+    Ref<SceneObject> windowTemplate;
+    Ref<SceneObject> findingPrompt;
+    Ref<ui::Button> startFreshButton;
+    Ref<ui::Button> bringHereButton;
+    std::vector<Ref<SceneObject>> hiddenWhileFinding;
+    float saveInterval = 3;  // seconds
+    float findTimeout = 20;  // seconds of tracking
+    // Gap between windows brought here, metres.
+    float bringHereGap = 0.04f;
+
+    // --- state, for checks ---
+    // The saved windows are being looked for.
+    bool finding = false;
+    // Kept windows opened this run, at their anchors or in front of the user.
+    int restoredWindows = 0;
+
+    void start() override;
+    void update() override;
+    void onApplicationQuit() override;
+
+    void StartFresh();
+    void BringWindowsHere();
+    // Hands the layout as it is now to the store (nothing without one).
+    void SaveLayout();
+    // The layout as it would be saved now (anchors renewed for moved windows).
+    WindowLayout captureLayout();
+
+private:
+    struct Opened {
+        Ref<WindowController> window;
+        ar::TrackableId anchor;  // zero: none yet
+        WindowLook look;
+        bool lookApplied = false;
+        bool follow = false;
+    };
+
+    void lookFor(const WindowLayout& layout);
+    void openFound();
+    void openInFront(std::vector<WindowRecord> records);
+    WindowController* open(const WindowRecord& record, const Vec3& position, const Quat& rotation);
+    // Side by side in front of `camera`, in the given order, from the user's left.
+    void arrange(const std::vector<WindowController*>& windows, const Transform& camera);
+    void finishFinding();
+    void endOnboarding();
+    WindowRecord recordOf(Opened& opened);
+    void settleOpened();
+
+    ar::ARTracker* tracker_ = nullptr;
+    LayoutStore* store_ = nullptr;
+    std::string room_;
+    std::vector<WindowRecord> sought_;  // anchored windows not found yet
+    std::vector<Opened> opened_;
+    float searched_ = 0;  // seconds of tracking while finding
+    float sinceSave_ = 0;
+    std::vector<Connection> connections_;
+};
+
+}  // namespace hw::windows
