@@ -568,7 +568,8 @@ private:
     }
 
     void expect(const ObjectExpectation& e, io::Json& trace) {
-        SceneObject* o = findInLiveScenes(engine_, e.path);
+        SceneObject* o = e.holder ? &componentAt(engine_, *e.holder).gameObject()
+                                  : findInLiveScenes(engine_, e.path);
         if (!o) throw StepFailure{"no object at " + e.path};
         const Transform& t = o->transform();
         trace["actual"] = {

@@ -15,7 +15,9 @@
 #include "platform/web/web_view.h"
 #include "windows/layout_store.h"
 #include "windows/window_controller.h"
+#include "windows/window_extent.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hw::windows {
@@ -50,16 +52,12 @@ bool samePose(const ar::Pose& a, const ar::Pose& b) {
            std::abs(glm::dot(a.rotation, b.rotation)) > kAnchorSlackDot;
 }
 
-// The width a window takes side by side: its page's, at its scale.
-float widthOf(const WindowController& window) {
-    const float pageWidth =
-        window.mainWebView ? window.mainWebView->size().x : window.scope * 0.36f;
-    return pageWidth * window.transform().lossyScale().x;
-}
-
 }  // namespace
 
 void WindowLayoutKeeper::start() {
+    // Kept from here on: when the application quits the singleton is no longer handed out,
+    // and the last save still needs the registry.
+    manager_ = Ref<GameManager>(GameManager::Instance());
     tracker_ = engine().findService<ar::ARTracker>();
     store_ = LayoutStore::of(engine());
     if (tracker_) room_ = tracker_->environment().room;
@@ -117,6 +115,14 @@ void WindowLayoutKeeper::update() {
         }
     }
     settleOpened();
+    // The control shows while there is something to bring.
+    if (bringHereButton) {
+        GameManager* gm = manager_.get();
+        const bool any = gm && std::any_of(gm->windows.begin(), gm->windows.end(),
+                                           [](const auto& window) { return bool(window); });
+        SceneObject& control = bringHereButton->gameObject();
+        if (control.activeSelf() != (any && !finding)) control.setActive(any && !finding);
+    }
     sinceSave_ += engine().time().unscaledDeltaTime;
     if (store_ && saveInterval > 0 && sinceSave_ >= saveInterval) SaveLayout();
 }
@@ -157,7 +163,7 @@ void WindowLayoutKeeper::StartFresh() {
 }
 
 void WindowLayoutKeeper::openInFront(std::vector<WindowRecord> records) {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = manager_.get();
     if (!gm || !gm->ARCamera) return;
     const Transform& camera = *gm->ARCamera;
     std::vector<WindowController*> anchored;
@@ -194,11 +200,15 @@ WindowController* WindowLayoutKeeper::open(const WindowRecord& record, const Vec
     return window;
 }
 
-// Restored windows are content, as a placed one is: the onboarding ends, and the window
-// count watcher brings the preview back once they are all closed.
+// Restored windows are content, as a placed one is: the onboarding ends (its first prompt
+// stays hidden), and the window count watcher brings the preview back once they are all
+// closed.
 void WindowLayoutKeeper::endOnboarding() {
     placement::UIManager* onboarding = placement::UIManager::Instance();
     if (onboarding && !onboarding->isSpawned) onboarding->PlacedObject();
+    for (const Ref<SceneObject>& hidden : hiddenWhileFinding) {
+        if (hidden) hidden->setActive(false);
+    }
 }
 
 // A window's sliders and follow mode answer once it has started (wired its controls).
@@ -212,7 +222,7 @@ void WindowLayoutKeeper::settleOpened() {
 }
 
 void WindowLayoutKeeper::BringWindowsHere() {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = manager_.get();
     if (!gm || !gm->ARCamera) return;
     std::vector<WindowController*> windows;
     for (const Ref<core::BrowserWindow>& entry : gm->windows) {
@@ -232,18 +242,29 @@ void WindowLayoutKeeper::BringWindowsHere() {
 void WindowLayoutKeeper::arrange(const std::vector<WindowController*>& windows,
                                  const Transform& camera) {
     if (windows.empty()) return;
+    const Vec3 right = camera.right();
+    // Each window turned like the camera first, so its extent across is the one it will have.
+    std::vector<std::pair<float, float>> extents;
     float total = bringHereGap * float(windows.size() - 1);
-    for (const WindowController* window : windows) total += widthOf(*window);
+    for (WindowController* window : windows) {
+        if (window->started()) window->letGo();
+        Transform& t = window->transform();
+        t.setRotation(camera.rotation());
+        auto [least, greatest] = extentAlong(window->gameObject(), right);
+        if (least > greatest) least = greatest = glm::dot(t.position(), right);
+        // Relative to the window's origin.
+        const float origin = glm::dot(t.position(), right);
+        extents.emplace_back(least - origin, greatest - origin);
+        total += greatest - least;
+    }
     const Vec3 centre = camera.position() +
                         camera.forward() * placement::PlaceObjectFrontCamera::kPlacementDistance;
     // From the user's left to the right, in the given order.
     float left = -0.5f * total;
-    for (WindowController* window : windows) {
-        const float width = widthOf(*window);
-        if (window->started()) window->letGo();
-        window->transform().setPositionAndRotation(centre + camera.right() * (left + 0.5f * width),
-                                                   camera.rotation());
-        left += width + bringHereGap;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const auto [least, greatest] = extents[i];
+        windows[i]->transform().setPosition(centre + right * (left - least));
+        left += greatest - least + bringHereGap;
     }
 }
 
@@ -255,7 +276,7 @@ WindowRecord WindowLayoutKeeper::recordOf(Opened& opened) {
     record.url = window.mainWebView && !window.mainWebView->url().empty()
                      ? window.mainWebView->url()
                      : window.initialUrl;
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = manager_.get();
     if ((window.following() || (opened.follow && !opened.lookApplied)) && gm && gm->ARCamera) {
         const Transform& camera = *gm->ARCamera;
         record.following = true;
@@ -287,7 +308,7 @@ WindowRecord WindowLayoutKeeper::recordOf(Opened& opened) {
 WindowLayout WindowLayoutKeeper::captureLayout() {
     WindowLayout layout;
     layout.room = room_;
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = manager_.get();
     // Windows placed by the user (not opened here) join at their registration.
     if (gm) {
         for (const Ref<core::BrowserWindow>& entry : gm->windows) {

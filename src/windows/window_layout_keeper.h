@@ -18,9 +18,9 @@
 // a window moved since it was anchored gets a new anchor at its pose while tracking is
 // normal (never while it is limited, when the device's idea of the pose is off).
 //
-// BringWindowsHere (the scene's "Bring windows here" button): every window, its modes ended,
-// side by side in the registry's order at the placement distance in front of the camera,
-// facing the camera's way.
+// BringWindowsHere (the scene's "Bring windows here" button, shown while a window is open):
+// every window, its modes ended, side by side in the registry's order at the placement
+// distance in front of the camera, facing the camera's way.
 //
 // Main thread only. Without a store nothing is kept; without an AR tracker anchored windows
 // open in front of the user.
@@ -43,6 +43,9 @@ class Button;
 }
 namespace hw::ar {
 class ARTracker;
+}
+namespace hw::core {
+class GameManager;
 }
 
 namespace hw::windows {
@@ -100,6 +103,7 @@ private:
     WindowRecord recordOf(Opened& opened);
     void settleOpened();
 
+    Ref<core::GameManager> manager_;
     ar::ARTracker* tracker_ = nullptr;
     LayoutStore* store_ = nullptr;
     std::string room_;
