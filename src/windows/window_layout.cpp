@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <cmath>
 #include <sstream>
 
 namespace hw::windows {
@@ -53,11 +52,7 @@ WindowRecord readWindow(const io::JsonReader& w) {
         w.fail("an anchored window needs its \"anchor\"");
     }
     record.pose.position = w.at("position").asVec3();
-    const io::JsonReader rotation = w.at("rotation");
-    record.pose.rotation = rotation.asRotation();
-    if (!(std::abs(glm::length(record.pose.rotation) - 1) < 1e-3f)) {
-        rotation.fail("expected a unit rotation");
-    }
+    record.pose.rotation = w.at("rotation").asRotation();
     record.scale = readFloat(w, "scale", 1, 0.01f, 100);
     if (auto look = w.find("look")) record.look = readLook(*look);
     record.url = w.get("url", "");

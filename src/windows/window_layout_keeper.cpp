@@ -73,20 +73,17 @@ void WindowLayoutKeeper::start() {
 }
 
 void WindowLayoutKeeper::lookFor(const WindowLayout& layout) {
-    std::vector<WindowRecord> inFront;
-    for (const WindowRecord& record : layout.windows) {
-        if (record.following) {
-            inFront.push_back(record);
-        } else if (tracker_) {
-            sought_.push_back(record);
-        } else {
-            inFront.push_back(record);
-        }
+    std::vector<Sought> inFront;
+    for (std::size_t i = 0; i < layout.windows.size(); ++i) {
+        const WindowRecord& record = layout.windows[i];
+        // Following windows need no room; without a tracker there is none to find.
+        (record.following || !tracker_ ? inFront : sought_).push_back({record, int(i)});
     }
+    nextOrder_ = int(layout.windows.size());
     if (!inFront.empty()) openInFront(std::move(inFront));
     if (sought_.empty()) return;
     ar::WorldMap map{layout.room, {}};
-    for (const WindowRecord& record : sought_) map.anchors.push_back({record.anchor, record.pose});
+    for (const Sought& s : sought_) map.anchors.push_back({s.record.anchor, s.record.pose});
     tracker_->relocalize(map);
     finding = true;
     searched_ = 0;
@@ -130,12 +127,12 @@ void WindowLayoutKeeper::update() {
 void WindowLayoutKeeper::openFound() {
     finishFinding();
     int found = 0;
-    for (const WindowRecord& record : std::exchange(sought_, {})) {
-        const ar::TrackedAnchor* anchor = tracker_->findAnchor(record.anchor);
+    for (const Sought& sought : std::exchange(sought_, {})) {
+        const ar::TrackedAnchor* anchor = tracker_->findAnchor(sought.record.anchor);
         if (!anchor || anchor->trackingState == ar::TrackingState::None) continue;
         const ar::Pose world = tracker_->toWorld(anchor->pose);
-        if (open(record, world.position, world.rotation)) {
-            opened_.back().anchor = record.anchor;
+        if (open(sought, world.position, world.rotation)) {
+            opened_.back().anchor = sought.record.anchor;
             ++found;
         }
     }
@@ -162,30 +159,31 @@ void WindowLayoutKeeper::StartFresh() {
     SaveLayout();
 }
 
-void WindowLayoutKeeper::openInFront(std::vector<WindowRecord> records) {
+void WindowLayoutKeeper::openInFront(std::vector<Sought> windows) {
     GameManager* gm = manager_.get();
     if (!gm || !gm->ARCamera) return;
     const Transform& camera = *gm->ARCamera;
     std::vector<WindowController*> anchored;
-    for (WindowRecord& record : records) {
+    for (const Sought& sought : windows) {
+        const WindowRecord& record = sought.record;
         if (record.following) {
             // Where it hung in front of the camera; attached again once it has started.
-            if (open(record, camera.transformPoint(record.pose.position),
+            if (open(sought, camera.transformPoint(record.pose.position),
                      camera.rotation() * record.pose.rotation)) {
                 opened_.back().follow = true;
             }
-        } else if (WindowController* window = open(record, camera.position(), camera.rotation())) {
+        } else if (WindowController* window = open(sought, camera.position(), camera.rotation())) {
             anchored.push_back(window);
         }
     }
     arrange(anchored, camera);
 }
 
-WindowController* WindowLayoutKeeper::open(const WindowRecord& record, const Vec3& position,
+WindowController* WindowLayoutKeeper::open(const Sought& sought, const Vec3& position,
                                            const Quat& rotation) {
     if (!windowTemplate) return nullptr;
     SceneObject& object = io::instantiate(*windowTemplate, position, rotation);
-    object.transform().setLocalScale(Vec3(record.scale));
+    object.transform().setLocalScale(Vec3(sought.record.scale));
     WindowController* window = object.getComponent<WindowController>();
     if (!window) {
         engine().log().error("WindowLayoutKeeper on '" + gameObject().path() +
@@ -193,8 +191,9 @@ WindowController* WindowLayoutKeeper::open(const WindowRecord& record, const Vec
         engine().destroyImmediate(object);
         return nullptr;
     }
-    if (!record.url.empty()) window->initialUrl = record.url;
-    opened_.push_back({Ref<WindowController>(window), {}, record.look, false, false});
+    if (!sought.record.url.empty()) window->initialUrl = sought.record.url;
+    opened_.push_back(
+        {Ref<WindowController>(window), {}, sought.record.look, false, false, sought.order});
     ++restoredWindows;
     endOnboarding();
     return window;
@@ -224,14 +223,10 @@ void WindowLayoutKeeper::settleOpened() {
 void WindowLayoutKeeper::BringWindowsHere() {
     GameManager* gm = manager_.get();
     if (!gm || !gm->ARCamera) return;
+    syncOpened();
     std::vector<WindowController*> windows;
-    for (const Ref<core::BrowserWindow>& entry : gm->windows) {
-        if (auto* window = dynamic_cast<WindowController*>(entry.get())) windows.push_back(window);
-    }
-    // Opened this frame, not registered yet (a window registers at its start).
     for (Opened& opened : opened_) {
-        WindowController* window = opened.window.get();
-        if (window && !window->started()) windows.push_back(window);
+        windows.push_back(opened.window.get());
         opened.follow = false;
     }
     if (windows.empty()) return;
@@ -305,19 +300,19 @@ WindowRecord WindowLayoutKeeper::recordOf(Opened& opened) {
     return record;
 }
 
-WindowLayout WindowLayoutKeeper::captureLayout() {
-    WindowLayout layout;
-    layout.room = room_;
-    GameManager* gm = manager_.get();
-    // Windows placed by the user (not opened here) join at their registration.
-    if (gm) {
+void WindowLayoutKeeper::syncOpened() {
+    // Windows the user placed join in the order they registered, after the kept ones.
+    if (GameManager* gm = manager_.get()) {
         for (const Ref<core::BrowserWindow>& entry : gm->windows) {
             auto* window = dynamic_cast<WindowController*>(entry.get());
             if (!window || window->disabledOnInit) continue;
             const bool known = std::any_of(opened_.begin(), opened_.end(), [&](const Opened& o) {
                 return o.window.get() == window;
             });
-            if (!known) opened_.push_back({Ref<WindowController>(window), {}, {}, true, false});
+            if (!known) {
+                opened_.push_back(
+                    {Ref<WindowController>(window), {}, {}, true, false, nextOrder_++});
+            }
         }
     }
     std::erase_if(opened_, [&](const Opened& opened) {
@@ -325,21 +320,21 @@ WindowLayout WindowLayoutKeeper::captureLayout() {
         if (tracker_ && opened.anchor != ar::TrackableId{}) tracker_->removeAnchor(opened.anchor);
         return true;
     });
-    // Registry order: the order the windows opened in.
-    if (gm) {
-        std::stable_sort(opened_.begin(), opened_.end(), [&](const Opened& a, const Opened& b) {
-            const auto rank = [&](const Opened& o) {
-                for (std::size_t i = 0; i < gm->windows.size(); ++i) {
-                    if (gm->windows[i].get() == o.window.get()) return i;
-                }
-                return gm->windows.size();
-            };
-            return rank(a) < rank(b);
-        });
-    }
-    for (Opened& opened : opened_) layout.windows.push_back(recordOf(opened));
+    std::stable_sort(opened_.begin(), opened_.end(),
+                     [](const Opened& a, const Opened& b) { return a.order < b.order; });
+}
+
+WindowLayout WindowLayoutKeeper::captureLayout() {
+    syncOpened();
+    std::vector<Sought> all;
+    for (Opened& opened : opened_) all.push_back({recordOf(opened), opened.order});
     // Not found yet: kept as they were, so a run that never finds them loses nothing.
-    for (const WindowRecord& record : sought_) layout.windows.push_back(record);
+    all.insert(all.end(), sought_.begin(), sought_.end());
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Sought& a, const Sought& b) { return a.order < b.order; });
+    WindowLayout layout;
+    layout.room = room_;
+    for (Sought& s : all) layout.windows.push_back(std::move(s.record));
     return layout;
 }
 

@@ -14,12 +14,13 @@
 // first placement does.
 //
 // Saving: every `saveInterval` seconds and when the application quits, the layout of the
-// open windows (in the registry's order) and of those not found yet is handed to the store;
+// open windows and of those not found yet is handed to the store, in the order they had
+// (windows placed in this run after the kept ones, in the order they opened);
 // a window moved since it was anchored gets a new anchor at its pose while tracking is
 // normal (never while it is limited, when the device's idea of the pose is off).
 //
 // BringWindowsHere (the scene's "Bring windows here" button, shown while a window is open):
-// every window, its modes ended, side by side in the registry's order at the placement
+// every window, its modes ended, side by side in that order at the placement
 // distance in front of the camera, facing the camera's way.
 //
 // Main thread only. Without a store nothing is kept; without an AR tracker anchored windows
@@ -84,18 +85,26 @@ public:
     WindowLayout captureLayout();
 
 private:
+    // Windows keep the order they had in the layout; ones placed this run come after.
+    struct Sought {
+        WindowRecord record;
+        int order = 0;
+    };
     struct Opened {
         Ref<WindowController> window;
         ar::TrackableId anchor;  // zero: none yet
         WindowLook look;
         bool lookApplied = false;
         bool follow = false;
+        int order = 0;
     };
 
     void lookFor(const WindowLayout& layout);
     void openFound();
-    void openInFront(std::vector<WindowRecord> records);
-    WindowController* open(const WindowRecord& record, const Vec3& position, const Quat& rotation);
+    void openInFront(std::vector<Sought> windows);
+    WindowController* open(const Sought& sought, const Vec3& position, const Quat& rotation);
+    // Takes in the windows placed since, drops the closed ones (and their anchors), in order.
+    void syncOpened();
     // Side by side in front of `camera`, in the given order, from the user's left.
     void arrange(const std::vector<WindowController*>& windows, const Transform& camera);
     void finishFinding();
@@ -107,8 +116,9 @@ private:
     ar::ARTracker* tracker_ = nullptr;
     LayoutStore* store_ = nullptr;
     std::string room_;
-    std::vector<WindowRecord> sought_;  // anchored windows not found yet
+    std::vector<Sought> sought_;  // anchored windows not found yet
     std::vector<Opened> opened_;
+    int nextOrder_ = 0;
     float searched_ = 0;  // seconds of tracking while finding
     float sinceSave_ = 0;
     std::vector<Connection> connections_;
