@@ -12,7 +12,7 @@
 #include "platform/io/instantiate.h"
 #include "platform/io/reflection.h"
 #include "platform/ui/button.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 #include "windows/layout_store.h"
 #include "windows/window_controller.h"
 #include "windows/window_extent.h"

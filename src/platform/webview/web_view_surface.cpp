@@ -1,4 +1,4 @@
-#include "platform/web/web_view_surface.h"
+#include "platform/webview/web_view_surface.h"
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -6,12 +6,12 @@
 #include "platform/engine/transform.h"
 #include "platform/ui/event_data.h"
 #include "platform/ui/event_system.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 
 #include <cmath>
 #include <utility>
 
-namespace hw::web {
+namespace hw::webview {
 
 WebView* WebViewSurface::webView() const {
     SceneObject* parent = gameObject().parentObject();
@@ -76,11 +76,11 @@ void WebViewSurface::handleBeginDrag(ui::PointerEventData& e) {
     if (!touchDrag_) return;
     // The touch starts where the finger went down, so the page sees the whole gesture.
     if (const std::optional<Vec2> pressed = onSurface(e, e.pressPosition)) {
-        view->touchAt(TouchType::Start, *pressed);
+        view->touchAt(web::TouchType::Start, *pressed);
     } else if (dragFrom_) {
-        view->touchAt(TouchType::Start, *dragFrom_);
+        view->touchAt(web::TouchType::Start, *dragFrom_);
     }
-    if (dragFrom_) view->touchAt(TouchType::Move, *dragFrom_);
+    if (dragFrom_) view->touchAt(web::TouchType::Move, *dragFrom_);
 }
 
 void WebViewSurface::handleDrag(ui::PointerEventData& e) {
@@ -89,7 +89,7 @@ void WebViewSurface::handleDrag(ui::PointerEventData& e) {
     const std::optional<Vec2> point = pointerOnSurface(e);
     if (!view || !point) return;
     if (touchDrag_) {
-        view->touchAt(TouchType::Move, *point);
+        view->touchAt(web::TouchType::Move, *point);
     } else if (dragFrom_) {
         view->dragBy(*point - *dragFrom_, *point);
     }
@@ -101,7 +101,7 @@ void WebViewSurface::handleEndDrag(ui::PointerEventData& e) {
     // A pinch took the drag over (its first finger lifts with the others).
     if (touchDrag_ && view && pinch_.empty()) {
         const std::optional<Vec2> point = pointerOnSurface(e);
-        view->touchAt(TouchType::End, point ? *point : dragFrom_.value_or(Vec2(0.5f)));
+        view->touchAt(web::TouchType::End, point ? *point : dragFrom_.value_or(Vec2(0.5f)));
     }
     touchDrag_ = false;
     dragFrom_.reset();
@@ -118,7 +118,7 @@ void WebViewSurface::cancelTouch() {
     pinchAt_.clear();
     if (!std::exchange(touchDrag_, false) && !pinching) return;
     if (WebView* view = webView(); view && view->isTouching()) {
-        view->touchAt(TouchType::Cancel, dragFrom_.value_or(Vec2(0.5f)));
+        view->touchAt(web::TouchType::Cancel, dragFrom_.value_or(Vec2(0.5f)));
     }
 }
 
@@ -160,7 +160,7 @@ void WebViewSurface::startPinch(const Camera& camera, const Touch& second, Vec2 
     if (touchDrag_) {
         firstAt = dragFrom_.value_or(firstAt);  // the page has the first finger already
     } else {
-        view->touchAt(TouchType::Start, firstAt);
+        view->touchAt(web::TouchType::Start, firstAt);
     }
     // A page that takes no touches (the keyboard's, one with a dialog open) is not pinched,
     // and the press stays the event system's.
@@ -170,8 +170,8 @@ void WebViewSurface::startPinch(const Camera& camera, const Touch& second, Vec2 
         if (t.fingerId != pressFinger_) continue;
         if (const std::optional<Vec2> now = onSurface(camera, t.position)) firstAt = *now;
     }
-    view->touchAt(TouchType::Move, firstAt);
-    view->touchAt(TouchType::Start, at, 1);
+    view->touchAt(web::TouchType::Move, firstAt);
+    view->touchAt(web::TouchType::Start, at, 1);
     pinch_ = {{pressFinger_, 0}, {second.fingerId, 1}};
     pinchAt_ = {firstAt, at};
     touchDrag_ = false;
@@ -199,15 +199,16 @@ void WebViewSurface::followPinch() {
         const bool lifted =
             !touch || touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled;
         if (lifted) {
-            view->touchAt(TouchType::End, pinchAt_[k], finger);
+            view->touchAt(web::TouchType::End, pinchAt_[k], finger);
             pinch_.erase(pinch_.begin() + static_cast<std::ptrdiff_t>(k));
             pinchAt_.erase(pinchAt_.begin() + static_cast<std::ptrdiff_t>(k));
             continue;
         }
-        if (touch->phase == TouchPhase::Moved) view->touchAt(TouchType::Move, pinchAt_[k], finger);
+        if (touch->phase == TouchPhase::Moved)
+            view->touchAt(web::TouchType::Move, pinchAt_[k], finger);
         ++k;
     }
     if (pinch_.empty()) pressFinger_ = -1;
 }
 
-}  // namespace hw::web
+}  // namespace hw::webview

@@ -25,7 +25,7 @@ namespace hw {
 class Engine;
 }
 
-namespace hw::web {
+namespace hw::webview {
 
 class WebView;
 
@@ -54,4 +54,4 @@ private:
     Connection keyConnection_;
 };
 
-}  // namespace hw::web
+}  // namespace hw::webview
