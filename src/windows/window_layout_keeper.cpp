@@ -12,6 +12,7 @@
 #include "platform/io/instantiate.h"
 #include "platform/io/reflection.h"
 #include "platform/ui/button.h"
+#include "platform/ui/scene_operation.h"
 #include "platform/webview/web_view.h"
 #include "windows/layout_store.h"
 #include "windows/window_controller.h"
@@ -28,19 +29,30 @@ namespace {
 
 const auto registration = io::registerComponent<WindowLayoutKeeper>("WindowLayoutKeeper")
                               .field("windowTemplate", &WindowLayoutKeeper::windowTemplate)
-                              .field("findingPrompt", &WindowLayoutKeeper::findingPrompt)
+                              .field("findingPrompts", &WindowLayoutKeeper::findingPrompts)
                               .field("startFreshButton", &WindowLayoutKeeper::startFreshButton)
                               .field("bringHereButton", &WindowLayoutKeeper::bringHereButton)
+                              .field("bringHereControls", &WindowLayoutKeeper::bringHereControls)
                               .field("hiddenWhileFinding", &WindowLayoutKeeper::hiddenWhileFinding)
                               .field("saveInterval", &WindowLayoutKeeper::saveInterval)
                               .field("findTimeout", &WindowLayoutKeeper::findTimeout)
                               .field("bringHereGap", &WindowLayoutKeeper::bringHereGap)
                               .field("finding", &WindowLayoutKeeper::finding)
                               .field("restoredWindows", &WindowLayoutKeeper::restoredWindows);
+// The look-down panel's buttons call these through their event triggers.
+const auto startFresh = ui::registerOperation<WindowLayoutKeeper>(
+    "WindowLayoutKeeper", "StartFresh", &WindowLayoutKeeper::StartFresh);
+const auto bringHere = ui::registerOperation<WindowLayoutKeeper>(
+    "WindowLayoutKeeper", "BringWindowsHere", &WindowLayoutKeeper::BringWindowsHere);
 
 // A window moved less than this since it was anchored keeps its anchor.
 constexpr float kAnchorSlack = 0.001f;         // metres
 constexpr float kAnchorSlackDot = 0.9999999f;  // |dot| of the rotations, about 0.05 degrees
+
+// "1 saved window", "2 saved windows".
+std::string savedWindows(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " saved window" : " saved windows");
+}
 
 bool trackingNormally(const ar::ARTracker* tracker) {
     return tracker && tracker->state() == ar::ARSessionState::SessionTracking &&
@@ -67,7 +79,7 @@ void WindowLayoutKeeper::start() {
     if (bringHereButton) {
         connections_.push_back(bringHereButton->onClick.subscribe([this] { BringWindowsHere(); }));
     }
-    if (findingPrompt) findingPrompt->setActive(false);
+    showFindingPrompts(false);
     if (!store_) return;
     lookFor(store_->load());
 }
@@ -87,12 +99,11 @@ void WindowLayoutKeeper::lookFor(const WindowLayout& layout) {
     tracker_->relocalize(map);
     finding = true;
     searched_ = 0;
-    if (findingPrompt) findingPrompt->setActive(true);
+    showFindingPrompts(true);
     for (const Ref<SceneObject>& hidden : hiddenWhileFinding) {
         if (hidden) hidden->setActive(false);
     }
-    engine().log().info("Looking for " + std::to_string(sought_.size()) +
-                        " saved windows in the room");
+    engine().log().info("Looking for " + savedWindows(sought_.size()) + " in the room");
 }
 
 void WindowLayoutKeeper::update() {
@@ -112,13 +123,14 @@ void WindowLayoutKeeper::update() {
         }
     }
     settleOpened();
-    // The control shows while there is something to bring.
-    if (bringHereButton) {
-        GameManager* gm = manager_.get();
-        const bool any = gm && std::any_of(gm->windows.begin(), gm->windows.end(),
-                                           [](const auto& window) { return bool(window); });
-        SceneObject& control = bringHereButton->gameObject();
-        if (control.activeSelf() != (any && !finding)) control.setActive(any && !finding);
+    // The controls show while there is something to bring.
+    GameManager* gm = manager_.get();
+    const bool any = gm && std::any_of(gm->windows.begin(), gm->windows.end(),
+                                       [](const auto& window) { return bool(window); });
+    for (const Ref<SceneObject>& control : bringHereControls) {
+        if (control && control->activeSelf() != (any && !finding)) {
+            control->setActive(any && !finding);
+        }
     }
     sinceSave_ += engine().time().unscaledDeltaTime;
     if (store_ && saveInterval > 0 && sinceSave_ >= saveInterval) SaveLayout();
@@ -126,7 +138,7 @@ void WindowLayoutKeeper::update() {
 
 void WindowLayoutKeeper::openFound() {
     finishFinding();
-    int found = 0;
+    std::size_t found = 0;
     for (const Sought& sought : std::exchange(sought_, {})) {
         const ar::TrackedAnchor* anchor = tracker_->findAnchor(sought.record.anchor);
         if (!anchor || anchor->trackingState == ar::TrackingState::None) continue;
@@ -136,12 +148,18 @@ void WindowLayoutKeeper::openFound() {
             ++found;
         }
     }
-    engine().log().info("Found " + std::to_string(found) + " saved windows where they were");
+    engine().log().info("Found " + savedWindows(found) + " where they were");
+}
+
+void WindowLayoutKeeper::showFindingPrompts(bool shown) {
+    for (const Ref<SceneObject>& prompt : findingPrompts) {
+        if (prompt) prompt->setActive(shown);
+    }
 }
 
 void WindowLayoutKeeper::finishFinding() {
     finding = false;
-    if (findingPrompt) findingPrompt->setActive(false);
+    showFindingPrompts(false);
     // With windows back the onboarding is over; otherwise it goes on where it was.
     if (restoredWindows > 0) return;
     for (const Ref<SceneObject>& hidden : hiddenWhileFinding) {
@@ -153,8 +171,7 @@ void WindowLayoutKeeper::StartFresh() {
     if (!finding) return;
     tracker_->stopRelocalizing();
     finishFinding();
-    engine().log().info("Starting fresh: " + std::to_string(sought_.size()) +
-                        " saved windows dropped");
+    engine().log().info("Starting fresh: " + savedWindows(sought_.size()) + " dropped");
     sought_.clear();
     SaveLayout();
 }

@@ -5,7 +5,8 @@
 // Start-up: the kept layout (LayoutStore) is read. Following windows open at once, attached
 // to the camera as they were. The anchored ones are looked for: the AR session is given their
 // world map and `findingPrompt` ("Look around to find your windows", with its start-fresh
-// button) shows, hiding the objects of `hiddenWhileFinding` (the onboarding's first prompt);
+// button; for a headset user the look-down panel's, BelowView) shows, hiding the objects of
+// `hiddenWhileFinding` (the onboarding's first prompt);
 // once the session has found the room, each window opens at its anchor, with its scale,
 // look and address. A session that does not find the room within `findTimeout` seconds of
 // tracking (another room, or not enough seen of it) stops looking: the windows open side by
@@ -19,7 +20,8 @@
 // a window moved since it was anchored gets a new anchor at its pose while tracking is
 // normal (never while it is limited, when the device's idea of the pose is off).
 //
-// BringWindowsHere (the scene's "Bring windows here" button, shown while a window is open):
+// BringWindowsHere (the scene's "Bring windows here" buttons, on the screen and on the
+// look-down panel, shown while a window is open):
 // every window, its modes ended, side by side in that order at the placement
 // distance in front of the camera, facing the camera's way.
 //
@@ -58,9 +60,13 @@ class WindowLayoutKeeper : public Behaviour {
 public:
     // --- scene fields ---
     Ref<SceneObject> windowTemplate;
-    Ref<SceneObject> findingPrompt;
+    // Shown while the kept windows are looked for (the screen's prompt, the look-down
+    // panel's start-fresh button).
+    std::vector<Ref<SceneObject>> findingPrompts;
     Ref<ui::Button> startFreshButton;
     Ref<ui::Button> bringHereButton;
+    // Shown while a window is open and none is looked for.
+    std::vector<Ref<SceneObject>> bringHereControls;
     std::vector<Ref<SceneObject>> hiddenWhileFinding;
     float saveInterval = 3;  // seconds
     float findTimeout = 20;  // seconds of tracking
@@ -108,6 +114,7 @@ private:
     // Side by side in front of `camera`, in the given order, from the user's left.
     void arrange(const std::vector<WindowController*>& windows, const Transform& camera);
     void finishFinding();
+    void showFindingPrompts(bool shown);
     void endOnboarding();
     WindowRecord recordOf(Opened& opened);
     void settleOpened();
