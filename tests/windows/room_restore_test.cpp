@@ -215,5 +215,23 @@ TEST_F(RoomRestoreTest, QuittingWhileLookingKeepsTheWindowsNotFound) {
     EXPECT_LT(glm::distance(left.windows[0].pose.position, Vec3(0.2f, 1.3f, 1.2f)), 1e-5f);
 }
 
+TEST_F(RoomRestoreTest, AWindowMovedWhileTrackingIsLimitedKeepsItsAnchorUntilTrackingIsBack) {
+    WindowLayout kept;
+    kept.room = "study";
+    kept.windows = {anchoredAt(Vec3(0.2f, 1.3f, 1.2f), kNews, 1)};
+    launch(kept, kRooms / "study_shaky.json");
+    lookAt(Vec3(0, 1.4f, 0), Vec3(3.55f, 1.3f, 0));
+    ASSERT_TRUE(until([&] { return windows().size() == 1; }, 3));
+    // The room's scripted trouble: moving too fast from 3.5 s of tracking on.
+    ASSERT_TRUE(until([&] { return tracker->trackingState() == ar::TrackingState::Limited; }, 5));
+    frames(5);
+    Transform& window = windows()[0]->transform();
+    EXPECT_LT(glm::distance(window.position(), Vec3(0.2f, 1.3f, 1.2f)), 1e-4f);  // stayed put
+    window.setPosition(Vec3(0.5f, 1.3f, 1.2f));
+    EXPECT_LT(glm::distance(saved().windows[0].pose.position, Vec3(0.2f, 1.3f, 1.2f)), 1e-4f);
+    ASSERT_TRUE(until([&] { return tracker->trackingState() == ar::TrackingState::Tracking; }, 3));
+    EXPECT_LT(glm::distance(saved().windows[0].pose.position, Vec3(0.5f, 1.3f, 1.2f)), 1e-4f);
+}
+
 }  // namespace
 }  // namespace hw::windows::test
