@@ -13,9 +13,11 @@
 namespace hw::windows {
 namespace {
 
-// Writes `text` to `file` and flushes it to the disk; the error's reason, or empty.
+// Writes `text` to `file` and flushes it to the disk; the error's reason, or empty. The file is
+// the user's own (0600): the addresses in it tell what they browse.
 std::string writeDurably(const std::filesystem::path& file, const std::string& text) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::unlink(file.c_str());  // one a crash left keeps its own mode otherwise
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return std::strerror(errno);
     std::size_t done = 0;
     while (done < text.size()) {

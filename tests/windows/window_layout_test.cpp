@@ -135,6 +135,9 @@ TEST_F(LayoutStoreTest, SavesWholeFilesThatTheNextRunReads) {
     EXPECT_EQ(store.load().windows.size(), 1u);
     // Written beside and renamed over: no temporary is left behind.
     EXPECT_FALSE(fs::exists(folder / "profile" / "windows.json.tmp"));
+    // The addresses are the user's own business.
+    EXPECT_EQ(fs::status(folder / "profile" / "windows.json").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     fs::remove_all(folder);
 }
 
