@@ -71,6 +71,8 @@ void WindowLayoutKeeper::start() {
     // and the last save still needs the registry.
     manager_ = Ref<GameManager>(GameManager::Instance());
     tracker_ = engine().findService<ar::ARTracker>();
+    // A device without AR never tracks: there is no room to find windows in.
+    if (tracker_ && !tracker_->environment().device.supportsAR) tracker_ = nullptr;
     store_ = LayoutStore::of(engine());
     if (tracker_) room_ = tracker_->environment().room;
     if (startFreshButton) {

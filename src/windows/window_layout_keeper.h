@@ -25,8 +25,8 @@
 // every window, its modes ended, side by side in that order at the placement
 // distance in front of the camera, facing the camera's way.
 //
-// Main thread only. Without a store nothing is kept; without an AR tracker anchored windows
-// open in front of the user.
+// Main thread only. Without a store nothing is kept; without AR (no tracker, or a device that
+// does not support it) anchored windows open in front of the user at once.
 
 #include "platform/ar/ar_types.h"
 #include "platform/engine/component.h"

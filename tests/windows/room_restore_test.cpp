@@ -215,6 +215,17 @@ TEST_F(RoomRestoreTest, QuittingWhileLookingKeepsTheWindowsNotFound) {
     EXPECT_LT(glm::distance(left.windows[0].pose.position, Vec3(0.2f, 1.3f, 1.2f)), 1e-5f);
 }
 
+TEST_F(RoomRestoreTest, WithoutARTheWindowsOpenInFrontAtOnce) {
+    WindowLayout kept;
+    kept.room = "study";
+    kept.windows = {anchoredAt(Vec3(0.2f, 1.3f, 1.2f), kNews, 1)};
+    launch(kept, kRooms / "no_ar.json");
+    ASSERT_TRUE(until([&] { return windows().size() == 1; }, 0.5f));
+    EXPECT_FALSE(keeper->finding);
+    EXPECT_FALSE(active("Finding Prompt"));
+    EXPECT_NEAR(windows()[0]->transform().position().z, 0.65f, 1e-3f);
+}
+
 TEST_F(RoomRestoreTest, AWindowMovedWhileTrackingIsLimitedKeepsItsAnchorUntilTrackingIsBack) {
     WindowLayout kept;
     kept.room = "study";
