@@ -141,9 +141,15 @@ void WindowLayoutKeeper::update() {
 void WindowLayoutKeeper::openFound() {
     finishFinding();
     std::size_t found = 0;
+    // An anchor the session dropped meanwhile (a reset) is not found: its window opens in
+    // front of the user instead, as after a time-out.
+    std::vector<Sought> lost;
     for (const Sought& sought : std::exchange(sought_, {})) {
         const ar::TrackedAnchor* anchor = tracker_->findAnchor(sought.record.anchor);
-        if (!anchor || anchor->trackingState == ar::TrackingState::None) continue;
+        if (!anchor || anchor->trackingState == ar::TrackingState::None) {
+            lost.push_back(sought);
+            continue;
+        }
         const ar::Pose world = tracker_->toWorld(anchor->pose);
         if (open(sought, world.position, world.rotation)) {
             opened_.back().anchor = sought.record.anchor;
@@ -151,6 +157,7 @@ void WindowLayoutKeeper::openFound() {
         }
     }
     engine().log().info("Found " + savedWindows(found) + " where they were");
+    if (!lost.empty()) openInFront(std::move(lost));
 }
 
 void WindowLayoutKeeper::showFindingPrompts(bool shown) {

@@ -215,6 +215,22 @@ TEST_F(RoomRestoreTest, QuittingWhileLookingKeepsTheWindowsNotFound) {
     EXPECT_LT(glm::distance(left.windows[0].pose.position, Vec3(0.2f, 1.3f, 1.2f)), 1e-5f);
 }
 
+TEST_F(RoomRestoreTest, ASessionResetWhileLookingOpensTheWindowsInFront) {
+    WindowLayout kept;
+    kept.room = "study";
+    kept.windows = {anchoredAt(Vec3(0.2f, 1.3f, 1.2f), kNews, 1)};
+    launch(kept);
+    lookAt(Vec3(0, 1.4f, 0), Vec3(0, 3, 0.5f));  // the ceiling: nothing to recognise
+    frames(20);
+    ASSERT_TRUE(keeper->finding);
+    tracker->resetSession();  // the AR utilities' reset button
+    ASSERT_TRUE(until([&] { return windows().size() == 1; }, 1));
+    EXPECT_EQ(windows()[0]->initialUrl, kNews);
+    // In front of the camera, which looks up.
+    const Vec3 offset = windows()[0]->transform().position() - camera->position();
+    EXPECT_NEAR(glm::dot(offset, camera->forward()), 0.65f, 1e-3f);
+}
+
 TEST_F(RoomRestoreTest, WithoutARTheWindowsOpenInFrontAtOnce) {
     WindowLayout kept;
     kept.room = "study";
