@@ -190,7 +190,7 @@ void expect(StepRunner& run, const PixelExpectation& e, io::Json& trace) {
 ExpectAction readExpect(const io::JsonReader& r, const Scenario& scenario) {
     if (r.has("component")) {
         r.expectOnly({"component", "index", "field", "equals", "near"});
-        FieldExpectation f{readTarget(r), r.at("equals").json(), std::nullopt};
+        FieldExpectation f{readTarget(r, *scenario.types), r.at("equals").json(), std::nullopt};
         if (auto n = r.find("near")) {
             f.near = n->asDouble();
             if (*f.near < 0) n->expected("a tolerance of 0 or more");
@@ -223,7 +223,8 @@ ExpectAction readExpect(const io::JsonReader& r, const Scenario& scenario) {
     }
     if (r.has("count")) {
         r.expectOnly({"count", "equals"});
-        return {CountExpectation{readComponentType(r.at("count")).name(), r.at("equals").asInt()}};
+        return {CountExpectation{readComponentType(r.at("count"), *scenario.types).name(),
+                                 r.at("equals").asInt()}};
     }
     if (r.has("object")) {
         r.expectOnly({"object", "active", "position", "rotation", "scale", "near"});
@@ -231,7 +232,7 @@ ExpectAction readExpect(const io::JsonReader& r, const Scenario& scenario) {
         if (const io::JsonReader object = r.at("object"); object.isObject()) {
             object.expectOnly({"component", "index"});
             FieldTarget holder;
-            holder.component = readComponentType(object.at("component")).name();
+            holder.component = readComponentType(object.at("component"), *scenario.types).name();
             holder.index = object.get("index", 0);
             if (holder.index < 0) object.at("index").expected("an index of 0 or more");
             o.path = holder.component + " " + std::to_string(holder.index);

@@ -4,6 +4,7 @@
 // reference, the same layout written on the main thread (JSON, write, fsync, rename), which is
 // what the writer thread takes off it. Arg 0: the windows stand still; 1: every window moved
 // since the last save, so each gets a new anchor.
+#include "apps/hoverweb/all_modules.h"
 #include "apps/hoverweb/platform_setup.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
@@ -56,7 +57,7 @@ struct ThreeWindows {
     }
 
     fs::path profile;
-    Engine engine;
+    ProgramEngine engine;
     Transform* windows[3] = {};
     windows::WindowLayoutKeeper* keeper = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "placement/below_view.h"
 
+#include "placement/register_module.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "platform/io/field_codecs.h"
@@ -7,13 +8,14 @@
 #include "platform/ui/event_system.h"
 
 namespace hw::placement {
-namespace {
-const auto registration = io::registerComponent<BelowView>("BelowView")
-                              .field("eye", &BelowView::eye)
-                              .field("distance", &BelowView::distance)
-                              .field("drop", &BelowView::drop)
-                              .field("gazeOnly", &BelowView::gazeOnly);
-}  // namespace
+
+void registerBelowView(io::Registry& registry) {
+    io::registerComponent<BelowView>(registry, "BelowView")
+        .field("eye", &BelowView::eye)
+        .field("distance", &BelowView::distance)
+        .field("drop", &BelowView::drop)
+        .field("gazeOnly", &BelowView::gazeOnly);
+}
 
 void BelowView::lateUpdate() {
     const ui::EventSystem* events = ui::EventSystem::current();

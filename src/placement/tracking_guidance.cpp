@@ -1,5 +1,6 @@
 #include "placement/tracking_guidance.h"
 
+#include "placement/register_module.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
@@ -9,11 +10,11 @@
 
 namespace hw::placement {
 
-namespace {
-const auto registration = io::registerComponent<TrackingGuidance>("TrackingGuidance")
-                              .field("prompt", &TrackingGuidance::prompt)
-                              .field("message", &TrackingGuidance::message);
-}  // namespace
+void registerTrackingGuidance(io::Registry& registry) {
+    io::registerComponent<TrackingGuidance>(registry, "TrackingGuidance")
+        .field("prompt", &TrackingGuidance::prompt)
+        .field("message", &TrackingGuidance::message);
+}
 
 std::string_view TrackingGuidance::advice(ar::TrackingStateReason reason) {
     switch (reason) {

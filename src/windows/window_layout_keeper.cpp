@@ -15,6 +15,7 @@
 #include "platform/ui/scene_operation.h"
 #include "platform/webview/web_view.h"
 #include "windows/layout_store.h"
+#include "windows/register_module.h"
 #include "windows/window_controller.h"
 #include "windows/window_extent.h"
 
@@ -25,25 +26,27 @@ namespace hw::windows {
 
 using core::GameManager;
 
-namespace {
+void registerWindowLayoutKeeper(io::Registry& registry) {
+    using K = WindowLayoutKeeper;
+    io::registerComponent<K>(registry, "WindowLayoutKeeper")
+        .field("windowTemplate", &K::windowTemplate)
+        .field("findingPrompts", &K::findingPrompts)
+        .field("startFreshButton", &K::startFreshButton)
+        .field("bringHereButton", &K::bringHereButton)
+        .field("bringHereControls", &K::bringHereControls)
+        .field("hiddenWhileFinding", &K::hiddenWhileFinding)
+        .field("saveInterval", &K::saveInterval)
+        .field("findTimeout", &K::findTimeout)
+        .field("bringHereGap", &K::bringHereGap)
+        .field("finding", &K::finding)
+        .field("restoredWindows", &K::restoredWindows);
+    // The look-down panel's buttons call these through their event triggers.
+    ui::registerOperation<K>(registry, "WindowLayoutKeeper", "StartFresh", &K::StartFresh);
+    ui::registerOperation<K>(registry, "WindowLayoutKeeper", "BringWindowsHere",
+                             &K::BringWindowsHere);
+}
 
-const auto registration = io::registerComponent<WindowLayoutKeeper>("WindowLayoutKeeper")
-                              .field("windowTemplate", &WindowLayoutKeeper::windowTemplate)
-                              .field("findingPrompts", &WindowLayoutKeeper::findingPrompts)
-                              .field("startFreshButton", &WindowLayoutKeeper::startFreshButton)
-                              .field("bringHereButton", &WindowLayoutKeeper::bringHereButton)
-                              .field("bringHereControls", &WindowLayoutKeeper::bringHereControls)
-                              .field("hiddenWhileFinding", &WindowLayoutKeeper::hiddenWhileFinding)
-                              .field("saveInterval", &WindowLayoutKeeper::saveInterval)
-                              .field("findTimeout", &WindowLayoutKeeper::findTimeout)
-                              .field("bringHereGap", &WindowLayoutKeeper::bringHereGap)
-                              .field("finding", &WindowLayoutKeeper::finding)
-                              .field("restoredWindows", &WindowLayoutKeeper::restoredWindows);
-// The look-down panel's buttons call these through their event triggers.
-const auto startFresh = ui::registerOperation<WindowLayoutKeeper>(
-    "WindowLayoutKeeper", "StartFresh", &WindowLayoutKeeper::StartFresh);
-const auto bringHere = ui::registerOperation<WindowLayoutKeeper>(
-    "WindowLayoutKeeper", "BringWindowsHere", &WindowLayoutKeeper::BringWindowsHere);
+namespace {
 
 // A window moved less than this since it was anchored keeps its anchor.
 constexpr float kAnchorSlack = 0.001f;         // metres

@@ -4,10 +4,12 @@
 // quitting while still looking keeps everything, and nothing is re-anchored while tracking
 // is limited.
 #include "core/game_manager.h"
+#include "gaze/register_module.h"
 #include "placement/ui_manager.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/engine/engine.h"
 #include "platform/io/asset_store.h"
+#include "platform/io/engine_with.h"
 #include "platform/io/scene_file.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/button.h"
@@ -19,6 +21,7 @@
 #include "platform/webview/web_view.h"
 #include "windows/browser_fixture.h"
 #include "windows/layout_store.h"
+#include "windows/register_module.h"
 #include "windows/window_controller.h"
 #include "windows/window_layout_keeper.h"
 
@@ -105,7 +108,7 @@ protected:
         return store->load();
     }
 
-    Engine engine;
+    io::EngineWith<windows::registerModule, gaze::registerModule> engine;
     ar::ARTracker* tracker = nullptr;
     LayoutStore* store = nullptr;
     WindowLayoutKeeper* keeper = nullptr;
