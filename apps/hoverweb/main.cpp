@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
     run->add_flag("--stereo", runOptions.stereo, "show the scene in stereo, one picture per eye");
     std::string runProfile;
     run->add_option("--profile", runProfile,
-                    "profile folder to keep (default: the scenario's \"profile\", else a "
-                    "throw-away one)");
+                    "profile folder to keep: the browser's data, bookmarks, history, the "
+                    "windows' layout (default: the scenario's \"profile\", else a throw-away one)");
 
     hw::app::ViewOptions viewOptions;
     std::string viewWeb;
@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
     view->add_flag("--stereo", viewOptions.stereo, "show the scene in stereo, one picture per eye");
     std::string viewProfile;
     view->add_option("--profile", viewProfile,
-                     "profile folder: cookies, logins, bookmarks, history (default: "
-                     "$XDG_DATA_HOME/hoverweb/profile)");
+                     "profile folder: the browser's data (cookies, logins), bookmarks, history, "
+                     "the windows' layout (default: $XDG_DATA_HOME/hoverweb/profile)");
 
     hw::app::RunOptions demoOptions;
     demoOptions.out = "hoverweb-demo";

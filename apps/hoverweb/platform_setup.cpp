@@ -17,6 +17,7 @@
 #include "platform/web/web_platform.h"
 #include "profile/library.h"
 #include "profile/profile.h"
+#include "windows/layout_store.h"
 
 namespace hw::app {
 
@@ -73,6 +74,7 @@ Platform setUpPlatform(Engine& engine, const PlatformOptions& options) {
         none.device.supportsAR = false;
         ar::installSimulatedTracker(engine, std::move(none));
     }
+    if (options.profile) windows::LayoutStore::install(engine, options.profile->folder());
     if (options.debugLines) render::DebugLines::setUp(engine);
     if (!options.render) return platform;
 

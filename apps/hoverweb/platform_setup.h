@@ -48,7 +48,8 @@ struct PlatformOptions {
     std::optional<std::filesystem::path> downloads;
     float fps = 60;
     // The user's profile: Chromium keeps its user data there, the engine's bookmarks and
-    // history (profile::Library) live in its files, and on Chromium its start page is served
+    // history (profile::Library) and the windows' layout (windows::LayoutStore) live in
+    // its files, and on Chromium its start page is served
     // for new windows. None: a throw-away browser profile and lists in memory. Outlives the
     // engine.
     const profile::Profile* profile = nullptr;

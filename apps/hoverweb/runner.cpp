@@ -114,6 +114,8 @@ public:
         }
         if (options_.progress) std::fprintf(stderr, "\n");
         if (result.exitCode == 0) failUnreachedChecks(next, result);
+        // The run ends as the application would: what it keeps is saved.
+        engine_.quit();
         const io::Json state = finish();
         // A pose or value that became NaN or infinite is a failure, whatever was checked.
         if (result.exitCode == 0) {

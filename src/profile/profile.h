@@ -1,7 +1,8 @@
 #pragma once
 // Profile: the folder that keeps what a user's browsing leaves behind from one start to the
 // next — the browser's own data (cookies, local storage, logins), bookmarks, history and the
-// layout of the windows in the room — held by one program at a time.
+// layout of the windows in the room (windows::LayoutStore keeps it in the folder) — held by one
+// program at a time.
 //
 //   hw::profile::Profile profile = hw::profile::Profile::open(Profile::defaultFolder());
 //   settings.launch.userDataDir = profile.browserDataFolder();
@@ -74,8 +75,6 @@ public:
     std::filesystem::path bookmarksFile() const { return folder_ / "bookmarks.json"; }
     // The history store: "history.json".
     std::filesystem::path historyFile() const { return folder_ / "history.json"; }
-    // The windows' layout in the room: "layout.json".
-    std::filesystem::path layoutFile() const { return folder_ / "layout.json"; }
 
 private:
     Profile(std::filesystem::path folder, int lockFd, bool temporary);

@@ -31,6 +31,7 @@ void registerModule(io::Registry& registry) {
     registerGazeDwell(registry);
     registerBookmarkStar(registry);
     registerWindowController(registry);
+    registerWindowLayoutKeeper(registry);
 }
 
 }  // namespace hw::windows

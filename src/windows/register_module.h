@@ -23,5 +23,6 @@ void registerPickerPanel(io::Registry& registry);
 void registerGazeDwell(io::Registry& registry);
 void registerBookmarkStar(io::Registry& registry);
 void registerWindowController(io::Registry& registry);
+void registerWindowLayoutKeeper(io::Registry& registry);
 
 }  // namespace hw::windows

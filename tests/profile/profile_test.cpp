@@ -31,8 +31,8 @@ TEST_F(ProfileFolder, OpeningMakesTheFolderForItsOwnerAndNamesItsFiles) {
     EXPECT_TRUE(fs::is_directory(root_ / "a" / "profile"));
     EXPECT_EQ(fs::status(profile.folder()).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_FALSE(profile.isTemporary());
-    for (const fs::path& file : {profile.browserDataFolder(), profile.bookmarksFile(),
-                                 profile.historyFile(), profile.layoutFile()}) {
+    for (const fs::path& file :
+         {profile.browserDataFolder(), profile.bookmarksFile(), profile.historyFile()}) {
         EXPECT_EQ(file.parent_path(), profile.folder()) << file;
     }
 }
