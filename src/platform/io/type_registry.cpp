@@ -162,6 +162,12 @@ const std::vector<BuiltinAssetInfo>& builtinAssets() {
     return reg().builtins;
 }
 
+std::vector<const TypeInfo*> types() {
+    std::vector<const TypeInfo*> out;
+    for (const auto& [name, info] : reg().types) out.push_back(info.get());
+    return out;
+}
+
 std::string displayName(std::type_index type) {
     if (const TypeInfo* t = findType(type)) return t->name();
     if (const EnumInfo* e = findEnum(type)) return e->name;
