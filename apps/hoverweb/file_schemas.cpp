@@ -1,5 +1,6 @@
 #include "apps/hoverweb/file_schemas.h"
 
+#include "apps/hoverweb/all_modules.h"
 #include "platform/io/json_schema.h"
 #include "platform/io/type_registry.h"
 
@@ -41,17 +42,19 @@ Json flag() {
     return {{"type", "boolean"}};
 }
 
-Json componentNames(bool withTransform) {
+Json componentNames(const io::Registry& registry, bool withTransform) {
     Json names = Json::array();
     if (withTransform) names.push_back("Transform");
-    for (const io::TypeInfo* type : io::registry::types()) {
+    for (const io::TypeInfo* type : registry.types()) {
         if (type->isComponent()) names.push_back(type->name());
     }
     return {{"enum", names}};
 }
 
-Json document(const std::string& kind, const std::string& title, Json body) {
-    return io::registrySchema("hoverweb-" + kind + ".schema.json", title, std::move(body));
+Json document(const io::Registry& registry, const std::string& kind, const std::string& title,
+              Json body) {
+    return io::registrySchema(registry, "hoverweb-" + kind + ".schema.json", title,
+                              std::move(body));
 }
 
 // {"name": value, ...}: a material's named shader parameters of one kind.
@@ -59,7 +62,7 @@ Json parameters(Json value) {
     return {{"type", "object"}, {"additionalProperties", std::move(value)}};
 }
 
-Json materialSchema() {
+Json materialSchema(const io::Registry& registry) {
     Json vector = {
         {"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 4}};
     Json properties = {{"shader", text()},
@@ -69,13 +72,14 @@ Json materialSchema() {
                        {"colors", parameters(defRef("color"))},
                        {"vectors", parameters(vector)},
                        {"textures", parameters(text())}};
-    return document("material", "hoverweb material (.mat.json)", object(properties, {"shader"}));
+    return document(registry, "material", "hoverweb material (.mat.json)",
+                    object(properties, {"shader"}));
 }
 
-Json controllerSchema() {
+Json controllerSchema(const io::Registry& registry) {
     Json key = object({{"time", number(0)}, {"value", Json::object()}}, {"time", "value"});
     Json track = object({{"target", text()},
-                         {"component", componentNames(true)},
+                         {"component", componentNames(registry, true)},
                          {"field", text()},
                          {"keys", list(key)}},
                         {"component", "field", "keys"});
@@ -96,7 +100,7 @@ Json controllerSchema() {
                              {"from", "to"});
     transition["oneOf"] = {
         {{"required", {"trigger"}}}, {{"required", {"bool"}}}, {{"required", {"float"}}}};
-    return document("controller", "hoverweb animation controller (.controller.json)",
+    return document(registry, "controller", "hoverweb animation controller (.controller.json)",
                     object(Json({{"parameters", list(parameter)},
                                  {"defaultState", text()},
                                  {"states", {{"type", "array"}, {"items", state}, {"minItems", 1}}},
@@ -104,7 +108,7 @@ Json controllerSchema() {
                            {"states"}));
 }
 
-Json environmentSchema() {
+Json environmentSchema(const io::Registry& registry) {
     Json frames = {{"type", "integer"}, {"minimum", 0}};
     Json device = object({{"supportsAR", flag()},
                           {"availabilityCheckFrames", frames},
@@ -136,7 +140,7 @@ Json environmentSchema() {
     Json tracking =
         object({{"at", number(0)}, {"state", {{"enum", {"None", "Limited", "Tracking"}}}}},
                {"at", "state"});
-    return document("environment", "hoverweb simulated AR environment",
+    return document(registry, "environment", "hoverweb simulated AR environment",
                     object(Json({{"device", device},
                                  {"detectionRange", number(0)},
                                  {"lightEstimate", number(0)},
@@ -145,7 +149,7 @@ Json environmentSchema() {
                                  {"tracking", list(tracking)}})));
 }
 
-Json siteSchema() {
+Json siteSchema(const io::Registry& registry) {
     Json rect = {{"type", "array"},
                  {"items", {{"type", "number"}}},
                  {"minItems", 4},
@@ -171,18 +175,18 @@ Json siteSchema() {
                        {"url"});
     Json redirect = object({{"from", text()}, {"to", text()}}, {"from", "to"});
     Json frames = {{"type", "integer"}, {"minimum", 0}};
-    return document("site", "hoverweb simulated web site map",
+    return document(registry, "site", "hoverweb simulated web site map",
                     object(Json({{"initFrames", frames},
                                  {"loadFrames", frames},
                                  {"pages", list(page)},
                                  {"redirects", list(redirect)}})));
 }
 
-Json scenarioSchema() {
+Json scenarioSchema(const io::Registry& registry) {
     Json seconds = {{"type", "number"}, {"minimum", 0}, {"maximum", 86400}};
     Json pixel = {
         {"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 2}};
-    Json target = object({{"component", componentNames(false)},
+    Json target = object({{"component", componentNames(registry, false)},
                           {"index", {{"type", "integer"}, {"minimum", 0}}},
                           {"field", text()},
                           {"child", text()},
@@ -206,12 +210,12 @@ Json scenarioSchema() {
                          {"down", flag()}});
     Json key = object({{"code", defRef("keyCode")}, {"down", flag()}}, {"code", "down"});
     Json count = {{"type", "integer"}, {"minimum", 0}};
-    Json expect = object({{"component", componentNames(false)},
+    Json expect = object({{"component", componentNames(registry, false)},
                           {"index", {{"type", "integer"}, {"minimum", 0}}},
                           {"field", text()},
                           {"equals", Json::object()},
                           {"near", number(0)},
-                          {"count", {{"anyOf", {componentNames(false), count}}}},
+                          {"count", {{"anyOf", {componentNames(registry, false), count}}}},
                           {"log", text()},
                           {"atLeast", count},
                           {"object", text()},
@@ -243,13 +247,13 @@ Json scenarioSchema() {
     Json step = object(stepProperties, {"at"});
     step["oneOf"] = oneAction;
     Json set = object({{"target", text()},
-                       {"component", componentNames(false)},
+                       {"component", componentNames(registry, false)},
                        {"field", text()},
                        {"value", Json::object()}},
                       {"target", "component", "field", "value"});
     Json side = {{"type", "integer"}, {"minimum", 1}, {"maximum", 8192}};
     return document(
-        "scenario", "hoverweb scenario",
+        registry, "scenario", "hoverweb scenario",
         object(Json({{"description", text()},
                      {"scene", text()},
                      {"environment", text()},
@@ -269,22 +273,24 @@ Json scenarioSchema() {
 
 }  // namespace
 
-std::vector<std::pair<std::string, Json>> fileSchemas() {
-    return {{"scene.schema.json", io::sceneFileSchema()},
-            {"template.schema.json", io::templateFileSchema()},
-            {"material.schema.json", materialSchema()},
-            {"controller.schema.json", controllerSchema()},
-            {"environment.schema.json", environmentSchema()},
-            {"site.schema.json", siteSchema()},
-            {"scenario.schema.json", scenarioSchema()}};
+std::vector<std::pair<std::string, Json>> fileSchemas(const io::Registry& registry) {
+    return {{"scene.schema.json", io::sceneFileSchema(registry)},
+            {"template.schema.json", io::templateFileSchema(registry)},
+            {"material.schema.json", materialSchema(registry)},
+            {"controller.schema.json", controllerSchema(registry)},
+            {"environment.schema.json", environmentSchema(registry)},
+            {"site.schema.json", siteSchema(registry)},
+            {"scenario.schema.json", scenarioSchema(registry)}};
 }
 
 std::vector<std::filesystem::path> writeFileSchemas(const std::filesystem::path& dir) {
+    io::Registry registry;
+    registerAllModules(registry);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) throw std::runtime_error(dir.string() + ": cannot make the folder: " + ec.message());
     std::vector<std::filesystem::path> written;
-    for (const auto& [name, schema] : fileSchemas()) {
+    for (const auto& [name, schema] : fileSchemas(registry)) {
         const std::filesystem::path file = dir / name;
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << schema.dump(2) << "\n";

@@ -7,6 +7,7 @@
 // where the files name them.
 
 #include "platform/io/json_reader.h"
+#include "platform/io/type_registry.h"
 
 #include <filesystem>
 #include <string>
@@ -16,10 +17,11 @@
 namespace hw::app {
 
 // {file name, schema} for each kind: scene, template, material, controller, environment,
-// site, scenario.
-std::vector<std::pair<std::string, io::Json>> fileSchemas();
+// site, scenario; with the types of `registry`.
+std::vector<std::pair<std::string, io::Json>> fileSchemas(const io::Registry& registry);
 
-// Writes fileSchemas() into `dir` (made when missing); returns the files written. Throws
+// Writes fileSchemas() of every module the program registers (all_modules.h) into `dir`
+// (made when missing); returns the files written. Throws
 // std::runtime_error naming the file that cannot be written.
 std::vector<std::filesystem::path> writeFileSchemas(const std::filesystem::path& dir);
 

@@ -29,7 +29,7 @@ done > "$scratch/all_headers.cpp"
 g++ -std=c++20 -fsyntax-only $cflags "$scratch/all_headers.cpp" \
   || fail "the installed headers do not compile on their own"
 
-expected="child at 1 2 3, scene Demo"
+expected="Demo: Child at 1 2 3 shows a cube"
 mkdir -p "$scratch/consumer_source"
 cp "$source_dir/tests/package/consumer/main.cpp" "$scratch/consumer_source/"
 cp "$source_dir/tests/package/consumer/consumer.cmake" "$scratch/consumer_source/CMakeLists.txt"

@@ -99,16 +99,16 @@ std::string defName(const TypeInfo& type) {
     return (type.isComponent() ? "component." : "record.") + type.name();
 }
 
-Json fieldsSchema(const TypeInfo& type) {
+Json fieldsSchema(const Registry& registry, const TypeInfo& type) {
     Json properties = Json::object();
     for (const FieldInfo* field : type.fields()) {
-        properties[field->name()] = fieldValueSchema(field->shape());
+        properties[field->name()] = fieldValueSchema(registry, field->shape());
     }
     return properties;
 }
 
-Json componentSchema(const TypeInfo& type) {
-    Json properties = fieldsSchema(type);
+Json componentSchema(const Registry& registry, const TypeInfo& type) {
+    Json properties = fieldsSchema(registry, type);
     properties["type"] = {{"const", type.name()}};
     properties["state"] = {{"description", "written by state dumps, ignored when reading"}};
     if (type.isBehaviour()) properties["enabled"] = {{"type", "boolean"}, {"default", true}};
@@ -141,13 +141,13 @@ Json objectRecordSchema() {
 
 }  // namespace
 
-Json fieldValueSchema(const ValueShape& shape) {
+Json fieldValueSchema(const Registry& registry, const ValueShape& shape) {
     if (shape.kind == ValueShape::Kind::List) {
-        return {{"type", "array"}, {"items", fieldValueSchema(*shape.element)}};
+        return {{"type", "array"}, {"items", fieldValueSchema(registry, *shape.element)}};
     }
     const std::type_index type = shape.type;
     if (shape.kind == ValueShape::Kind::Reference) {
-        const std::string name = registry::displayName(type);
+        const std::string name = registry.displayName(type);
         Json nullRef = {{"type", "null"}};
         if (type == typeid(SceneObject)) {
             return {{"anyOf", {defRef("objectPath"), defRef("templateRef"), nullRef}},
@@ -157,13 +157,13 @@ Json fieldValueSchema(const ValueShape& shape) {
             return {{"anyOf", {defRef("objectPath"), nullRef}},
                     {"description", "an object path (its transform) or null"}};
         }
-        const auto& assets = registry::assetTypes();
+        const auto& assets = registry.assetTypes();
         const bool asset = std::any_of(assets.begin(), assets.end(),
                                        [&](const AssetTypeInfo& a) { return a.type == type; });
-        if (asset || std::any_of(registry::builtinAssets().begin(), registry::builtinAssets().end(),
+        if (asset || std::any_of(registry.builtinAssets().begin(), registry.builtinAssets().end(),
                                  [&](const BuiltinAssetInfo& b) { return b.type == type; })) {
             Json builtins = Json::array();
-            for (const BuiltinAssetInfo& b : registry::builtinAssets()) {
+            for (const BuiltinAssetInfo& b : registry.builtinAssets()) {
                 if (b.type == type) builtins.push_back(b.name);
             }
             Json named = {{"type", "string"}, {"minLength", 1}};
@@ -190,36 +190,36 @@ Json fieldValueSchema(const ValueShape& shape) {
     if (type == typeid(Color)) return defRef("color");
     if (type == typeid(LayerMask)) return defRef("layerMask");
     if (type == typeid(KeyCode)) return defRef("keyCode");
-    if (const EnumInfo* e = registry::findEnum(type)) return defRef("enum." + e->name);
-    if (const TypeInfo* record = registry::findType(type)) return defRef(defName(*record));
+    if (const EnumInfo* e = registry.findEnum(type)) return defRef("enum." + e->name);
+    if (const TypeInfo* record = registry.findType(type)) return defRef(defName(*record));
     // A field type without a codec of its own cannot be registered, so this is not reached.
     return Json::object();
 }
 
-Json registryDefinitions() {
+Json registryDefinitions(const Registry& registry) {
     Json defs = valueKinds();
     Json creatable = Json::array();
     Json cases = Json::array();
-    for (const TypeInfo* type : registry::types()) {
+    for (const TypeInfo* type : registry.types()) {
         if (!type->isComponent()) {
             defs[defName(*type)] = {{"type", "object"},
-                                    {"properties", fieldsSchema(*type)},
+                                    {"properties", fieldsSchema(registry, *type)},
                                     {"additionalProperties", false}};
             continue;
         }
         if (!type->canCreate()) continue;
-        defs[defName(*type)] = componentSchema(*type);
+        defs[defName(*type)] = componentSchema(registry, *type);
         creatable.push_back(type->name());
         cases.push_back({{"if", {{"properties", {{"type", {{"const", type->name()}}}}}}},
                          {"then", defRef(defName(*type))}});
     }
     // Enums are listed as the fields use them: every field shape below a registered type.
-    for (const TypeInfo* type : registry::types()) {
+    for (const TypeInfo* type : registry.types()) {
         for (const FieldInfo* field : type->fields()) {
             const ValueShape* shape = &field->shape();
             while (shape->kind == ValueShape::Kind::List) shape = shape->element;
             if (shape->kind != ValueShape::Kind::Value) continue;
-            if (const EnumInfo* e = registry::findEnum(shape->type)) {
+            if (const EnumInfo* e = registry.findEnum(shape->type)) {
                 defs["enum." + e->name] = enumSchema(*e);
             }
         }
@@ -232,15 +232,16 @@ Json registryDefinitions() {
     return defs;
 }
 
-Json registrySchema(const std::string& id, const std::string& title, Json body) {
+Json registrySchema(const Registry& registry, const std::string& id, const std::string& title,
+                    Json body) {
     Json schema = {{"$schema", kJsonSchemaDialect}, {"$id", id}, {"title", title}};
     schema.update(body);
-    schema["$defs"] = registryDefinitions();
+    schema["$defs"] = registryDefinitions(registry);
     return schema;
 }
 
-Json sceneFileSchema() {
-    return registrySchema("hoverweb-scene.schema.json", "hoverweb scene file",
+Json sceneFileSchema(const Registry& registry) {
+    return registrySchema(registry, "hoverweb-scene.schema.json", "hoverweb scene file",
                           {{"type", "object"},
                            {"properties",
                             {{"name", {{"type", "string"}}},
@@ -250,9 +251,9 @@ Json sceneFileSchema() {
                            {"additionalProperties", false}});
 }
 
-Json templateFileSchema() {
+Json templateFileSchema(const Registry& registry) {
     return registrySchema(
-        "hoverweb-template.schema.json", "hoverweb template file",
+        registry, "hoverweb-template.schema.json", "hoverweb template file",
         {{"type", "object"},
          {"properties", {{"layers", defRef("layers")}, {"object", defRef("object")}}},
          {"required", {"object"}},

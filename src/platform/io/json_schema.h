@@ -8,7 +8,7 @@
 //   "object"            an object record          "component"     any component record
 //   "component.<Type>"  one type's record         "record.<Type>" a registered record
 //   "enum.<Type>"       a registered enum         "vec3", "color", "objectRef", ...
-// Built from the registry as it is when called (main thread, after registration).
+// Built from the given registry, with every module the files may use registered in it.
 
 #include "platform/io/json_reader.h"
 #include "platform/io/type_registry.h"
@@ -20,13 +20,14 @@ namespace hw::io {
 inline constexpr const char* kJsonSchemaDialect = "https://json-schema.org/draft/2020-12/schema";
 
 // The `$defs` every registry-based schema carries.
-Json registryDefinitions();
+Json registryDefinitions(const Registry& registry);
 // The schema of one field's value, its shared parts referred to as "#/$defs/...".
-Json fieldValueSchema(const ValueShape& shape);
+Json fieldValueSchema(const Registry& registry, const ValueShape& shape);
 
-// A whole document: {"$schema", "$id": id, "title", ...body, "$defs": registryDefinitions()}.
-Json registrySchema(const std::string& id, const std::string& title, Json body);
-Json sceneFileSchema();
-Json templateFileSchema();
+// A whole document: {"$schema", "$id": id, "title", ...body, "$defs": registryDefinitions}.
+Json registrySchema(const Registry& registry, const std::string& id, const std::string& title,
+                    Json body);
+Json sceneFileSchema(const Registry& registry);
+Json templateFileSchema(const Registry& registry);
 
 }  // namespace hw::io
