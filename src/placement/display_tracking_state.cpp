@@ -27,6 +27,12 @@ std::string DisplayTrackingState::describe(const ar::ARSession& session) {
     text += "\n";
     text += "Tracking state = ";
     text += ar::toString(session.trackingState());
+    // Limited tracking says why, so the label tells what the guidance prompt is about.
+    if (session.trackingStateReason() != ar::TrackingStateReason::None) {
+        text += " (";
+        text += ar::toString(session.trackingStateReason());
+        text += ")";
+    }
     return text;
 }
 
