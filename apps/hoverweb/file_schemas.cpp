@@ -137,16 +137,24 @@ Json environmentSchema(const io::Registry& registry) {
                          {"boundary", {{"type", "array"}, {"items", point}, {"minItems", 3}}},
                          {"detect", detect}},
                         {"boundary"});
-    Json tracking =
-        object({{"at", number(0)}, {"state", {{"enum", {"None", "Limited", "Tracking"}}}}},
-               {"at", "state"});
+    Json tracking = object({{"at", number(0)},
+                            {"state", {{"enum", {"None", "Limited", "Tracking"}}}},
+                            {"reason", text()},
+                            {"noise", {{"type", "number"}, {"minimum", 0}, {"maximum", 10}}},
+                            {"drift", defRef("vec3")}},
+                           {"at", "state"});
+    Json start = object({{"position", defRef("vec3")},
+                         {"yaw", {{"type", "number"}, {"minimum", -360}, {"maximum", 360}}}});
     return document(registry, "environment", "hoverweb simulated AR environment",
                     object(Json({{"device", device},
                                  {"detectionRange", number(0)},
                                  {"lightEstimate", number(0)},
                                  {"surfaces", list(surface)},
                                  {"planes", list(plane)},
-                                 {"tracking", list(tracking)}})));
+                                 {"tracking", list(tracking)},
+                                 {"room", text()},
+                                 {"start", start},
+                                 {"relocalize", detect}})));
 }
 
 Json siteSchema(const io::Registry& registry) {
@@ -210,6 +218,10 @@ Json scenarioSchema(const io::Registry& registry) {
                          {"down", flag()}});
     Json key = object({{"code", defRef("keyCode")}, {"down", flag()}}, {"code", "down"});
     Json count = {{"type", "integer"}, {"minimum", 0}};
+    // The object a component's own field holds: {"component": type, "index": i}.
+    Json holder = object({{"component", componentNames(registry, false)},
+                          {"index", {{"type", "integer"}, {"minimum", 0}}}},
+                         {"component"});
     Json expect = object({{"component", componentNames(registry, false)},
                           {"index", {{"type", "integer"}, {"minimum", 0}}},
                           {"field", text()},
@@ -218,7 +230,7 @@ Json scenarioSchema(const io::Registry& registry) {
                           {"count", {{"anyOf", {componentNames(registry, false), count}}}},
                           {"log", text()},
                           {"atLeast", count},
-                          {"object", text()},
+                          {"object", {{"anyOf", {text(), holder}}}},
                           {"active", flag()},
                           {"position", defRef("vec3")},
                           {"rotation", defRef("vec3")},

@@ -20,7 +20,8 @@ def kind_of(path: pathlib.Path, source: pathlib.Path):
     rel = path.relative_to(source).as_posix()
     name = path.name
     if "/scenarios/" in rel:
-        return "scenario"
+        # Scenarios keep the rooms they run in beside them.
+        return "environment" if "/rooms/" in rel else "scenario"
     # Under tests/ only scenarios are bundled files; the rest are fixtures of unit tests
     # (types of their own, faults on purpose).
     if not rel.startswith("assets/"):
