@@ -197,8 +197,8 @@ TEST_F(LimitedTrackingLabelTest, SaysWhyTrackingIsLimited) {
     track();
     frames();
     EXPECT_EQ(label.text, "Session ID = " + tracker->sessionId() +
-                              "\nSession state = SessionTracking\nTracking state = Limited "
-                              "(InsufficientLight)");
+                              "\nSession state = SessionTracking\nTracking state = Limited"
+                              "\nTracking reason = InsufficientLight");
 }
 
 // --- TrackingGuidance ---
