@@ -43,6 +43,10 @@ void OnScreenKeyboard::awake() {
     });
 }
 
+void OnScreenKeyboard::showContext(const KeyboardContext& context) {
+    if (webView_) webView_->showContext(context);
+}
+
 void OnScreenKeyboard::resize(float width, float height) {
     if (webView_) webView_->resize(width, height);
 }

@@ -47,6 +47,10 @@ void PageSink::download(PageDownload download) {
     post([download = std::move(download)](WebView& view) { view.pageDownload(download); });
 }
 
+void PageSink::fieldChanged(std::optional<PageField> field) {
+    post([field = std::move(field)](WebView& view) { view.pageFieldChanged(field); });
+}
+
 void PageSink::frame(int width, int height, std::vector<std::uint8_t>&& rgba) {
     render::MipChain mips;
     {

@@ -106,6 +106,7 @@ void WebView::awake() {
     queue_ = platform.dispatcher().queue();
     sink_ = std::make_shared<PageSink>(queue_, Ref<WebView>(this));
     page_ = platform.backend().createPage(PageOptions{pixelSize_, options_.content}, sink_);
+    if (context_ != KeyboardContext{}) page_->showContext(context_);
 }
 
 void WebView::onDestroy() {
@@ -275,6 +276,18 @@ void WebView::handleKeyboardInput(std::string_view key) {
         return;
     }
     if (initialized_ && !dialog_) page_->keyInput(std::string(key));
+}
+
+void WebView::pressAt(PressType type, Vec2 point) {
+    if (!initialized_ || options_.content != PageContent::Keyboard || dialog_) return;
+    point = glm::clamp(point, Vec2(0), Vec2(1));
+    page_->press(type, point * Vec2(pixelSize_.width, pixelSize_.height));
+}
+
+void WebView::showContext(const KeyboardContext& context) {
+    if (context == context_) return;
+    context_ = context;
+    if (page_) page_->showContext(context_);
 }
 
 void WebView::clickAt(Vec2 point) {
@@ -505,6 +518,14 @@ void WebView::pageDownload(const PageDownload& download) {
     downloadChanged.invokeEach(
         [&](const std::exception_ptr& e) { engine().reportException(this, "downloadChanged", e); },
         download);
+}
+
+void WebView::pageFieldChanged(const std::optional<PageField>& field) {
+    if (field == focusedField_) return;
+    focusedField_ = field;
+    focusedFieldChanged.invokeEach([&](const std::exception_ptr& e) {
+        engine().reportException(this, "focusedFieldChanged", e);
+    });
 }
 
 void WebView::pageKeyTyped(const std::string& key) {

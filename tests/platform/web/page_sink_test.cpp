@@ -40,6 +40,8 @@ public:
     void blockDialogs() override {}
     void stop() override {}
     void answerPicker(const PickerAnswer&) override {}
+    void press(PressType, Vec2) override {}
+    void showContext(const KeyboardContext&) override {}
     void join() {
         for (auto& t : threads) t.join();
         threads.clear();

@@ -3,6 +3,7 @@
 #include "platform/engine/key_string.h"
 #include "platform/engine/log.h"
 #include "platform/web/chromium/browser_host.h"
+#include "platform/web/chromium/field_script.h"
 #include "platform/web/chromium/key_input.h"
 #include "platform/web/chromium/mobile_device.h"
 #include "platform/web/chromium/page_notice.h"
@@ -35,6 +36,8 @@ constexpr float kLoadStarted = 0.1f;
 constexpr float kLoadCommitted = 0.35f;
 constexpr float kLoadParsed = 0.7f;
 constexpr float kLoadLoaded = 0.9f;
+// How often frames may ask the page for its focused field (input asks at once).
+constexpr std::chrono::milliseconds kFieldPollInterval{100};
 // Error pages of refused addresses whose address is still shown when they come back.
 constexpr std::size_t kRefusedPagesKept = 16;
 
@@ -124,6 +127,7 @@ void PageTarget::openIfGone(const std::shared_ptr<BrowserHost>& host) {
         mainFrameId_.clear();
         appliedSize_ = {};
         sizeInFlight_ = screenshotInFlight_ = false;
+        fieldAsked_ = fieldAgain_ = false;
         hangReported_ = false;
         pendingUrl_ = isKeyboard() ? keyboardUrl_ : url_;
     }
@@ -213,6 +217,8 @@ void PageTarget::afterAttached(std::uint64_t epoch, const std::string& sessionId
               {{"enabled", true}, {"maxTouchPoints", kTouchPoints}});
         // Selects, date, time, colour and file fields are chosen in the window.
         setUp("Page.addScriptToEvaluateOnNewDocument", {{"source", pickerScript()}});
+        // The focused text field is told to the window.
+        setUp("Page.addScriptToEvaluateOnNewDocument", {{"source", fieldScript()}});
         ++*left;
         host->send("Browser.getVersion", {}, {}, [weak, epoch, left](CdpReply version) {
             auto self = weak.lock();
@@ -540,7 +546,74 @@ void PageTarget::click(Vec2 pixel) {
                [weak = weak_from_this(), epoch = epoch_](const CdpReply&) {
                    if (auto self = weak.lock()) self->takePicker(epoch);
                });
+    takeFieldLocked();
     requestFreshFrameLocked();
+}
+
+void PageTarget::press(PressType type, Vec2 pixel) {
+    if (!isKeyboard() || !reviveIfGone(nullptr)) return;
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Ready) return;
+    const Vec2 at = cssPointLocked(pixel);
+    switch (type) {
+        case PressType::Down:
+            sendLocked("Input.dispatchMouseEvent", mouseEvent("mouseMoved", at, "none", 0));
+            sendLocked("Input.dispatchMouseEvent", mouseEvent("mousePressed", at, "left", 1));
+            break;
+        case PressType::Move:
+            sendLocked("Input.dispatchMouseEvent", mouseEvent("mouseMoved", at, "left", 1));
+            break;
+        case PressType::Up:
+            sendLocked("Input.dispatchMouseEvent", mouseEvent("mouseReleased", at, "left", 0));
+            break;
+    }
+    requestFreshFrameLocked();
+}
+
+void PageTarget::showContext(const KeyboardContext& context) {
+    if (!isKeyboard()) return;
+    std::lock_guard lock(mutex_);
+    context_ = context;
+    showContextLocked();
+}
+
+void PageTarget::showContextLocked() {
+    if (state_ != State::Ready) return;  // shown once the keyboard page has loaded
+    const std::string call = "(typeof window.hoverwebShow === 'function') && window.hoverwebShow(" +
+                             keyboardContextJson(context_) + ")";
+    sendLocked("Runtime.evaluate", {{"expression", call}});
+    requestFreshFrameLocked();
+}
+
+void PageTarget::takeFieldLocked(bool anyTime) {
+    if (isKeyboard() || state_ != State::Ready) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (fieldAsked_) {
+        if (anyTime) fieldAgain_ = true;
+        return;
+    }
+    if (!anyTime && now - fieldAskedAt_ < kFieldPollInterval) return;
+    fieldAsked_ = true;
+    fieldAskedAt_ = now;
+    sendLocked("Runtime.evaluate", {{"expression", takeFieldExpression()}, {"returnByValue", true}},
+               [weak = weak_from_this(), epoch = epoch_](CdpReply reply) {
+                   auto self = weak.lock();
+                   if (!self) return;
+                   std::optional<std::optional<PageField>> field;
+                   if (reply.ok()) {
+                       const Json& result = reply.result["result"];
+                       if (const auto value = result.find("value"); value != result.end()) {
+                           field = parseField(*value);
+                       }
+                   }
+                   {
+                       std::lock_guard lock(self->mutex_);
+                       if (self->epoch_ != epoch) return;
+                       self->fieldAsked_ = false;
+                       if (std::exchange(self->fieldAgain_, false)) self->takeFieldLocked();
+                   }
+                   if (field) self->sink_->fieldChanged(std::move(*field));
+               });
 }
 
 void PageTarget::takePicker(std::uint64_t epoch) {
@@ -624,6 +697,7 @@ void PageTarget::keyInput(const std::string& key) {
     for (InputCommand& command : keyCommands(key)) {
         sendLocked(command.method, std::move(command.params));
     }
+    takeFieldLocked();
     requestFreshFrameLocked();
 }
 
@@ -639,6 +713,7 @@ void PageTarget::touch(TouchType type, const std::vector<TouchPoint>& fingers, d
     Json event = touchEvent(type, fingers, static_cast<float>(pageScale_));
     event["timestamp"] = std::min(seconds + touchClockOffset_, now);
     sendLocked("Input.dispatchTouchEvent", std::move(event));
+    if (type == TouchType::End || type == TouchType::Cancel) takeFieldLocked();
     requestFreshFrameLocked();
 }
 
@@ -948,6 +1023,11 @@ void PageTarget::onEvent(CdpEvent& event) {
             std::lock_guard lock(mutex_);
             takePageScaleLocked(meta->value("pageScaleFactor", 0.0));
         }
+        {
+            // A page that changed its field, or scrolled it, repainted.
+            std::lock_guard lock(mutex_);
+            takeFieldLocked(false);
+        }
         auto data = p.find("data");
         if (data != p.end() && data->is_string()) {
             submitFrame(std::move(data->get_ref<std::string&>()), false);
@@ -991,6 +1071,11 @@ void PageTarget::onEvent(CdpEvent& event) {
         std::lock_guard lock(mutex_);
         if (loading_) loadStageLocked(true, kLoadLoaded);
         if (framesReceived_ == framesAtCommit_) requestFreshFrameLocked();
+        if (isKeyboard()) {
+            showContextLocked();  // a new keyboard page starts plain
+        } else {
+            takeFieldLocked();  // the focus went with the old document (or autofocus took it)
+        }
     } else if (m == "Page.javascriptDialogOpening") {
         std::lock_guard lock(mutex_);
         handleDialogLocked(p);

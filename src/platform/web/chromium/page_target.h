@@ -97,6 +97,8 @@ public:
     void blockDialogs();
     void stop();
     void answerPicker(const PickerAnswer& answer);
+    void press(PressType type, Vec2 pixel);
+    void showContext(const KeyboardContext& context);
     void close();
     // A download of this page's (the browser host saves it).
     void reportDownload(PageDownload download) { sink_->download(std::move(download)); }
@@ -169,6 +171,12 @@ private:
     void openPopupLocked(const std::string& url);
     // After a click: the control it hit, when one waits for the window (picker_script.h).
     void takePicker(std::uint64_t epoch);
+    // Asks the page's field script what its focused field is now (one question at a time;
+    // one asked for meanwhile follows the answer); `anyTime` false: at most every
+    // kFieldPollInterval, for frames.
+    void takeFieldLocked(bool anyTime = true);
+    // Shows the context on the keyboard page.
+    void showContextLocked();
     // The event is about the main frame.
     bool isMainFrameLocked(const Json& params) const;
     // The main frame's load reached a stage (reported only when it goes forward or ends).
@@ -211,8 +219,12 @@ private:
     // without a viewport tag is laid out 980 CSS pixels wide and shown zoomed out to fit, and
     // input is given in the visual viewport's CSS pixels.
     double pageScale_ = 1;
-    long long pickerId_ = 0;  // the page's control waiting for the window, 0: none
-    bool loading_ = false;    // the main frame is loading
+    long long pickerId_ = 0;   // the page's control waiting for the window, 0: none
+    bool fieldAsked_ = false;  // a question to the field script waits for its answer
+    bool fieldAgain_ = false;  // and another one follows it
+    std::chrono::steady_clock::time_point fieldAskedAt_;
+    KeyboardContext context_;  // what the keyboard page shows
+    bool loading_ = false;     // the main frame is loading
     float loadProgress_ = 0;
     std::function<void()> leaving_;  // the navigation waiting for the script to settle
     std::chrono::steady_clock::time_point leavingSince_;

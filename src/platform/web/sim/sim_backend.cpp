@@ -117,6 +117,10 @@ void SimPage::resize(PageSize size) {
     dirty_ = initialized_;
 }
 
+void SimPage::press(PressType type, Vec2 pixel) {
+    if (type == PressType::Up && options_.content == PageContent::Keyboard) click(pixel);
+}
+
 void SimPage::click(Vec2 pixel) {
     if (!initialized_) return;
     const Vec2 point = pixel / Vec2(options_.size.width, options_.size.height);

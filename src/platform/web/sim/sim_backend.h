@@ -60,6 +60,10 @@ public:
     // Drops the navigation still waiting to commit.
     void stop() override;
     void answerPicker(const PickerAnswer& answer) override;
+    // The simulated keyboard types a key when its press is let go over it; it has one layout
+    // and no readout, so it shows no context.
+    void press(PressType type, Vec2 pixel) override;
+    void showContext(const KeyboardContext&) override {}
 
     // --- inspection ---
     bool initialized() const { return initialized_; }
