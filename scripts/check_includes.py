@@ -5,7 +5,9 @@ A module is a folder with its own CMakeLists.txt (src/platform/render, src/platf
 src/windows, apps/hoverweb, ...). ALLOWED below is the declared order, in one place: each
 module and the modules it may include. docs/DESIGN.md (section 1) draws the same graph. The
 check also fails when the declared graph itself, or the subsystems' real includes, have a
-cycle, except for the cycles listed in KNOWN_CYCLES.
+cycle, except for the cycles listed in KNOWN_CYCLES, and when a file of a module in
+NO_COMPONENTS includes a component header: one that declares Component or a class derived
+from it (found by reading the base lists of every class in src/).
 
 Run by scripts/test.sh after the format check; `--graph` prints the real include graph.
 """
@@ -53,6 +55,10 @@ ALLOWED = {
 # (none now: the application stack core < placement < windows has no cycle).
 KNOWN_CYCLES = []
 
+# Modules that draw from plain data and must not read the scene's components: the GL renderer
+# draws the render items that render::FrameExtractor takes from the scene.
+NO_COMPONENTS = ["platform/render/gl"]
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
@@ -68,6 +74,41 @@ def module_of(path):
             return "/".join(parts[1:4])
         return "/".join(parts[1:3])
     return parts[1]
+
+
+CLASS = re.compile(r"\b(?:class|struct)\s+(\w+)(?:\s+final)?\s*:(?!:)\s*([^{;()]+)\{")
+
+
+def component_headers():
+    """{header (relative to src/): a component class it declares}, for every header in src/
+    that declares Component or a class derived from it, directly or through other classes."""
+    bases, declared_in = {}, {}
+    for folder, _, files in os.walk(os.path.join(ROOT, "src")):
+        for name in files:
+            if not name.endswith(".h"):
+                continue
+            path = os.path.join(folder, name)
+            header = os.path.relpath(path, os.path.join(ROOT, "src"))
+            with open(path, encoding="utf-8") as f:
+                text = re.sub(r"//[^\n]*", "", f.read())
+            for m in CLASS.finditer(text):
+                names = set()
+                for base in m.group(2).split(","):
+                    base = re.sub(r"<.*", "", base)
+                    words = re.findall(r"[\w:]+", base)
+                    if words:
+                        names.add(words[-1].split("::")[-1])
+                bases.setdefault(m.group(1), set()).update(names)
+                declared_in.setdefault(m.group(1), set()).add(header)
+            if re.search(r"\bclass\s+Component\s*\{", text):
+                declared_in.setdefault("Component", set()).add(header)
+    derived = {"Component"}
+    while True:
+        more = {c for c, b in bases.items() if c not in derived and b & derived}
+        if not more:
+            break
+        derived |= more
+    return {h: c for c in sorted(derived) for h in declared_in.get(c, ())}
 
 
 def includes():
@@ -87,7 +128,7 @@ def includes():
                         target = m.group(1)
                         included = module_of(target if target.startswith("apps/") else "src/" + target)
                         if included:
-                            yield path, number, included
+                            yield path, number, included, target
 
 
 def cycles(graph, nodes):
@@ -126,8 +167,12 @@ def cycles(graph, nodes):
 def main():
     errors = []
     graph = {}
-    for path, number, included in includes():
+    components = component_headers()
+    for path, number, included, header in includes():
         module = module_of(path)
+        if module in NO_COMPONENTS and header in components:
+            errors.append(f"{path}:{number}: {module} may not include the component header "
+                          f"{header} (it declares {components[header]}); it draws render items")
         if included == module:
             continue
         graph.setdefault(module, set()).add(included)

@@ -32,7 +32,8 @@ render::ShaderDesc reticle(std::string name, std::vector<P> properties,
             .cull = CullMode::Off,
             .depthWrite = false,
             .depthTest = DepthTest::Always,
-            .program = program};
+            .program = program,
+            .placesVertices = true};
 }
 
 const render::Shader& dot = render::Shader::add(reticle(
@@ -56,7 +57,8 @@ const render::Shader& outline =
                          .blend = BlendMode::Alpha,
                          .cull = CullMode::Front,
                          .depthWrite = false,
-                         .program = glsl::kOutline});
+                         .program = glsl::kOutline,
+                         .placesVertices = true});
 
 const render::Shader& radialCutout = render::Shader::add(
     {.name = "hoverweb/Radial Cutout",

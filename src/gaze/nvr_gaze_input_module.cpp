@@ -280,7 +280,7 @@ void NvrGazeInputModule::deactivateModule() {
 }
 
 bool NvrGazeInputModule::isPointerOverGameObject(int) const {
-    return pointerData_ && pointerData_->enterTarget;
+    return pointerData_ && restsOnInteractive(*pointerData_);
 }
 
 }  // namespace hw::gaze

@@ -18,7 +18,8 @@ using P = render::ShaderProperty;
 const render::Shader& handle = render::Shader::add({.name = kHandleShader,
                                                     .properties = {P::ofColor("_Color")},
                                                     .renderQueue = kGeometry,
-                                                    .program = glsl::kHandle});
+                                                    .program = glsl::kHandle,
+                                                    .placesVertices = true});
 
 const render::Shader& translucentHandle = render::Shader::add({.name = kTranslucentHandleShader,
                                                                .properties = {P::ofColor("_Color")},
@@ -26,7 +27,8 @@ const render::Shader& translucentHandle = render::Shader::add({.name = kTransluc
                                                                .blend = BlendMode::Alpha,
                                                                .cull = CullMode::Off,
                                                                .depthWrite = false,
-                                                               .program = glsl::kHandle});
+                                                               .program = glsl::kHandle,
+                                                               .placesVertices = true});
 
 const render::Shader& wire = render::Shader::add({.name = kWireframeShader,
                                                   .renderQueue = kTransparent,

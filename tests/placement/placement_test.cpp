@@ -40,6 +40,12 @@ namespace {
 
 const auto probeRegistration = io::registerComponent<PlacedProbe>("PlacedProbe");
 
+// Takes clicks, as a web page's surface does.
+class ClickTaker final : public Behaviour, public ui::PointerClickHandler {
+public:
+    void handlePointerClick(ui::PointerEventData&) override {}
+};
+
 class PlacementTest : public windows::test::BrowserTest {
 protected:
     PlacementTest() {
@@ -266,6 +272,27 @@ TEST_F(PlacementTest, ATouchOverUiFreezesTheWholeUpdate) {
     engine.input().queueTouch(0, TouchPhase::Ended, Vec2(540, 1170));
     frames(2);
     EXPECT_FALSE(math::approxEqual(preview().transform().position(), shownAt));
+}
+
+// A collider the camera's physics raycaster reaches is "under the finger" only when it takes
+// pointer input: a detected wall far ahead (no handler) leaves the tap to placement, a page
+// (a click handler) keeps it. The wall once swallowed every tap while the preview showed
+// blue.
+TEST_F(PlacementTest, ATapOnABareColliderPlacesAndOneOnAPageDoesNot) {
+    engine.find("EventSystem")->addComponent<ui::TouchInputModule>();
+    camera->gameObject().addComponent<ui::PhysicsRaycaster>();
+    SceneObject& wall = box("Wall plane", Vec3(0, 0, 4), "Untagged");
+    showPreview();
+    ASSERT_TRUE(place->placementAllowed());
+    tap();
+    EXPECT_EQ(placed().size(), 1u);
+
+    for (PlacedProbe* p : placed()) engine.destroyImmediate(p->gameObject());
+    wall.addComponent<ClickTaker>();
+    showPreview();
+    ASSERT_TRUE(place->placementAllowed());
+    tap();
+    EXPECT_TRUE(placed().empty());
 }
 
 // A headset has one button and no screen to tap: while the gaze module points, the button

@@ -100,6 +100,10 @@ struct ShaderDesc {
     std::string transparencyProperty;
     // Empty: drawn with the program of "Unlit/Texture" (the GL renderer warns once).
     ShaderSource program;
+    // The vertex stage puts vertices elsewhere than the object's matrix puts its mesh (sized
+    // and placed from material values, pushed out along normals, or moved in depth): the
+    // renderer then never leaves the object out for lying outside the view.
+    bool placesVertices = false;
 };
 
 class Shader {
@@ -124,6 +128,7 @@ public:
     bool lit() const { return desc_.lit; }
     const std::string& transparencyProperty() const { return desc_.transparencyProperty; }
     const ShaderSource& program() const { return desc_.program; }
+    bool placesVertices() const { return desc_.placesVertices; }
 
     explicit Shader(ShaderDesc desc) : desc_(std::move(desc)) {}
 

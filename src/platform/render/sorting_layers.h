@@ -7,7 +7,7 @@
 //   const int reticleLayer = render::SortingLayers::declare("Reticle", 100);
 // The list is "Default" (id 0, rank 0) and every declared layer, by rank, then by name, so the
 // project-wide order does not depend on the order in which modules register. The layers of
-// the project (docs/DESIGN.md, section 5): "AR Planes" -100 (src/platform/ar), "Default" 0,
+// the project (src/platform/render/NOTES.md): "AR Planes" -100 (src/platform/ar), "Default" 0,
 // "Reticle" 100 (src/gaze). A process-wide setting shared by every engine. Main thread only.
 
 #include <optional>

@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/execute_events.h"
+#include "platform/ui/graphic_raycaster.h"
 
 #include <algorithm>
 
@@ -52,6 +53,18 @@ void removeHovered(std::vector<Ref<SceneObject>>& hovered, const Ref<SceneObject
     hovered.erase(std::remove(hovered.begin(), hovered.end(), object), hovered.end());
 }
 }  // namespace
+
+bool BaseInputModule::restsOnInteractive(const PointerEventData& pointer) {
+    SceneObject* target = pointer.enterTarget.get();
+    if (!target) return false;
+    if (dynamic_cast<const GraphicRaycaster*>(pointer.currentHit.module.get())) return true;
+    for (EventKind kind :
+         {EventKind::PointerDown, EventKind::PointerClick, EventKind::InitializePotentialDrag,
+          EventKind::BeginDrag, EventKind::Scroll}) {
+        if (handlerFor(target, kind)) return true;
+    }
+    return false;
+}
 
 void BaseInputModule::handlePointerExitAndEnter(PointerEventData& pointer,
                                                 SceneObject* newEnterTarget) {

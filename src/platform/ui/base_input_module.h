@@ -33,6 +33,10 @@ public:
     virtual void deactivateModule() {}
     // Once per frame while this is the active module.
     virtual void process() = 0;
+    // Whether the pointer with this id rests on something that takes pointer input: a UI
+    // graphic, or an object (or a parent) handling presses, clicks, drags or scrolls, such as a
+    // control or a web page. A bare collider (a detected AR plane, a wall) does not count, so a
+    // tap on it is the scene's to use.
     virtual bool isPointerOverGameObject(int pointerId) const { return false; }
     // The screen point (pixels) this module points with when that is not the device's pointer
     // (a gaze module points with the centre of the view, whatever the mouse or a finger does);
@@ -55,6 +59,8 @@ public:
     static RaycastResult findFirstRaycast(const std::vector<RaycastResult>& hits);
     // The nearest object that is `a` or a parent of it and also `b` or a parent of `b`.
     static SceneObject* findCommonRoot(SceneObject* a, SceneObject* b);
+    // What isPointerOverGameObject answers for this pointer record.
+    static bool restsOnInteractive(const PointerEventData& pointer);
 
     // Sends pointer-exit to the objects the pointer left and pointer-enter to those it
     // entered, each object on its own, walking up the parent chains to the common parent of

@@ -172,7 +172,7 @@ SceneObject* TouchInputModule::pressedObject() const {
 }
 
 bool TouchInputModule::isPointerOverGameObject(int pointerId) const {
-    return pointer_ && pointer_->pointerId == pointerId && pointer_->enterTarget;
+    return pointer_ && pointer_->pointerId == pointerId && restsOnInteractive(*pointer_);
 }
 
 void TouchInputModule::clearPointer() {

@@ -1,8 +1,8 @@
 #include "platform/render/gl/gl_renderer.h"
 
-#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
-#include "platform/render/debug_lines.h"
+#include "platform/render/frame_extractor.h"
+#include "platform/render/frustum.h"
 #include "platform/render/gl/draw_list_painter.h"
 #include "platform/render/gl/frame_sink.h"
 #include "platform/render/gl/frame_target.h"
@@ -12,11 +12,8 @@
 #include "platform/render/gl/program_library.h"
 #include "platform/render/gl/render_state.h"
 #include "platform/render/gl/texture_uploader.h"
-#include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
-#include "platform/render/mesh_renderer.h"
-#include "platform/render/render_world.h"
-#include "platform/render/sorting_layers.h"
+#include "platform/render/mesh.h"
 #include "platform/render/texture.h"
 
 #include <epoxy/gl.h>
@@ -25,56 +22,55 @@
 
 #include <algorithm>
 #include <functional>
-#include <unordered_map>
 
 namespace hw::gl {
 
-// One renderer or world-space canvas to draw in a camera's frame, with what it is sorted by.
+namespace {
+// The box around the centres of a tree's items in one view.
+struct TreeBox {
+    Vec3 low{0}, high{0};
+    bool empty = true;
+};
+
+}  // namespace
+
+// A render item as one view draws it: with its squared distance from the camera to its centre,
+// and to the middle of what its tree draws.
 struct GlRenderer::DrawItem {
-    enum class Kind { Mesh, Canvas, Line };  // within one object tree, drawn in this order
-    Kind kind = Kind::Mesh;
-    render::Renderer* renderer = nullptr;  // meshes and lines
-    const render::Mesh* mesh = nullptr;    // what a mesh renderer draws
-    const render::DrawListSource* canvas = nullptr;
-    const render::Material* material = nullptr;
-    int layerOrder = 0;
-    int queue = 0;
-    int sortingOrder = 0;
-    Vec3 centre{};       // of the renderer's bounds; a canvas's is its root canvas's position
-    float distance = 0;  // squared, from the camera to the centre
-    // The scene root of the item's object, and the squared distance from the camera to the
-    // middle of what its tree draws: transparent items are sorted by tree first, so a
-    // window's page and controls stay together and in their order.
-    const Transform* tree = nullptr;
+    const render::RenderItem* item = nullptr;
+    float distance = 0;
     float treeDistance = 0;
 };
 
 // The lists one view's draw is sorted in, kept from frame to frame for their capacity.
 struct GlRenderer::FrameItems {
-    std::vector<DrawItem> cameraImage, scene, layer, opaque, blended;
-    std::unordered_map<const Transform*, std::pair<Vec3, Vec3>> trees;
+    std::vector<DrawItem> cameraImage, scene, opaque, blended;
+    std::vector<TreeBox> trees;
+    std::vector<const render::Texture*> textures;
 };
 
 namespace {
 
 // Sort orders of draw items (generic: the item type is the renderer's own).
-constexpr auto transparent = [](const auto& item) {
-    return item.queue > render::RenderQueue::kAlphaTestLast;
+constexpr auto transparent = [](const auto& d) {
+    return d.item->sortKey.queue > render::RenderQueue::kAlphaTestLast;
 };
 
 constexpr auto frontToBack = [](const auto& a, const auto& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
+    const render::SortKey &x = a.item->sortKey, &y = b.item->sortKey;
+    if (x.queue != y.queue) return x.queue < y.queue;
     return a.distance < b.distance;
 };
 
 constexpr auto backToFront = [](const auto& a, const auto& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    if (a.tree != b.tree) {
+    const render::RenderItem &x = *a.item, &y = *b.item;
+    if (x.sortKey.queue != y.sortKey.queue) return x.sortKey.queue < y.sortKey.queue;
+    if (x.sortKey.order != y.sortKey.order) return x.sortKey.order < y.sortKey.order;
+    if (x.tree != y.tree) {
         if (a.treeDistance != b.treeDistance) return a.treeDistance > b.treeDistance;
-        return std::less<>()(a.tree, b.tree);  // any fixed order keeps a tree together
+        return x.tree < y.tree;  // any fixed order keeps a tree together
     }
-    if (a.kind != b.kind) return a.kind < b.kind;
+    if (x.kind != y.kind) return x.kind < y.kind;
     return a.distance > b.distance;
 };
 
@@ -94,22 +90,22 @@ float squaredDistance(const Vec3& a, const Vec3& b) {
 }
 
 // Sets every item's distances: its own, and its tree's from the box around the centres of
-// all the items of that tree (`boxes` is scratch space).
+// all the items of that tree (`boxes` is scratch space, one per tree of the frame).
 template <class Item>
-void placeTrees(std::vector<Item>& items, const Vec3& camera,
-                std::unordered_map<const Transform*, std::pair<Vec3, Vec3>>& boxes) {
-    boxes.clear();
+void placeTrees(std::vector<Item>& items, const Vec3& camera, std::vector<TreeBox>& boxes,
+                std::uint32_t trees) {
+    boxes.assign(trees, TreeBox());
     for (const Item& i : items) {
-        auto [box, added] = boxes.try_emplace(i.tree, i.centre, i.centre);
-        if (!added) {
-            box->second.first = glm::min(box->second.first, i.centre);
-            box->second.second = glm::max(box->second.second, i.centre);
-        }
+        const Vec3& centre = i.item->bounds.center;
+        TreeBox& box = boxes[i.item->tree];
+        box.low = box.empty ? centre : glm::min(box.low, centre);
+        box.high = box.empty ? centre : glm::max(box.high, centre);
+        box.empty = false;
     }
     for (Item& i : items) {
-        const auto& [low, high] = boxes.at(i.tree);
-        i.distance = squaredDistance(i.centre, camera);
-        i.treeDistance = squaredDistance((low + high) * 0.5f, camera);
+        const TreeBox& box = boxes[i.item->tree];
+        i.distance = squaredDistance(i.item->bounds.center, camera);
+        i.treeDistance = squaredDistance((box.low + box.high) * 0.5f, camera);
     }
 }
 
@@ -128,7 +124,7 @@ GlRenderer::GlRenderer(Engine& engine, RendererOptions options)
       light(options.light),
       sky(options.sky),
       engine_(engine),
-      world_(render::RenderWorld::of(engine)),
+      extractor_(std::make_unique<render::FrameExtractor>(engine)),
       context_(GlContext::create(options.context)) {
     programs_ = std::make_unique<ProgramLibrary>();
     // Every program the scenes can use, now: compiling one when its first object appears
@@ -140,7 +136,6 @@ GlRenderer::GlRenderer(Engine& engine, RendererOptions options)
     const int samples = samplesFor(options.msaaSamples);
     frame_ = std::make_unique<FrameTarget>(samples);
     snapshot_ = std::make_unique<FrameTarget>(samples);
-    lineMaterial_ = render::Material::withShader("hoverweb/Vertex Color");
     frameItems_ = std::make_unique<FrameItems>();
     warmUpPrograms();
 }
@@ -190,7 +185,6 @@ void GlRenderer::warmUpPrograms() {
 GlRenderer::~GlRenderer() {
     context_->makeCurrent();
     sink_.reset();
-    lineMaterial_.reset();
     snapshot_.reset();
     frame_.reset();
     drawLists_.reset();
@@ -213,7 +207,10 @@ void GlRenderer::finishGpu() {
 
 void GlRenderer::frameStep() {
     context_->makeCurrent();
-    uploadChangedTextures(false);
+    std::vector<const render::Texture*>& textures = frameItems_->textures;
+    textures.clear();
+    extractor_->appendMeshTextures(textures);
+    uploadTextures(textures, false);
 }
 
 void GlRenderer::render() {
@@ -225,12 +222,10 @@ void GlRenderer::render() {
             screen.setSize(size.x, size.y);
         }
     }
-    std::vector<Camera*> cameras = engine_.cameras();
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    uploadChangedTextures(true);
-    uploadGlyphPages(false);
-    drawCameras(cameras, *frame_);
+    const render::RenderFrame& frame = extractor_->extract({.debugLines = drawDebugLines});
+    uploadTextures(frame.textures, true);
+    drawLists_->uploadGlyphPages(frame.glyphPages);
+    drawCameras(frame, *frame_);
     hasFrame_ = true;
     if (context_->kind() == ContextKind::Window) {
         frame_->blitToDefault(context_->drawableSize());
@@ -252,34 +247,38 @@ void GlRenderer::shutdown() {
     }
 }
 
-void GlRenderer::drawCameras(const std::vector<Camera*>& cameras, FrameTarget& target) {
+void GlRenderer::drawCameras(const render::RenderFrame& frame, FrameTarget& target) {
     const Screen& screen = engine_.screen();
     target.resize(std::max(screen.width(), 1), std::max(screen.height(), 1));
     target.bindForDrawing();
     state_->reset();
     const Color black = Color::black();
     state_->clear(&black, true);
-    for (Camera* camera : cameras) drawCamera(*camera, target.width(), target.height());
-    drawOverlays(target.width(), target.height());
+    for (const render::CameraView& camera : frame.cameras)
+        drawCamera(frame, camera, target.width(), target.height());
+    drawOverlays(frame, target.width(), target.height());
     target.resolve();
 }
 
 std::unique_ptr<render::Texture> GlRenderer::renderCamera(const Camera& camera, int width,
                                                           int height) {
     context_->makeCurrent();
-    uploadChangedTextures(true);
-    uploadGlyphPages(true);
+    const render::RenderFrame& frame =
+        extractor_->extract({.completeGlyphs = true, .debugLines = drawDebugLines});
+    uploadTextures(frame.textures, true);
+    drawLists_->uploadGlyphPages(frame.glyphPages);
+    const render::CameraView view = render::FrameExtractor::viewOf(camera);
     snapshot_->resize(width, height);
     snapshot_->bindForDrawing();
     state_->reset();
     const Color black = Color::black();
     state_->clear(&black, true);
-    drawCamera(camera, width, height);
-    drawOverlays(width, height);
+    drawCamera(frame, view, width, height);
+    drawOverlays(frame, width, height);
     snapshot_->resolve();
     auto image = std::make_unique<render::Texture>();
     image->replacePixels(width, height, snapshot_->readPixels());
-    image->setName(camera.gameObject().name());
+    image->setName(view.name);
     return image;
 }
 
@@ -336,40 +335,24 @@ void GlRenderer::recordFrame() {
 // in frame step 5, just after the web views took their new page frames, the upload thread
 // copies them while the behaviours run; before the draws they are waited for, so the frame
 // shows the page as it was when the frame began.
-void GlRenderer::uploadChangedTextures(bool current) {
-    for (Component* member : world_.members(render::RenderWorld::Kind::Mesh)) {
-        const render::Material* material =
-            static_cast<render::Renderer&>(*member).sharedMaterial().get();
-        if (!material) continue;
-        for (const render::ShaderProperty& p : material->shader().properties()) {
-            if (p.type != render::ShaderPropertyType::Texture) continue;
-            const render::Texture* texture = material->getTexture(p.name).get();
-            if (current) {
-                cache_->currentTexture(texture);
-            } else {
-                cache_->texture(texture);
-            }
+void GlRenderer::uploadTextures(std::span<const render::Texture* const> textures, bool current) {
+    for (const render::Texture* texture : textures) {
+        if (current) {
+            cache_->currentTexture(texture);
+        } else {
+            cache_->texture(texture);
         }
     }
-}
-
-void GlRenderer::uploadGlyphPages(bool complete) {
-    std::vector<render::GlyphPage> pages;
-    for (Component* member : world_.members(render::RenderWorld::Kind::Canvas)) {
-        if (const auto* c = dynamic_cast<const render::DrawListSource*>(member)) {
-            c->appendGlyphPages(pages, complete);
-        }
-    }
-    drawLists_->uploadGlyphPages(pages);
 }
 
 // --- one camera ---
 
-void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
+void GlRenderer::drawCamera(const render::RenderFrame& frame, const render::CameraView& camera,
+                            int width, int height) {
     std::vector<ViewSetup> views = viewsOf(camera, width, height, light);
     for (ViewSetup& view : views) view.id = ++viewIds_;
     if (views.size() == 1) {
-        drawView(camera, views.front());
+        drawView(frame, camera, views.front());
         return;
     }
     // A stereo pair: each eye clears and draws its own part of the target only.
@@ -378,25 +361,26 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
         const glm::ivec4& v = view.viewport;
         glViewport(v.x, v.y, v.z, v.w);
         glScissor(v.x, v.y, v.z, v.w);
-        drawView(camera, view);
+        drawView(frame, camera, view);
     }
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
 }
 
-void GlRenderer::drawView(const Camera& camera, const ViewSetup& view) {
-    switch (camera.clearFlags) {
-        case CameraClearFlags::SolidColor:
-            state_->clear(&camera.backgroundColor, true);
+void GlRenderer::drawView(const render::RenderFrame& frame, const render::CameraView& camera,
+                          const ViewSetup& view) {
+    switch (camera.clear) {
+        case render::CameraView::Clear::SolidColor:
+            state_->clear(&camera.background, true);
             break;
-        case CameraClearFlags::Skybox:
+        case render::CameraView::Clear::Sky:
             state_->clear(nullptr, true);
             drawSky(view);
             break;
-        case CameraClearFlags::Depth:
+        case render::CameraView::Clear::DepthOnly:
             state_->clear(nullptr, true);
             break;
-        case CameraClearFlags::Nothing:
+        case render::CameraView::Clear::Nothing:
             break;
     }
 
@@ -405,75 +389,48 @@ void GlRenderer::drawView(const Camera& camera, const ViewSetup& view) {
     std::vector<DrawItem>& scene = frameItems_->scene;
     cameraImage.clear();
     scene.clear();
-    const std::optional<int> imageLayer =
-        engine_.layers().nameToLayer(Camera::kCameraImageLayerName);
-    auto gather = [&](render::Renderer& r, DrawItem::Kind kind) {
-        if (!r.isActiveAndEnabled()) return;
-        const render::Material* material = r.sharedMaterial().get();
-        if (kind == DrawItem::Kind::Line && !material) material = lineMaterial_.get();
-        if (!material) return;
-        const int layer = r.gameObject().layer();
-        const bool isCameraImage = imageLayer && layer == *imageLayer;
-        if (!isCameraImage && !camera.cullingMask.contains(layer)) return;
-        if (isCameraImage && !camera.showsCameraImage) return;
-        DrawItem item;
-        item.kind = kind;
-        item.renderer = &r;
-        if (kind == DrawItem::Kind::Mesh)
-            item.mesh = static_cast<const render::MeshRenderer&>(r).drawnMesh();
-        item.material = material;
-        item.layerOrder = render::SortingLayers::order(r.sortingLayerID());
-        item.queue = material->renderQueue();
-        item.sortingOrder = r.sortingOrder;
-        item.centre = r.bounds().center;
-        item.tree = &r.transform().root();
-        (isCameraImage ? cameraImage : scene).push_back(item);
-    };
-    for (Component* r : world_.members(render::RenderWorld::Kind::Mesh))
-        gather(static_cast<render::Renderer&>(*r), DrawItem::Kind::Mesh);
-    for (Component* r : world_.members(render::RenderWorld::Kind::Line))
-        gather(static_cast<render::Renderer&>(*r), DrawItem::Kind::Line);
-    // World-space canvases belong to "Default" and draw with the transparent items. A canvas
-    // nested in another sorts like its root canvas, and the sort keeps them in scene order.
-    const int defaultOrder = render::SortingLayers::order(0);
-    for (Component* member : world_.members(render::RenderWorld::Kind::Canvas)) {
-        const auto* c = dynamic_cast<const render::DrawListSource*>(member);
-        if (!c || c->drawSpace() != render::DrawListSource::Space::World) continue;
-        if (!camera.cullingMask.contains(member->gameObject().layer())) continue;
-        DrawItem item;
-        item.kind = DrawItem::Kind::Canvas;
-        item.canvas = c;
-        item.layerOrder = defaultOrder;
-        item.queue = render::RenderQueue::kTransparent;
-        item.sortingOrder = c->drawSortingOrder();
-        item.centre = c->drawCentre();
-        item.tree = &member->transform().root();
-        scene.push_back(item);
+    for (const render::RenderItem& item : frame.items) {
+        const bool isCameraImage = item.kind != render::RenderItem::Kind::Canvas &&
+                                   frame.cameraImageLayer && item.layer == *frame.cameraImageLayer;
+        if (isCameraImage ? !camera.showsCameraImage : !camera.cullingMask.contains(item.layer))
+            continue;
+        (isCameraImage ? cameraImage : scene).push_back({&item});
     }
-    placeTrees(cameraImage, view.cameraPosition, frameItems_->trees);
-    placeTrees(scene, view.cameraPosition, frameItems_->trees);
+    placeTrees(cameraImage, view.cameraPosition, frameItems_->trees, frame.trees);
+    placeTrees(scene, view.cameraPosition, frameItems_->trees, frame.trees);
+    // What lies wholly outside the view is left out, once the trees' middles are known (they
+    // count every item the camera selects, in the view or not, so the order stays the same).
+    const render::Frustum frustum = render::Frustum::of(view.projection * view.view);
+    const auto outside = [&](const DrawItem& d) {
+        return d.item->cullable && !frustum.intersects(d.item->bounds);
+    };
+    std::erase_if(cameraImage, outside);
+    std::erase_if(scene, outside);
 
     // The camera image, then nothing virtual can hide behind it.
     if (!cameraImage.empty()) {
-        drawItems(cameraImage, view);
+        drawItems(frame, cameraImage, view);
         state_->clear(nullptr, true);
     }
 
-    // Sorting layers in project order.
-    std::vector<DrawItem>& items = frameItems_->layer;
-    for (const render::SortingLayer& layer : render::SortingLayers::all()) {
-        const int order = render::SortingLayers::order(layer.id);
-        items.clear();
-        for (const DrawItem& i : scene) {
-            if (i.layerOrder == order) items.push_back(i);
-        }
-        drawItems(items, view);
+    // Sorting layers in project order, each item in the scene order its list keeps.
+    std::stable_sort(scene.begin(), scene.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.item->sortKey.layerOrder < b.item->sortKey.layerOrder;
+    });
+    for (auto layer = scene.begin(); layer != scene.end();) {
+        const int order = layer->item->sortKey.layerOrder;
+        const auto end = std::find_if(layer, scene.end(), [&](const DrawItem& d) {
+            return d.item->sortKey.layerOrder != order;
+        });
+        drawItems(frame, std::span(layer, end), view);
+        layer = end;
     }
 
-    if (drawDebugLines) drawDebug(view);
+    if (drawDebugLines) drawDebug(frame, view);
 }
 
-void GlRenderer::drawItems(const std::vector<DrawItem>& items, const ViewSetup& view) {
+void GlRenderer::drawItems(const render::RenderFrame& frame, std::span<const DrawItem> items,
+                           const ViewSetup& view) {
     std::vector<DrawItem>& opaque = frameItems_->opaque;
     std::vector<DrawItem>& blended = frameItems_->blended;
     opaque.clear();
@@ -481,8 +438,8 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const ViewSetup& 
     for (const DrawItem& i : items) (transparent(i) ? blended : opaque).push_back(i);
     std::stable_sort(opaque.begin(), opaque.end(), frontToBack);
     std::stable_sort(blended.begin(), blended.end(), backToFront);
-    drawRuns(opaque, view);
-    drawRuns(blended, view);
+    drawRuns(frame, opaque, view);
+    drawRuns(frame, blended, view);
 }
 
 namespace {
@@ -493,41 +450,46 @@ bool drawsAlike(const render::Material& a, const render::Material& b) {
 }
 }  // namespace
 
-void GlRenderer::drawRuns(const std::vector<DrawItem>& items, const ViewSetup& view) {
+void GlRenderer::drawRuns(const render::RenderFrame& frame, const std::vector<DrawItem>& items,
+                          const ViewSetup& view) {
+    using Kind = render::RenderItem::Kind;
     for (std::size_t i = 0; i < items.size();) {
         std::size_t end = i + 1;
-        const DrawItem& first = items[i];
-        if (first.kind == DrawItem::Kind::Canvas) {
-            drawCanvas(first, view);
-        } else if (first.kind == DrawItem::Kind::Mesh) {
-            while (end < items.size() && items[end].kind == DrawItem::Kind::Mesh &&
-                   items[end].material == first.material && items[end].mesh == first.mesh) {
+        const render::RenderItem& first = *items[i].item;
+        if (first.kind == Kind::Canvas) {
+            const render::CanvasItem& canvas = frame.canvases[first.index];
+            drawLists_->draw(canvas.source, canvas.list, view);
+        } else if (first.kind == Kind::Mesh) {
+            while (end < items.size() && items[end].item->kind == Kind::Mesh &&
+                   items[end].item->material == first.material &&
+                   items[end].item->mesh == first.mesh) {
                 ++end;
             }
             drawMeshes(std::span(items).subspan(i, end - i), view);
         } else {
-            while (end < items.size() && items[end].kind == DrawItem::Kind::Line &&
-                   drawsAlike(*first.material, *items[end].material)) {
+            while (end < items.size() && items[end].item->kind == Kind::Line &&
+                   drawsAlike(*first.material, *items[end].item->material)) {
                 ++end;
             }
-            drawLines(std::span(items).subspan(i, end - i), view);
+            drawLines(frame, std::span(items).subspan(i, end - i), view);
         }
         i = end;
     }
 }
 
-void GlRenderer::drawLines(std::span<const DrawItem> lines, const ViewSetup& view) {
-    const render::Material& material = *lines.front().material;
+void GlRenderer::drawLines(const render::RenderFrame& frame, std::span<const DrawItem> lines,
+                           const ViewSetup& view) {
+    const render::Material& material = *lines.front().item->material;
     const GlProgram& program = programs_->forShader(material.shader());
     program.use();
     state_->apply(material.shader());
     std::vector<GpuVertex> vertices;
     std::vector<std::uint32_t> indices;
-    for (const DrawItem& item : lines) {
-        const auto& line = static_cast<const render::LineRenderer&>(*item.renderer);
-        const std::vector<Vec3> points = line.worldPositions();
+    for (const DrawItem& d : lines) {
+        const render::LineItem& line = frame.lines[d.item->index];
         appendLineRibbon(
-            points, {line.startWidth, line.endWidth, line.startColor, line.endColor, line.loop},
+            line.points,
+            {line.startWidth, line.endWidth, line.startColor, line.endColor, line.loop},
             view.cameraPosition, vertices, indices);
     }
     state_->setMirrored(false);
@@ -536,19 +498,13 @@ void GlRenderer::drawLines(std::span<const DrawItem> lines, const ViewSetup& vie
     cache_->drawStream(vertices, indices);
 }
 
-void GlRenderer::drawCanvas(const DrawItem& item, const ViewSetup& view) {
-    render::DrawList list;
-    item.canvas->appendDrawList(list);
-    drawLists_->draw(item.canvas, list, view);
-}
-
 // Instances draw in their order, as separate draws would, so the picture is the same; a
 // mirrored object (negative scale) turns its faces the other way and so needs a draw of its
 // own orientation.
 void GlRenderer::drawMeshes(std::span<const DrawItem> meshes, const ViewSetup& view) {
-    const render::Mesh* mesh = meshes.front().mesh;
+    const render::Mesh* mesh = meshes.front().item->mesh;
     if (!mesh || mesh->triangles().empty()) return;
-    const render::Material& material = *meshes.front().material;
+    const render::Material& material = *meshes.front().item->material;
     const GlProgram& program = programs_->forShader(material.shader());
     program.use();
     const render::Shader& shader = material.shader();
@@ -570,8 +526,8 @@ void GlRenderer::drawMeshes(std::span<const DrawItem> meshes, const ViewSetup& v
         }
         placements_.clear();
     };
-    for (const DrawItem& item : meshes) {
-        const Mat4& model = item.renderer->transform().localToWorldMatrix();
+    for (const DrawItem& d : meshes) {
+        const Mat4& model = d.item->model;
         const bool flips = glm::determinant(glm::mat3(model)) < 0;
         if (flips != mirrored) {
             draw();
@@ -582,11 +538,9 @@ void GlRenderer::drawMeshes(std::span<const DrawItem> meshes, const ViewSetup& v
     draw();
 }
 
-void GlRenderer::drawDebug(const ViewSetup& view) {
-    const render::DebugLines* debug = engine_.findService<render::DebugLines>();
-    if (!debug) return;
+void GlRenderer::drawDebug(const render::RenderFrame& frame, const ViewSetup& view) {
     std::vector<GpuVertex> tested, untested;
-    for (const render::DebugLine& l : debug->visible()) {
+    for (const render::DebugLine& l : frame.debugLines) {
         for (const Vec3& p : {l.start, l.end}) {
             GpuVertex v;
             v.position = p;
@@ -595,12 +549,13 @@ void GlRenderer::drawDebug(const ViewSetup& view) {
         }
     }
     if (tested.empty() && untested.empty()) return;
-    const GlProgram& program = programs_->forShader(lineMaterial_->shader());
+    const render::Material& material = extractor_->lineMaterial();
+    const GlProgram& program = programs_->forShader(material.shader());
     program.use();
-    state_->apply(lineMaterial_->shader());
+    state_->apply(material.shader());
     state_->setMirrored(false);
     setDrawUniforms(program, view, Mat4(1));
-    ProgramLibrary::bindMaterial(program, *lineMaterial_, *cache_);
+    ProgramLibrary::bindMaterial(program, material, *cache_);
     cache_->drawStreamLines(tested);
     state_->setDepthTestEnabled(false);
     cache_->drawStreamLines(untested);
@@ -626,22 +581,11 @@ void GlRenderer::drawSky(const ViewSetup& view) {
     cache_->drawFullScreenTriangle();
 }
 
-void GlRenderer::drawOverlays(int width, int height) {
+void GlRenderer::drawOverlays(const render::RenderFrame& frame, int width, int height) {
     // Overlay canvases live in screen pixels (they lay themselves out for the screen, or for
     // one eye's picture while XR is on); a frame of another size shows the same screen scaled.
     // In stereo each eye shows the whole overlay in its half, so both see it at one place.
-    std::vector<const render::DrawListSource*> overlays;
-    for (Component* member : world_.members(render::RenderWorld::Kind::Canvas)) {
-        const auto* c = dynamic_cast<const render::DrawListSource*>(member);
-        if (c && c->drawSpace() == render::DrawListSource::Space::ScreenOverlay) {
-            overlays.push_back(c);
-        }
-    }
-    if (overlays.empty()) return;
-    std::stable_sort(overlays.begin(), overlays.end(),
-                     [](const render::DrawListSource* a, const render::DrawListSource* b) {
-                         return a->drawSortingOrder() < b->drawSortingOrder();
-                     });
+    if (frame.overlays.empty()) return;
     const Screen& screen = engine_.screen();
     const glm::ivec2 size = glm::max(screen.overlaySize(), glm::ivec2(1));
     ViewSetup view;
@@ -649,13 +593,11 @@ void GlRenderer::drawOverlays(int width, int height) {
     view.projection = glm::orthoLH_NO(0.0f, float(size.x), 0.0f, float(size.y), -1e4f, 1e4f);
     view.light = light;
     view.cameraPosition = Vec3(0, 0, -1e4f);
-    std::vector<render::DrawList> lists(overlays.size());
-    for (std::size_t i = 0; i < overlays.size(); ++i) overlays[i]->appendDrawList(lists[i]);
     const auto draw = [&] {
         state_->clear(nullptr, true);
         state_->setDepthTestEnabled(false);
-        for (std::size_t i = 0; i < overlays.size(); ++i)
-            drawLists_->draw(overlays[i], lists[i], view);
+        for (const render::CanvasItem& overlay : frame.overlays)
+            drawLists_->draw(overlay.source, overlay.list, view);
         state_->setDepthTestEnabled(true);
     };
     if (!screen.xr.enabled) {

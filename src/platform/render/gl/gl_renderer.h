@@ -2,10 +2,11 @@
 // GlRenderer: the engine service that draws every frame through OpenGL, headless or in a
 // window, and saves frames as PNG files, frame sequences or videos.
 //
-// Frame (render(), engine frame step 9): every enabled camera in increasing depth draws into
-// the frame target at the screen's size (in a window: the window's size, which the screen
-// follows), then the screen-space overlay canvases; the frame is shown in the window and
-// handed to the recording, if any. Per camera, in this order:
+// Frame (render(), engine frame step 9): the frame's render items are taken from the scene
+// (render::FrameExtractor; nothing here reads a component), then every enabled camera in
+// increasing depth draws into the frame target at the screen's size (in a window: the window's
+// size, which the screen follows), then the screen-space overlay canvases; the frame is shown
+// in the window and handed to the recording, if any. Per camera, in this order:
 //   1. clear by the camera's clear flags (solid colour, sky gradient, depth only, nothing);
 //   2. for cameras with showsCameraImage: the objects on the layer "ARCameraImage" (the room
 //      as the camera sees it), then depth is cleared so that virtual content always lies
@@ -51,8 +52,9 @@ class Camera;
 class Engine;
 }  // namespace hw
 namespace hw::render {
-class Material;
-class RenderWorld;
+struct CameraView;
+class FrameExtractor;
+struct RenderFrame;
 class Texture;
 }  // namespace hw::render
 
@@ -140,35 +142,36 @@ private:
     struct FrameItems;
     std::unique_ptr<TextureUploader> startUploader(bool wanted);
     void warmUpPrograms();
-    // Hands changed textures to GL (the upload thread takes the streaming ones); `current`
-    // waits until each drawn texture holds its image as it is now.
-    void uploadChangedTextures(bool current);
-    // The glyph pages the canvases may show, brought up to date before anything is drawn (an
-    // upload in the middle of the draws costs llvmpipe the frame's work so far); with
-    // `complete`, once every glyph asked for is in them (snapshots).
-    void uploadGlyphPages(bool complete);
-    void drawCameras(const std::vector<Camera*>& cameras, FrameTarget& target);
+    // Hands textures to GL (the upload thread takes the streaming ones); `current` waits until
+    // each holds its image as it is now. Before anything is drawn, with the glyph pages: an
+    // upload in the middle of the draws costs llvmpipe the frame's work so far.
+    void uploadTextures(std::span<const render::Texture* const> textures, bool current);
+    void drawCameras(const render::RenderFrame& frame, FrameTarget& target);
     // One camera: the whole target, or both eyes of a stereo pair side by side.
-    void drawCamera(const Camera& camera, int width, int height);
-    void drawView(const Camera& camera, const ViewSetup& view);
-    void drawItems(const std::vector<DrawItem>& items, const ViewSetup& view);
+    void drawCamera(const render::RenderFrame& frame, const render::CameraView& camera, int width,
+                    int height);
+    void drawView(const render::RenderFrame& frame, const render::CameraView& camera,
+                  const ViewSetup& view);
+    void drawItems(const render::RenderFrame& frame, std::span<const DrawItem> items,
+                   const ViewSetup& view);
     // Draws sorted items in order; consecutive lines whose materials draw alike go to the GPU
     // as one stream (a wireframe of thousands of lines is one draw call), and consecutive
     // meshes that share their mesh and their material as one instanced draw.
-    void drawRuns(const std::vector<DrawItem>& items, const ViewSetup& view);
-    void drawLines(std::span<const DrawItem> lines, const ViewSetup& view);
-    // Mesh renderers that draw one mesh with one material, in order.
+    void drawRuns(const render::RenderFrame& frame, const std::vector<DrawItem>& items,
+                  const ViewSetup& view);
+    void drawLines(const render::RenderFrame& frame, std::span<const DrawItem> lines,
+                   const ViewSetup& view);
+    // Mesh items that draw one mesh with one material, in order.
     void drawMeshes(std::span<const DrawItem> meshes, const ViewSetup& view);
-    void drawCanvas(const DrawItem& item, const ViewSetup& view);
-    void drawDebug(const ViewSetup& view);
-    void drawOverlays(int width, int height);
+    void drawDebug(const render::RenderFrame& frame, const ViewSetup& view);
+    void drawOverlays(const render::RenderFrame& frame, int width, int height);
     void drawSky(const ViewSetup& view);
     void recordFrame();
 
     Engine& engine_;
-    // What there is to draw; made with the renderer, so no service is added while the engine
-    // runs its services' render step.
-    render::RenderWorld& world_;
+    // Takes what there is to draw from the scene; made with the renderer, so no service is
+    // added while the engine runs its services' render step.
+    std::unique_ptr<render::FrameExtractor> extractor_;
     std::unique_ptr<GlContext> context_;
     // GL objects below, released before the context (members go in reverse order).
     std::unique_ptr<ProgramLibrary> programs_;
@@ -177,7 +180,6 @@ private:
     std::unique_ptr<DrawListPainter> drawLists_;
     std::unique_ptr<FrameTarget> frame_;
     std::unique_ptr<FrameTarget> snapshot_;
-    std::unique_ptr<render::Material> lineMaterial_;
     std::vector<ObjectPlacement> placements_;  // of one instanced draw, kept for its capacity
     std::unique_ptr<FrameItems> frameItems_;
     std::uint64_t viewIds_ = 0;  // the last ViewSetup::id given

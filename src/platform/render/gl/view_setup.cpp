@@ -1,8 +1,7 @@
 #include "platform/render/gl/view_setup.h"
 
-#include "platform/engine/camera.h"
-#include "platform/engine/transform.h"
 #include "platform/render/gl/gl_program.h"
+#include "platform/render/render_items.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -14,31 +13,31 @@
 namespace hw::gl {
 
 namespace {
-Mat4 projectionFor(const Camera& camera, int width, int height) {
+Mat4 projectionFor(const render::CameraView& camera, int width, int height) {
     return glm::perspectiveLH_NO(camera.fieldOfView * math::kDeg2Rad,
-                                 float(width) / float(std::max(height, 1)), camera.nearClipPlane,
-                                 camera.farClipPlane);
+                                 float(width) / float(std::max(height, 1)), camera.nearClip,
+                                 camera.farClip);
 }
 }  // namespace
 
-std::vector<ViewSetup> viewsOf(const Camera& camera, int width, int height,
+std::vector<ViewSetup> viewsOf(const render::CameraView& camera, int width, int height,
                                const SceneLight& light) {
     ViewSetup whole;
-    whole.view = camera.viewMatrix();
+    whole.view = camera.view;
     whole.projection = projectionFor(camera, width, height);
-    whole.cameraPosition = camera.transform().position();
+    whole.cameraPosition = camera.position;
     whole.light = light;
     whole.viewport = {0, 0, width, height};
-    if (!camera.drawsStereo()) return {whole};
+    if (!camera.stereo) return {whole};
     // Each eye gets half the target and the eye texture's own aspect.
     const int half = std::max(width / 2, 1);
     std::vector<ViewSetup> eyes;
-    for (StereoEye eye : {StereoEye::Left, StereoEye::Right}) {
+    for (const int eye : {0, 1}) {
         ViewSetup v = whole;
-        v.view = camera.eyeViewMatrix(eye);
-        v.projection = projectionFor(camera, camera.pixelWidth(), camera.pixelHeight());
+        v.view = camera.eyeViews[eye];
+        v.projection = projectionFor(camera, camera.eyePixels.x, camera.eyePixels.y);
         v.cameraPosition = Vec3(glm::inverse(v.view)[3]);
-        v.viewport = {eye == StereoEye::Left ? 0 : width - half, 0, half, height};
+        v.viewport = {eye == 0 ? 0 : width - half, 0, half, height};
         eyes.push_back(v);
     }
     return eyes;

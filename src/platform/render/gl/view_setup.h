@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace hw {
-class Camera;
+namespace hw::render {
+struct CameraView;
 }
 
 namespace hw::gl {
@@ -34,8 +34,8 @@ struct ViewSetup {
 };
 
 // The views one camera draws into a target of width x height: the whole target, or for a
-// camera that draws stereo (camera.h) its left and its right eye, side by side.
-std::vector<ViewSetup> viewsOf(const Camera& camera, int width, int height,
+// camera that draws stereo its left and its right eye, side by side.
+std::vector<ViewSetup> viewsOf(const render::CameraView& camera, int width, int height,
                                const SceneLight& light);
 
 // Where one object is drawn: its model matrix and the matrix that takes its normals to the

@@ -46,7 +46,7 @@ void CdpConnection::send(const std::string& method, Json params, const std::stri
     if (params.is_null()) params = Json::object();  // `{}` arguments arrive as null
     Json message = {{"method", method}, {"params", std::move(params)}};
     if (!sessionId.empty()) message["sessionId"] = sessionId;
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     const std::uint64_t id = nextId_++;
     if (closed_ || stopping_) {
         completions_.emplace_back(
@@ -65,7 +65,7 @@ void CdpConnection::send(const std::string& method, Json params, const std::stri
 }
 
 void CdpConnection::failPending(const std::string& sessionId, const std::string& reason) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->second.sessionId == sessionId) {
             completions_.emplace_back(
@@ -80,7 +80,7 @@ void CdpConnection::failPending(const std::string& sessionId, const std::string&
 }
 
 void CdpConnection::after(std::chrono::milliseconds delay, std::function<void()> task) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (stopping_) return;
     timers_.emplace(std::chrono::steady_clock::now() + delay, std::move(task));
     wake();
@@ -89,7 +89,7 @@ void CdpConnection::after(std::chrono::milliseconds delay, std::function<void()>
 void CdpConnection::runDueTimers() {
     std::vector<std::function<void()>> due;
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         const auto now = std::chrono::steady_clock::now();
         while (!timers_.empty() && timers_.begin()->first <= now) {
             due.push_back(std::move(timers_.begin()->second));
@@ -100,13 +100,13 @@ void CdpConnection::runDueTimers() {
 }
 
 bool CdpConnection::isClosed() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return closed_;
 }
 
 void CdpConnection::stop() {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         stopping_ = true;
     }
     wake();
@@ -167,7 +167,7 @@ void CdpConnection::expireLocked(std::chrono::steady_clock::time_point now) {
 void CdpConnection::runCompletions() {
     std::deque<Completion> ready;
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         ready.swap(completions_);
     }
     for (auto& [handler, reply] : ready) {
@@ -182,7 +182,7 @@ void CdpConnection::dispatch(std::string_view text) {
         ReplyHandler handler;
         std::string method;
         {
-            std::lock_guard lock(mutex_);
+            MutexLock lock(mutex_);
             auto it = pending_.find(id->get<std::uint64_t>());
             if (it == pending_.end()) return;  // timed out or failed before the answer came
             handler = std::move(it->second.handler);
@@ -239,13 +239,13 @@ void CdpConnection::readAvailable() {
             }
             if (incomingBegin_ == incomingEnd_) incomingBegin_ = incomingEnd_ = 0;
             if (incomingEnd_ - incomingBegin_ > kMaxMessageBytes) {
-                std::lock_guard lock(mutex_);
+                MutexLock lock(mutex_);
                 closeLocked("a browser message exceeded " + std::to_string(kMaxMessageBytes >> 20) +
                             " MB");
                 return;
             }
         } else if (n == 0) {
-            std::lock_guard lock(mutex_);
+            MutexLock lock(mutex_);
             closeLocked("the browser closed the connection");
             return;
         } else if (errno == EINTR) {
@@ -253,7 +253,7 @@ void CdpConnection::readAvailable() {
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
             return;
         } else {
-            std::lock_guard lock(mutex_);
+            MutexLock lock(mutex_);
             closeLocked(std::string("reading from the browser failed: ") + std::strerror(errno));
             return;
         }
@@ -267,9 +267,10 @@ void CdpConnection::run() {
         bool wantWrite = false;
         bool closed = false;
         bool stopping = false;
+        std::string closeReason;
         decltype(timers_) dropped;  // destroyed outside the lock
         {
-            std::lock_guard lock(mutex_);
+            MutexLock lock(mutex_);
             stopping = stopping_;
             if (stopping) {
                 closeLocked("the browser connection was stopped");
@@ -286,19 +287,20 @@ void CdpConnection::run() {
             if (!timers_.empty()) consider(timers_.begin()->first);
             wantWrite = outgoingSent_ < outgoing_.size();
             closed = closed_;
+            if (closed) closeReason = closeReason_;
         }
         runCompletions();
         if (stopping) return;  // a deliberate stop is not reported as a close
         runDueTimers();
         if (closed && !closedReported) {
             closedReported = true;
-            if (handlers_.onClosed) handlers_.onClosed(closeReason_);
+            if (handlers_.onClosed) handlers_.onClosed(closeReason);
         }
 
         pollfd fds[3] = {{wakeFd_, POLLIN, 0}, {readFd_, POLLIN, 0}, {writeFd_, POLLOUT, 0}};
         const nfds_t count = closed ? 1 : (wantWrite ? 3 : 2);
         if (::poll(fds, count, timeoutMs) < 0 && errno != EINTR) {
-            std::lock_guard lock(mutex_);
+            MutexLock lock(mutex_);
             closeLocked(std::string("poll failed: ") + std::strerror(errno));
             continue;
         }
@@ -308,7 +310,7 @@ void CdpConnection::run() {
         }
         if (closed) continue;
         if (count == 3 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            std::lock_guard lock(mutex_);
+            MutexLock lock(mutex_);
             flushLocked();
         }
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readAvailable();

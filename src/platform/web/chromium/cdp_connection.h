@@ -21,6 +21,8 @@
 // Ownership: the connection does not own the fds; their owner keeps them open until the
 // connection has been stopped (stop() or the destructor).
 
+#include "platform/engine/annotated_mutex.h"
+
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -28,7 +30,6 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -114,9 +115,9 @@ private:
     void dispatch(std::string_view message);
     void runCompletions();  // runs the failed and expired commands' handlers, outside the lock
     void runDueTimers();
-    void flushLocked();  // writes what the pipe takes without blocking
-    void closeLocked(const std::string& reason);
-    void expireLocked(std::chrono::steady_clock::time_point now);
+    void flushLocked() REQUIRES(mutex_);  // writes what the pipe takes without blocking
+    void closeLocked(const std::string& reason) REQUIRES(mutex_);
+    void expireLocked(std::chrono::steady_clock::time_point now) REQUIRES(mutex_);
     void wake();
 
     int writeFd_;
@@ -124,16 +125,18 @@ private:
     int wakeFd_;
     Handlers handlers_;
 
-    mutable std::mutex mutex_;
-    std::uint64_t nextId_ = 1;
-    std::map<std::uint64_t, Pending> pending_;
-    std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> timers_;
-    std::deque<Completion> completions_;  // ended commands whose handlers have not run yet
-    std::string outgoing_;
-    std::size_t outgoingSent_ = 0;
-    bool closed_ = false;
-    bool stopping_ = false;
-    std::string closeReason_;
+    mutable Mutex mutex_;
+    std::uint64_t nextId_ GUARDED_BY(mutex_) = 1;
+    std::map<std::uint64_t, Pending> pending_ GUARDED_BY(mutex_);
+    std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> timers_
+        GUARDED_BY(mutex_);
+    // Ended commands whose handlers have not run yet.
+    std::deque<Completion> completions_ GUARDED_BY(mutex_);
+    std::string outgoing_ GUARDED_BY(mutex_);
+    std::size_t outgoingSent_ GUARDED_BY(mutex_) = 0;
+    bool closed_ GUARDED_BY(mutex_) = false;
+    bool stopping_ GUARDED_BY(mutex_) = false;
+    std::string closeReason_ GUARDED_BY(mutex_);
 
     // Bytes read and not yet dispatched are incoming_[incomingBegin_, incomingEnd_). The pipe
     // is read straight into the free tail, and a message is parsed where it lies.

@@ -116,6 +116,31 @@ TEST_F(ScenePassesTest, CullingMaskHidesLayers) {
     EXPECT_TRUE(near(pixelAt(*frame(), kWidth / 2, kHeight / 2), bytes(kBackground), 1));
 }
 
+// A view leaves out what lies wholly outside it by the mesh's bounds; a shader that places
+// its vertices elsewhere (as the reticles do) keeps its objects in. The quad's mesh lies
+// behind the camera, and the shader moves it 6 m ahead.
+TEST_F(ScenePassesTest, ObjectsOutsideTheViewAreLeftOutUnlessTheirShaderPlacesTheirVertices) {
+    static constexpr char kAhead[] =
+        "uniform vec4 _Color;\n"
+        "#ifdef VERTEX\n"
+        "void main() { gl_Position = objectToClip(a_Position + vec3(0.0, 0.0, 6.0)); }\n"
+        "#endif\n"
+        "#ifdef FRAGMENT\n"
+        "void main() { o_Color = _Color; }\n"
+        "#endif\n";
+    render::MeshRenderer& quad = shape("Quad", "quad", {0, 0, -3}, "Unlit/Color", Color::red());
+    for (const bool places : {false, true}) {
+        render::ShaderDesc ahead;
+        ahead.name = places ? "Test/Placed Ahead" : "Test/Moved Ahead Unsaid";
+        ahead.properties = {render::ShaderProperty::ofColor("_Color")};
+        ahead.program = {"ahead.glsl", kAhead};
+        ahead.placesVertices = places;
+        quad.material()->setShader(render::Shader::add(ahead));
+        const Rgba expected = places ? Rgba{255, 0, 0, 255} : bytes(kBackground);
+        EXPECT_TRUE(near(pixelAt(*frame(), kWidth / 2, kHeight / 2), expected, 1)) << places;
+    }
+}
+
 TEST_F(ScenePassesTest, DebugLinesShowOnlyWhenAskedFor) {
     render::DebugLines::setUp(engine);
     // A bundle of lines through the centre (so one lands on the probed pixel), drawn during

@@ -136,6 +136,24 @@ TEST_F(Faults, KilledBrowserRestartsOnNextUseWithItsPagesAtTheirLastUrls) {
     EXPECT_TRUE(chromium.ask(&WebView::canGoBack, first));
 }
 
+TEST_F(Faults, ANavigationHeldForADialogWhenTheBrowserDiesIsNotLeftToHoldTheNextOnes) {
+    ChromiumEngine chromium(settings(1));
+    WebView& view = chromium.readyView();
+    const Connection asked = view.dialogOpened.subscribe([](const PageDialog&) {});
+    view.loadUrl(site.url("/dialogs"));
+    ASSERT_TRUE(chromium.waitFor([&] { return view.dialog().has_value(); }));
+    // Held back while the page's script may still ask; the browser dies meanwhile.
+    view.loadUrl(site.url("/page2"));
+    ASSERT_EQ(::kill(chromium.backend->browserPids().at(0), SIGKILL), 0);
+    ASSERT_TRUE(
+        chromium.waitFor([&] { return chromium.logged("Web browser process ended") == 1; }));
+
+    // The page opened again in a new browser goes where it is told, and on from there.
+    chromium.loadLinkPage(view, site.url("/page1"));
+    chromium.load(view, site.url("/page2?after"));
+    EXPECT_TRUE(chromium.waitFor([&] { return near(centre(view), 0xc0, 0x40, 0x20); }));
+}
+
 TEST_F(Faults, APageHeldByItsDialogIsNotHungAndItsCrashTakesTheDialog) {
     ChromiumEngine chromium(settings(0));
     WebView& v = chromium.readyView();

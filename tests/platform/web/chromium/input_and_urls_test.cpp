@@ -1,6 +1,7 @@
-// Key strings as DevTools key events, the addresses a web view refuses to open, and page
-// text in log lines.
+// Key strings as DevTools key events, touches and clicks in the page's coordinates, the
+// addresses a web view refuses to open, and page text in log lines.
 
+#include "platform/web/chromium/input_mapping.h"
 #include "platform/web/chromium/key_input.h"
 #include "platform/web/chromium/url_policy.h"
 #include "platform/web/log_text.h"
@@ -75,6 +76,61 @@ TEST(KeyCommands, OtherTextIsInsertedAndEmptyDoesNothing) {
         EXPECT_EQ(cmds[0].params["text"], text);
     }
     EXPECT_TRUE(keyCommands("").empty());
+}
+
+// A two-finger gesture as the browser must see it: it compares each event's finger list with
+// the last, so a finger that lifts while another stays is a move of the one left, and only
+// the last finger's lifting ends the touch. Each event carries the time its fingers were
+// there on the browser's clock (events that reach the browser bunched keep their spacing),
+// never a time after the browser's now.
+TEST(InputMapping, TouchesListTheFingersStillDownInCssPixelsOnTheBrowsersClock) {
+    InputMapping mapping;
+    mapping.takePageScale(2);  // a page shown at twice its CSS size
+    mapping.takePageScale(0);  // not a usable scale: kept as it was
+    struct Step {
+        TouchType type;
+        std::vector<TouchPoint> fingers;
+        double seconds;     // the web view's clock
+        double browserNow;  // the browser's clock when it is sent
+        const char* name;
+        double timestamp;
+    };
+    const Step gesture[] = {
+        {TouchType::Start, {{0, {100, 40}}}, 5.0, 1000.0, "touchStart", 1000.0},
+        {TouchType::Move, {{0, {90, 40}}, {1, {300, 40}}}, 5.1, 1000.4, "touchMove", 1000.1},
+        {TouchType::Move, {{0, {80, 40}}, {1, {320, 40}}}, 5.2, 1000.4, "touchMove", 1000.2},
+        {TouchType::End, {{1, {320, 40}}}, 5.9, 1000.5, "touchMove", 1000.5},
+        {TouchType::End, {}, 6.0, 1001.0, "touchEnd", 1001.0},
+        {TouchType::Cancel, {}, 6.1, 1001.1, "touchCancel", 1001.1},
+    };
+    for (const Step& step : gesture) {
+        SCOPED_TRACE(step.seconds);
+        const auto event = mapping.touch(step.type, step.fingers, step.seconds, step.browserNow);
+        EXPECT_EQ(event["type"], step.name);
+        ASSERT_EQ(event["touchPoints"].size(), step.fingers.size());
+        for (std::size_t i = 0; i < step.fingers.size(); ++i) {
+            EXPECT_EQ(event["touchPoints"][i]["id"], step.fingers[i].id);
+            EXPECT_FLOAT_EQ(event["touchPoints"][i]["x"].get<float>(), step.fingers[i].pixel.x / 2);
+        }
+        EXPECT_NEAR(event["timestamp"].get<double>(), step.timestamp, 1e-9);
+    }
+}
+
+TEST(InputMapping, ClicksLandInCssPixelsAndWheelDeltasStayInDevicePixels) {
+    InputMapping mapping;
+    mapping.takePageScale(0.5);  // a 980-pixel layout shown in half the pixels
+    const auto click = mapping.click({100, 50});
+    ASSERT_EQ(click.size(), 3u);
+    EXPECT_EQ(click[0]["type"], "mouseMoved");
+    EXPECT_EQ(click[1]["type"], "mousePressed");
+    EXPECT_EQ(click[2]["type"], "mouseReleased");
+    for (const auto& event : click) {
+        EXPECT_FLOAT_EQ(event["x"].get<float>(), 200);
+        EXPECT_FLOAT_EQ(event["y"].get<float>(), 100);
+    }
+    const auto wheel = mapping.wheel({0, 300}, {100, 50});
+    EXPECT_FLOAT_EQ(wheel["x"].get<float>(), 200);
+    EXPECT_FLOAT_EQ(wheel["deltaY"].get<float>(), 300);
 }
 
 struct UrlCase {
