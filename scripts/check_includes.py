@@ -5,9 +5,14 @@ A module is a folder with its own CMakeLists.txt (src/platform/render, src/platf
 src/windows, apps/hoverweb, ...). ALLOWED below is the declared order, in one place: each
 module and the modules it may include. docs/DESIGN.md (section 1) draws the same graph. The
 check also fails when the declared graph itself, or the subsystems' real includes, have a
-cycle, except for the cycles listed in KNOWN_CYCLES, and when a file of a module in
-NO_COMPONENTS includes a component header: one that declares Component or a class derived
-from it (found by reading the base lists of every class in src/).
+cycle, except for the cycles listed in KNOWN_CYCLES, when a module includes, or the declared
+order lets it include, what FORBIDDEN keeps from it (a web backend the UI), and when a file of a
+module in NO_COMPONENTS includes a component header: one that declares Component or a class
+derived from it (found by reading the base lists of every class in src/).
+
+Headers in a module's internal/ folder (src/platform/physics/internal/bullet_support.h) are
+the module's own: no other module may include them, and neither may the module's public
+headers, so nothing outside sees them through another header. Tests and benchmarks may.
 
 Run by scripts/test.sh after the format check; `--graph` prints the real include graph.
 """
@@ -16,7 +21,7 @@ import re
 import sys
 
 PLATFORM = ["platform/" + m for m in ("engine", "io", "text", "animation", "render", "physics",
-                                       "ui", "ar", "web")]
+                                       "ui", "ar", "web", "webview")]
 BACKENDS = ["platform/render/gl", "platform/web/sim", "platform/web/chromium"]
 SUBSYSTEMS = ["core", "windows", "placement", "gaze", "gizmo", "materials", "diagnostics"]
 
@@ -31,16 +36,17 @@ ALLOWED = {
     "platform/ui": ["platform/engine", "platform/io", "platform/render", "platform/physics",
                     "platform/text"],
     "platform/ar": ["platform/engine", "platform/io", "platform/render", "platform/physics"],
-    "platform/web": ["platform/engine", "platform/io", "platform/render", "platform/physics",
-                     "platform/ui"],
+    # The web backend contract, the services that host a backend in an engine and the text
+    # helpers backends share; the scene's web views (webview) stand on it.
+    "platform/web": ["platform/engine"],
+    "platform/webview": ["platform/engine", "platform/io", "platform/render", "platform/physics",
+                         "platform/ui", "platform/web"],
     # The GL renderer draws meshes, lines and the draw lists of canvases (render/draw_list.h).
     "platform/render/gl": ["platform/engine", "platform/io", "platform/render"],
-    # The simulated web paints its pages' text with the UI's text painter.
-    "platform/web/sim": ["platform/engine", "platform/io", "platform/text", "platform/ui",
-                         "platform/web"],
-    # Its notice over a failed page is drawn with the UI's text painter.
-    "platform/web/chromium": ["platform/engine", "platform/io", "platform/text", "platform/ui",
-                              "platform/web"],
+    # The simulated web paints its pages' text, Chromium its notice over a failed page, with
+    # the text module's painter.
+    "platform/web/sim": ["platform/engine", "platform/io", "platform/text", "platform/web"],
+    "platform/web/chromium": ["platform/engine", "platform/io", "platform/text", "platform/web"],
     # Subsystems: the platform (never a backend), and core for the application manager;
     # windows also places itself through placement, and the placement preview draws
     # its box cast with the diagnostics, which stand on the platform alone.
@@ -50,6 +56,12 @@ ALLOWED = {
     "diagnostics": PLATFORM,
     "apps/hoverweb": PLATFORM + BACKENDS + SUBSYSTEMS,
 }
+
+# What a module may never include, whatever the order above says: the web backends and their
+# contract stay below the UI and the scene side (a backend draws its text with the text module
+# and reports to the scene through web::PageSink).
+FORBIDDEN = {m: ["platform/ui", "platform/webview", "platform/physics"]
+             for m in ("platform/web", "platform/web/sim", "platform/web/chromium")}
 
 # Cycles between subsystems that are known and being removed, one set of modules per line
 # (none now: the application stack core < placement < windows has no cycle).
@@ -111,8 +123,13 @@ def component_headers():
     return {h: c for c in sorted(derived) for h in declared_in.get(c, ())}
 
 
+def is_internal(path):
+    """True for a header in a module's internal/ folder."""
+    return "/internal/" in path
+
+
 def includes():
-    """(including file, line number, included module) for every quoted include."""
+    """(including file, line number, included module, included path) for every quoted include."""
     pattern = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
     for top in ("src", "apps"):
         for folder, _, files in os.walk(os.path.join(ROOT, top)):
@@ -168,15 +185,26 @@ def main():
     errors = []
     graph = {}
     components = component_headers()
-    for path, number, included, header in includes():
+    for path, number, included, target in includes():
         module = module_of(path)
-        if module in NO_COMPONENTS and header in components:
+        if module in NO_COMPONENTS and target in components:
             errors.append(f"{path}:{number}: {module} may not include the component header "
-                          f"{header} (it declares {components[header]}); it draws render items")
+                          f"{target} (it declares {components[target]}); it draws render items")
+        if is_internal(target):
+            if included != module:
+                errors.append(f"{path}:{number}: {target} is internal to {included}; "
+                              f"{module} may not include it")
+            elif path.endswith(".h") and not is_internal(path):
+                errors.append(f"{path}:{number}: the public header includes {target}, which is "
+                              f"internal to {included} (forward-declare, or make the header "
+                              f"internal too)")
         if included == module:
             continue
         graph.setdefault(module, set()).add(included)
-        if module not in ALLOWED:
+        if included in FORBIDDEN.get(module, ()):
+            errors.append(f"{path}:{number}: {module} may never include {included} "
+                          f"(web backends stay below the UI)")
+        elif module not in ALLOWED:
             errors.append(f"{path}:{number}: module {module} is not in the declared order "
                           f"(scripts/check_includes.py)")
         elif included not in ALLOWED[module] and not any(
@@ -187,6 +215,10 @@ def main():
         for module in sorted(graph):
             print(f"{module} -> {', '.join(sorted(graph[module]))}")
     declared = {m: set(deps) for m, deps in ALLOWED.items()}
+    for module, never in FORBIDDEN.items():
+        for included in sorted(declared.get(module, set()) & set(never)):
+            errors.append(f"the declared order lets {module} include {included}, which it may "
+                          f"never include (FORBIDDEN in scripts/check_includes.py)")
     for component in cycles(declared, set(declared)):
         errors.append("the declared order has a cycle: " + " <-> ".join(sorted(component)))
     for component in cycles(graph, set(SUBSYSTEMS)):

@@ -2,7 +2,7 @@
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 
 #include <stdexcept>
 
@@ -16,8 +16,8 @@ bool onOverlay(const SceneObject& o) {
 
 Vec3 drawnPointOf(const SceneObject& o, std::optional<Vec2> point, bool& overlay) {
     overlay = false;
-    const auto* view = o.getComponent<web::WebView>();
-    if (!view && point) view = o.getComponentInChildren<web::WebView>();
+    const auto* view = o.getComponent<webview::WebView>();
+    if (!view && point) view = o.getComponentInChildren<webview::WebView>();
     if (view) {
         return view->transform().transformPoint(
             view->localFromSurfacePoint(point.value_or(Vec2(0.5f))));

@@ -145,7 +145,7 @@ BENCHMARK(BM_MoveDragFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
 void BM_RotateDragFrame(benchmark::State& state) {
     Scene s;
     gizmoScript& g = s.gizmo();
-    g.type = 1;
+    g.type = GizmoMode::Rotate;
     g.pivot = Pivot(state.range(0));
     g.yRot = Ref<SceneObject>(&s.engine.createObject("yRot", &g.transform()));
     g.yRot->setLayer(kHandleLayer);
@@ -185,7 +185,7 @@ BENCHMARK(BM_RotateDragFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 void BM_WorldScaleDragFrame(benchmark::State& state) {
     Scene s;
     gizmoScript& g = s.gizmo();
-    g.type = 2;
+    g.type = GizmoMode::Scale;
     g.scales = true;
     SceneObject& o = s.object("Sphere", Vec3(0), makeFacetedSphere(36, 24));
     o.transform().setLocalEulerAngles(Vec3(0, 45, 0));

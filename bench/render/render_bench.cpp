@@ -6,6 +6,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/internal/gpu_cache.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
@@ -124,7 +125,7 @@ public:
         text.text = "https://www.example.org/search?q=mixed+reality";
         text.fontSize = 22;
         text.wrap = false;
-        text.alignment = ui::TextAnchor::MiddleLeft;
+        text.alignment = text::TextAnchor::MiddleLeft;
         ui::rectTransformOf(address)->sizeDelta = {360, 40};
     }
 

@@ -8,8 +8,9 @@
 #include "platform/engine/engine.h"
 #include "platform/io/scene_file.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/internal/gpu_cache.h"
 #include "platform/render/texture.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 #include "windows/window_controller.h"
 
 #include <algorithm>

@@ -31,7 +31,7 @@
 #include "platform/web/chromium/cdp_message.h"
 #include "platform/web/chromium/chromium_backend.h"
 #include "platform/web/web_platform.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -142,24 +142,24 @@ struct Stack {
         }
         return true;
     }
-    WebView& view() {
-        WebView& v = WebView::instantiate(engine, kWidthMetres, kHeightMetres);
+    webview::WebView& view() {
+        webview::WebView& v = webview::WebView::instantiate(engine, kWidthMetres, kHeightMetres);
         stepUntil([&] { return v.isInitialized(); });
         return v;
     }
     // Opens `windows` web views on `url` and counts the frames per second each one's texture
     // shows.
     std::vector<double> animate(int windows, const std::string& url) {
-        std::vector<WebView*> views;
+        std::vector<webview::WebView*> views;
         for (int i = 0; i < windows; ++i) views.push_back(&view());
-        for (WebView* v : views) v->loadUrl(url);
+        for (webview::WebView* v : views) v->loadUrl(url);
         stepUntil([&] {
             return std::all_of(views.begin(), views.end(),
-                               [&](WebView* v) { return v->url() == url; });
+                               [&](webview::WebView* v) { return v->url() == url; });
         });
         stepUntil([] { return false; }, 500ms);  // the first frames come in a burst
         std::vector<std::uint64_t> start;
-        for (WebView* v : views) start.push_back(v->texture().version());
+        for (webview::WebView* v : views) start.push_back(v->texture().version());
         const auto began = Clock::now();
         stepUntil([&] { return Clock::now() - began >= std::chrono::duration<double>(kSeconds); },
                   10s);
@@ -185,7 +185,7 @@ void BM_PageLoad(benchmark::State& state) {
             append(bareFrame, numbers(bare["frameMs"]));
 
             Stack stack;
-            WebView& view = stack.view();
+            webview::WebView& view = stack.view();
             for (int i = 0; i < kLoads; ++i) {
                 const std::string url = site.url(i % 2 ? "/b" : "/a");
                 const std::uint64_t version = view.texture().version();
@@ -279,7 +279,7 @@ int holdPages(int pagesPerBrowser, const std::string& urlList) {
     ChromiumSettings settings;
     settings.pagesPerBrowser = pagesPerBrowser;
     Stack stack(std::move(settings));
-    std::vector<WebView*> views;
+    std::vector<webview::WebView*> views;
     for (std::size_t i = 0; i < urls.size(); ++i) views.push_back(&stack.view());
     for (std::size_t i = 0; i < urls.size(); ++i) views[i]->loadUrl(urls[i]);
     const bool loaded = stack.stepUntil([&] {

@@ -10,16 +10,16 @@
 
 #include <string>
 
-namespace hw::web {
+namespace hw::webview {
 class WebView;
-}
+}  // namespace hw::webview
 
 namespace hw::core {
 
 class BrowserWindow : public Behaviour {
 public:
     // The page the on-screen keyboard hangs below and types for; null before start-up.
-    virtual web::WebView* keyboardPage() const = 0;
+    virtual webview::WebView* keyboardPage() const = 0;
     // Size factor of the page and of the keyboard under it.
     virtual float keyboardScope() const = 0;
     // A key from the on-screen keyboard while this window is current.

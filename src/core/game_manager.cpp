@@ -8,8 +8,8 @@
 #include "platform/engine/transform.h"
 #include "platform/io/reflection.h"
 #include "platform/ui/selection_keeper.h"
-#include "platform/web/on_screen_keyboard.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/on_screen_keyboard.h"
+#include "platform/webview/web_view.h"
 
 #include <algorithm>
 
@@ -30,11 +30,11 @@ const auto registration = io::registerComponent<GameManager>("GameManager")
                               .field("keyboard", &GameManager::keyboard);
 
 // The on-screen keyboard. Pressing its keys must leave the focus with the field they type into.
-Ref<web::OnScreenKeyboard> makeKeyboard(Engine& engine) {
-    web::OnScreenKeyboard& keyboard = web::OnScreenKeyboard::instantiate(engine);
+Ref<webview::OnScreenKeyboard> makeKeyboard(Engine& engine) {
+    webview::OnScreenKeyboard& keyboard = webview::OnScreenKeyboard::instantiate(engine);
     keyboard.webView().setSurfaceMaterial(webSurfaceMaterial(engine));
     keyboard.gameObject().addComponent<ui::SelectionKeeper>();
-    return Ref<web::OnScreenKeyboard>(&keyboard);
+    return Ref<webview::OnScreenKeyboard>(&keyboard);
 }
 
 // How often the window-count watcher looks, seconds.
@@ -117,7 +117,7 @@ void GameManager::InitKeyboard() {
     if (!window || !window->keyboardPage()) return;
     // A window destroyed without closing takes the keyboard with it; make a new one then.
     if (!keyboard) keyboard = makeKeyboard(engine());
-    web::OnScreenKeyboard& kb = *keyboard;
+    webview::OnScreenKeyboard& kb = *keyboard;
     const float s = window->keyboardScope();
 
     if (!kb.gameObject().activeInHierarchy()) kb.gameObject().setActive(true);

@@ -37,9 +37,9 @@ namespace hw::ar {
 class ARRaycastManager;
 class ARSession;
 }  // namespace hw::ar
-namespace hw::web {
+namespace hw::webview {
 class OnScreenKeyboard;
-}
+}  // namespace hw::webview
 
 namespace hw::core {
 
@@ -63,7 +63,7 @@ public:
     Vec2 centerOfScreen{0, 0};
     std::vector<Ref<BrowserWindow>> windows;
     Ref<BrowserWindow> currentWindow;
-    Ref<web::OnScreenKeyboard> keyboard;
+    Ref<webview::OnScreenKeyboard> keyboard;
 
     // --- lifecycle ---
     // Creation: vertical sync off, centerOfScreen, the on-screen keyboard.

@@ -7,8 +7,6 @@
 #include "platform/physics/character_controller.h"
 #include "platform/ui/scene_operation.h"
 
-#include <cmath>
-
 namespace hw::gaze {
 
 namespace {
@@ -40,7 +38,7 @@ void DemoInteractiveAutowalk::update() {
     physics::CharacterController* controller = myCC.get();
     if (!moveForward || !head || !controller) return;
     const Vec3 velocity = head->transform().forward() * moveSpeed;
-    if (std::isfinite(velocity.x) && std::isfinite(velocity.y) && std::isfinite(velocity.z)) {
+    if (math::isFinite(velocity)) {
         controller->simpleMove(velocity);
     }
 }

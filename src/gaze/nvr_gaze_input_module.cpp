@@ -5,6 +5,7 @@
 #include "gaze/nvr_interactive_ui.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/layers.h"
 #include "platform/io/reflection.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/execute_events.h"
@@ -95,7 +96,7 @@ bool NvrGazeInputModule::passesDistanceFilter(SceneObject& hit, const Camera& he
         interactiveObjectWithinDistance = true;
         return true;
     }
-    if (hit.layer() == kUiLayer) {
+    if (hit.layer() == Layers::kUI) {
         const auto* element = hit.getComponent<NvrInteractiveUI>();
         if (!element || distance > element->distance) return false;
         interactiveObjectWithinDistance = true;
@@ -107,9 +108,8 @@ bool NvrGazeInputModule::passesDistanceFilter(SceneObject& hit, const Camera& he
 void NvrGazeInputModule::CastRayFromGaze(const Camera& head) {
     // A broken camera rotation (not finite) must not read as a head movement.
     const Vec3 forward = head.transform().rotation() * Vec3(0, 0, 1);
-    const bool valid =
-        std::isfinite(forward.x) && std::isfinite(forward.y) && std::isfinite(forward.z);
-    const Vec2 pose = valid ? NormalizedCartesianToSpherical(forward) : lastHeadPose_;
+    const Vec2 pose =
+        math::isFinite(forward) ? NormalizedCartesianToSpherical(forward) : lastHeadPose_;
     if (!pointerData_) {
         pointerData_ = std::make_shared<ui::PointerEventData>(eventSystem());
         lastHeadPose_ = pose;

@@ -44,7 +44,6 @@ class NvrGazePointer;
 class NvrGazeInputModule : public ui::BaseInputModule {
 public:
     static constexpr float clickTime = 0.1f;  // seconds of hold-off after a press
-    static constexpr int kUiLayer = 5;
     static constexpr const char* kSkippedHitName = "VRMain";
 
     // The registered gaze pointer, or null.

@@ -65,6 +65,9 @@ const auto registration = io::registerComponent<gizmoScript>("gizmoScript")
                               .field("pivot", &gizmoScript::pivot)
                               .field("pivotCode", &gizmoScript::pivotCode);
 
+// Registered without names: files give the mode as its number.
+const auto modeNumbers = io::registerEnum<GizmoMode>("GizmoMode", {});
+
 const auto pivotNames =
     io::registerEnum<Pivot>("Pivot", {{"MedianPoint", Pivot::MedianPoint},
                                       {"IndividualOrigins", Pivot::IndividualOrigins},
@@ -91,6 +94,11 @@ constexpr Vec2 kLabelGap{36, 28};
 // counts as +1 (a division by the component's magnitude would give 0 / 0).
 float side(float v) {
     return v >= 0 ? 1.0f : -1.0f;
+}
+
+// False for the numbers a scene may give that name no mode.
+bool isMode(GizmoMode m) {
+    return m == GizmoMode::Move || m == GizmoMode::Rotate || m == GizmoMode::Scale;
 }
 
 }  // namespace
@@ -141,7 +149,7 @@ void gizmoScript::start() {
 void gizmoScript::update() {
     const Camera* camera = Camera::main();
     if (!camera) {
-        warnOnce(warnedCamera_, "no main camera; the gizmo waits for one");
+        if (cameraMissing_.first()) warn("no main camera; the gizmo waits for one");
         return;
     }
     Input& input = engine().input();
@@ -153,11 +161,11 @@ void gizmoScript::update() {
     if (scaleS > 0 && std::isfinite(scaleS)) {
         const float size = glm::distance(cam_, transform().position()) / scaleS;
         transform().setLocalScale(Vec3(std::max(size, kMinScale)));
-    } else {
+    } else if (badScale_.first()) {
         std::ostringstream text;
         text << "scaleS " << scaleS << " cannot size the gizmo (it must be above 0); "
              << "the gizmo keeps its size";
-        warnOnce(warnedScale_, text.str());
+        warn(text.str());
     }
 
     if (dragging_ && buttonHeld() &&
@@ -167,13 +175,13 @@ void gizmoScript::update() {
     updateControl();
     layoutHandles();
     switch (type) {
-        case 0:
+        case GizmoMode::Move:
             moveLogic(*camera);
             break;
-        case 1:
+        case GizmoMode::Rotate:
             rotateLogic(*camera);
             break;
-        case 2:
+        case GizmoMode::Scale:
             scaleLogic(*camera);
             break;
         default:
@@ -192,12 +200,12 @@ void gizmoScript::measureCamera(const Camera& camera) {
 }
 
 void gizmoScript::updateSnapFactor() {
-    if (!usableGridStep(gridSnap) || gridSnap < 0) {
+    if ((!usableGridStep(gridSnap) || gridSnap < 0) && badSnap_.first()) {
         std::ostringstream text;
         text << "gridSnap " << gridSnap << " is not a grid step from 0 to " << kMaxGridStep
              << " m; "
              << (usableGridStep(gridSnap) ? "snapping to its magnitude" : "snapping is off");
-        warnOnce(warnedSnap_, text.str());
+        warn(text.str());
     }
     if (gridSnap != 0 && gridSnap != gridSnapLast_) {
         gridSnapLast_ = gridSnap;
@@ -223,9 +231,9 @@ void gizmoScript::handleKeys() {
             history_->redo();
         }
     }
-    if (input.getKeyDown(moveCode)) type = 0;
-    if (input.getKeyDown(rotateCode)) type = 1;
-    if (input.getKeyDown(scaleCode)) type = 2;
+    if (input.getKeyDown(moveCode)) type = GizmoMode::Move;
+    if (input.getKeyDown(rotateCode)) type = GizmoMode::Rotate;
+    if (input.getKeyDown(scaleCode)) type = GizmoMode::Scale;
     if (input.getKeyDown(localControlCode)) localControl = !localControl;
     // The pivot changes between drags only: a drag's offsets were taken about the old one.
     if (input.getKeyDown(pivotCode) && !(dragging_ && buttonHeld())) {
@@ -287,7 +295,7 @@ void gizmoScript::layoutHandles() {
     auto place = [](const Ref<SceneObject>& h, const Vec3& p) {
         if (h) h->transform().setLocalPosition(p);
     };
-    const bool move = any && type == 0;
+    const bool move = any && type == GizmoMode::Move;
     if (move) {
         rotate(xArrow, 0, ax * 90, 0);
         place(xPlane, Vec3(0, ay * 0.25f, az * 0.25f));
@@ -297,15 +305,15 @@ void gizmoScript::layoutHandles() {
         place(yPlane, Vec3(ax * 0.25f, 0, az * 0.25f));
     }
     setActive({&xPlane, &yPlane, &zPlane, &xArrow, &yArrow, &zArrow}, move);
-    setActive({&xRot, &yRot, &zRot, &looker}, any && type == 1);
-    const bool scale = any && type == 2;
+    setActive({&xRot, &yRot, &zRot, &looker}, any && type == GizmoMode::Rotate);
+    const bool scale = any && type == GizmoMode::Scale;
     if (scale) {
         rotate(xScale, 0, ax * 90, 0);
         rotate(zScale, 0, 90 - az * 90, 0);
         rotate(yScale, ay * -90, 0, 0);
     }
     setActive({&xScale, &yScale, &zScale, &middleScale}, scale);
-    if (any && type >= 0 && type <= 2) setGizmoRotation();
+    if (any && isMode(type)) setGizmoRotation();
 }
 
 void gizmoScript::setGizmoRotation() {
@@ -371,7 +379,7 @@ void gizmoScript::cancelDrag() {
 }
 
 bool gizmoScript::snapsOnRelease() const {
-    return type != 0 || !engine().input().getKey(KeyCode::LeftControl);
+    return type != GizmoMode::Move || !engine().input().getKey(KeyCode::LeftControl);
 }
 
 void gizmoScript::showLabel(const Camera& camera) {
@@ -383,7 +391,7 @@ void gizmoScript::showLabel(const Camera& camera) {
     if (label->activeSelf() != shown) label->setActive(shown);
     if (!shown) return;
     std::string line = naming ? std::string("pivot: ") + pivotName(pivot) : readout();
-    if (drag && type != 0 && pivot != Pivot::MedianPoint)
+    if (drag && type != GizmoMode::Move && pivot != Pivot::MedianPoint)
         line += "  (" + std::string(pivotName(pivot)) + ")";
     if (ui::Text* text = label->getComponentInChildren<ui::Text>(true)) text->text = line;
     ui::RectTransform* rect = label->getComponent<ui::RectTransform>();
@@ -401,7 +409,7 @@ void gizmoScript::showLabel(const Camera& camera) {
 
 std::string gizmoScript::readout() const {
     switch (type) {
-        case 0: {
+        case GizmoMode::Move: {
             const Vec3 now = transform().position();
             const bool grid = snapsOnRelease() && gridSnap != 0 && gridSnapb_ > 0;
             // The way the release will leave: along the gizmo's axes in local control.
@@ -412,11 +420,11 @@ std::string gizmoScript::readout() const {
             }
             return moveReadout(way, grid ? 1 / gridSnapb_ : 0);
         }
-        case 1:
+        case GizmoMode::Rotate:
             // The y ring turns about minus the y axis.
             if (selected == yRot) return rotateReadout('Y', -rotateApplied_);
             return rotateReadout(selected == xRot ? 'X' : 'Z', rotateApplied_);
-        case 2:
+        case GizmoMode::Scale:
             return scaleReadout(scaleFactor_);
         default:
             return {};
@@ -541,12 +549,6 @@ void gizmoScript::setActive(std::initializer_list<const Ref<SceneObject>*> handl
 
 void gizmoScript::warn(const std::string& text) {
     engine().log().warning("gizmoScript on '" + gameObject().path() + "': " + text);
-}
-
-void gizmoScript::warnOnce(bool& flag, const std::string& text) {
-    if (flag) return;
-    flag = true;
-    warn(text);
 }
 
 bool gizmoScript::buttonHeld() const {

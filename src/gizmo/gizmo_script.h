@@ -44,9 +44,11 @@
 #include "platform/engine/component.h"
 #include "platform/engine/key_code.h"
 #include "platform/engine/layers.h"
+#include "platform/engine/log.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -67,6 +69,10 @@ class Material;
 namespace hw::gizmo {
 
 enum class Pivot { MedianPoint, IndividualOrigins, ActiveObject };
+
+// What a drag does. Scene files spell it as its number; any other number shows no handles and
+// runs no mode.
+enum class GizmoMode : std::int32_t { Move = 0, Rotate = 1, Scale = 2 };
 
 class gizmoScript : public Behaviour {
 public:
@@ -92,7 +98,7 @@ public:
     static inline Ref<gizmoScript> GS;
     std::string tagToFind;
     float gridSnap = 0.25f;
-    int type = 0;
+    GizmoMode type = GizmoMode::Move;
     KeyCode moveCode = KeyCode::W;
     KeyCode rotateCode = KeyCode::E;
     KeyCode scaleCode = KeyCode::R;
@@ -161,7 +167,6 @@ private:
     void placeControl();
     void setActive(std::initializer_list<const Ref<SceneObject>*> handles, bool active);
     void warn(const std::string& text);
-    void warnOnce(bool& flag, const std::string& text);
     bool buttonHeld() const;
 
     std::vector<Ref<SceneObject>> control_;
@@ -206,9 +211,9 @@ private:
         std::vector<std::optional<WorldAxisStretch>> stretches;
     };
     std::optional<ScaleStart> scaleStart_;
-    bool warnedCamera_ = false;
-    bool warnedScale_ = false;
-    bool warnedSnap_ = false;
+    LogOnce cameraMissing_;
+    LogOnce badScale_;
+    LogOnce badSnap_;
 };
 
 }  // namespace hw::gizmo

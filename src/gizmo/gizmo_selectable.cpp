@@ -48,8 +48,7 @@ void gizmoSelectable::start() {
     const gizmoScript* gs = gizmoScript::GS.get();
     if (!gs) return;
     if (gameObject().compareTag("Untagged")) gameObject().setTag(gs->tagToFind);
-    if (!gameObject().compareTag(gs->tagToFind) && !tagWarned_) {
-        tagWarned_ = true;
+    if (!gameObject().compareTag(gs->tagToFind) && otherTag_.first()) {
         engine().log().warning("gizmoSelectable on '" + gameObject().path() + "': its tag '" +
                                gameObject().tag() + "' is not the gizmo's tagToFind '" +
                                gs->tagToFind + "', so the gizmo does not control it");

@@ -20,6 +20,7 @@
 // Main thread only: update and late update of the engine's frame.
 
 #include "platform/engine/component.h"
+#include "platform/engine/log.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 
@@ -77,7 +78,7 @@ private:
     Ref<SceneObject> wireframe_;
     Ref<render::Mesh> wireframeSource_;
     std::uint64_t wireframeVersion_ = 0;
-    bool tagWarned_ = false;
+    LogOnce otherTag_;
 };
 
 }  // namespace hw::gizmo

@@ -22,8 +22,7 @@ void highlight::updateWires() {
     const auto n = static_cast<int>(obj->size());
     for (int p : {p1, p2, p3}) {
         if (p < 0 || p >= n) {
-            if (!warned_) {
-                warned_ = true;
+            if (badVertex_.first()) {
                 engine().log().warning("highlight on '" + gameObject().path() + "': vertex " +
                                        std::to_string(p) + " is outside the mesh's " +
                                        std::to_string(n) + " vertices; the wire keeps its place");

@@ -8,6 +8,7 @@
 // array shared by all its wires, and calls updateWires(). Main thread only.
 
 #include "platform/engine/component.h"
+#include "platform/engine/log.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 
@@ -36,7 +37,7 @@ public:
 private:
     // The line renderer on this object, found on first use rather than on every update.
     Ref<render::LineRenderer> line_;
-    bool warned_ = false;
+    LogOnce badVertex_;
 };
 
 }  // namespace hw::gizmo

@@ -3,8 +3,8 @@
 #include "placement/message_log.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/ui/text_layout.h"
 #include "platform/ui/ui_service.h"
 
 #include <algorithm>
@@ -37,13 +37,17 @@ std::string joined(const std::vector<std::string>& lines, std::size_t from) {
 // the rect.
 bool fits(const ui::Text& label, const std::string& text, int maxLines, text::TextSystem& system) {
     const ui::Rect rect = label.rectTransform().rect();
-    const ui::TextBlock block =
-        ui::layoutText(system, {text, float(label.fontSize), label.alignment, label.wrap, rect, 0});
+    const text::TextBlock block =
+        text::layoutText(system, {text,
+                                  float(label.fontSize),
+                                  label.alignment,
+                                  label.wrap,
+                                  {rect.x, rect.y, rect.width, rect.height}});
     if (static_cast<int>(block.lines.size()) > maxLines) return false;
     // Judged by the lines' font extents, not the glyph quads: a glyph still being made has
     // no quad yet, and would let a text that overflows pass.
     constexpr float kSlack = 0.5f;  // canvas units a line's rounding may stick out
-    for (const ui::TextLine& line : block.lines) {
+    for (const text::TextLine& line : block.lines) {
         const float top = line.origin.y + line.layout->ascent;
         const float bottom = line.origin.y + line.layout->descent;
         if (bottom < rect.y - kSlack || top > rect.y + rect.height + kSlack) return false;

@@ -1,10 +1,9 @@
 #include "windows/address_text.h"
 
 #include "platform/engine/utf8.h"
+#include "platform/web/percent_encoding.h"
 
 #include <uriparser/Uri.h>
-
-#include <cstdint>
 
 namespace hw::windows {
 
@@ -29,12 +28,6 @@ bool isWhiteSpace(char32_t cp) {
            cp == 0x205F || cp == 0x3000;
 }
 
-// RFC 3986's unreserved characters, the only ones a query value carries as they are.
-bool isUnreserved(char32_t cp) {
-    return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9') ||
-           cp == '-' || cp == '.' || cp == '_' || cp == '~';
-}
-
 }  // namespace
 
 std::string searchTerm(std::string_view text) {
@@ -47,26 +40,11 @@ std::string searchTerm(std::string_view text) {
     while (first < last && isWhiteSpace(codePoints[first])) ++first;
     while (last > first && isWhiteSpace(codePoints[last - 1])) --last;
 
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve((last - first) * 3);
-    std::string utf8;
-    for (std::size_t k = first; k < last; ++k) {
-        const char32_t cp = codePoints[k];
-        if (isUnreserved(cp)) {
-            out += static_cast<char>(cp);
-            continue;
-        }
-        utf8.clear();
-        utf8::append(utf8, cp);
-        for (const char c : utf8) {
-            const auto b = static_cast<std::uint8_t>(c);
-            out += '%';
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
-        }
-    }
-    return out;
+    // Re-encoded, so invalid input reaches the query as U+FFFD.
+    std::string trimmed;
+    trimmed.reserve(text.size());
+    for (std::size_t k = first; k < last; ++k) utf8::append(trimmed, codePoints[k]);
+    return web::percentEncode(trimmed);
 }
 
 }  // namespace hw::windows

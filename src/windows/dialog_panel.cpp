@@ -6,7 +6,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scene_operation.h"
 #include "platform/ui/text.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 
 namespace hw::windows {
 
@@ -34,9 +34,9 @@ void setText(const Ref<ui::Text>& text, const std::string& value) {
 
 }  // namespace
 
-void DialogPanel::attach(web::WebView& view) {
+void DialogPanel::attach(webview::WebView& view) {
     viewConnections_.clear();
-    view_ = Ref<web::WebView>(&view);
+    view_ = Ref<webview::WebView>(&view);
     shownOnPage_ = 0;
     viewConnections_.push_back(
         view.dialogOpened.subscribe([this](const web::PageDialog& d) { show(d); }));

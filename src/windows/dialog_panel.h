@@ -34,9 +34,11 @@ class InputField;
 class Text;
 }  // namespace hw::ui
 namespace hw::web {
-class WebView;
 struct PageDialog;
 }  // namespace hw::web
+namespace hw::webview {
+class WebView;
+}  // namespace hw::webview
 
 namespace hw::windows {
 
@@ -57,7 +59,7 @@ public:
     Ref<ui::Button> blockButton;  // the offer to block further dialogs (optional)
 
     // Shows the dialogs of `view` from now on (again: of the new view only).
-    void attach(web::WebView& view);
+    void attach(webview::WebView& view);
     // The page's dialog is shown and waits for the user.
     bool isShowing() const;
     // The prompt's text field is being edited.
@@ -79,7 +81,7 @@ private:
     void placeBlockOffer(bool prompt, bool offered);
     void hide();
 
-    Ref<web::WebView> view_;
+    Ref<webview::WebView> view_;
     std::vector<Connection> viewConnections_;
     std::vector<Connection> controlConnections_;
     int shownOnPage_ = 0;  // dialogs the current page has shown in a row

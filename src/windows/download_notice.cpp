@@ -4,7 +4,7 @@
 #include "platform/io/reflection.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 
 namespace hw::windows {
 
@@ -41,7 +41,7 @@ std::string DownloadNotice::describe(const web::PageDownload& download) {
     return download.fileName;
 }
 
-void DownloadNotice::attach(web::WebView& view) {
+void DownloadNotice::attach(webview::WebView& view) {
     connections_.clear();
     connections_.push_back(
         view.downloadChanged.subscribe([this](const web::PageDownload& d) { show(d); }));

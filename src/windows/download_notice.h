@@ -20,9 +20,11 @@ class Button;
 class Text;
 }  // namespace hw::ui
 namespace hw::web {
-class WebView;
 struct PageDownload;
 }  // namespace hw::web
+namespace hw::webview {
+class WebView;
+}  // namespace hw::webview
 
 namespace hw::windows {
 
@@ -38,7 +40,7 @@ public:
     std::string lastState;
 
     // Reports the downloads of `view` from now on.
-    void attach(web::WebView& view);
+    void attach(webview::WebView& view);
     // The words for a download's state.
     static std::string describe(const web::PageDownload& download);
 

@@ -1,14 +1,14 @@
 #include "windows/field_reveal.h"
 
 #include "platform/engine/transform.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace hw::windows {
 
-float keyboardCoverTop(const web::WebView& page, const web::WebView& keyboard, Vec3 eye) {
+float keyboardCoverTop(const webview::WebView& page, const webview::WebView& keyboard, Vec3 eye) {
     const float height = static_cast<float>(page.pixelSize().height);
     float top = height;
     const Transform& pt = page.transform();

@@ -16,14 +16,14 @@
 #include "platform/engine/math.h"
 #include "platform/web/page_field.h"
 
-namespace hw::web {
+namespace hw::webview {
 class WebView;
 }
 
 namespace hw::windows {
 
 // Page pixels from the page's top; at most the page's height.
-float keyboardCoverTop(const web::WebView& page, const web::WebView& keyboard, Vec3 eye);
+float keyboardCoverTop(const webview::WebView& page, const webview::WebView& keyboard, Vec3 eye);
 
 // Page pixels to scroll down (the content moves up) so that the field's bottom lies a margin
 // (half the field's height, at least 4 % of the page's) above `coverTop`, without scrolling

@@ -12,8 +12,8 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/execute_events.h"
 #include "platform/ui/selectable.h"
-#include "platform/web/on_screen_keyboard.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/on_screen_keyboard.h"
+#include "platform/webview/web_view.h"
 #include "windows/corner.h"
 #include "windows/window_controller.h"
 
@@ -56,11 +56,12 @@ GazeDwell::Target GazeDwell::targetOf(const ui::PointerEventData& pointer) const
     if (!hit) return {};
     const core::GameManager* gm = core::GameManager::Instance();
     if (gm && gm->keyboard) {
-        web::WebView& view = gm->keyboard->webView();
+        webview::WebView& view = gm->keyboard->webView();
         if (hit->parentObject() == &view.gameObject()) {
             const Vec3 local =
                 view.transform().inverseTransformPoint(pointer.currentHit.worldPosition);
-            return {.keyboard = Ref<web::WebView>(&view), .key = view.surfacePointFromLocal(local)};
+            return {.keyboard = Ref<webview::WebView>(&view),
+                    .key = view.surfacePointFromLocal(local)};
         }
     }
     SceneObject* control = ui::handlerFor(hit, ui::EventKind::PointerClick);
@@ -87,7 +88,7 @@ bool GazeDwell::same(const Target& a, const Target& b) const {
 }
 
 void GazeDwell::click(const Target& target) const {
-    if (web::WebView* keyboard = target.keyboard.get()) {
+    if (webview::WebView* keyboard = target.keyboard.get()) {
         keyboard->clickAt(target.key);
         return;
     }

@@ -23,9 +23,9 @@ namespace hw::ui {
 class PointerEventData;
 }
 
-namespace hw::web {
+namespace hw::webview {
 class WebView;
-}
+}  // namespace hw::webview
 
 namespace hw::windows {
 
@@ -48,7 +48,7 @@ private:
     // What the gaze rests on: a control, or a point of the keyboard's page.
     struct Target {
         Ref<SceneObject> control;
-        Ref<web::WebView> keyboard;
+        Ref<webview::WebView> keyboard;
         Vec2 key{0};
         bool any() const { return control || keyboard; }
     };

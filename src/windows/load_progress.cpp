@@ -4,7 +4,7 @@
 #include "platform/io/reflection.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 
 #include <algorithm>
 
@@ -27,8 +27,8 @@ void LoadProgress::awake() {
     if (fill) fullWidth_ = fill->sizeDelta.x;
 }
 
-void LoadProgress::attach(web::WebView& view) {
-    view_ = Ref<web::WebView>(&view);
+void LoadProgress::attach(webview::WebView& view) {
+    view_ = Ref<webview::WebView>(&view);
     connection_ = view.loadingChanged.subscribe([this] { follow(); });
     follow();
 }

@@ -22,9 +22,9 @@ namespace hw::ui {
 class RectTransform;
 class Text;
 }  // namespace hw::ui
-namespace hw::web {
+namespace hw::webview {
 class WebView;
-}  // namespace hw::web
+}  // namespace hw::webview
 
 namespace hw::windows {
 
@@ -40,7 +40,7 @@ public:
     Ref<ui::Text> refreshLabel;   // the refresh button's label
 
     // Follows the loads of `view` from now on.
-    void attach(web::WebView& view);
+    void attach(webview::WebView& view);
     // The fraction of the bar shown (0 to 1).
     float shown() const { return shown_; }
 
@@ -50,7 +50,7 @@ public:
 private:
     void follow();
 
-    Ref<web::WebView> view_;
+    Ref<webview::WebView> view_;
     Connection connection_;
     float fullWidth_ = 0;
     float shown_ = 0;

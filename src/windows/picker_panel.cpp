@@ -7,7 +7,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/scene_operation.h"
 #include "platform/ui/text.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 
 #include <algorithm>
 #include <utility>
@@ -102,9 +102,9 @@ std::string example(web::PickerKind kind) {
 
 }  // namespace
 
-void PickerPanel::attach(web::WebView& view) {
+void PickerPanel::attach(webview::WebView& view) {
     viewConnections_.clear();
-    view_ = Ref<web::WebView>(&view);
+    view_ = Ref<webview::WebView>(&view);
     viewConnections_.push_back(
         view.pickerOpened.subscribe([this](const web::PagePicker& p) { show(p); }));
     viewConnections_.push_back(view.pickerClosed.subscribe([this] { hide(); }));

@@ -30,9 +30,9 @@ class Button;
 class InputField;
 class Text;
 }  // namespace hw::ui
-namespace hw::web {
+namespace hw::webview {
 class WebView;
-}  // namespace hw::web
+}  // namespace hw::webview
 
 namespace hw::windows {
 
@@ -55,7 +55,7 @@ public:
     Ref<ui::Button> cancelButton;
 
     // Shows the pickers of `view` from now on (again: of the new view only).
-    void attach(web::WebView& view);
+    void attach(webview::WebView& view);
     bool isShowing() const;
     // The value field is being edited.
     bool isTyping() const;
@@ -93,7 +93,7 @@ private:
     bool isChosen(int option) const;
     int visibleRows() const { return static_cast<int>(optionButtons.size()); }
 
-    Ref<web::WebView> view_;
+    Ref<webview::WebView> view_;
     web::PagePicker picker_;
     std::vector<Entry> entries_;
     std::vector<int> chosen_;

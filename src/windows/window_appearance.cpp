@@ -6,7 +6,7 @@
 
 #include "core/game_manager.h"
 #include "platform/engine/transform.h"
-#include "platform/web/on_screen_keyboard.h"
+#include "platform/webview/on_screen_keyboard.h"
 
 #include "platform/engine/scene_object.h"
 #include "platform/physics/raycast_hit.h"

@@ -16,9 +16,9 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/scene_operation.h"
 #include "platform/ui/slider.h"
-#include "platform/web/hardware_keyboard_listener.h"
-#include "platform/web/on_screen_keyboard.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/hardware_keyboard_listener.h"
+#include "platform/webview/on_screen_keyboard.h"
+#include "platform/webview/web_view.h"
 #include "windows/corner.h"
 #include "windows/dialog_panel.h"
 #include "windows/download_notice.h"
@@ -98,8 +98,6 @@ const auto setUrl = ui::registerOperation<WindowController>("WindowController", 
 const auto cornerRegistration =
     io::registerComponent<Corner>("Corner").field("oppositeCorner", &Corner::oppositeCorner);
 
-// The scrolling sensitivity of a window's page.
-constexpr float kPageScrollingSensitivity = 0.07f;
 // Size of the main web view per unit of `scope`, metres.
 constexpr float kPageWidthPerScope = 0.36f;
 constexpr float kPageHeightPerScope = 0.225f;
@@ -122,7 +120,8 @@ void onValueChanged(std::vector<Connection>& connections, const Ref<ui::Slider>&
 
 }  // namespace
 
-WindowController::WindowController() = default;
+WindowController::WindowController()
+    : resolution(static_cast<std::int32_t>(webview::WebView::kDefaultResolution)) {}
 WindowController::~WindowController() = default;
 
 void WindowController::start() {
@@ -180,10 +179,10 @@ void WindowController::wireControls() {
 
 void WindowController::InitializeBrowser() {
     const float s = scope;
-    web::WebView& view =
-        web::WebView::instantiate(engine(), s * kPageWidthPerScope, s * kPageHeightPerScope,
-                                  {.surfaceMaterial = core::webSurfaceMaterial(engine())});
-    mainWebView = Ref<web::WebView>(&view);
+    webview::WebView& view =
+        webview::WebView::instantiate(engine(), s * kPageWidthPerScope, s * kPageHeightPerScope,
+                                      {.surfaceMaterial = core::webSurfaceMaterial(engine())});
+    mainWebView = Ref<webview::WebView>(&view);
     connections_.push_back(view.initialized.subscribe([this] { MainWebView_Initialized(); }));
 
     Transform& viewTransform = view.transform();
@@ -191,11 +190,11 @@ void WindowController::InitializeBrowser() {
     viewTransform.setLocalPosition(browserSpawnPos);
     viewTransform.setLocalRotation(math::identity());
     view.setInitialResolution(static_cast<float>(resolution));
-    view.setScrollingSensitivity(kPageScrollingSensitivity);
+    view.setScrollingSensitivity(webview::WebView::kDefaultScrollingSensitivity);
     // The page faces the web view's +z; turned, it faces the viewer like the window's UI.
     viewTransform.rotate(Vec3(0, 1, 0), 180, Space::Self);
     connections_.push_back(view.pageClicked.subscribe(
-        [this](const web::ClickedEventArgs& args) { PageFocus(*mainWebView, args); }));
+        [this](const webview::ClickedEventArgs& args) { PageFocus(*mainWebView, args); }));
     if (dialogPanel) dialogPanel->attach(view);
     if (pickerPanel) pickerPanel->attach(view);
     if (loadProgress) loadProgress->attach(view);
@@ -208,8 +207,9 @@ void WindowController::InitializeBrowser() {
             urlField->setText(mainWebView->url());
     }));
 
-    web::HardwareKeyboardListener& listener = web::HardwareKeyboardListener::instantiate(engine());
-    _keyListener = Ref<web::HardwareKeyboardListener>(&listener);
+    webview::HardwareKeyboardListener& listener =
+        webview::HardwareKeyboardListener::instantiate(engine());
+    _keyListener = Ref<webview::HardwareKeyboardListener>(&listener);
     connections_.push_back(
         listener.keyTyped.subscribe([this](const std::string& key) { hardwareKey(key); }));
 
@@ -270,7 +270,7 @@ void WindowController::MainWebView_Initialized() {
 Routine WindowController::InitializationComplete() {
     co_await EndOfFrame{};
     connections_.push_back(
-        mainWebView->urlChanged.subscribe([this](const web::UrlChangedEventArgs& args) {
+        mainWebView->urlChanged.subscribe([this](const webview::UrlChangedEventArgs& args) {
             MainWebView_UrlChanged(*mainWebView, args);
         }));
     mainWebView->loadUrl(initialUrl);
@@ -278,7 +278,7 @@ Routine WindowController::InitializationComplete() {
     isInitialized = true;
 }
 
-void WindowController::PageFocus(web::WebView& sender, const web::ClickedEventArgs& args) {
+void WindowController::PageFocus(webview::WebView& sender, const webview::ClickedEventArgs& args) {
     takeFocus();
 }
 
@@ -315,7 +315,7 @@ void WindowController::CloseWindow() {
         // The keyboard hangs under this window's web view when this window is current (or was
         // current when it last took the keyboard): take it out first, or it dies with the
         // window.
-        if (web::OnScreenKeyboard* keyboard = gm->keyboard.get()) {
+        if (webview::OnScreenKeyboard* keyboard = gm->keyboard.get()) {
             const bool hangsHere = keyboard->transform().isChildOf(transform());
             if (gm->currentWindow.get() == this || hangsHere) {
                 keyboard->transform().setParent(nullptr);

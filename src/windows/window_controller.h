@@ -62,12 +62,12 @@ class Image;
 class InputField;
 class Slider;
 }  // namespace hw::ui
-namespace hw::web {
+namespace hw::webview {
 class WebView;
 class HardwareKeyboardListener;
 struct ClickedEventArgs;
 struct UrlChangedEventArgs;
-}  // namespace hw::web
+}  // namespace hw::webview
 namespace hw::ar {
 struct ARRaycastHit;
 }  // namespace hw::ar
@@ -127,8 +127,9 @@ public:
     Ref<render::Material> selectMaterial;
     Ref<render::Material> deselectMaterial;
     float rotateSensivity = 10;
-    // Main web view resolution in pixels per metre.
-    std::int32_t resolution = 1300;
+    // Main web view resolution in pixels per metre (the web view's default unless a scene
+    // sets it).
+    std::int32_t resolution;
     // Local position of the main web view under the window root.
     Vec3 browserSpawnPos{0, 0, 0};
     // Layers the handle-picking ray may hit.
@@ -146,13 +147,13 @@ private:
 
 public:
     // Created at start-up; the on-screen keyboard hangs under it while this window is current.
-    Ref<web::WebView> mainWebView;
+    Ref<webview::WebView> mainWebView;
 
 private:
     // Reused result list of the surface raycast.
     std::vector<ar::ARRaycastHit> s_Hits;
     // This window's own hardware keyboard listener, an object outside the window.
-    Ref<web::HardwareKeyboardListener> _keyListener;
+    Ref<webview::HardwareKeyboardListener> _keyListener;
 
 public:
     // First page loaded once the web view is up: a web search engine's home page.
@@ -174,7 +175,7 @@ public:
     // unless `disabledOnInit`.
     void InitializeBrowser();
     // A click into the page: this window becomes current and takes the keyboard.
-    void PageFocus(web::WebView& sender, const web::ClickedEventArgs& args);
+    void PageFocus(webview::WebView& sender, const webview::ClickedEventArgs& args);
     void CloseWindow();
     void SettingsWindow();
     void ClosesSettingWindow();
@@ -192,14 +193,14 @@ public:
     void GoBack();
     void GoForward();
     // Writes the new address into the field and refreshes the two history buttons.
-    void MainWebView_UrlChanged(web::WebView& sender, const web::UrlChangedEventArgs& args);
+    void MainWebView_UrlChanged(webview::WebView& sender, const webview::UrlChangedEventArgs& args);
     // Empties the address field and keeps it focused for typing (bound to its clear button).
     void ClearSelectUrl();
     // A key from the on-screen keyboard while this window is current: into the address field,
     // the dialog's prompt or the picker's value while one is being edited, else into the page.
     void typeKey(const std::string& key) override;
     // The main web view, which the on-screen keyboard hangs below while this window is current.
-    web::WebView* keyboardPage() const override { return mainWebView.get(); }
+    webview::WebView* keyboardPage() const override { return mainWebView.get(); }
     float keyboardScope() const override { return scope; }
 
     // --- manipulation ---

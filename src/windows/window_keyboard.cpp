@@ -2,8 +2,8 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/input_field.h"
-#include "platform/web/on_screen_keyboard.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/on_screen_keyboard.h"
+#include "platform/webview/web_view.h"
 #include "windows/dialog_panel.h"
 #include "windows/field_reveal.h"
 #include "windows/keyboard_text.h"
@@ -42,7 +42,7 @@ void WindowController::revealFocusedField() {
     GameManager* gm = GameManager::boundInstance();
     const Camera* camera = Camera::main();
     if (!gm || gm->currentWindow.get() != this || !gm->keyboard || !camera) return;
-    const web::OnScreenKeyboard& keyboard = *gm->keyboard;
+    const webview::OnScreenKeyboard& keyboard = *gm->keyboard;
     if (!keyboard.gameObject().activeInHierarchy()) return;
     const web::PageSize pixels = mainWebView->pixelSize();
     if (pixels.width <= 0 || pixels.height <= 0) return;

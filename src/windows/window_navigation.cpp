@@ -8,7 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/web/dispatcher.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 #include "windows/address_text.h"
 #include "windows/window_controller.h"
 
@@ -69,8 +69,8 @@ void WindowController::GoForward() {
     });
 }
 
-void WindowController::MainWebView_UrlChanged(web::WebView& sender,
-                                              const web::UrlChangedEventArgs& args) {
+void WindowController::MainWebView_UrlChanged(webview::WebView& sender,
+                                              const webview::UrlChangedEventArgs& args) {
     // Answers for a window closed in the meantime are dropped: every step checks the window.
     const Ref<WindowController> self(this);
     engine().service<web::MainThreadDispatcher>().post([self] {

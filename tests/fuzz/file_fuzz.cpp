@@ -18,7 +18,7 @@
 #include "platform/web/sim/sim_backend.h"
 #include "platform/web/sim/site_map.h"
 #include "platform/web/web_platform.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 
 #include <memory>
 #include <string>
@@ -151,7 +151,7 @@ void siteMap(std::string_view input) {
     Engine engine;
     engine.log().setConsole(false);
     web::installWebPlatform(engine, std::make_unique<web::sim::SimBackend>(std::move(site)));
-    web::WebView& view = web::WebView::instantiate(engine, 1, 0.6f);
+    webview::WebView& view = webview::WebView::instantiate(engine, 1, 0.6f);
     for (const std::string& url : urls) {
         view.loadUrl(url);
         for (int i = 0; i < 4; ++i) engine.step(kDt);

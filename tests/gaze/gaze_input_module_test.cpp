@@ -4,6 +4,7 @@
 #include "gaze/nvr_interactive_object.h"
 #include "gaze/nvr_interactive_ui.h"
 #include "gaze_fixture.h"
+#include "platform/engine/layers.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/selection_keeper.h"
 
@@ -66,7 +67,7 @@ TEST_P(DistanceFilter, DecidesWhetherTheHitIsGazed) {
     SceneObject& parent = engine.createObject("Parent");
     parent.transform().setPosition({0, 0, c.distance});
     SceneObject& hit = box("Hit", {0, 0, c.distance}, &parent.transform());
-    if (c.uiLayer) hit.setLayer(NvrGazeInputModule::kUiLayer);
+    if (c.uiLayer) hit.setLayer(Layers::kUI);
     recorder(hit);
     SceneObject& carrier = c.onParent ? parent : hit;
     if (std::string(c.component) == "object") {

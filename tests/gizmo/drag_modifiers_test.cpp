@@ -19,7 +19,7 @@ namespace {
 class DragModifiers : public GizmoScene {
 protected:
     DragModifiers() : g(makeGizmo()) {}
-    void select(int mode, std::initializer_list<SceneObject*> objects) {
+    void select(GizmoMode mode, std::initializer_list<SceneObject*> objects) {
         g.type = mode;
         for (SceneObject* o : objects) sel(*o).selected = true;
         frame(2);
@@ -58,17 +58,19 @@ TEST_F(DragModifiers, ACancelledDragPutsEverythingBackAndRecordsNothing) {
     g.scales = true;
     struct Case {
         const char* what;
-        int mode;
+        GizmoMode mode;
         std::function<Vec3()> handle;
         bool history;
         bool rightClick;
     };
     const Case cases[] = {
-        {"move, Escape", 0, [&] { return along(g.xArrow); }, true, false},
-        {"rotate, right click", 1, [&] { return worldOf(g.xRot, Vec3(0, 0.9f, 0)); }, true, true},
-        {"world-axis scale, Escape", 2, [&] { return along(g.xScale, 0.8f); }, true, false},
-        {"scale without history, right click", 2, [&] { return worldOf(g.middleScale, Vec3(0)); },
-         false, true},
+        {"move, Escape", GizmoMode::Move, [&] { return along(g.xArrow); }, true, false},
+        {"rotate, right click", GizmoMode::Rotate,
+         [&] { return worldOf(g.xRot, Vec3(0, 0.9f, 0)); }, true, true},
+        {"world-axis scale, Escape", GizmoMode::Scale, [&] { return along(g.xScale, 0.8f); }, true,
+         false},
+        {"scale without history, right click", GizmoMode::Scale,
+         [&] { return worldOf(g.middleScale, Vec3(0)); }, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,7 +104,7 @@ TEST_F(DragModifiers, ACancelledDragPutsEverythingBackAndRecordsNothing) {
 
     // The next drag works, and its undo goes back to the state the cancel left.
     g.historyEnabled = true;
-    select(0, {&a, &b});
+    select(GizmoMode::Move, {&a, &b});
     const Pose before = Pose::of(a);
     press(along(g.xArrow));
     by(Vec2(80, 0));
@@ -117,7 +119,7 @@ TEST_F(DragModifiers, ACancelledDragPutsEverythingBackAndRecordsNothing) {
 
 TEST_F(DragModifiers, LeftControlTurnsARotationInWholeSteps) {
     SceneObject& a = cube("A", Vec3(0));
-    select(1, {&a});
+    select(GizmoMode::Rotate, {&a});
     const Vec3 handle = worldOf(g.yRot, Vec3(0.9f, 0, 0));
     auto turnedBy = [&](float degrees) {
         return math::approxEqual(a.transform().rotation(),
@@ -150,7 +152,7 @@ TEST_F(DragModifiers, LeftControlTurnsARotationInWholeSteps) {
 TEST_F(DragModifiers, LeftControlAtAMovesReleaseLeavesItOffTheGrid) {
     const Vec3 start(0.3f, 0.1f, 0.6f);
     SceneObject& a = cube("A", start);
-    select(0, {&a});
+    select(GizmoMode::Move, {&a});
     press(along(g.xArrow));
     by(Vec2(37, 0));
     key(KeyCode::LeftControl, true);
@@ -194,7 +196,7 @@ TEST_F(DragModifiers, TheLabelReadsOutTheDragBesideTheGizmoAndOnlyDuringIt) {
     ui::Text& text = engine.createObject("Numbers", &panel.transform()).addComponent<ui::Text>();
     g.label = Ref<SceneObject>(&panel);
     SceneObject& a = cube("A", Vec3(0));
-    select(0, {&a});
+    select(GizmoMode::Move, {&a});
     EXPECT_FALSE(panel.activeSelf());
 
     press(along(g.xArrow));
@@ -227,7 +229,7 @@ TEST_F(DragModifiers, TheLabelReadsOutTheDragBesideTheGizmoAndOnlyDuringIt) {
     EXPECT_FALSE(panel.activeSelf());
     button(false);
 
-    g.type = 2;
+    g.type = GizmoMode::Scale;
     g.scales = true;
     g.localControl = true;
     frame(2);
@@ -263,7 +265,7 @@ TEST_F(DragModifiers, EachPivotTurnsAndScalesThreeObjectsAboutItsOwnPoint) {
         }
         g.pivot = k.pivot;
         g.localControl = false;
-        g.type = 1;
+        g.type = GizmoMode::Rotate;
         frame();
         for (SceneObject* o : {&c, &a, &b}) {
             sel(*o).selected = true;
@@ -288,7 +290,7 @@ TEST_F(DragModifiers, EachPivotTurnsAndScalesThreeObjectsAboutItsOwnPoint) {
         // pivot point, or stay where they are about their own origins.
         for (int i = 0; i < 3; ++i) objects[i]->transform().setLocalRotation(math::identity());
         for (int i = 0; i < 3; ++i) objects[i]->transform().setPosition(starts[i]);
-        g.type = 2;
+        g.type = GizmoMode::Scale;
         g.scales = true;
         g.localControl = true;
         frame(2);
@@ -317,7 +319,7 @@ TEST_F(DragModifiers, PCyclesThePivotAndTheLabelNamesIt) {
     ui::Text& text = engine.createObject("Numbers", &panel.transform()).addComponent<ui::Text>();
     g.label = Ref<SceneObject>(&panel);
     SceneObject& a = cube("A", Vec3(0));
-    select(1, {&a});
+    select(GizmoMode::Rotate, {&a});
     tapKey(KeyCode::P);
     EXPECT_EQ(g.pivot, Pivot::IndividualOrigins);
     EXPECT_TRUE(panel.activeSelf());

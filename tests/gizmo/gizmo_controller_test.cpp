@@ -2,6 +2,7 @@
 // layout and size, and the bad scene set-ups it survives.
 
 #include "gizmo_fixture.h"
+#include "platform/io/state_dump.h"
 #include "platform/physics/rigidbody.h"
 
 #include <cmath>
@@ -21,10 +22,26 @@ TEST_F(GizmoController, SitsAtTheSnappedCentreOfTheSelection) {
     EXPECT_EQ(g.transform().position(), Vec3(0.5f, 0, 0));
     EXPECT_TRUE(g.xArrow->activeSelf());
     EXPECT_FALSE(g.xRot->activeSelf());
-    g.type = 7;  // no mode: no handles
+    g.type = static_cast<GizmoMode>(7);  // no mode: no handles
     frame();
     EXPECT_FALSE(g.xArrow->activeSelf());
     EXPECT_FALSE(g.xScale->activeSelf());
+}
+
+TEST_F(GizmoController, SceneFilesGiveTheModeAsItsNumber) {
+    gizmoScript& g = makeGizmo();
+    io::setField(g, "mode", io::Json(2));
+    EXPECT_EQ(g.type, GizmoMode::Scale);
+    EXPECT_EQ(io::getField(g, "mode"), io::Json(2));
+    io::setField(g, "mode", io::Json(7));
+    EXPECT_EQ(io::getField(g, "mode"), io::Json(7));
+    try {
+        io::setField(g, "mode", io::Json("Scale"));
+        ADD_FAILURE() << "a name was taken for the mode";
+    } catch (const io::FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("a number (GizmoMode)"), std::string::npos)
+            << e.what();
+    }
 }
 
 TEST_F(GizmoController, ArrowDragMovesTheSelectionKeepingItsDistanceAndSnapsOnRelease) {
@@ -90,11 +107,12 @@ TEST_F(GizmoController, HandlesPushNoBodyAndThePointerStillFindsThem) {
     const Quat restRotation = crate.transform().rotation();
     ASSERT_NEAR(rest.y, 0, 0.01f);
     sel(crate).selected = true;
-    for (int mode : {0, 1, 2}) {
+    for (GizmoMode mode : {GizmoMode::Move, GizmoMode::Rotate, GizmoMode::Scale}) {
         g.type = mode;
         frame(90);
-        EXPECT_LT(glm::distance(crate.transform().position(), rest), 1e-3f) << "mode " << mode;
-        EXPECT_TRUE(math::approxEqual(crate.transform().rotation(), restRotation)) << mode;
+        const int number = static_cast<int>(mode);
+        EXPECT_LT(glm::distance(crate.transform().position(), rest), 1e-3f) << "mode " << number;
+        EXPECT_TRUE(math::approxEqual(crate.transform().rotation(), restRotation)) << number;
     }
     // The pointer finds the handles even where queries leave triggers out by default.
     physics::PhysicsWorld::setUp(engine).queriesHitTriggers = false;

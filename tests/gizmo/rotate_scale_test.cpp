@@ -14,7 +14,7 @@ class RotateScale : public GizmoScene {
 protected:
     RotateScale() : g(makeGizmo()) {}
     // The gizmo in `mode` with the given cubes selected.
-    gizmoScript& gizmoWith(int mode, std::initializer_list<SceneObject*> objects) {
+    gizmoScript& gizmoWith(GizmoMode mode, std::initializer_list<SceneObject*> objects) {
         g.type = mode;
         for (SceneObject* o : objects) sel(*o).selected = true;
         frame(2);  // the gizmo moves to the selection, then lays its handles out from there
@@ -25,20 +25,19 @@ protected:
     SceneObject& turnedCubeToScale(bool local) {
         SceneObject& a = cube("A", Vec3(0, 0, 0));
         a.transform().setLocalEulerAngles(Vec3(0, 45, 0));
-        gizmoWith(2, {&a});
+        gizmoWith(GizmoMode::Scale, {&a});
         g.scales = true;
         g.localControl = local;
         frame(2);
         return a;
     }
-    bool finite(const Vec3& v) { return std::isfinite(v.x + v.y + v.z); }
     gizmoScript& g;
 };
 
 TEST_F(RotateScale, ThirtyPixelsTurnThirtyDegrees) {
     SceneObject& a = cube("A", Vec3(0, 0, 0));
     SceneObject& b = cube("B", Vec3(1, 0, 0));
-    gizmoWith(1, {&a, &b});
+    gizmoWith(GizmoMode::Rotate, {&a, &b});
     const Vec3 centre = g.transform().position();
     drag(worldOf(g.xRot, Vec3(0, 0.9f, 0)), Vec2(0, 30));
     EXPECT_TRUE(math::approxEqual(a.transform().rotation(), math::angleAxis(30, Vec3(1, 0, 0))));
@@ -57,7 +56,7 @@ TEST_F(RotateScale, ThirtyPixelsTurnThirtyDegrees) {
 TEST_F(RotateScale, ScaleWithoutScalesOnlySpreadsPositions) {
     SceneObject& a = cube("A", Vec3(-1, 0, 0));
     SceneObject& b = cube("B", Vec3(1, 0, 0));
-    gizmoWith(2, {&a, &b});
+    gizmoWith(GizmoMode::Scale, {&a, &b});
     drag(g.middleScale->transform().position(), Vec2(20, 0));
     EXPECT_EQ(a.transform().localScale(), Vec3(1));
     EXPECT_EQ(b.transform().localScale(), Vec3(1));
@@ -75,7 +74,7 @@ TEST_F(RotateScale, ScaleWithoutScalesOnlySpreadsPositions) {
 
 TEST_F(RotateScale, LocalScaleAddsOnePerFiftyPixels) {
     SceneObject& a = cube("A", Vec3(0, 0, 0));
-    gizmoWith(2, {&a});
+    gizmoWith(GizmoMode::Scale, {&a});
     g.scales = true;
     g.localControl = true;
     drag(g.middleScale->transform().position(), Vec2(50, 0));
@@ -84,8 +83,8 @@ TEST_F(RotateScale, LocalScaleAddsOnePerFiftyPixels) {
     drag(g.middleScale->transform().position(), Vec2(-400, -400));
     const Vec3 s = a.transform().localScale();
     EXPECT_FLOAT_EQ(s.x, kMinScale);
-    EXPECT_TRUE(finite(Vec3(a.transform().localToWorldMatrix()[0])));
-    EXPECT_TRUE(finite(a.transform().inverseTransformPoint(Vec3(1))));
+    EXPECT_TRUE(math::isFinite(Vec3(a.transform().localToWorldMatrix()[0])));
+    EXPECT_TRUE(math::isFinite(a.transform().inverseTransformPoint(Vec3(1))));
 }
 
 TEST_F(RotateScale, WorldAxisScaleTurnsATurnedCubeIntoARhombus) {
@@ -94,7 +93,7 @@ TEST_F(RotateScale, WorldAxisScaleTurnsATurnedCubeIntoARhombus) {
     const render::Mesh& before = *a.getComponent<render::MeshFilter>()->sharedMesh();
     std::vector<Vec3> world;
     for (const Vec3& v : before.vertices()) world.push_back(a.transform().transformPoint(v));
-    gizmoWith(2, {&a});
+    gizmoWith(GizmoMode::Scale, {&a});
     g.scales = true;
     // Hover the x scale handle and drag 50 px: the pivot's x scale becomes 2.
     drag(along(g.xScale, 0.8f), Vec2(50, 0));
@@ -186,9 +185,9 @@ TEST_P(ScaleShrink, NoScaleAxisComesNearerThanTheMinimumToZero) {
         const Transform& t = a.transform();
         ASSERT_TRUE(wellAway(t.localScale())) << "frame " << i;
         ASSERT_TRUE(wellAway(g.par->transform().localScale())) << "frame " << i;
-        ASSERT_TRUE(finite(Vec3(t.worldToLocalMatrix()[0]))) << "frame " << i;
+        ASSERT_TRUE(math::isFinite(Vec3(t.worldToLocalMatrix()[0]))) << "frame " << i;
         for (const Vec3& v : a.getComponent<render::MeshFilter>()->sharedMesh()->vertices()) {
-            ASSERT_TRUE(finite(t.transformPoint(v))) << "frame " << i;
+            ASSERT_TRUE(math::isFinite(t.transformPoint(v))) << "frame " << i;
         }
     }
     button(false);

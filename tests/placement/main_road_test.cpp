@@ -15,7 +15,7 @@
 #include "platform/ui/ui_service.h"
 #include "platform/web/sim/sim_backend.h"
 #include "platform/web/web_platform.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 #include "windows/browser_fixture.h"
 #include "windows/window_controller.h"
 

@@ -18,8 +18,9 @@
 #include "platform/io/scene_file.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/text/text_block.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/ui/text_layout.h"
 #include "platform/ui/ui_service.h"
 
 #include <regex>
@@ -278,10 +279,10 @@ TEST_F(SessionUtilitiesTest, MessageLogPanelHoldsTheLinesItSays) {
     EXPECT_EQ(shown.text, wraps + "\nthree\nfour");
     text::TextSystem* system = ui::UiService::of(engine).text();
     ASSERT_NE(system, nullptr);
-    const ui::TextBlock& block = shown.block(*system);
+    const text::TextBlock& block = shown.block(*system);
     EXPECT_EQ(block.lines.size(), 4u);
     const ui::Rect rect = shown.rectTransform().rect();
-    for (const ui::GlyphQuad& q : block.quads) EXPECT_GE(q.min.y, rect.y - 0.5f);
+    for (const text::GlyphQuad& q : block.quads) EXPECT_GE(q.min.y, rect.y - 0.5f);
 
     // Shorter than one message: the newest shows alone.
     shown.rectTransform().sizeDelta = {300, 20};

@@ -13,9 +13,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/text.h"
-#include "platform/web/on_screen_keyboard.h"
 #include "platform/web/sim/sim_backend.h"
 #include "platform/web/web_platform.h"
+#include "platform/webview/on_screen_keyboard.h"
 
 #include <gtest/gtest.h>
 

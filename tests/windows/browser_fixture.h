@@ -24,12 +24,12 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/touch_input_module.h"
-#include "platform/web/hardware_keyboard_listener.h"
-#include "platform/web/on_screen_keyboard.h"
 #include "platform/web/sim/sim_backend.h"
 #include "platform/web/sim_keys.h"
 #include "platform/web/web_platform.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/hardware_keyboard_listener.h"
+#include "platform/webview/on_screen_keyboard.h"
+#include "platform/webview/web_view.h"
 #include "windows/window_controller.h"
 
 #include <gtest/gtest.h>
@@ -155,7 +155,7 @@ protected:
         if (!doc) return {};
         return {doc->keys.begin(), doc->keys.end()};
     }
-    web::OnScreenKeyboard& keyboard() const { return *gm->keyboard; }
+    webview::OnScreenKeyboard& keyboard() const { return *gm->keyboard; }
     // Presses `key` on the on-screen keyboard's page: the page handles the click, then its key
     // reaches the keyboard's listeners on the main thread.
     void pressKeyboardKey(const std::string& key) {

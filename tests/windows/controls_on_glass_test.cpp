@@ -165,7 +165,7 @@ TEST_P(ControlsOnGlassTest, EveryModeShowsFingerSizedControlsApart) {
 }
 
 TEST_P(ControlsOnGlassTest, KeyboardKeysAreFingerSized) {
-    const web::WebView& keys = keyboard().webView();
+    const webview::WebView& keys = keyboard().webView();
     ASSERT_TRUE(keys.gameObject().activeInHierarchy());
     const auto& layout = web::sim::KeyboardLayout::standard();
     std::vector<GlassRect> caps;

@@ -151,7 +151,7 @@ TEST_F(DialogPanelTest, ThePanelGoesWhenTheDialogGoesWithoutTheUser) {
     open(kAsk);
     tapPage(0.25f);
     ASSERT_TRUE(shown());
-    seconds(static_cast<float>(web::WebView::kDialogTimeout) + 0.5f);
+    seconds(static_cast<float>(webview::WebView::kDialogTimeout) + 0.5f);
     EXPECT_FALSE(shown());
     EXPECT_EQ(w->mainWebView->url(), kAsk);
 }

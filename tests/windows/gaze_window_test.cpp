@@ -4,8 +4,8 @@
 #include "platform/physics/primitive_colliders.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/physics_raycaster.h"
-#include "platform/web/on_screen_keyboard.h"
 #include "platform/web/sim_keys.h"
+#include "platform/webview/on_screen_keyboard.h"
 #include "window_scene.h"
 #include "windows/gaze_dwell.h"
 
@@ -27,7 +27,7 @@ protected:
     void lookAt(const Vec3& world) { camera->lookAt(world); }
     // The world point of a window's page at (u, v) from its top-left corner.
     static Vec3 pagePoint(const WindowController& w, Vec2 uv) {
-        const web::WebView& view = *w.mainWebView;
+        const webview::WebView& view = *w.mainWebView;
         return view.transform().transformPoint(view.localFromSurfacePoint(uv));
     }
 };
@@ -186,7 +186,7 @@ TEST_F(Dwell, KeysTypeOnePerDwell) {
     std::vector<std::string> typed;
     const Connection keys =
         keyboard().keyTyped.subscribe([&](const std::string& k) { typed.push_back(k); });
-    web::WebView& board = keyboard().webView();
+    webview::WebView& board = keyboard().webView();
     const auto keyPoint = [&](const std::string& key) {
         return board.transform().transformPoint(
             board.localFromSurfacePoint(web::testing::simKeyCentre(key)));
@@ -204,7 +204,7 @@ TEST_F(Dwell, APressedKeyTypesOnceHoweverLongTheGazeStays) {
     std::vector<std::string> typed;
     const Connection keys =
         keyboard().keyTyped.subscribe([&](const std::string& k) { typed.push_back(k); });
-    web::WebView& board = keyboard().webView();
+    webview::WebView& board = keyboard().webView();
     const auto keyPoint = [&](const std::string& key) {
         return board.transform().transformPoint(
             board.localFromSurfacePoint(web::testing::simKeyCentre(key)));

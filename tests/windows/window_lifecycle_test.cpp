@@ -8,7 +8,7 @@
 namespace hw::windows::test {
 namespace {
 
-bool hangsUnder(const web::OnScreenKeyboard& kb, const WindowController& w) {
+bool hangsUnder(const webview::OnScreenKeyboard& kb, const WindowController& w) {
     return kb.transform().parent() == &w.mainWebView->transform();
 }
 
@@ -102,13 +102,13 @@ TEST_F(BrowserTest, TwoWindowsClosedInOneFrameLeaveAConsistentRegistry) {
     EXPECT_TRUE(gm->windows.empty());
     ASSERT_TRUE(gm->keyboard);
     EXPECT_EQ(keyboard().transform().parent(), nullptr);
-    EXPECT_EQ(engine.findObjectsOfType<web::HardwareKeyboardListener>().size(), 0u);
+    EXPECT_EQ(engine.findObjectsOfType<webview::HardwareKeyboardListener>().size(), 0u);
 }
 
 TEST_F(BrowserTest, HardwareKeysGoOnlyToTheCurrentWindowsPage) {
     WindowController& first = openWindow({.name = "First"});
     WindowController& second = openWindow({.name = "Second"});
-    ASSERT_EQ(engine.findObjectsOfType<web::HardwareKeyboardListener>().size(), 2u);
+    ASSERT_EQ(engine.findObjectsOfType<webview::HardwareKeyboardListener>().size(), 2u);
     engine.input().queueText("k");
     frames(1);
     EXPECT_TRUE(keysOf(first).empty());

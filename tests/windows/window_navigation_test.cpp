@@ -68,7 +68,7 @@ TEST_F(BrowserTest, HugeAddressTextIsSearchedWithoutHarm) {
     // An address beyond what a browser takes (a 10 MB initialUrl took 3.4 GB) is refused
     // before it goes anywhere; the page stays.
     const std::string before = w.mainWebView->url();
-    w.SetUrl("https://news.example/" + std::string(web::WebView::kMaxUrlBytes, 'a'));
+    w.SetUrl("https://news.example/" + std::string(webview::WebView::kMaxUrlBytes, 'a'));
     frames(3);
     EXPECT_EQ(w.mainWebView->url(), before);
     EXPECT_EQ(w.urlField->text(), before);

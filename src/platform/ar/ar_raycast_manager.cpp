@@ -18,7 +18,7 @@ bool ARRaycastManager::raycast(Vec2 screenPoint, std::vector<ARRaycastHit>& hits
     hits.clear();
     const ARTracker* tracker = engine().findService<ARTracker>();
     Camera* camera = tracker ? tracker->arCamera() : nullptr;
-    if (!camera || !std::isfinite(screenPoint.x) || !std::isfinite(screenPoint.y)) return false;
+    if (!camera || !math::isFinite(screenPoint)) return false;
     return raycast(camera->screenPointToRay(Vec3(screenPoint, 0)), hits, types);
 }
 

@@ -13,9 +13,6 @@ std::vector<Engine*>& engineStack() {
     return stack;
 }
 std::uint64_t nextGeneration = 0;
-// Delays are met within this much, so float frame times that add up to 0.4999999 s still
-// count as the 0.5 s they were meant to be.
-constexpr double kTimeTolerance = 1e-5;
 
 std::string describe(const std::exception_ptr& e) {
     try {

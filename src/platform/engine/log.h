@@ -4,11 +4,14 @@
 // Each Engine owns one Log. Lines go to the console through spdlog (unless muted) and into the
 // log's own record, which tests and scenario checks read. The static Debug
 // functions write to the log of the current engine (Engine::current()), or to the console when
-// there is none.
+// there is none. LogOnce and LogOnceEach keep a report of a lasting state to its first line.
 
+#include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace hw {
@@ -46,6 +49,29 @@ private:
     mutable std::recursive_mutex mutex_;
     std::vector<LogLine> lines_;
     bool console_ = true;
+};
+
+// Lets a report through once: first() is true the first time it is asked (the caller then
+// writes its line, so the text is built only when it is written) and false after that, until
+// reset() (the state it reports has ended). For a state that lasts over many frames, such as a
+// missing camera or a bad field, the log gets one line instead of one per frame. Owned by the
+// reporter; not synchronised (used on its owner's thread or under its owner's lock).
+class LogOnce {
+public:
+    bool first() { return !std::exchange(done_, true); }
+    void reset() { done_ = false; }
+
+private:
+    bool done_ = false;
+};
+
+// LogOnce per key (a shader's name, a file): first(key) is true once for each key.
+class LogOnceEach {
+public:
+    bool first(std::string_view key) { return keys_.emplace(key).second; }
+
+private:
+    std::set<std::string, std::less<>> keys_;
 };
 
 namespace Debug {

@@ -80,6 +80,11 @@ bool approxEqual(const Vec3& a, const Vec3& b);
 bool approxEqual(const Vec2& a, const Vec2& b);
 bool approxEqual(const Quat& a, const Quat& b);
 
+// True when every component is finite (no NaN, no infinity).
+bool isFinite(const Vec2& v);
+bool isFinite(const Vec3& v);
+bool isFinite(const Quat& q);
+
 // Unit vector in the direction of v, or the zero vector when |v| <= 1e-5.
 Vec3 normalize(const Vec3& v);
 Vec2 normalize(const Vec2& v);

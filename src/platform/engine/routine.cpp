@@ -1,5 +1,7 @@
 #include "platform/engine/routine.h"
 
+#include "platform/engine/time.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -164,8 +166,8 @@ void Scheduler::resumeFrame() {
                 ready = frameCount_ > e->waitFrame;
                 break;
             case WaitKind::Seconds:
-                ready = time_ + 1e-5 >= e->resumeAt;
-                break;  // float frame times
+                ready = time_ + kTimeTolerance >= e->resumeAt;
+                break;
             case WaitKind::Until:
                 try {
                     ready = !e->until || e->until();

@@ -5,6 +5,10 @@
 
 namespace hw {
 
+// Waits and delays are met within this much, so float frame times that add up to 0.4999999 s
+// still count as the 0.5 s they were meant to be.
+inline constexpr double kTimeTolerance = 1e-5;
+
 struct Time {
     float deltaTime = 0;          // this frame's dt x timeScale, seconds
     float unscaledDeltaTime = 0;  // this frame's dt

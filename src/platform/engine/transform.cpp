@@ -5,7 +5,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -14,12 +13,6 @@ namespace hw {
 namespace {
 Mat4 trs(const Vec3& p, const Quat& q, const Vec3& s) {
     return glm::scale(glm::translate(Mat4(1), p) * glm::mat4_cast(q), s);
-}
-bool finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-bool finite(const Quat& q) {
-    return std::isfinite(q.w) && finite(Vec3(q.x, q.y, q.z));
 }
 }  // namespace
 
@@ -76,24 +69,24 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::setLocalPosition(const Vec3& p) {
-    if (refuse(finite(p), "position")) return;
+    if (refuse(math::isFinite(p), "position")) return;
     localPosition_ = p;
     markDirty();
 }
 void Transform::setLocalRotation(const Quat& q) {
     const Quat r = glm::normalize(q);
-    if (refuse(finite(r), "rotation")) return;
+    if (refuse(math::isFinite(r), "rotation")) return;
     localRotation_ = r;
     markDirty();
 }
 void Transform::setLocalScale(const Vec3& s) {
-    if (refuse(finite(s), "scale")) return;
+    if (refuse(math::isFinite(s), "scale")) return;
     localScale_ = s;
     markDirty();
 }
 void Transform::setLocalPositionAndRotation(const Vec3& p, const Quat& q) {
     const Quat r = glm::normalize(q);
-    if (refuse(finite(p) && finite(r), "pose")) return;
+    if (refuse(math::isFinite(p) && math::isFinite(r), "pose")) return;
     localPosition_ = p;
     localRotation_ = r;
     markDirty();
@@ -101,14 +94,14 @@ void Transform::setLocalPositionAndRotation(const Vec3& p, const Quat& q) {
 
 void Transform::setPosition(const Vec3& p) {
     const Vec3 local = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1)) : p;
-    if (refuse(finite(local), "position")) return;
+    if (refuse(math::isFinite(local), "position")) return;
     localPosition_ = local;
     markDirty();
 }
 
 void Transform::setRotation(const Quat& q) {
     const Quat local = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-    if (refuse(finite(local), "rotation")) return;
+    if (refuse(math::isFinite(local), "rotation")) return;
     localRotation_ = local;
     markDirty();
 }
@@ -298,7 +291,9 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
                                 ps.y != 0 ? worldScale.y / ps.y : 0,
                                 ps.z != 0 ? worldScale.z / ps.z : 0};
             // Under a parent that cannot be inverted (a zero scale) the local pose stays.
-            if (!refuse(finite(position) && finite(rotation) && finite(scale), "pose")) {
+            if (!refuse(
+                    math::isFinite(position) && math::isFinite(rotation) && math::isFinite(scale),
+                    "pose")) {
                 localPosition_ = position;
                 localRotation_ = rotation;
                 localScale_ = scale;

@@ -186,6 +186,7 @@ std::int64_t readEnum(const EnumInfo& info, const JsonReader& in) {
     }
     // Values without a name are written as numbers.
     if (in.isNumber()) return in.asInt();
+    if (info.values.empty()) in.expected("a number (" + info.name + ")");
     in.expected("one of " + info.nameList() + " (" + info.name + ")");
 }
 

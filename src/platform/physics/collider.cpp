@@ -1,7 +1,7 @@
 #include "platform/physics/collider.h"
 
 #include "platform/engine/engine.h"
-#include "platform/physics/bullet_support.h"
+#include "platform/physics/internal/bullet_support.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 

@@ -1,6 +1,6 @@
 #include "platform/physics/mesh_collider.h"
 
-#include "platform/physics/bullet_support.h"
+#include "platform/physics/internal/bullet_support.h"
 #include "platform/render/mesh_filter.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>

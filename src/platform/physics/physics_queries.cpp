@@ -2,9 +2,9 @@
 #include "platform/physics/physics_world.h"
 
 #include "platform/engine/engine.h"
-#include "platform/physics/bullet_support.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/nearest_first_search.h"
+#include "platform/physics/internal/bullet_support.h"
+#include "platform/physics/internal/nearest_first_search.h"
 #include "platform/physics/rigidbody.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>

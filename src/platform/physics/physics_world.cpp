@@ -1,8 +1,8 @@
 #include "platform/physics/physics_world.h"
 
 #include "platform/engine/engine.h"
-#include "platform/physics/bullet_support.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/internal/bullet_support.h"
 #include "platform/physics/rigidbody.h"
 
 #include <btBulletDynamicsCommon.h>

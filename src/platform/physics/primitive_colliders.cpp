@@ -1,6 +1,6 @@
 #include "platform/physics/primitive_colliders.h"
 
-#include "platform/physics/bullet_support.h"
+#include "platform/physics/internal/bullet_support.h"
 
 #include <btBulletDynamicsCommon.h>
 

@@ -1,4 +1,4 @@
-#include "platform/physics/proxy_tree.h"
+#include "platform/physics/internal/proxy_tree.h"
 
 #include <algorithm>
 

@@ -43,8 +43,7 @@ void ActivationTrigger::run(std::vector<SceneCall>& calls, std::string_view list
             engine().reportException(this, list, std::current_exception());
         }
         if (c >= calls.size()) return;
-        if (!error.empty() && !calls[c].reported) {
-            calls[c].reported = true;
+        if (!error.empty() && calls[c].failure.first()) {
             engine().log().error("ActivationTrigger on '" + gameObject().path() + "', " +
                                  std::string(list) + ", call " + std::to_string(c) + ": " + error);
         }

@@ -28,10 +28,10 @@ void appendText(const Text& t, const Rect& rect, const Vec4& color, UiService& u
                 render::DrawList& out) {
     text::TextSystem* system = ui.text();
     if (!system || (t.text.empty() && !t.caretX)) return;
-    const TextBlock& block = t.block(*system);
+    const text::TextBlock& block = t.block(*system);
     const Mat4 model = t.transform().localToWorldMatrix();
     const std::size_t first = out.size();
-    for (const GlyphQuad& q : block.quads) {
+    for (const text::GlyphQuad& q : block.quads) {
         const render::GlyphPage page = glyphPage(system->glyphs(), q.page);
         auto batch = std::find_if(
             out.begin() + std::ptrdiff_t(first), out.end(),
@@ -50,7 +50,7 @@ void appendText(const Text& t, const Rect& rect, const Vec4& color, UiService& u
         batch->quads.push_back({q.min, q.max, q.uvMin, q.uvMax, c});
     }
     if (t.caretX && t.caretShown && !block.lines.empty()) {
-        const TextLine& line = block.lines.front();
+        const text::TextLine& line = block.lines.front();
         const float width = std::max(1.0f, float(t.fontSize) * kCaretWidth);
         const float x = std::clamp(line.origin.x + *t.caretX - width * 0.5f, rect.x,
                                    rect.x + rect.width - width);

@@ -78,8 +78,7 @@ void EventTrigger::handleEvent(EventKind kind, BaseEventData& data) {
                 engine().reportException(this, where, std::current_exception());
             }
             if (i >= triggers.size() || c >= triggers[i].calls.size()) return;
-            if (!error.empty() && !triggers[i].calls[c].reported) {
-                triggers[i].calls[c].reported = true;
+            if (!error.empty() && triggers[i].calls[c].failure.first()) {
                 engine().log().error("EventTrigger on '" + gameObject().path() + "', " +
                                      std::string(toString(kind)) + " entry " + std::to_string(i) +
                                      ", call " + std::to_string(c) + ": " + error);

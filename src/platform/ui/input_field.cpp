@@ -388,7 +388,7 @@ void InputField::placeCaret(Text& t) {
         // Scroll just far enough that the text just typed is in view (typed in the other
         // direction it lies beside the caret, not before it), the caret always, and never past
         // either end.
-        const int column = alignedColumn(t.alignment, line->rightToLeft);
+        const int column = text::alignedColumn(t.alignment, line->rightToLeft);
         const float offset = column == 0 ? 0 : column == 1 ? (room - width) * 0.5f : room - width;
         if (typedFrom_) {
             // The typed text of the caret's direction: from the caret back over the runs of
@@ -441,9 +441,9 @@ void InputField::placeCaretAt(const Vec2& screenPoint, const Camera* camera) {
     if (!t || !system || !t->rectTransform().screenPointToLocalPoint(screenPoint, camera, local)) {
         return;
     }
-    const TextBlock& block = t->block(*system);
+    const text::TextBlock& block = t->block(*system);
     if (block.lines.empty() || !block.lines.front().layout) return;
-    const TextLine& line = block.lines.front();
+    const text::TextLine& line = block.lines.front();
     const std::vector<text::CaretPlace>& stops = line.layout->visualCarets;
     if (stops.empty()) return;
     const float x = local.x - line.origin.x;

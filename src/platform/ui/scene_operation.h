@@ -17,6 +17,7 @@
 // Registration happens during static initialisation; lookups are main-thread only.
 
 #include "platform/engine/component.h"
+#include "platform/engine/log.h"
 #include "platform/ui/event_data.h"
 
 #include <functional>
@@ -36,7 +37,7 @@ struct SceneCall {
     int intArgument = 0;
     float floatArgument = 0;
     std::string stringArgument;
-    bool reported = false;  // its error has been logged once
+    LogOnce failure;  // its error is logged once
 };
 
 struct SceneOperation {

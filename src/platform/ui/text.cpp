@@ -5,6 +5,7 @@
 
 namespace hw::ui {
 namespace {
+using text::TextAnchor;
 const auto anchors =
     io::registerEnum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
                                                 {"UpperCenter", TextAnchor::UpperCenter},
@@ -23,7 +24,7 @@ const auto text = io::registerComponent<Text>("Text")
                       .field("wrap", &Text::wrap);
 }  // namespace
 
-const TextBlock& Text::block(text::TextSystem& system) const {
+const text::TextBlock& Text::block(text::TextSystem& system) const {
     const Rect rect = rectTransform().rect();
     const BlockKey* k = blockKey_ ? &*blockKey_ : nullptr;
     const bool same = k && k->text == text && k->fontSize == fontSize &&
@@ -34,7 +35,8 @@ const TextBlock& Text::block(text::TextSystem& system) const {
     const std::uint64_t generation = system.glyphs().generation();
     if (!same || (block_.pendingGlyphs > 0 && generation != blockGeneration_)) {
         blockGeneration_ = generation;
-        block_ = layoutText(system, {text, float(fontSize), alignment, wrap, rect, scrollX});
+        const text::TextRect area{rect.x, rect.y, rect.width, rect.height};
+        block_ = text::layoutText(system, {text, float(fontSize), alignment, wrap, area, scrollX});
         blockKey_ = BlockKey{text,   fontSize,   alignment,   wrap,   rect.x,
                              rect.y, rect.width, rect.height, scrollX};
     }

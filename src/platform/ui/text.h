@@ -10,31 +10,19 @@
 // nothing to draw again.
 // Main thread only.
 
+#include "platform/text/text_block.h"
 #include "platform/ui/graphic.h"
-#include "platform/ui/text_layout.h"
 
 #include <optional>
 #include <string>
 
 namespace hw::ui {
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
-
 class Text : public Graphic {
 public:
     std::string text;
     int fontSize = 14;
-    TextAnchor alignment = TextAnchor::UpperLeft;
+    text::TextAnchor alignment = text::TextAnchor::UpperLeft;
     bool wrap = true;
 
     // A caret at this x along the first line, from the line's left end, in canvas units.
@@ -45,18 +33,18 @@ public:
     float scrollX = 0;
 
     // The text laid out in its rect, made again only when what it depends on changed.
-    const TextBlock& block(text::TextSystem& system) const;
+    const text::TextBlock& block(text::TextSystem& system) const;
 
 private:
     struct BlockKey {
         std::string text;
         int fontSize = 0;
-        TextAnchor alignment{};
+        text::TextAnchor alignment{};
         bool wrap = false;
         float x = 0, y = 0, width = 0, height = 0, scroll = 0;
     };
     mutable std::optional<BlockKey> blockKey_;
-    mutable TextBlock block_;
+    mutable text::TextBlock block_;
     mutable std::uint64_t blockGeneration_ = 0;
 };
 

@@ -36,8 +36,7 @@ const render::Material& UiService::textMaterial() {
 
 text::TextSystem* UiService::text() {
     text::TextSystem* system = text::TextSystem::shared();
-    if (!system && !textFailureLogged_) {
-        textFailureLogged_ = true;
+    if (!system && textFailure_.first()) {
         Debug::logError("UI texts are not drawn: " + text::TextSystem::sharedError());
     }
     return system;

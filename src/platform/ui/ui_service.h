@@ -7,6 +7,7 @@
 //
 // One per engine, created on first use (UiService::of). Main thread only.
 
+#include "platform/engine/log.h"
 #include "platform/engine/service.h"
 
 #include <memory>
@@ -75,7 +76,7 @@ private:
     std::vector<Canvas*> canvases_;
     std::unique_ptr<render::Material> uiMaterial_;
     std::unique_ptr<render::Material> textMaterial_;
-    bool textFailureLogged_ = false;
+    LogOnce textFailure_;
 };
 
 }  // namespace hw::ui

@@ -1,7 +1,5 @@
 #include "platform/web/keyboard_context.h"
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <utility>
 
@@ -47,15 +45,6 @@ KeyboardMode keyboardModeFor(std::string_view type, std::string_view inputMode) 
     if (type == "tel") return KeyboardMode::Phone;
     if (type == "search") return KeyboardMode::Search;
     return KeyboardMode::Text;
-}
-
-std::string keyboardContextJson(const KeyboardContext& context) {
-    const nlohmann::json json = {{"mode", keyboardModeName(context.mode)},
-                                 {"readout", context.readout},
-                                 {"before", context.before},
-                                 {"selected", context.selected},
-                                 {"after", context.after}};
-    return json.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace hw::web

@@ -43,9 +43,4 @@ struct KeyboardContext {
     bool operator==(const KeyboardContext&) const = default;
 };
 
-// The context as the keyboard page takes it: a JSON object of the members above, with
-// "mode" named as keyboardModeName does. Invalid UTF-8 becomes U+FFFD; every character beyond
-// ASCII is escaped, so the result can stand in a script as it is.
-std::string keyboardContextJson(const KeyboardContext& context);
-
 }  // namespace hw::web

@@ -1,8 +1,8 @@
 #pragma once
-// The interface a web engine implements to serve WebView components.
+// The interface a web engine implements to serve the scene's web views (platform/webview).
 //
-// A backend makes one WebPage per web view (and one for the on-screen keyboard). The WebView
-// component calls the page; the page reports back through the PageSink it was created with.
+// A backend makes one WebPage per web view (and one for the on-screen keyboard). The web view
+// calls the page; the page reports back through the PageSink it was created with.
 // Backends: web/sim (in-process, deterministic, for tests and machines without a browser)
 // and web/chromium (headless Chromium). Subsystems never see which one runs.
 //
@@ -14,7 +14,7 @@
 //   MainThreadDispatcher, at its next drain (never inside the call that caused it), and
 //   whatever arrives for a web view that was destroyed in the meantime is dropped.
 //
-// Lifetime: the WebView owns its WebPage; destroying the WebPage closes the page. The
+// Lifetime: the web view owns its WebPage; destroying the WebPage closes the page. The
 // PageSink is shared (the backend may keep it as long as it likes).
 //
 // Coordinates: page pixels, origin at the page's top-left corner, x to the right, y down,
@@ -22,8 +22,6 @@
 // per metre).
 
 #include "platform/engine/math.h"
-#include "platform/engine/object.h"
-#include "platform/render/mip_chain.h"
 #include "platform/web/keyboard_context.h"
 #include "platform/web/page_field.h"
 #include "platform/web/page_picker.h"
@@ -31,7 +29,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,7 +41,6 @@ class Log;
 namespace hw::web {
 
 class JobQueue;
-class WebView;
 
 struct PageSize {
     int width = 0;
@@ -107,69 +103,51 @@ struct TouchPoint {
     bool operator==(const TouchPoint&) const = default;
 };
 
-// Where a page reports to. Thread-safe; every call is handed to the main thread and raised
-// on its WebView at the next dispatcher drain (in the order the calls were made), or dropped
-// when the web view is gone.
-class PageSink : public std::enable_shared_from_this<PageSink> {
+// Where a page reports to: the web view it serves (the scene side implements it). Thread-safe;
+// every call is handed to the main thread and raised on its web view at the next dispatcher
+// drain (in the order the calls were made), or dropped when the web view is gone.
+class PageSink {
 public:
+    virtual ~PageSink() = default;
+
     // The page is ready: the web view raises its initialised event. Report once.
-    void initialized();
+    virtual void initialized() = 0;
     // A main-frame navigation committed (also a reload, back, forward, same-document change);
     // after redirects, the final URL.
-    void urlChanged(std::string url);
+    virtual void urlChanged(std::string url) = 0;
     // A new page image: width x height RGBA8 pixels, top row first. Frames that arrive
     // faster than the main thread takes them replace each other; only the newest is shown.
-    // The image's smaller levels (render::MipChain) are built here, on the caller's thread,
-    // so the main thread only uploads them.
-    void frame(int width, int height, std::vector<std::uint8_t>&& rgba);
+    // The image's smaller levels are built here, on the caller's thread, so the main thread
+    // only uploads them.
+    virtual void frame(int width, int height, std::vector<std::uint8_t>&& rgba) = 0;
     // A buffer given back by the web view's texture after an earlier frame, to fill and pass
     // to frame() again (saves an allocation per frame); empty when none is free.
-    std::vector<std::uint8_t> spareFrameBuffer();
+    virtual std::vector<std::uint8_t> spareFrameBuffer() = 0;
     // A key pressed on a keyboard page (PageContent::Keyboard), as a key string (key_string.h).
-    void keyTyped(std::string key);
+    virtual void keyTyped(std::string key) = 0;
     // The page opened a JavaScript dialog and waits for WebPage::answerDialog. One at a time:
     // a page opens the next only after the last one was answered or closed.
-    void dialogOpened(PageDialog dialog);
+    virtual void dialogOpened(PageDialog dialog) = 0;
     // The open dialog went without an answer from the web view (the page navigated, crashed
     // or was closed); the web view forgets it.
-    void dialogClosed();
+    virtual void dialogClosed() = 0;
     // The main frame's load: `loading` while one runs, with `progress` from 0 to 1 (the
     // stages it passed: an estimate, as browsers show it); loading false once it ended
     // (loaded, failed or stopped).
-    void loadingChanged(bool loading, float progress);
+    virtual void loadingChanged(bool loading, float progress) = 0;
     // The user touched a control whose choice a browser's own pop-up takes (page_picker.h).
     // The page goes on meanwhile; WebPage::answerPicker sets the control when the user chose.
-    void pickerOpened(PagePicker picker);
+    virtual void pickerOpened(PagePicker picker) = 0;
     // A download of the page started, was saved or failed.
-    void download(PageDownload download);
+    virtual void download(PageDownload download) = 0;
     // The page's focused text field, after the focus moved or its text, caret or place
     // changed; nullopt once no text field has the focus.
-    void fieldChanged(std::optional<PageField> field);
+    virtual void fieldChanged(std::optional<PageField> field) = 0;
 
-    // Made by the WebView for its page.
-    PageSink(std::shared_ptr<JobQueue> queue, Ref<WebView> target);
+protected:
+    PageSink() = default;
     PageSink(const PageSink&) = delete;
     PageSink& operator=(const PageSink&) = delete;
-
-private:
-    struct Frame {
-        int width = 0;
-        int height = 0;
-        std::vector<std::uint8_t> pixels;
-        render::MipChain mips;
-    };
-    friend class WebView;
-    void post(std::function<void(WebView&)> job);
-    void deliverFrame();
-    void giveBackBuffer(std::vector<std::uint8_t>&& buffer, render::MipChain&& mips);
-
-    std::shared_ptr<JobQueue> queue_;
-    Ref<WebView> target_;  // copied on any thread, tested on the main thread only
-    std::mutex frameMutex_;
-    Frame pendingFrame_;
-    bool framePending_ = false;
-    std::vector<std::uint8_t> spare_;
-    render::MipChain spareMips_;
 };
 
 // One page of a web view. Main thread only; every operation returns at once.

@@ -9,7 +9,7 @@
 #include "platform/ui/base_input_module.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/touch_input_module.h"
-#include "platform/web/hardware_keyboard_listener.h"
+#include "platform/webview/hardware_keyboard_listener.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +122,7 @@ TEST_F(ViewerControlsTest, ACameraWithItsOwnOrbitControlIsNotFlown) {
 }
 
 TEST_F(ViewerControlsTest, TextTypedWhileFlyingDoesNotReachTheKeyboard) {
-    auto& keyboard = web::HardwareKeyboardListener::instantiate(engine);
+    auto& keyboard = webview::HardwareKeyboardListener::instantiate(engine);
     std::string typed;
     const Connection connection =
         keyboard.keyTyped.subscribe([&](const std::string& key) { typed += key; });

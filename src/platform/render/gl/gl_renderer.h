@@ -22,9 +22,10 @@
 // Headless and windowed share this path: the frame is drawn into an offscreen framebuffer
 // that a window context copies onto the screen.
 //
-// Streaming textures (page frames) are uploaded by the texture upload thread (gpu_cache.h),
-// handed over in frame step 5 and waited for before the first draw, so every frame, snapshot
-// and recorded frame shows each texture's image as it was when the drawing began.
+// Streaming textures (page frames) are uploaded by the texture upload thread
+// (internal/gpu_cache.h), handed over in frame step 5 and waited for before the first draw, so
+// every frame, snapshot and recorded frame shows each texture's image as it was when the drawing
+// began.
 //
 // Construction creates the GL context (GlContext) and the upload thread's shared one,
 // compiles the GLSL program of every
@@ -37,7 +38,6 @@
 #include "platform/engine/math.h"
 #include "platform/engine/service.h"
 #include "platform/render/gl/gl_context.h"
-#include "platform/render/gl/gpu_cache.h"
 #include "platform/render/gl/view_setup.h"
 
 #include <cstdint>
@@ -63,6 +63,7 @@ namespace hw::gl {
 class DrawListPainter;
 class FrameSink;
 class FrameTarget;
+class GpuCache;
 class ProgramLibrary;
 class RenderState;
 class TextureUploader;

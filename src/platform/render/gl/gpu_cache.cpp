@@ -1,4 +1,4 @@
-#include "platform/render/gl/gpu_cache.h"
+#include "platform/render/gl/internal/gpu_cache.h"
 
 #include "platform/render/gl/texture_uploader.h"
 #include "platform/render/mesh.h"

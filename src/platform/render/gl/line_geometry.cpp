@@ -1,4 +1,4 @@
-#include "platform/render/gl/line_geometry.h"
+#include "platform/render/gl/internal/line_geometry.h"
 
 namespace hw::gl {
 

@@ -2,7 +2,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/render/gl/glsl_sources.h"
-#include "platform/render/gl/gpu_cache.h"
+#include "platform/render/gl/internal/gpu_cache.h"
 #include "platform/render/material.h"
 
 #include <epoxy/gl.h>
@@ -46,8 +46,7 @@ int ProgramLibrary::compileAll(std::initializer_list<render::ShaderSource> extra
 
 const GlProgram& ProgramLibrary::forShader(const render::Shader& shader) {
     if (!shader.program().text.empty()) return forSource(shader.program());
-    if (!warned_.contains(shader.name())) {
-        warned_.emplace(shader.name(), true);
+    if (noGlsl_.first(shader.name())) {
         Debug::logWarning("Shader \"" + shader.name() + "\" has no GLSL; it is drawn as \"" +
                           std::string(kFallbackShader) + "\"");
     }

@@ -14,6 +14,7 @@
 //
 // Needs a current GL context; used on that context's thread.
 
+#include "platform/engine/log.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/shader.h"
 
@@ -53,7 +54,7 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<GlProgram>, std::less<>> programs_;  // by file
-    std::map<std::string, bool, std::less<>> warned_;
+    LogOnceEach noGlsl_;  // shaders drawn as the fallback, by name
 };
 
 }  // namespace hw::gl

@@ -64,6 +64,7 @@ struct CdpEvent {
 
 using ReplyHandler = std::function<void(CdpReply)>;
 
+// How long a command waits for its answer before it fails with a timeout.
 inline constexpr std::chrono::milliseconds kDefaultCommandTimeout{10000};
 
 class CdpConnection {

@@ -1,7 +1,7 @@
 #include "platform/web/chromium/page_notice.h"
 
+#include "platform/text/text_painter.h"
 #include "platform/text/text_system.h"
-#include "platform/ui/text_painter.h"
 
 #include <algorithm>
 #include <memory>
@@ -68,8 +68,9 @@ void drawNotice(DecodedFrame& frame, int width, int height, std::string_view tex
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
-    ui::TextPainter painter(*notice.system, frame.width, frame.height, frame.rgba);
-    painter.draw(text, fontSize, {0, 0, w, h}, Color::white(), ui::TextAnchor::MiddleCenter, false);
+    text::TextPainter painter(*notice.system, frame.width, frame.height, frame.rgba);
+    painter.draw(text, fontSize, {0, 0, w, h}, Color::white(), text::TextAnchor::MiddleCenter,
+                 false);
 }
 
 }  // namespace hw::web::chromium

@@ -5,6 +5,7 @@
 #include "platform/web/chromium/browser_host.h"
 #include "platform/web/chromium/field_script.h"
 #include "platform/web/chromium/key_input.h"
+#include "platform/web/chromium/keyboard_page.h"
 #include "platform/web/chromium/mobile_device.h"
 #include "platform/web/chromium/navigation_history.h"
 #include "platform/web/chromium/page_notice.h"
@@ -709,9 +710,7 @@ void PageTarget::showContext(const KeyboardContext& context) {
 
 void PageTarget::showContextLocked() {
     if (state_ != State::Ready) return;  // shown once the keyboard page has loaded
-    const std::string call = "(typeof window.hoverwebShow === 'function') && window.hoverwebShow(" +
-                             keyboardContextJson(context_) + ")";
-    sendLocked("Runtime.evaluate", {{"expression", call}});
+    sendLocked("Runtime.evaluate", {{"expression", showContextExpression(context_)}});
     requestFreshFrameLocked();
 }
 

@@ -71,7 +71,7 @@ class FrameDecoder;
 // Command timeouts. A navigation's answer waits for the response headers, which a slow server
 // may take a while to send.
 struct PageTimeouts {
-    std::chrono::milliseconds command{10000};
+    std::chrono::milliseconds command = kDefaultCommandTimeout;
     std::chrono::milliseconds navigate{30000};
     // After load or input with no new screencast frame for this long, a screenshot is taken
     // (the screencast sends frames only when it sees a change).

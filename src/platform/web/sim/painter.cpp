@@ -1,6 +1,6 @@
 #include "platform/web/sim/painter.h"
 
-#include "platform/ui/text_painter.h"
+#include "platform/text/text_painter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,12 +41,12 @@ public:
 
     // Text in a rectangle in fractions of the page, at a size in fractions of its height;
     // nothing without fonts. Returns the block laid out (line origins in pixels, y up).
-    std::optional<ui::TextBlock> text(std::string_view s, float size, const SimRect& r, Color ink,
-                                      ui::TextAnchor alignment = ui::TextAnchor::UpperLeft,
-                                      bool wrap = true, float scroll = 0) {
+    std::optional<text::TextBlock> text(std::string_view s, float size, const SimRect& r, Color ink,
+                                        text::TextAnchor alignment = text::TextAnchor::UpperLeft,
+                                        bool wrap = true, float scroll = 0) {
         if (!painter_ || s.empty()) return std::nullopt;
         const auto w = static_cast<float>(size_.width), h = static_cast<float>(size_.height);
-        ui::TextBlock block =
+        text::TextBlock block =
             painter_->draw(s, size * h, {r.x * w, r.y * h, r.width * w, r.height * h}, ink,
                            alignment, wrap, scroll * w);
         pendingGlyphs_ += block.pendingGlyphs;
@@ -93,7 +93,7 @@ private:
     PageSize size_;
     std::vector<std::uint8_t>& pixels_;
     text::TextSystem* text_ = nullptr;
-    std::optional<ui::TextPainter> painter_;
+    std::optional<text::TextPainter> painter_;
     std::size_t pendingGlyphs_ = 0;
 };
 
@@ -117,7 +117,7 @@ void paintField(Canvas& canvas, const SimField& field, const std::string& text, 
     const SimRect inner{r.x + margin, r.y, r.width - 2 * margin, r.height};
     const auto [width, caretX] = canvas.measure(text, size, caret);
     const float shift = std::clamp(caretX - inner.width, 0.0f, std::max(0.0f, width - inner.width));
-    canvas.text(text, size, inner, kInk, ui::TextAnchor::MiddleLeft, false, shift);
+    canvas.text(text, size, inner, kInk, text::TextAnchor::MiddleLeft, false, shift);
     if (focused) {
         canvas.fillRect(inner.x + caretX - shift, r.y + r.height * 0.2f, 0.002f, r.height * 0.6f,
                         kInk);
@@ -137,14 +137,15 @@ bool paintDocument(const SimDocument& doc, PageSize size, std::vector<std::uint8
     if (doc.isErrorPage()) {
         canvas.fill(Color(0.98f, 0.91f, 0.9f, 1));
         canvas.fillRect(0.4f, 0.3f, 0.2f, 0.2f * canvas.aspect(), Color(0.75f, 0.2f, 0.2f, 1));
-        canvas.text(doc.error, 0.05f, {0.1f, 0.65f, 0.8f, 0.3f}, kInk, ui::TextAnchor::UpperCenter);
+        canvas.text(doc.error, 0.05f, {0.1f, 0.65f, 0.8f, 0.3f}, kInk,
+                    text::TextAnchor::UpperCenter);
         return canvas.complete();
     }
     const SimPageContent& page = *doc.pageContent;
     const float scroll = doc.scroll;
     canvas.fill(page.color);
     canvas.fillRect(0, -scroll, 1, 0.1f, shade(page.color, 0.8f));
-    canvas.text(page.title, 0.05f, {0.05f, -scroll, 0.9f, 0.1f}, kInk, ui::TextAnchor::MiddleLeft,
+    canvas.text(page.title, 0.05f, {0.05f, -scroll, 0.9f, 0.1f}, kInk, text::TextAnchor::MiddleLeft,
                 false);
     canvas.text(page.text, 0.035f, {0.05f, 0.13f - scroll, 0.9f, 0.85f}, kInk);
     for (const SimLink& link : page.links) {
@@ -191,7 +192,7 @@ bool paintKeyboard(const KeyboardLayout& layout, bool shift, PageSize size,
             canvas.fillRect(rect.x + gap, rect.y + gy, rect.width - 2 * gap, rect.height - 2 * gy,
                             face);
             canvas.text(keyLabel(key, shift), rect.height * 0.45f, rect,
-                        Color(0.95f, 0.95f, 0.97f, 1), ui::TextAnchor::MiddleCenter, false);
+                        Color(0.95f, 0.95f, 0.97f, 1), text::TextAnchor::MiddleCenter, false);
         }
     }
     return canvas.complete();

@@ -12,7 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 
 #include <algorithm>
 #include <chrono>
@@ -38,16 +38,6 @@ const std::vector<std::string> kTyped = {"a",      "Z",      "7",    " ",    "/"
 const std::vector<std::string> kKeyNames = {"W",      "A",           "S",      "D",    "Q",
                                             "E",      "LeftShift",   "F1",     "F2",   "F3",
                                             "Escape", "LeftControl", "Return", "Space"};
-
-bool finite(Vec2 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-bool finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-bool finite(const Quat& q) {
-    return finite(Vec3(q.x, q.y, q.z)) && std::isfinite(q.w);
-}
 
 io::Json vec(Vec2 v) {
     return {v.x, v.y};
@@ -200,7 +190,7 @@ private:
 
     void tapAt(Vec2 p, const std::string& kind) {
         // A control behind the camera has no point on the screen: there is nothing to tap.
-        if (!finite(p)) return;
+        if (!math::isFinite(p)) return;
         engine_.input().queueTouch(0, TouchPhase::Began, p);
         engine_.input().queueTouch(0, TouchPhase::Ended, p);
         record(kind, {{"tap", vec(p)}}, {p});
@@ -244,9 +234,9 @@ private:
                           "slider");
             }
         } else if (roll < 53) {
-            const auto pages = visible<web::WebView>();
+            const auto pages = visible<webview::WebView>();
             if (cam && !pages.empty()) {
-                const web::WebView* v = pick(pages);
+                const webview::WebView* v = pick(pages);
                 tapAt(screenPointOf(v->gameObject(), *cam, Vec2(uniform(0, 1), uniform(0, 1))),
                       "page");
             }
@@ -312,7 +302,7 @@ private:
     // A finger pressed at `from` moves by `by` over a few frames and lifts, as a scenario's
     // drag does.
     void startDrag(Vec2 from, Vec2 by, const std::string& kind) {
-        if (feed_.dragging() || !finite(from)) return;
+        if (feed_.dragging() || !math::isFinite(from)) return;
         const float over = dt_ * static_cast<float>(2 + below(10));
         feed_.drag(from, by, (frame_ + 1) * dt_, over);
         record(kind, {{"drag", {{"from", vec(from)}, {"by", vec(by)}, {"over", over}}}},
@@ -334,9 +324,9 @@ private:
         std::size_t windowObjects = 0;
         engine_.forEachObject(true, [&](const SceneObject& o) {
             const Transform& t = o.transform();
-            if (!finite(t.localPosition()) || !finite(t.localRotation()) ||
-                !finite(t.localScale()) || !finite(t.position()) || !finite(t.rotation()) ||
-                !finite(t.lossyScale())) {
+            if (!math::isFinite(t.localPosition()) || !math::isFinite(t.localRotation()) ||
+                !math::isFinite(t.localScale()) || !math::isFinite(t.position()) ||
+                !math::isFinite(t.rotation()) || !math::isFinite(t.lossyScale())) {
                 violation("the transform of " + o.path() + " is not finite");
             }
             for (const auto& c : o.components()) {

@@ -4,7 +4,7 @@
 #include "canvas_fixture.h"
 
 #include "platform/engine/xr_settings.h"
-#include "platform/render/gl/draw_list_painter.h"
+#include "platform/render/gl/internal/draw_list_painter.h"
 #include "platform/render/line_renderer.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -107,9 +107,9 @@ TEST_F(CanvasDrawTest, TextDrawsItsGlyphsInsideItsRectAtItsAlignment) {
         }
         return std::array<int, 3>{minX, maxX, count};
     };
-    text.alignment = ui::TextAnchor::MiddleLeft;
+    text.alignment = text::TextAnchor::MiddleLeft;
     const auto left = bounds(*frame());
-    text.alignment = ui::TextAnchor::MiddleRight;
+    text.alignment = text::TextAnchor::MiddleRight;
     const auto right = bounds(*frame());
     ASSERT_GT(left[2], 10);  // glyphs were drawn
     const Vec3 rectLeft = camera->worldToScreenPoint({-0.5f, 0, 2});

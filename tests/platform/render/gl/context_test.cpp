@@ -6,6 +6,7 @@
 #include "platform/render/gl/gl_context.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/internal/gpu_cache.h"
 #include "platform/render/gl/program_library.h"
 #include "platform/render/shader.h"
 #include "platform/render/texture.h"

@@ -2,6 +2,7 @@
 // filters itself, measured against a supersampled picture of the same page.
 #include "gl_fixture.h"
 
+#include "platform/render/gl/internal/gpu_cache.h"
 #include "platform/render/mip_chain.h"
 
 #include <cmath>

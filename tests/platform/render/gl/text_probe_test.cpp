@@ -70,7 +70,7 @@ protected:
         ui::rectTransformOf(label)->sizeDelta = {kW - 20, kH - 20};
         text->fontSize = 72;
         text->color = Color::white();
-        text->alignment = ui::TextAnchor::MiddleCenter;
+        text->alignment = text::TextAnchor::MiddleCenter;
         text->wrap = false;
     }
 
@@ -206,7 +206,7 @@ TEST_F(TextProbeTest, EditsWhereDirectionsMeetHappenAtTheShownCaret) {
 TEST_F(TextProbeTest, ARightToLeftParagraphIsAlignedRightOnEveryLine) {
     // A left-aligned label (the start of its lines) with an Arabic message over three lines.
     text->fontSize = 28;
-    text->alignment = ui::TextAnchor::UpperLeft;
+    text->alignment = text::TextAnchor::UpperLeft;
     text->wrap = true;
     const Ink message =
         ink("هل تريد إغلاق "
@@ -292,7 +292,7 @@ TEST_F(TextProbeTest, AColourEmojiDrawsInItsColoursWhateverTheTextColour) {
 TEST_F(TextProbeTest, SmallTextLooksAsItsSupersampledImage) {
     const std::string words = "Follow New Resize http://127.0.0.1/";
     text->fontSize = 24;
-    text->alignment = ui::TextAnchor::MiddleCenter;
+    text->alignment = text::TextAnchor::MiddleCenter;
     text->transform().setLocalScale(Vec3(0.42f));
     const auto small = draw(words);
     constexpr int kScale = 4;

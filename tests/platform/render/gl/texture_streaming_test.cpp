@@ -2,6 +2,7 @@
 // textures or renderers destroyed with an upload in flight.
 #include "gl_fixture.h"
 
+#include "platform/render/gl/internal/gpu_cache.h"
 #include "platform/render/mip_chain.h"
 
 #include <cstdlib>

@@ -4,7 +4,7 @@
 
 #include "chromium_fixture.h"
 
-#include "platform/web/on_screen_keyboard.h"
+#include "platform/webview/on_screen_keyboard.h"
 
 #include <dirent.h>
 #include <unistd.h>
@@ -30,10 +30,10 @@ protected:
     }
     void SetUp() override { chromium->engine.log().clear(); }
     void TearDown() override {
-        for (WebView* v : views_) chromium->destroy(*v);
+        for (webview::WebView* v : views_) chromium->destroy(*v);
     }
-    WebView& view() {
-        WebView& v = chromium->readyView();
+    webview::WebView& view() {
+        webview::WebView& v = chromium->readyView();
         views_.push_back(&v);
         return v;
     }
@@ -41,81 +41,82 @@ protected:
 
     static TestSite* site;
     static ChromiumEngine* chromium;
-    std::vector<WebView*> views_;
+    std::vector<webview::WebView*> views_;
 };
 
 TestSite* Browse::site = nullptr;
 ChromiumEngine* Browse::chromium = nullptr;
 
 TEST_F(Browse, LoadsAPageReportsItsUrlAndShowsIt) {
-    WebView& v = view();
+    webview::WebView& v = view();
     EXPECT_EQ(v.texture().width(), 1376);
     EXPECT_EQ(v.texture().height(), 860);
     std::vector<std::string> urls;
-    const Connection connection =
-        v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) { urls.push_back(e.url); });
+    const Connection connection = v.urlChanged.subscribe(
+        [&](const webview::UrlChangedEventArgs& e) { urls.push_back(e.url); });
     chromium->loadLinkPage(v, url("/page1"));
     EXPECT_EQ(urls, std::vector<std::string>{url("/page1")});
-    EXPECT_FALSE(chromium->ask(&WebView::canGoBack, v));
-    EXPECT_FALSE(chromium->ask(&WebView::canGoForward, v));
+    EXPECT_FALSE(chromium->ask(&webview::WebView::canGoBack, v));
+    EXPECT_FALSE(chromium->ask(&webview::WebView::canGoForward, v));
 }
 
 TEST_F(Browse, ClickOnTheSurfaceFollowsALinkAndEnablesBack) {
-    WebView& v = view();
+    webview::WebView& v = view();
     chromium->loadLinkPage(v, url("/page1"));
     int clicks = 0;
     const Connection connection2 =
-        v.pageClicked.subscribe([&](const ClickedEventArgs&) { ++clicks; });
+        v.pageClicked.subscribe([&](const webview::ClickedEventArgs&) { ++clicks; });
     v.clickAt({0.5f, 0.5f});
     chromium->waitForUrl(v, url("/page2"));
     EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(chromium->ask(&WebView::canGoBack, v));
-    EXPECT_FALSE(chromium->ask(&WebView::canGoForward, v));
+    EXPECT_TRUE(chromium->ask(&webview::WebView::canGoBack, v));
+    EXPECT_FALSE(chromium->ask(&webview::WebView::canGoForward, v));
     EXPECT_TRUE(chromium->waitFor([&] { return near(centre(v), 0xc0, 0x40, 0x20); }));
 }
 
 TEST_F(Browse, BackForwardAndReload) {
-    WebView& v = view();
+    webview::WebView& v = view();
     chromium->loadLinkPage(v, url("/page1"));
     chromium->load(v, url("/page2"));
     v.goBack();
     chromium->waitForUrl(v, url("/page1"));
-    EXPECT_TRUE(chromium->ask(&WebView::canGoForward, v));
-    EXPECT_FALSE(chromium->ask(&WebView::canGoBack, v));
+    EXPECT_TRUE(chromium->ask(&webview::WebView::canGoForward, v));
+    EXPECT_FALSE(chromium->ask(&webview::WebView::canGoBack, v));
     v.goForward();
     chromium->waitForUrl(v, url("/page2"));
     int changes = 0;
-    const Connection connection3 = v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) {
-        EXPECT_EQ(e.url, url("/page2"));
-        ++changes;
-    });
+    const Connection connection3 =
+        v.urlChanged.subscribe([&](const webview::UrlChangedEventArgs& e) {
+            EXPECT_EQ(e.url, url("/page2"));
+            ++changes;
+        });
     v.reload();
     EXPECT_TRUE(chromium->waitFor([&] { return changes == 1; }));
-    EXPECT_TRUE(chromium->ask(&WebView::canGoBack, v));
+    EXPECT_TRUE(chromium->ask(&webview::WebView::canGoBack, v));
 }
 
 TEST_F(Browse, RedirectReportsTheFinalUrl) {
-    WebView& v = view();
+    webview::WebView& v = view();
     std::vector<std::string> urls;
-    const Connection connection4 =
-        v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) { urls.push_back(e.url); });
+    const Connection connection4 = v.urlChanged.subscribe(
+        [&](const webview::UrlChangedEventArgs& e) { urls.push_back(e.url); });
     v.loadUrl(url("/redirect"));
     chromium->waitForUrl(v, url("/page2?via=redirect"));
     EXPECT_EQ(urls, std::vector<std::string>{url("/page2?via=redirect")});
 }
 
 TEST_F(Browse, FragmentAndHistoryApiChangesReportTheUrl) {
-    WebView& v = view();
+    webview::WebView& v = view();
     chromium->loadLinkPage(v, url("/page1"));
     v.loadUrl(url("/page1#part"));
     chromium->waitForUrl(v, url("/page1#part"));
-    EXPECT_TRUE(chromium->ask(&WebView::canGoBack, v));
+    EXPECT_TRUE(chromium->ask(&webview::WebView::canGoBack, v));
     chromium->load(v, url("/size"));  // reports its size with history.replaceState
     chromium->waitForUrl(v, url("/size#1376x860"));
 }
 
 TEST_F(Browse, KeyStringsTypeIntoATextField) {
-    WebView& v = view();
+    webview::WebView& v = view();
     v.loadUrl(url("/form"));
     chromium->waitForUrl(v, url("/form#ready"));
     for (const char* key : {"H", "i", " ", "!", "Backspace", "ArrowLeft", "X", "\xc3\xa9"}) {
@@ -126,14 +127,14 @@ TEST_F(Browse, KeyStringsTypeIntoATextField) {
 }
 
 TEST_F(Browse, DraggingUpTheSurfaceScrollsThePageDownWithThePointer) {
-    WebView& v = view();
+    webview::WebView& v = view();
     chromium->load(v, url("/scroll"));
     v.dragBy({0, -0.25f}, {0.5f, 0.5f});  // a quarter of 860 pixels at the default sensitivity
     chromium->waitForUrl(v, url("/scroll#y%3D215"));
 }
 
 TEST_F(Browse, InputLandsWhereItIsShownOnAZoomedOutPage) {
-    WebView& v = view();
+    webview::WebView& v = view();
     v.resize(0.3f, 0.2f);  // 390 x 260 pixels show a layout 980 wide
     chromium->load(v, url("/where"));
     EXPECT_TRUE(chromium->waitFor([&] { return v.texture().width() == 390; }));
@@ -149,7 +150,7 @@ TEST_F(Browse, InputLandsWhereItIsShownOnAZoomedOutPage) {
 }
 
 TEST_F(Browse, ResizeAndResolutionChangeThePageSize) {
-    WebView& v = view();
+    webview::WebView& v = view();
     chromium->load(v, url("/size"));
     chromium->waitForUrl(v, url("/size#1376x860"));
     v.resize(0.5f, 0.4f);
@@ -167,11 +168,11 @@ TEST_F(Browse, ResizeAndResolutionChangeThePageSize) {
 }
 
 TEST_F(Browse, KeyboardPageReportsTypedKeys) {
-    WebView& form = view();
+    webview::WebView& form = view();
     form.loadUrl(url("/form"));
     chromium->waitForUrl(form, url("/form#ready"));
-    OnScreenKeyboard& keyboard = OnScreenKeyboard::instantiate(chromium->engine);
-    WebView& keys = keyboard.webView();
+    webview::OnScreenKeyboard& keyboard = webview::OnScreenKeyboard::instantiate(chromium->engine);
+    webview::WebView& keys = keyboard.webView();
     ASSERT_TRUE(chromium->waitFor([&] { return keys.isInitialized(); }));
     // The keyboard page has drawn itself once its dark background shows.
     ASSERT_TRUE(chromium->waitFor([&] {
@@ -200,11 +201,11 @@ TEST_F(Browse, KeyboardPageReportsTypedKeys) {
 }
 
 TEST_F(Browse, DangerousAddressesAreRefusedWithAnErrorPageAndLogged) {
-    WebView& v = view();
+    webview::WebView& v = view();
     chromium->loadLinkPage(v, url("/page1"));
     std::vector<std::string> urls;
-    const Connection connection6 =
-        v.urlChanged.subscribe([&](const UrlChangedEventArgs& e) { urls.push_back(e.url); });
+    const Connection connection6 = v.urlChanged.subscribe(
+        [&](const webview::UrlChangedEventArgs& e) { urls.push_back(e.url); });
     const std::vector<std::string> refused = {"javascript:location.hash='pwned'",
                                               "file:///etc/hostname", "chrome://version",
                                               " JAVA\tSCRIPT:location.hash='pwned'"};
@@ -221,7 +222,7 @@ TEST_F(Browse, DangerousAddressesAreRefusedWithAnErrorPageAndLogged) {
 }
 
 TEST_F(Browse, DialogsAreAnsweredSoThePageGoesOn) {
-    WebView& v = view();
+    webview::WebView& v = view();
     v.loadUrl(url("/dialogs"));
     chromium->waitForUrl(v, url("/dialogs#after-false"));
     EXPECT_EQ(chromium->logged("accepted a JavaScript alert dialog: hello"), 1u);
@@ -229,7 +230,7 @@ TEST_F(Browse, DialogsAreAnsweredSoThePageGoesOn) {
 }
 
 TEST_F(Browse, ThePageWaitsForTheAnswersTheWebViewGivesItsDialogs) {
-    WebView& v = view();
+    webview::WebView& v = view();
     std::vector<PageDialog> asked;
     const Connection opened =
         v.dialogOpened.subscribe([&](const PageDialog& d) { asked.push_back(d); });
@@ -254,7 +255,7 @@ TEST_F(Browse, ThePageWaitsForTheAnswersTheWebViewGivesItsDialogs) {
 }
 
 TEST_F(Browse, ANavigationTakesThePageAwayFromItsDialog) {
-    WebView& v = view();
+    webview::WebView& v = view();
     int closes = 0;
     const Connection opened = v.dialogOpened.subscribe([](const PageDialog&) {});
     const Connection closed = v.dialogClosed.subscribe([&] { ++closes; });
@@ -272,7 +273,7 @@ TEST_F(Browse, ANavigationTakesThePageAwayFromItsDialog) {
 }
 
 TEST_F(Browse, APageAsksBeforeItIsLeftAndStaysWhenTheAnswerIsNo) {
-    WebView& v = view();
+    webview::WebView& v = view();
     const Connection asked = v.dialogOpened.subscribe([](const PageDialog&) {});
     v.loadUrl(url("/leave"));
     chromium->waitForUrl(v, url("/leave#ready"));
@@ -291,7 +292,7 @@ TEST_F(Browse, APageAsksBeforeItIsLeftAndStaysWhenTheAnswerIsNo) {
 }
 
 TEST_F(Browse, AFlickScrollsOnAfterTheFingerLifts) {
-    WebView& v = view();
+    webview::WebView& v = view();
     v.loadUrl(url("/long"));
     chromium->waitForUrl(v, url("/long#ready"));
     // A quick upward flick over a third of the page, at the frame rate of a phone.
@@ -314,7 +315,7 @@ TEST_F(Browse, AFlickScrollsOnAfterTheFingerLifts) {
 }
 
 TEST_F(Browse, PopUpsOpenInTheSameWebView) {
-    WebView& v = view();
+    webview::WebView& v = view();
     chromium->loadLinkPage(v, url("/popup"));
     v.clickAt({0.5f, 0.5f});
     chromium->waitForUrl(v, url("/page2"));
@@ -329,7 +330,7 @@ TEST_F(Browse, PopUpsOpenInTheSameWebView) {
 TEST_F(Browse, DownloadsAreSavedUnderTheirOwnNameNeverOverAnother) {
     const std::filesystem::path folder = testSettings().downloadsFolder;
     std::filesystem::remove_all(folder);
-    WebView& v = view();
+    webview::WebView& v = view();
     std::vector<PageDownload> reports;
     Connection c =
         v.downloadChanged.subscribe([&](const PageDownload& d) { reports.push_back(d); });
@@ -366,7 +367,7 @@ TEST(Downloads, WithoutAUsableFolderADownloadFailsNamingTheFolder) {
     ChromiumSettings settings = testSettings();
     settings.downloadsFolder = "/proc/hoverweb-downloads";
     ChromiumEngine chromium(settings);
-    WebView& v = chromium.readyView();
+    webview::WebView& v = chromium.readyView();
     std::vector<PageDownload> reports;
     Connection c =
         v.downloadChanged.subscribe([&](const PageDownload& d) { reports.push_back(d); });
@@ -386,7 +387,7 @@ TEST_F(Browse, UnreachableHostStillReportsTheUrl) {
         TestSite gone;  // a port that refuses connections once the server is gone
         closed = gone.url("/nothing");
     }
-    WebView& v = view();
+    webview::WebView& v = view();
     v.loadUrl(closed);
     chromium->waitForUrl(v, closed);
     EXPECT_TRUE(chromium->waitFor([&] { return chromium->logged("ERR_CONNECTION_REFUSED") > 0; }));
@@ -411,10 +412,10 @@ TEST(BrowserPool, WebViewsAndTheKeyboardShareOneBrowserAndItsCookies) {
             "text/html");
     });
     ChromiumEngine chromium;
-    OnScreenKeyboard& keyboard = OnScreenKeyboard::instantiate(chromium.engine);
-    WebView& first = chromium.readyView();
+    webview::OnScreenKeyboard& keyboard = webview::OnScreenKeyboard::instantiate(chromium.engine);
+    webview::WebView& first = chromium.readyView();
     chromium.load(first, site.url("/sign-in"));
-    WebView& next = chromium.readyView();
+    webview::WebView& next = chromium.readyView();
     chromium.readyView();
     EXPECT_TRUE(chromium.waitFor([&] { return keyboard.webView().isInitialized(); }));
     EXPECT_EQ(chromium.backend->browserPids().size(), 1u);
@@ -433,7 +434,7 @@ TEST(BrowserPool, AWebViewBehindLaterOnesKeepsAnimatingAndTakesClicks) {
               "l.style.background = `hsl(${n++ % 360},70%,50%)`; requestAnimationFrame(f); }"
               "f();</script>");
     ChromiumEngine chromium;
-    WebView& first = chromium.readyView();
+    webview::WebView& first = chromium.readyView();
     chromium.load(first, site.url("/spin"));
     chromium.readyView();
     chromium.readyView();
@@ -449,7 +450,7 @@ TEST(BrowserPool, ABrowserPerWebViewWhenSetAndTheKeyboardJoinsTheFirst) {
     ChromiumSettings settings = testSettings();
     settings.pagesPerBrowser = 1;
     ChromiumEngine chromium(settings);
-    OnScreenKeyboard& keyboard = OnScreenKeyboard::instantiate(chromium.engine);
+    webview::OnScreenKeyboard& keyboard = webview::OnScreenKeyboard::instantiate(chromium.engine);
     for (int i = 0; i < 3; ++i) chromium.readyView();
     EXPECT_TRUE(chromium.waitFor([&] { return keyboard.webView().isInitialized(); }));
     EXPECT_EQ(chromium.backend->browserPids().size(), 3u);
@@ -470,7 +471,7 @@ TEST_F(Browse, CertificateErrorShowsTheBrowsersErrorPageAndReportsTheUrl) {
         LoopbackServer tls(std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str()),
                            "https");
         tls.page("/secret", "<!doctype html><body>never shown");
-        WebView& v = view();
+        webview::WebView& v = view();
         v.loadUrl(tls.url("/secret"));
         chromium->waitForUrl(v, tls.url("/secret"));
         EXPECT_TRUE(
@@ -519,7 +520,7 @@ std::set<std::string> socketInodesOfGroup(pid_t pgid, int& processes) {
 }
 
 TEST_F(Browse, NoTcpPortIsListeningWhileItRuns) {
-    WebView& v = view();
+    webview::WebView& v = view();
     chromium->loadLinkPage(v, url("/page1"));
     const auto pids = chromium->backend->browserPids();
     ASSERT_FALSE(pids.empty());

@@ -9,7 +9,7 @@
 #include "platform/render/texture.h"
 #include "platform/web/chromium/chromium_backend.h"
 #include "platform/web/web_platform.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 
 #include "loopback_server.h"
 
@@ -119,7 +119,7 @@ public:
 };
 
 // The page colour at the centre of a web view's texture.
-inline Color centre(const WebView& view) {
+inline Color centre(const webview::WebView& view) {
     const render::Texture& t = view.texture();
     return t.getPixel(t.width() / 2, t.height() / 2);
 }
@@ -162,21 +162,21 @@ public:
         return true;
     }
 
-    WebView& readyView(float width = 1.0584f, float height = 0.6615f,
-                       const WebViewOptions& options = {}) {
-        WebView& view = WebView::instantiate(engine, width, height, options);
+    webview::WebView& readyView(float width = 1.0584f, float height = 0.6615f,
+                                const webview::WebViewOptions& options = {}) {
+        webview::WebView& view = webview::WebView::instantiate(engine, width, height, options);
         EXPECT_TRUE(waitFor([&] { return view.isInitialized(); })) << "web view not ready";
         return view;
     }
 
-    bool waitForUrl(const WebView& view, const std::string& url) {
+    bool waitForUrl(const webview::WebView& view, const std::string& url) {
         const bool ok = waitFor([&] { return view.url() == url; });
         EXPECT_TRUE(ok) << "expected " << url << ", the page is at " << view.url();
         return ok;
     }
 
     // Loads and waits for the page to report the URL and show a frame of itself.
-    void load(WebView& view, const std::string& url) {
+    void load(webview::WebView& view, const std::string& url) {
         const std::uint64_t version = view.texture().version();
         view.loadUrl(url);
         waitForUrl(view, url);
@@ -185,14 +185,14 @@ public:
     }
 
     // Loads a fullPageLink page and waits until it has loaded and shows itself.
-    void loadLinkPage(WebView& view, const std::string& url) {
+    void loadLinkPage(webview::WebView& view, const std::string& url) {
         load(view, url);
         EXPECT_TRUE(waitFor([&] { return near(centre(view), 0x20, 0x60, 0xc0); }))
             << "the link page did not load";
     }
 
     // The answer of an asynchronous can-go query.
-    bool ask(void (WebView::*query)(BoolCallback), WebView& view) {
+    bool ask(void (webview::WebView::*query)(BoolCallback), webview::WebView& view) {
         int answer = -1;
         (view.*query)([&](bool can) { answer = can ? 1 : 0; });
         EXPECT_TRUE(waitFor([&] { return answer >= 0; })) << "no answer";
@@ -203,7 +203,7 @@ public:
         return engine.log().countContaining(fragment);
     }
 
-    void destroy(WebView& view) {
+    void destroy(webview::WebView& view) {
         engine.destroy(view.gameObject());
         step();
     }

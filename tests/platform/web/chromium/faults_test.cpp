@@ -5,7 +5,7 @@
 
 #include "chromium_fixture.h"
 
-#include "platform/web/on_screen_keyboard.h"
+#include "platform/webview/on_screen_keyboard.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -48,8 +48,8 @@ protected:
 
 TEST_F(Faults, KilledRendererShowsANoticeAndReloadsOnRequest) {
     ChromiumEngine chromium(settings(1));
-    WebView& a = chromium.readyView();
-    WebView& b = chromium.readyView();
+    webview::WebView& a = chromium.readyView();
+    webview::WebView& b = chromium.readyView();
     chromium.loadLinkPage(a, site.url("/page1"));
     chromium.loadLinkPage(b, site.url("/page1"));
     const auto pids = chromium.backend->browserPids();
@@ -68,7 +68,7 @@ TEST_F(Faults, KilledRendererShowsANoticeAndReloadsOnRequest) {
 
     int changes = 0;
     const Connection connection =
-        a.urlChanged.subscribe([&](const UrlChangedEventArgs&) { ++changes; });
+        a.urlChanged.subscribe([&](const webview::UrlChangedEventArgs&) { ++changes; });
     a.reload();
     EXPECT_TRUE(chromium.waitFor([&] { return changes == 1; }));
     EXPECT_EQ(a.url(), site.url("/page1"));
@@ -78,8 +78,8 @@ TEST_F(Faults, KilledRendererShowsANoticeAndReloadsOnRequest) {
 
 TEST_F(Faults, KilledKeyboardRendererReloadsTheKeyboardByItself) {
     ChromiumEngine chromium(settings(1));
-    OnScreenKeyboard& keyboard = OnScreenKeyboard::instantiate(chromium.engine);
-    WebView& keys = keyboard.webView();
+    webview::OnScreenKeyboard& keyboard = webview::OnScreenKeyboard::instantiate(chromium.engine);
+    webview::WebView& keys = keyboard.webView();
     ASSERT_TRUE(chromium.waitFor([&] { return keys.isInitialized(); }));
     // The keyboard page has drawn itself once its dark background shows.
     ASSERT_TRUE(chromium.waitFor([&] {
@@ -108,9 +108,9 @@ TEST_F(Faults, KilledKeyboardRendererReloadsTheKeyboardByItself) {
 
 TEST_F(Faults, KilledBrowserRestartsOnNextUseWithItsPagesAtTheirLastUrls) {
     ChromiumEngine chromium(settings(2));
-    WebView& first = chromium.readyView();
-    WebView& second = chromium.readyView();  // same browser as `first`
-    WebView& other = chromium.readyView();   // a browser of its own
+    webview::WebView& first = chromium.readyView();
+    webview::WebView& second = chromium.readyView();  // same browser as `first`
+    webview::WebView& other = chromium.readyView();   // a browser of its own
     chromium.loadLinkPage(first, site.url("/page1"));
     chromium.load(second, site.url("/page2?second"));
     chromium.loadLinkPage(other, site.url("/page1"));
@@ -124,7 +124,7 @@ TEST_F(Faults, KilledBrowserRestartsOnNextUseWithItsPagesAtTheirLastUrls) {
 
     int secondChanges = 0;
     const Connection connection2 =
-        second.urlChanged.subscribe([&](const UrlChangedEventArgs&) { ++secondChanges; });
+        second.urlChanged.subscribe([&](const webview::UrlChangedEventArgs&) { ++secondChanges; });
     chromium.load(first, site.url("/page2"));  // the next use restarts the browser
     EXPECT_EQ(chromium.logged("Web browser restarted"), 1u);
     EXPECT_TRUE(chromium.waitFor([&] { return secondChanges == 1; }));
@@ -133,12 +133,12 @@ TEST_F(Faults, KilledBrowserRestartsOnNextUseWithItsPagesAtTheirLastUrls) {
     EXPECT_EQ(pids.size(), 2u);
     // History starts over in the new browser, and works.
     chromium.loadLinkPage(first, site.url("/page1"));
-    EXPECT_TRUE(chromium.ask(&WebView::canGoBack, first));
+    EXPECT_TRUE(chromium.ask(&webview::WebView::canGoBack, first));
 }
 
 TEST_F(Faults, ANavigationHeldForADialogWhenTheBrowserDiesIsNotLeftToHoldTheNextOnes) {
     ChromiumEngine chromium(settings(1));
-    WebView& view = chromium.readyView();
+    webview::WebView& view = chromium.readyView();
     const Connection asked = view.dialogOpened.subscribe([](const PageDialog&) {});
     view.loadUrl(site.url("/dialogs"));
     ASSERT_TRUE(chromium.waitFor([&] { return view.dialog().has_value(); }));
@@ -156,7 +156,7 @@ TEST_F(Faults, ANavigationHeldForADialogWhenTheBrowserDiesIsNotLeftToHoldTheNext
 
 TEST_F(Faults, APageHeldByItsDialogIsNotHungAndItsCrashTakesTheDialog) {
     ChromiumEngine chromium(settings(0));
-    WebView& v = chromium.readyView();
+    webview::WebView& v = chromium.readyView();
     const Connection asked = v.dialogOpened.subscribe([](const PageDialog&) {});
     v.loadUrl(site.url("/ask-on-click"));
     chromium.waitForUrl(v, site.url("/ask-on-click#ready"));
@@ -178,8 +178,8 @@ TEST_F(Faults, APageHeldByItsDialogIsNotHungAndItsCrashTakesTheDialog) {
 
 TEST_F(Faults, HungPageNeitherStallsTheEngineNorBlocksClosing) {
     ChromiumEngine chromium(settings(0));
-    WebView& hung = chromium.readyView();
-    WebView& fine = chromium.readyView();
+    webview::WebView& hung = chromium.readyView();
+    webview::WebView& fine = chromium.readyView();
     chromium.load(hung, site.url("/hang"));
     // Once its script spins, the page stops answering; questions to it still get an answer.
     bool answered = false;
@@ -197,7 +197,7 @@ TEST_F(Faults, HungPageNeitherStallsTheEngineNorBlocksClosing) {
 
 TEST_F(Faults, BrowserStoppedLongerThanTheCommandTimeoutIsWaitedOutAndComesBack) {
     ChromiumEngine chromium(settings(1));
-    WebView& view = chromium.readyView();
+    webview::WebView& view = chromium.readyView();
     chromium.loadLinkPage(view, site.url("/page1"));
     const pid_t browser = chromium.backend->browserPids().at(0);
     struct Resume {  // the browser runs again whatever the test's outcome
@@ -227,7 +227,7 @@ TEST(ChromiumMissing, LogsWhatIsMissingAndShowsANotice) {
     ChromiumSettings s;
     s.launch.executable = "/nonexistent/chromium";
     ChromiumEngine chromium(s);
-    WebView& view = WebView::instantiate(chromium.engine, 0.5f, 0.3f);
+    webview::WebView& view = webview::WebView::instantiate(chromium.engine, 0.5f, 0.3f);
     chromium.step();
     EXPECT_EQ(chromium.logged("Web view browser could not be started: Chromium executable "
                               "'/nonexistent/chromium'"),

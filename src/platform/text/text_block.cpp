@@ -1,14 +1,13 @@
-#include "platform/ui/text_layout.h"
+#include "platform/text/text_block.h"
 
 #include "platform/text/bidi.h"
 #include "platform/text/grapheme.h"
 #include "platform/text/line_break.h"
-#include "platform/ui/text.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace hw::ui {
+namespace hw::text {
 
 namespace {
 
@@ -26,7 +25,7 @@ int row(TextAnchor a) {
 // (cached, so a paragraph that grows by a word measures one word). A line's trailing spaces
 // do not count against the width and are dropped; a word wider than a line breaks between
 // clusters.
-void breakParagraph(text::LayoutCache& layouts, std::string_view s, Range paragraph, float size,
+void breakParagraph(LayoutCache& layouts, std::string_view s, Range paragraph, float size,
                     bool rightToLeft, float maxWidth, std::vector<Range>& lines) {
     if (maxWidth <= 0 || paragraph.begin == paragraph.end) {
         lines.push_back(paragraph);
@@ -48,7 +47,7 @@ void breakParagraph(text::LayoutCache& layouts, std::string_view s, Range paragr
     };
     const std::string_view text = s.substr(paragraph.begin, paragraph.end - paragraph.begin);
     std::size_t i = paragraph.begin;
-    for (const std::size_t opportunity : text::lineBreakOpportunities(text)) {
+    for (const std::size_t opportunity : lineBreakOpportunities(text)) {
         const std::size_t end = paragraph.begin + opportunity;
         const std::size_t visible = trimmed(i, end);
         const float w = width(i, visible);
@@ -58,8 +57,7 @@ void breakParagraph(text::LayoutCache& layouts, std::string_view s, Range paragr
         }
         if (line.end == line.begin && w > maxWidth) {
             // A word wider than a line: as many clusters per line as fit, one at least.
-            const std::vector<std::size_t> cuts =
-                text::graphemeBoundaries(s.substr(i, visible - i));
+            const std::vector<std::size_t> cuts = graphemeBoundaries(s.substr(i, visible - i));
             std::size_t from = 0;
             for (std::size_t c = 2; c < cuts.size(); ++c) {
                 if (width(i + cuts[from], i + cuts[c]) > maxWidth) {
@@ -102,10 +100,10 @@ int alignedColumn(TextAnchor alignment, bool rightToLeft) {
     return column == 0 && rightToLeft ? 2 : column;
 }
 
-TextBlock layoutText(text::TextSystem& system, const TextLayoutInput& in) {
+TextBlock layoutText(TextSystem& system, const TextLayoutInput& in) {
     TextBlock block;
     if (in.fontSize <= 0) return block;
-    text::LayoutCache& layouts = system.layouts();
+    LayoutCache& layouts = system.layouts();
     const float size = in.fontSize;
 
     // Every line with the direction of its paragraph.
@@ -116,7 +114,7 @@ TextBlock layoutText(text::TextSystem& system, const TextLayoutInput& in) {
     for (std::size_t i = 0; i <= in.text.size(); ++i) {
         if (i == in.text.size() || in.text[i] == '\n') {
             const bool rightToLeft =
-                text::strongDirection(in.text.substr(start, i - start)).value_or(false);
+                strongDirection(in.text.substr(start, i - start)).value_or(false);
             lines.clear();
             breakParagraph(layouts, in.text, {start, i}, size, rightToLeft, maxWidth, lines);
             for (const Range& r : lines) ranges.emplace_back(r, rightToLeft);
@@ -130,27 +128,27 @@ TextBlock layoutText(text::TextSystem& system, const TextLayoutInput& in) {
         line.begin = r.begin;
         block.lines.push_back(std::move(line));
     }
-    const text::TextLayout& first = *block.lines.front().layout;
+    const TextLayout& first = *block.lines.front().layout;
     const float lineHeight = first.ascent - first.descent;
     const float blockHeight = lineHeight * float(block.lines.size());
-    const Rect& rect = in.rect;
+    const TextRect& rect = in.rect;
     float top = rect.y + rect.height;
     if (row(in.alignment) == 1) top = rect.y + rect.height * 0.5f + blockHeight * 0.5f;
     if (row(in.alignment) == 2) top = rect.y + blockHeight;
 
-    const std::vector<text::AtlasPage>& pages = system.glyphs().pages();
+    const std::vector<AtlasPage>& pages = system.glyphs().pages();
     for (std::size_t li = 0; li < block.lines.size(); ++li) {
         TextLine& line = block.lines[li];
-        const text::TextLayout& layout = *line.layout;
+        const TextLayout& layout = *line.layout;
         block.pendingGlyphs += layout.pendingGlyphs;
         float left = rect.x;
         const int column = alignedColumn(in.alignment, layout.rightToLeft);
         if (column == 1) left = rect.x + (rect.width - layout.width) * 0.5f;
         if (column == 2) left = rect.x + rect.width - layout.width;
         line.origin = Vec2(left - in.scroll, top - layout.ascent - lineHeight * float(li));
-        for (const text::PositionedGlyph& g : layout.glyphs) {
+        for (const PositionedGlyph& g : layout.glyphs) {
             if (g.image.page < 0) continue;
-            const text::AtlasPage& page = pages[std::size_t(g.image.page)];
+            const AtlasPage& page = pages[std::size_t(g.image.page)];
             const float w = float(page.width), h = float(page.height);
             GlyphQuad q;
             q.page = g.image.page;
@@ -165,4 +163,4 @@ TextBlock layoutText(text::TextSystem& system, const TextLayoutInput& in) {
     return block;
 }
 
-}  // namespace hw::ui
+}  // namespace hw::text

@@ -1,4 +1,4 @@
-#include "platform/web/web_view_surface.h"
+#include "platform/webview/web_view_surface.h"
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -6,12 +6,12 @@
 #include "platform/engine/transform.h"
 #include "platform/ui/event_data.h"
 #include "platform/ui/event_system.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 
 #include <cmath>
 #include <utility>
 
-namespace hw::web {
+namespace hw::webview {
 
 WebView* WebViewSurface::webView() const {
     SceneObject* parent = gameObject().parentObject();
@@ -20,7 +20,7 @@ WebView* WebViewSurface::webView() const {
 
 WebView* WebViewSurface::keyboardView() const {
     WebView* view = webView();
-    return view && view->content() == PageContent::Keyboard ? view : nullptr;
+    return view && view->content() == web::PageContent::Keyboard ? view : nullptr;
 }
 
 std::optional<Vec2> WebViewSurface::onSurface(const ui::PointerEventData& e, Vec2 screen) const {
@@ -55,7 +55,7 @@ void WebViewSurface::handlePointerUp(ui::PointerEventData& e) {
     if (!view || !keyPress_) return;
     const Vec2 at = pointerOnSurface(e).value_or(*keyPress_);
     keyPress_.reset();
-    view->pressAt(PressType::Up, at);
+    view->pressAt(web::PressType::Up, at);
 }
 
 void WebViewSurface::handleInitializePotentialDrag(ui::PointerEventData& e) {
@@ -66,7 +66,7 @@ void WebViewSurface::handleInitializePotentialDrag(ui::PointerEventData& e) {
             view->surfacePointFromLocal(view->transform().inverseTransformPoint(hit.worldPosition));
         // A slide along a long press's choices is followed from the first movement.
         e.useDragThreshold = false;
-        view->pressAt(PressType::Down, *keyPress_);
+        view->pressAt(web::PressType::Down, *keyPress_);
         return;
     }
     // A press whose drag never ended (it was abandoned) leaves no touch on the page.
@@ -100,11 +100,11 @@ void WebViewSurface::handleBeginDrag(ui::PointerEventData& e) {
     if (!touchDrag_) return;
     // The touch starts where the finger went down, so the page sees the whole gesture.
     if (const std::optional<Vec2> pressed = onSurface(e, e.pressPosition)) {
-        view->touchAt(TouchType::Start, *pressed);
+        view->touchAt(web::TouchType::Start, *pressed);
     } else if (dragFrom_) {
-        view->touchAt(TouchType::Start, *dragFrom_);
+        view->touchAt(web::TouchType::Start, *dragFrom_);
     }
-    if (dragFrom_) view->touchAt(TouchType::Move, *dragFrom_);
+    if (dragFrom_) view->touchAt(web::TouchType::Move, *dragFrom_);
 }
 
 void WebViewSurface::handleDrag(ui::PointerEventData& e) {
@@ -112,7 +112,7 @@ void WebViewSurface::handleDrag(ui::PointerEventData& e) {
         const std::optional<Vec2> point = pointerOnSurface(e);
         if (!keyPress_ || !point || *point == *keyPress_) return;
         keyPress_ = point;
-        keyboard->pressAt(PressType::Move, *point);
+        keyboard->pressAt(web::PressType::Move, *point);
         return;
     }
     noteTravel(e);
@@ -120,7 +120,7 @@ void WebViewSurface::handleDrag(ui::PointerEventData& e) {
     const std::optional<Vec2> point = pointerOnSurface(e);
     if (!view || !point) return;
     if (touchDrag_) {
-        view->touchAt(TouchType::Move, *point);
+        view->touchAt(web::TouchType::Move, *point);
     } else if (dragFrom_) {
         view->dragBy(*point - *dragFrom_, *point);
     }
@@ -133,7 +133,7 @@ void WebViewSurface::handleEndDrag(ui::PointerEventData& e) {
     // A pinch took the drag over (its first finger lifts with the others).
     if (touchDrag_ && view && pinch_.empty()) {
         const std::optional<Vec2> point = pointerOnSurface(e);
-        view->touchAt(TouchType::End, point ? *point : dragFrom_.value_or(Vec2(0.5f)));
+        view->touchAt(web::TouchType::End, point ? *point : dragFrom_.value_or(Vec2(0.5f)));
     }
     touchDrag_ = false;
     dragFrom_.reset();
@@ -150,7 +150,7 @@ void WebViewSurface::cancelTouch() {
     pinchAt_.clear();
     if (!std::exchange(touchDrag_, false) && !pinching) return;
     if (WebView* view = webView(); view && view->isTouching()) {
-        view->touchAt(TouchType::Cancel, dragFrom_.value_or(Vec2(0.5f)));
+        view->touchAt(web::TouchType::Cancel, dragFrom_.value_or(Vec2(0.5f)));
     }
 }
 
@@ -192,7 +192,7 @@ void WebViewSurface::startPinch(const Camera& camera, const Touch& second, Vec2 
     if (touchDrag_) {
         firstAt = dragFrom_.value_or(firstAt);  // the page has the first finger already
     } else {
-        view->touchAt(TouchType::Start, firstAt);
+        view->touchAt(web::TouchType::Start, firstAt);
     }
     // A page that takes no touches (the keyboard's, one with a dialog open) is not pinched,
     // and the press stays the event system's.
@@ -202,8 +202,8 @@ void WebViewSurface::startPinch(const Camera& camera, const Touch& second, Vec2 
         if (t.fingerId != pressFinger_) continue;
         if (const std::optional<Vec2> now = onSurface(camera, t.position)) firstAt = *now;
     }
-    view->touchAt(TouchType::Move, firstAt);
-    view->touchAt(TouchType::Start, at, 1);
+    view->touchAt(web::TouchType::Move, firstAt);
+    view->touchAt(web::TouchType::Start, at, 1);
     pinch_ = {{pressFinger_, 0}, {second.fingerId, 1}};
     pinchAt_ = {firstAt, at};
     touchDrag_ = false;
@@ -231,15 +231,16 @@ void WebViewSurface::followPinch() {
         const bool lifted =
             !touch || touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled;
         if (lifted) {
-            view->touchAt(TouchType::End, pinchAt_[k], finger);
+            view->touchAt(web::TouchType::End, pinchAt_[k], finger);
             pinch_.erase(pinch_.begin() + static_cast<std::ptrdiff_t>(k));
             pinchAt_.erase(pinchAt_.begin() + static_cast<std::ptrdiff_t>(k));
             continue;
         }
-        if (touch->phase == TouchPhase::Moved) view->touchAt(TouchType::Move, pinchAt_[k], finger);
+        if (touch->phase == TouchPhase::Moved)
+            view->touchAt(web::TouchType::Move, pinchAt_[k], finger);
         ++k;
     }
     if (pinch_.empty()) pressFinger_ = -1;
 }
 
-}  // namespace hw::web
+}  // namespace hw::webview

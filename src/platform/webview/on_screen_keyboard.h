@@ -28,7 +28,7 @@ namespace hw {
 class Engine;
 }
 
-namespace hw::web {
+namespace hw::webview {
 
 class WebView;
 
@@ -46,7 +46,7 @@ public:
 
     // The layout and the readout line for the text being edited (keyboard_context.h); the page
     // is told only when it differs from what it shows.
-    void showContext(const KeyboardContext& context);
+    void showContext(const web::KeyboardContext& context);
 
     // New size of the keyboard's surface in metres (the page lays its keys out again).
     void resize(float width, float height);
@@ -61,4 +61,4 @@ private:
     Connection keyConnection_;
 };
 
-}  // namespace hw::web
+}  // namespace hw::webview

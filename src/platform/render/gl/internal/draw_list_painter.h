@@ -14,7 +14,7 @@
 
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/glyph_page_cache.h"
-#include "platform/render/gl/gpu_cache.h"
+#include "platform/render/gl/internal/gpu_cache.h"
 #include "platform/render/gl/view_setup.h"
 
 #include <cstdint>

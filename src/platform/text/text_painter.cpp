@@ -1,13 +1,13 @@
-#include "platform/ui/text_painter.h"
+#include "platform/text/text_painter.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace hw::ui {
+namespace hw::text {
 namespace {
 
 // Bilinear sample of channel `c` of a page at texel coordinates (x, y).
-float sample(const text::AtlasPage& page, int channels, int c, float x, float y) {
+float sample(const AtlasPage& page, int channels, int c, float x, float y) {
     x -= 0.5f;
     y -= 0.5f;
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
@@ -33,8 +33,8 @@ struct TexelRect {
 // rectangle [x0, x1] x [y0, y1], each texel weighted by how much of it the rectangle covers
 // and everything outside the glyph's image transparent: a picture drawn smaller than its image
 // keeps its shapes (one bilinear sample per pixel skips texels and leaves edges jagged).
-void areaSample(const text::AtlasPage& page, TexelRect glyph, float x0, float y0, float x1,
-                float y1, float out[4]) {
+void areaSample(const AtlasPage& page, TexelRect glyph, float x0, float y0, float x1, float y1,
+                float out[4]) {
     double sum[4] = {0, 0, 0, 0};
     const double weights = double(x1 - x0) * (y1 - y0);
     const int tx0 = std::max(glyph.x0, static_cast<int>(std::floor(x0)));
@@ -62,17 +62,17 @@ void areaSample(const text::AtlasPage& page, TexelRect glyph, float x0, float y0
 
 TextBlock TextPainter::draw(std::string_view text, float size, PixelRect rect, Color ink,
                             TextAnchor alignment, bool wrap, float scroll) {
-    // The UI's layout works y up: the image's bottom row is y = 0.
-    const Rect up{rect.x, static_cast<float>(height_) - rect.y - rect.height, rect.width,
-                  rect.height};
+    // Blocks are laid out y up: the image's bottom row is y = 0.
+    const TextRect up{rect.x, static_cast<float>(height_) - rect.y - rect.height, rect.width,
+                      rect.height};
     TextBlock block = layoutText(text_, {text, size, alignment, wrap, up, scroll});
     for (const GlyphQuad& q : block.quads) drawQuad(q, ink);
     return block;
 }
 
 void TextPainter::drawQuad(const GlyphQuad& q, Color ink) {
-    const text::AtlasPage& page = text_.glyphs().pages()[static_cast<std::size_t>(q.page)];
-    const bool rgba = page.format == text::PixelFormat::Rgba;
+    const AtlasPage& page = text_.glyphs().pages()[static_cast<std::size_t>(q.page)];
+    const bool rgba = page.format == PixelFormat::Rgba;
     const float w = q.max.x - q.min.x, h = q.max.y - q.min.y;
     if (w <= 0 || h <= 0) return;
     // Texels per image pixel, and the distance-field change over one image pixel.
@@ -83,7 +83,7 @@ void TextPainter::drawQuad(const GlyphQuad& q, Color ink) {
     const auto texel = [](float u, int size) { return static_cast<int>(std::lround(u * size)); };
     const TexelRect glyph{texel(q.uvMin.x, page.width), texel(1 - q.uvMax.y, page.height),
                           texel(q.uvMax.x, page.width), texel(1 - q.uvMin.y, page.height)};
-    const float edge = std::max(texelsPerPixel * 0.5f / text::GlyphCache::kSpread, 1e-4f);
+    const float edge = std::max(texelsPerPixel * 0.5f / GlyphCache::kSpread, 1e-4f);
     const int x0 = std::max(0, static_cast<int>(std::floor(q.min.x)));
     const int x1 = std::min(width_, static_cast<int>(std::ceil(q.max.x)));
     const int y0 = std::max(0, static_cast<int>(std::floor(height_ - q.max.y)));
@@ -127,4 +127,4 @@ void TextPainter::drawQuad(const GlyphQuad& q, Color ink) {
     }
 }
 
-}  // namespace hw::ui
+}  // namespace hw::text

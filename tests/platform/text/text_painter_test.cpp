@@ -1,7 +1,7 @@
 // Text painted on the CPU (the simulated web's pages, the keyboard's labels): colour emoji
 // drawn well below their image's size look as the same emoji painted large and averaged down.
 
-#include "platform/ui/text_painter.h"
+#include "platform/text/text_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-namespace hw::ui::test {
+namespace hw::text::test {
 namespace {
 
 TEST(TextPainter, SmallColourEmojiLookAsTheirImageAveragedDown) {
-    text::TextSystem* system = text::TextSystem::shared();
-    ASSERT_NE(system, nullptr) << text::TextSystem::sharedError();
+    TextSystem* system = TextSystem::shared();
+    ASSERT_NE(system, nullptr) << TextSystem::sharedError();
     constexpr int kW = 96, kH = 32, kScale = 8;
     const std::string emoji = "\U0001F1EB\U0001F1F7 \U0001F600";  // a flag and a face
     const auto paint = [&](int scale) {
@@ -61,4 +61,4 @@ TEST(TextPainter, SmallColourEmojiLookAsTheirImageAveragedDown) {
 }
 
 }  // namespace
-}  // namespace hw::ui::test
+}  // namespace hw::text::test

@@ -5,19 +5,19 @@
 #include "platform/render/texture.h"
 #include "platform/web/dispatcher.h"
 #include "platform/web/web_platform.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-namespace hw::web {
+namespace hw::webview {
 namespace {
 
 // A page whose every report comes from a thread of its own.
-class ThreadedPage final : public WebPage {
+class ThreadedPage final : public web::WebPage {
 public:
-    explicit ThreadedPage(std::shared_ptr<PageSink> sink) : sink(std::move(sink)) {}
+    explicit ThreadedPage(std::shared_ptr<web::PageSink> sink) : sink(std::move(sink)) {}
     ~ThreadedPage() override {
         for (auto& t : threads) t.join();
     }
@@ -27,34 +27,34 @@ public:
     void reload() override {}
     void goBack() override {}
     void goForward() override {}
-    void canGoBack(BoolCallback answer) override {
+    void canGoBack(web::BoolCallback answer) override {
         threads.emplace_back([answer] { answer(true); });
     }
-    void canGoForward(BoolCallback answer) override { canGoBack(std::move(answer)); }
-    void resize(PageSize) override {}
+    void canGoForward(web::BoolCallback answer) override { canGoBack(std::move(answer)); }
+    void resize(web::PageSize) override {}
     void click(Vec2) override {}
     void scroll(Vec2, Vec2) override {}
     void keyInput(const std::string&) override {}
-    void touch(TouchType, const std::vector<TouchPoint>&, double) override {}
+    void touch(web::TouchType, const std::vector<web::TouchPoint>&, double) override {}
     void answerDialog(bool, const std::string&) override {}
     void blockDialogs() override {}
     void stop() override {}
-    void answerPicker(const PickerAnswer&) override {}
-    void press(PressType, Vec2) override {}
-    void showContext(const KeyboardContext&) override {}
+    void answerPicker(const web::PickerAnswer&) override {}
+    void press(web::PressType, Vec2) override {}
+    void showContext(const web::KeyboardContext&) override {}
     void join() {
         for (auto& t : threads) t.join();
         threads.clear();
     }
-    std::shared_ptr<PageSink> sink;
+    std::shared_ptr<web::PageSink> sink;
     std::vector<std::thread> threads;
 };
 
-class ThreadedBackend final : public WebViewBackend {
+class ThreadedBackend final : public web::WebViewBackend {
 public:
     std::string_view name() const override { return "threaded"; }
-    std::unique_ptr<WebPage> createPage(const PageOptions&,
-                                        std::shared_ptr<PageSink> sink) override {
+    std::unique_ptr<web::WebPage> createPage(const web::PageOptions&,
+                                             std::shared_ptr<web::PageSink> sink) override {
         auto page = std::make_unique<ThreadedPage>(sink);
         last = page.get();
         std::thread([sink] { sink->initialized(); }).join();
@@ -69,7 +69,7 @@ protected:
         engine.log().setConsole(false);
         auto b = std::make_unique<ThreadedBackend>();
         backend = b.get();
-        installWebPlatform(engine, std::move(b));
+        web::installWebPlatform(engine, std::move(b));
         view = &WebView::instantiate(engine, 1, 0.5f);
         page = backend->last;
         engine.step(0.016f);
@@ -124,7 +124,7 @@ TEST_F(PageSinkTest, OnlyTheNewestWaitingFrameIsShownAndItsBufferComesBack) {
 }
 
 TEST_F(PageSinkTest, NothingReachesADestroyedWebViewWhateverTheBackendStillSends) {
-    std::shared_ptr<PageSink> sink = page->sink;
+    std::shared_ptr<web::PageSink> sink = page->sink;
     bool reached = false;
     const Connection connection2 =
         view->urlChanged.subscribe([&](const UrlChangedEventArgs&) { reached = true; });
@@ -141,4 +141,4 @@ TEST_F(PageSinkTest, NothingReachesADestroyedWebViewWhateverTheBackendStillSends
 }
 
 }  // namespace
-}  // namespace hw::web
+}  // namespace hw::webview

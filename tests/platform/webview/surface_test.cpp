@@ -5,9 +5,9 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/physics_raycaster.h"
 #include "platform/ui/touch_input_module.h"
-#include "web_fixture.h"
+#include "web_view_fixture.h"
 
-namespace hw::web::testing {
+namespace hw::webview::testing {
 namespace {
 
 class SurfaceTest : public WebFixture {
@@ -95,4 +95,4 @@ TEST_F(SurfaceTest, AMouseDragScrollsWithoutTouchingThePage) {
 }
 
 }  // namespace
-}  // namespace hw::web::testing
+}  // namespace hw::webview::testing

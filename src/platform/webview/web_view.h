@@ -51,6 +51,7 @@
 
 namespace hw::render {
 class Material;
+class MipChain;
 class Texture;
 }  // namespace hw::render
 
@@ -58,10 +59,12 @@ namespace hw {
 class Engine;
 }  // namespace hw
 
-namespace hw::web {
+namespace hw::webview {
+
+class WebViewSink;
 
 struct WebViewOptions {
-    PageContent content = PageContent::Web;
+    web::PageContent content = web::PageContent::Web;
     bool clickingEnabled = true;   // pointer clicks reach the page
     bool scrollingEnabled = true;  // pointer drags scroll the page
     // The material the surface draws a copy of, with the page as its _MainTex; null: a
@@ -115,22 +118,22 @@ public:
     // Keys pressed on a keyboard page (PageContent::Keyboard), as key strings.
     Event<WebView, const std::string&> keyTyped;
     // The page opened a dialog (dialog() holds it until it is answered or goes).
-    Event<WebView, const PageDialog&> dialogOpened;
+    Event<WebView, const web::PageDialog&> dialogOpened;
     // The open dialog was answered or went away: whoever shows it hides it.
     Event<WebView> dialogClosed;
     // A load started, went on or ended (isLoading(), loadProgress()).
     Event<WebView> loadingChanged;
     // The user touched a control whose choice is made in the window (picker() holds it).
-    Event<WebView, const PagePicker&> pickerOpened;
+    Event<WebView, const web::PagePicker&> pickerOpened;
     // The picker was answered or let go: whoever shows it hides it.
     Event<WebView> pickerClosed;
     // A download of the page started, was saved or failed.
-    Event<WebView, const PageDownload&> downloadChanged;
+    Event<WebView, const web::PageDownload&> downloadChanged;
     // The page's focused text field moved, changed or lost the focus (focusedField()).
     Event<WebView> focusedFieldChanged;
 
     bool isInitialized() const { return initialized_; }
-    PageContent content() const { return options_.content; }
+    web::PageContent content() const { return options_.content; }
     // The last URL the page reported ("" before the first navigation).
     const std::string& url() const { return url_; }
 
@@ -149,8 +152,8 @@ public:
     void goForward();
     // The answer arrives at a later dispatcher drain (false before initialisation); it is
     // dropped when the web view is destroyed first.
-    void canGoBack(BoolCallback answer);
-    void canGoForward(BoolCallback answer);
+    void canGoBack(web::BoolCallback answer);
+    void canGoForward(web::BoolCallback answer);
 
     // A main-frame load is running, and how far it got (0 to 1; 1 once none runs).
     bool isLoading() const { return loading_; }
@@ -169,11 +172,11 @@ public:
     void resize(float width, float height);
     void setSize(Vec2 size) { resize(size.x, size.y); }
     Vec2 size() const { return size_; }
-    PageSize pixelSize() const { return pixelSize_; }
+    web::PageSize pixelSize() const { return pixelSize_; }
 
     // --- dialogs ---
     // The page's dialog waiting for an answer, or nullopt.
-    const std::optional<PageDialog>& dialog() const { return dialog_; }
+    const std::optional<web::PageDialog>& dialog() const { return dialog_; }
     // OK (`accept`) or Cancel for the open dialog, with a prompt's text (ignored by the other
     // kinds); dialogClosed follows at once. Nothing happens when no dialog is open.
     void answerDialog(bool accept, std::string_view promptText = {});
@@ -184,20 +187,20 @@ public:
 
     // --- page controls ---
     // The control waiting for the user's choice, or nullopt.
-    const std::optional<PagePicker>& picker() const { return picker_; }
+    const std::optional<web::PagePicker>& picker() const { return picker_; }
     // Sets the control as the user chose; pickerClosed follows at once. Nothing when no
     // picker is open.
-    void answerPicker(const PickerAnswer& answer);
+    void answerPicker(const web::PickerAnswer& answer);
     // Leaves the control as it is; pickerClosed follows at once.
     void dismissPicker();
 
     // --- text fields ---
     // The page's text field that has the focus, as the page last reported it, or nullopt.
-    const std::optional<PageField>& focusedField() const { return focusedField_; }
+    const std::optional<web::PageField>& focusedField() const { return focusedField_; }
     // What a keyboard page shows for the text being edited; sent when it differs from the
     // last, and kept for a page that is not ready yet.
-    void showContext(const KeyboardContext& context);
-    const KeyboardContext& context() const { return context_; }
+    void showContext(const web::KeyboardContext& context);
+    const web::KeyboardContext& context() const { return context_; }
 
     // --- input ---
     // One key string (key_string.h); ignored before initialisation and when not a key string.
@@ -215,10 +218,10 @@ public:
     // scrolling is off, before initialisation and while a dialog is open (a sequence the
     // dialog interrupted is cancelled when it closes); a Move or End of a finger that is not
     // down is ignored; a Start of a finger already down cancels the old gesture first.
-    void touchAt(TouchType type, Vec2 point, int finger = 0);
+    void touchAt(web::TouchType type, Vec2 point, int finger = 0);
     // A held press on a keyboard page at a surface point (0..1 from the top-left corner), so
     // that a long press can offer more keys; ignored by web pages and before initialisation.
-    void pressAt(PressType type, Vec2 point);
+    void pressAt(web::PressType type, Vec2 point);
     // A touch sequence is in progress (a finger is down).
     bool isTouching() const { return !fingers_.empty(); }
 
@@ -227,7 +230,7 @@ public:
     render::Texture& texture() const { return *texture_; }
     SceneObject& surface() const;
     // The backend's page, for backend-specific inspection (tests, tools); nullptr when none.
-    WebPage* page() const { return page_.get(); }
+    web::WebPage* page() const { return page_.get(); }
     // The surface point (0..1 from the top-left corner) of a point in this object's space.
     Vec2 surfacePointFromLocal(const Vec3& local) const;
     Vec3 localFromSurfacePoint(Vec2 point) const;
@@ -238,46 +241,46 @@ public:
     void onDestroy() override;
 
 private:
-    friend class PageSink;
-    // PageSink deliveries on the main thread.
+    friend class WebViewSink;
+    // The sink's deliveries on the main thread.
     void pageInitialized();
     void pageUrlChanged(std::string url);
     // `mips` are the frame's smaller levels; the texture takes them and gives its old ones back.
     void pageFrame(int width, int height, std::vector<std::uint8_t>&& pixels,
-                   render::MipChain& mips, PageSink& sink);
+                   render::MipChain& mips, WebViewSink& sink);
     void pageKeyTyped(const std::string& key);
-    void pageDialogOpened(const PageDialog& dialog);
+    void pageDialogOpened(const web::PageDialog& dialog);
     void pageDialogClosed();
     void pageLoadingChanged(bool loading, float progress);
-    void pagePickerOpened(const PagePicker& picker);
-    void pageDownload(const PageDownload& download);
-    void pageFieldChanged(const std::optional<PageField>& field);
+    void pagePickerOpened(const web::PagePicker& picker);
+    void pageDownload(const web::PageDownload& download);
+    void pageFieldChanged(const std::optional<web::PageField>& field);
     // Dismisses an open dialog before a navigation.
     void dismissDialogFor(std::string_view what);
     void closeDialog();
 
     // The page hears of the fingers down now; Cancel forgets them all.
-    void sendTouch(TouchType type);
+    void sendTouch(web::TouchType type);
     void cancelTouch();
     void applySize();
     void applySurfaceMaterial();
-    BoolCallback toMainThread(BoolCallback answer);
-    PageSize computePixelSize() const;
+    web::BoolCallback toMainThread(web::BoolCallback answer);
+    web::PageSize computePixelSize() const;
 
     WebViewOptions options_;
     Vec2 size_;
     float resolution_ = kDefaultResolution;
     float scrollingSensitivity_ = kDefaultScrollingSensitivity;
-    PageSize pixelSize_;
+    web::PageSize pixelSize_;
     bool initialized_ = false;
     std::string url_;
     std::string pendingUrl_;
     bool hasPendingUrl_ = false;
-    std::optional<PageDialog> dialog_;
+    std::optional<web::PageDialog> dialog_;
     double dialogOpenedAt_ = 0;  // unscaled time
-    std::optional<PagePicker> picker_;
-    std::optional<PageField> focusedField_;
-    KeyboardContext context_;
+    std::optional<web::PagePicker> picker_;
+    std::optional<web::PageField> focusedField_;
+    web::KeyboardContext context_;
     bool loading_ = false;
     float loadProgress_ = 1;
     struct Finger {
@@ -288,9 +291,9 @@ private:
     std::vector<Finger> fingers_;  // down, in the order they came down
     std::unique_ptr<render::Texture> texture_;
     Ref<SceneObject> surface_;
-    std::shared_ptr<JobQueue> queue_;
-    std::shared_ptr<PageSink> sink_;
-    std::unique_ptr<WebPage> page_;
+    std::shared_ptr<web::JobQueue> queue_;
+    std::shared_ptr<WebViewSink> sink_;
+    std::unique_ptr<web::WebPage> page_;
 };
 
-}  // namespace hw::web
+}  // namespace hw::webview

@@ -1,8 +1,8 @@
 // JavaScript dialogs of a web view on the sim backend: what the page hears back, that the page
 // waits meanwhile, the 60 s limit, navigations and web views nobody answers for.
-#include "web_fixture.h"
+#include "web_view_fixture.h"
 
-namespace hw::web::testing {
+namespace hw::webview::testing {
 namespace {
 
 // Pages of site.json: ask.test's links ask first (a confirm to b, a prompt to the search, an
@@ -14,10 +14,10 @@ constexpr Vec2 kAlertLink{0.5f, 0.6f};
 // Records what the web view raises about dialogs.
 struct DialogLog {
     explicit DialogLog(WebView& view)
-        : opened(
-              view.dialogOpened.subscribe([this](const PageDialog& d) { dialogs.push_back(d); })),
+        : opened(view.dialogOpened.subscribe(
+              [this](const web::PageDialog& d) { dialogs.push_back(d); })),
           closed(view.dialogClosed.subscribe([this] { ++closes; })) {}
-    std::vector<PageDialog> dialogs;
+    std::vector<web::PageDialog> dialogs;
     int closes = 0;
     Connection opened;
     Connection closed;
@@ -43,7 +43,7 @@ struct Answer {
     Vec2 link;
     bool accept;
     std::string promptText;
-    PageDialog asked;
+    web::PageDialog asked;
     std::string urlAfter;  // what the page did with the answer
 };
 
@@ -68,29 +68,29 @@ INSTANTIATE_TEST_SUITE_P(
                              kConfirmLink,
                              true,
                              "",
-                             {DialogKind::Confirm, "Go to B?", ""},
+                             {web::DialogKind::Confirm, "Go to B?", ""},
                              "https://b.test/"},
                       Answer{"ConfirmCancel",
                              kConfirmLink,
                              false,
                              "",
-                             {DialogKind::Confirm, "Go to B?", ""},
+                             {web::DialogKind::Confirm, "Go to B?", ""},
                              "https://ask.test/"},
                       Answer{"PromptOk",
                              kPromptLink,
                              true,
                              "grey cats & dogs",
-                             {DialogKind::Prompt, "Search for?", "cats"},
+                             {web::DialogKind::Prompt, "Search for?", "cats"},
                              "https://search.test/search?q=grey%20cats%20%26%20dogs"},
                       Answer{"PromptCancel", kPromptLink, false, "ignored",
-                             PageDialog{DialogKind::Prompt, "Search for?", "cats"},
+                             web::PageDialog{web::DialogKind::Prompt, "Search for?", "cats"},
                              "https://ask.test/"},
                       // An alert goes on however it is closed.
                       Answer{"AlertDismissed",
                              kAlertLink,
                              false,
                              "",
-                             {DialogKind::Alert, "Off to D", ""},
+                             {web::DialogKind::Alert, "Off to D", ""},
                              "https://d.test/"}),
     [](const auto& info) { return info.param.name; });
 
@@ -98,8 +98,8 @@ TEST_F(DialogTest, ThePageWaitsForTheAnswerAndTakesNoInputMeanwhile) {
     ask(kConfirmLink);
     view.clickAt(kPromptLink);  // a second link that asks
     view.handleKeyboardInput("x");
-    view.touchAt(TouchType::Start, Vec2(0.5f, 0.9f));
-    view.touchAt(TouchType::Move, Vec2(0.5f, 0.1f));
+    view.touchAt(web::TouchType::Start, Vec2(0.5f, 0.9f));
+    view.touchAt(web::TouchType::Move, Vec2(0.5f, 0.1f));
     step(3);
     EXPECT_EQ(log.dialogs.size(), 1u);
     EXPECT_TRUE(pageOf(view).document()->keys.empty());
@@ -148,7 +148,7 @@ TEST_F(DialogTest, APageThatWasUsedAsksBeforeItIsLeft) {
     view.goBack();
     step();
     ASSERT_TRUE(view.dialog());
-    EXPECT_EQ(view.dialog()->kind, DialogKind::BeforeUnload);
+    EXPECT_EQ(view.dialog()->kind, web::DialogKind::BeforeUnload);
     view.answerDialog(false);  // stay
     settle(view);
     EXPECT_EQ(view.url(), "https://stay.test/");
@@ -177,4 +177,4 @@ TEST_F(WebFixture, WithNobodyToAskAlertsAreAcceptedAndQuestionsDismissed) {
 }
 
 }  // namespace
-}  // namespace hw::web::testing
+}  // namespace hw::webview::testing

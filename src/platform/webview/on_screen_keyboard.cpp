@@ -1,11 +1,11 @@
-#include "platform/web/on_screen_keyboard.h"
+#include "platform/webview/on_screen_keyboard.h"
 
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
 #include "platform/web/web_platform.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 
-namespace hw::web {
+namespace hw::webview {
 
 namespace {
 const auto registration = io::registerComponent<OnScreenKeyboard>("OnScreenKeyboard");
@@ -14,7 +14,7 @@ const auto registration = io::registerComponent<OnScreenKeyboard>("OnScreenKeybo
 OnScreenKeyboard& OnScreenKeyboard::instantiate(Engine& engine, float width, float height) {
     // Fails before anything is made.
     WebView::checkSize(width, height);
-    engine.service<WebPlatform>();
+    engine.service<web::WebPlatform>();
     auto& keyboard = engine.createObject("Keyboard").addComponent<OnScreenKeyboard>();
     keyboard.resize(width, height);
     return keyboard;
@@ -31,7 +31,7 @@ void OnScreenKeyboard::awake() {
         if (child.getComponent<WebView>()) engine().destroyImmediate(child);
     }
     WebView& view = WebView::instantiate(engine(), kDefaultWidth, kDefaultHeight,
-                                         WebViewOptions{.content = PageContent::Keyboard});
+                                         WebViewOptions{.content = web::PageContent::Keyboard});
     view.gameObject().setLayer(gameObject().layer());
     view.transform().setParent(&transform(), false);
     webView_ = Ref<WebView>(view);
@@ -43,7 +43,7 @@ void OnScreenKeyboard::awake() {
     });
 }
 
-void OnScreenKeyboard::showContext(const KeyboardContext& context) {
+void OnScreenKeyboard::showContext(const web::KeyboardContext& context) {
     if (webView_) webView_->showContext(context);
 }
 
@@ -59,4 +59,4 @@ void OnScreenKeyboard::onDestroy() {
     keyConnection_.disconnect();
 }
 
-}  // namespace hw::web
+}  // namespace hw::webview

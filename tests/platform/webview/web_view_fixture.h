@@ -5,7 +5,7 @@
 #include "platform/web/dispatcher.h"
 #include "platform/web/sim/sim_backend.h"
 #include "platform/web/web_platform.h"
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-namespace hw::web::testing {
+namespace hw::webview::testing {
 
 inline std::filesystem::path dataFile(const std::string& name) {
     return std::filesystem::path(HW_WEB_TEST_DATA) / name;
@@ -23,9 +23,9 @@ class WebFixture : public ::testing::Test {
 protected:
     WebFixture() {
         engine.log().setConsole(false);
-        auto backend = sim::SimBackend::fromFile(dataFile("site.json"));
+        auto backend = web::sim::SimBackend::fromFile(dataFile("site.json"));
         sim = backend.get();
-        installWebPlatform(engine, std::move(backend));
+        web::installWebPlatform(engine, std::move(backend));
     }
 
     void step(int frames = 1) {
@@ -39,8 +39,8 @@ protected:
         return view;
     }
 
-    static sim::SimPage& pageOf(const WebView& view) {
-        return dynamic_cast<sim::SimPage&>(*view.page());
+    static web::sim::SimPage& pageOf(const WebView& view) {
+        return dynamic_cast<web::sim::SimPage&>(*view.page());
     }
 
     // Steps until the page has committed what it was asked to do.
@@ -55,7 +55,7 @@ protected:
     }
 
     Engine engine;
-    sim::SimBackend* sim = nullptr;
+    web::sim::SimBackend* sim = nullptr;
 };
 
-}  // namespace hw::web::testing
+}  // namespace hw::webview::testing

@@ -1,10 +1,10 @@
-#include "platform/web/hardware_keyboard_listener.h"
+#include "platform/webview/hardware_keyboard_listener.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/key_string.h"
 #include "platform/io/reflection.h"
 
-namespace hw::web {
+namespace hw::webview {
 namespace {
 const auto registration =
     io::registerComponent<HardwareKeyboardListener>("HardwareKeyboardListener");
@@ -28,4 +28,4 @@ void HardwareKeyboardListener::update() {
     }
 }
 
-}  // namespace hw::web
+}  // namespace hw::webview

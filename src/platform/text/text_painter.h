@@ -1,8 +1,8 @@
 #pragma once
 // TextPainter: draws text into an RGBA image (top row first) on the CPU, for images that show
 // text without a renderer: the simulated web's pages and keyboard, the notice over a page
-// whose browser failed. Text is laid out by layoutText (shaping, fallback fonts, bidi,
-// wrapping) and its glyph quads are sampled from the atlas pages: distance pages as coverage
+// whose browser failed. Text is laid out by layoutText (text_block.h: shaping, fallback fonts,
+// bidi, wrapping) and its glyph quads are sampled from the atlas pages: distance pages as coverage
 // in the ink colour, colour pages as their own colours. Rectangles are in pixels, y down from
 // the top row.
 //
@@ -10,14 +10,14 @@
 // that text system (the main thread for the shared one).
 
 #include "platform/engine/math.h"
+#include "platform/text/text_block.h"
 #include "platform/text/text_system.h"
-#include "platform/ui/text.h"
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-namespace hw::ui {
+namespace hw::text {
 
 struct PixelRect {
     float x = 0, y = 0, width = 0, height = 0;
@@ -25,7 +25,7 @@ struct PixelRect {
 
 class TextPainter {
 public:
-    TextPainter(text::TextSystem& text, int width, int height, std::vector<std::uint8_t>& pixels)
+    TextPainter(TextSystem& text, int width, int height, std::vector<std::uint8_t>& pixels)
         : text_(text), width_(width), height_(height), pixels_(pixels) {}
 
     // `text` at `size` pixels per em inside `rect`; without wrap one line clipped at the rect's
@@ -38,9 +38,9 @@ public:
 private:
     void drawQuad(const GlyphQuad& q, Color ink);
 
-    text::TextSystem& text_;
+    TextSystem& text_;
     int width_, height_;
     std::vector<std::uint8_t>& pixels_;
 };
 
-}  // namespace hw::ui
+}  // namespace hw::text

@@ -1,10 +1,10 @@
 // The on-screen keyboard (on the sim keyboard page) and the hardware keyboard listener.
-#include "platform/web/hardware_keyboard_listener.h"
-#include "platform/web/on_screen_keyboard.h"
-#include "sim_keys.h"
-#include "web_fixture.h"
+#include "platform/web/sim_keys.h"
+#include "platform/webview/hardware_keyboard_listener.h"
+#include "platform/webview/on_screen_keyboard.h"
+#include "web_view_fixture.h"
 
-namespace hw::web::testing {
+namespace hw::webview::testing {
 namespace {
 
 using KeyboardTest = WebFixture;
@@ -17,13 +17,13 @@ TEST_F(KeyboardTest, OnScreenKeysArriveAsKeyStringsAndRemoveAllListenersStopsThe
     const Connection connection =
         keyboard.keyTyped.subscribe([&](const std::string& key) { typed.push_back(key); });
     for (const char* key : {"q", "", "a", "Backspace", " ", "Enter"}) {
-        keyboard.webView().clickAt(simKeyCentre(key));
+        keyboard.webView().clickAt(web::testing::simKeyCentre(key));
         step(2);  // the page handles the click, then its key reaches the main thread
     }
     EXPECT_EQ(typed, (std::vector<std::string>{"q", "A", "Backspace", " ", "Enter"}));
 
     keyboard.removeAllListeners();
-    keyboard.webView().clickAt(simKeyCentre("w"));
+    keyboard.webView().clickAt(web::testing::simKeyCentre("w"));
     step(2);
     EXPECT_EQ(typed.size(), 5u);
 }
@@ -33,7 +33,7 @@ TEST_F(KeyboardTest, OnScreenKeyboardIsAResizableSceneObject) {
     EXPECT_EQ(keyboard.size(),
               Vec2(OnScreenKeyboard::kDefaultWidth, OnScreenKeyboard::kDefaultHeight));
     keyboard.resize(1.0584f, 0.441f);
-    EXPECT_EQ(keyboard.webView().pixelSize(), (PageSize{1376, 573}));
+    EXPECT_EQ(keyboard.webView().pixelSize(), (web::PageSize{1376, 573}));
     EXPECT_EQ(keyboard.webView().transform().parent(), &keyboard.transform());
 
     step(3);
@@ -41,7 +41,7 @@ TEST_F(KeyboardTest, OnScreenKeyboardIsAResizableSceneObject) {
     const Connection connection2 =
         keyboard.keyTyped.subscribe([&](const std::string&) { ++typed; });
     keyboard.gameObject().setActive(false);  // hidden: its keys are not reported
-    keyboard.webView().clickAt(simKeyCentre("q"));
+    keyboard.webView().clickAt(web::testing::simKeyCentre("q"));
     step(2);
     EXPECT_EQ(typed, 0);
 }
@@ -67,4 +67,4 @@ TEST_F(KeyboardTest, HardwareKeysArriveAsKeyStringsInTypingOrder) {
 }
 
 }  // namespace
-}  // namespace hw::web::testing
+}  // namespace hw::webview::testing

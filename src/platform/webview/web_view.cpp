@@ -1,4 +1,4 @@
-#include "platform/web/web_view.h"
+#include "platform/webview/web_view.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/key_string.h"
@@ -12,14 +12,15 @@
 #include "platform/web/dispatcher.h"
 #include "platform/web/log_text.h"
 #include "platform/web/web_platform.h"
-#include "platform/web/web_view_surface.h"
+#include "platform/webview/web_view_sink.h"
+#include "platform/webview/web_view_surface.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
 
-namespace hw::web {
+namespace hw::webview {
 namespace {
 
 const auto registration =
@@ -57,7 +58,7 @@ void WebView::checkSize(float width, float height) {
 WebView& WebView::instantiate(Engine& engine, float width, float height,
                               const WebViewOptions& options) {
     checkSize(width, height);
-    engine.service<WebPlatform>();  // fail before anything is created
+    engine.service<web::WebPlatform>();  // fail before anything is created
     SceneObject& object = engine.createObject("WebView");
     return object.addComponent<WebView>(width, height, options);
 }
@@ -71,7 +72,7 @@ WebView::~WebView() = default;
 
 void WebView::awake() {
     Engine& e = engine();
-    WebPlatform& platform = e.service<WebPlatform>();
+    web::WebPlatform& platform = e.service<web::WebPlatform>();
     pixelSize_ = computePixelSize();
     // White until the page's first frame, with its smaller levels made here (a fraction of a
     // millisecond), so its first upload is no slower than a page frame's.
@@ -104,9 +105,9 @@ void WebView::awake() {
     applySize();
 
     queue_ = platform.dispatcher().queue();
-    sink_ = std::make_shared<PageSink>(queue_, Ref<WebView>(this));
-    page_ = platform.backend().createPage(PageOptions{pixelSize_, options_.content}, sink_);
-    if (context_ != KeyboardContext{}) page_->showContext(context_);
+    sink_ = std::make_shared<WebViewSink>(queue_, Ref<WebView>(this));
+    page_ = platform.backend().createPage(web::PageOptions{pixelSize_, options_.content}, sink_);
+    if (context_ != web::KeyboardContext{}) page_->showContext(context_);
 }
 
 void WebView::onDestroy() {
@@ -124,7 +125,7 @@ void WebView::loadUrl(std::string_view url) {
     if (url.size() > kMaxUrlBytes) {
         engine().log().warning("WebView: refused an address of " + std::to_string(url.size()) +
                                " bytes (at most " + std::to_string(kMaxUrlBytes) +
-                               "): " + forLog(url.substr(0, 60)) + "...");
+                               "): " + web::forLog(url.substr(0, 60)) + "...");
         return;
     }
     if (!initialized_) {
@@ -162,7 +163,7 @@ void WebView::stop() {
     if (initialized_ && loading_) page_->stop();
 }
 
-BoolCallback WebView::toMainThread(BoolCallback answer) {
+web::BoolCallback WebView::toMainThread(web::BoolCallback answer) {
     return [queue = queue_, view = Ref<WebView>(this), answer = std::move(answer)](bool value) {
         if (!queue) return;  // no page was ever made (awake failed)
         queue->post([view, answer, value] {
@@ -171,13 +172,13 @@ BoolCallback WebView::toMainThread(BoolCallback answer) {
     };
 }
 
-void WebView::canGoBack(BoolCallback answer) {
+void WebView::canGoBack(web::BoolCallback answer) {
     if (!answer) return;
     if (!initialized_) return toMainThread(std::move(answer))(false);
     page_->canGoBack(toMainThread(std::move(answer)));
 }
 
-void WebView::canGoForward(BoolCallback answer) {
+void WebView::canGoForward(web::BoolCallback answer) {
     if (!answer) return;
     if (!initialized_) return toMainThread(std::move(answer))(false);
     page_->canGoForward(toMainThread(std::move(answer)));
@@ -224,12 +225,12 @@ void WebView::resize(float width, float height) {
     applySize();
 }
 
-PageSize WebView::computePixelSize() const {
+web::PageSize WebView::computePixelSize() const {
     const auto side = [&](float metres) {
         const double pixels = std::round(static_cast<double>(metres) * resolution_);
         return static_cast<int>(std::clamp(pixels, 1.0, static_cast<double>(kMaxPagePixels)));
     };
-    return PageSize{side(size_.x), side(size_.y)};
+    return web::PageSize{side(size_.x), side(size_.y)};
 }
 
 void WebView::setSurfaceMaterial(Ref<render::Material> material) {
@@ -254,7 +255,7 @@ void WebView::applySize() {
         t.setLocalPosition(Vec3(0, -size_.y / 2, 0));
         t.setLocalScale(Vec3(size_.x, size_.y, 1));
     }
-    const PageSize pixels = computePixelSize();
+    const web::PageSize pixels = computePixelSize();
     const double wanted =
         std::max(static_cast<double>(size_.x), static_cast<double>(size_.y)) * resolution_;
     if (wanted > kMaxPagePixels + 0.5) {
@@ -278,13 +279,13 @@ void WebView::handleKeyboardInput(std::string_view key) {
     if (initialized_ && !dialog_) page_->keyInput(std::string(key));
 }
 
-void WebView::pressAt(PressType type, Vec2 point) {
-    if (!initialized_ || options_.content != PageContent::Keyboard || dialog_) return;
+void WebView::pressAt(web::PressType type, Vec2 point) {
+    if (!initialized_ || options_.content != web::PageContent::Keyboard || dialog_) return;
     point = glm::clamp(point, Vec2(0), Vec2(1));
     page_->press(type, point * Vec2(pixelSize_.width, pixelSize_.height));
 }
 
-void WebView::showContext(const KeyboardContext& context) {
+void WebView::showContext(const web::KeyboardContext& context) {
     if (context == context_) return;
     context_ = context;
     if (page_) page_->showContext(context_);
@@ -315,28 +316,28 @@ void WebView::dragBy(Vec2 delta, Vec2 point) {
 
 void WebView::scrollPixels(Vec2 pixels, Vec2 point) {
     if (!initialized_ || !options_.scrollingEnabled || dialog_) return;
-    if (!std::isfinite(pixels.x) || !std::isfinite(pixels.y)) return;
+    if (!math::isFinite(pixels)) return;
     if (pixels.x == 0 && pixels.y == 0) return;
     const Vec2 pagePixels(pixelSize_.width, pixelSize_.height);
     page_->scroll(pixels, glm::clamp(point, Vec2(0), Vec2(1)) * pagePixels);
 }
 
-void WebView::touchAt(TouchType type, Vec2 point, int finger) {
+void WebView::touchAt(web::TouchType type, Vec2 point, int finger) {
     if (!initialized_ || !page_ || !options_.scrollingEnabled || dialog_) return;
-    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
+    if (!math::isFinite(point)) return;
     const Vec2 pagePixels(pixelSize_.width, pixelSize_.height);
     Vec2 pixel = glm::clamp(point, Vec2(0), Vec2(1)) * pagePixels;
     auto down = std::find_if(fingers_.begin(), fingers_.end(),
                              [&](const Finger& f) { return f.id == finger; });
     switch (type) {
-        case TouchType::Start:
+        case web::TouchType::Start:
             if (down != fingers_.end()) cancelTouch();
             fingers_.push_back({finger, pixel, pixel});
-            return sendTouch(TouchType::Start);
-        case TouchType::Cancel:
+            return sendTouch(web::TouchType::Start);
+        case web::TouchType::Cancel:
             return cancelTouch();
-        case TouchType::Move:
-        case TouchType::End:
+        case web::TouchType::Move:
+        case web::TouchType::End:
             if (down == fingers_.end()) return;
             break;
     }
@@ -345,12 +346,12 @@ void WebView::touchAt(TouchType type, Vec2 point, int finger) {
     down->last = glm::clamp(down->start + (pixel - down->start) * (scrollingSensitivity_ /
                                                                    kDefaultScrollingSensitivity),
                             Vec2(0), pagePixels);
-    if (type == TouchType::End) fingers_.erase(down);
+    if (type == web::TouchType::End) fingers_.erase(down);
     sendTouch(type);
 }
 
-void WebView::sendTouch(TouchType type) {
-    std::vector<TouchPoint> points;
+void WebView::sendTouch(web::TouchType type) {
+    std::vector<web::TouchPoint> points;
     for (const Finger& f : fingers_) points.push_back({f.id, f.last});
     page_->touch(type, points, engine().time().unscaledTime);
 }
@@ -358,12 +359,12 @@ void WebView::sendTouch(TouchType type) {
 void WebView::cancelTouch() {
     if (fingers_.empty()) return;
     fingers_.clear();
-    if (page_) page_->touch(TouchType::Cancel, {}, engine().time().unscaledTime);
+    if (page_) page_->touch(web::TouchType::Cancel, {}, engine().time().unscaledTime);
 }
 
 // --- page controls ---
 
-void WebView::answerPicker(const PickerAnswer& answer) {
+void WebView::answerPicker(const web::PickerAnswer& answer) {
     if (!picker_) return;
     if (page_) page_->answerPicker(answer);
     dismissPicker();
@@ -391,7 +392,7 @@ void WebView::blockDialogs() {
 void WebView::dismissDialogFor(std::string_view what) {
     if (!dialog_) return;
     engine().log().info("WebView: dismissed a JavaScript " +
-                        std::string(dialogKindName(dialog_->kind)) + " dialog for " +
+                        std::string(web::dialogKindName(dialog_->kind)) + " dialog for " +
                         std::string(what));
     answerDialog(false);
 }
@@ -407,9 +408,9 @@ void WebView::closeDialog() {
 void WebView::update() {
     if (!dialog_ || engine().time().unscaledTime - dialogOpenedAt_ < kDialogTimeout) return;
     engine().log().warning(
-        "WebView: dismissed a JavaScript " + std::string(dialogKindName(dialog_->kind)) +
+        "WebView: dismissed a JavaScript " + std::string(web::dialogKindName(dialog_->kind)) +
         " dialog left unanswered for " + std::to_string(static_cast<int>(kDialogTimeout)) +
-        " s: " + forLog(dialog_->message));
+        " s: " + web::forLog(dialog_->message));
     answerDialog(false);
 }
 
@@ -446,7 +447,7 @@ void WebView::pageUrlChanged(std::string url) {
 }
 
 void WebView::pageFrame(int width, int height, std::vector<std::uint8_t>&& pixels,
-                        render::MipChain& mips, PageSink& sink) {
+                        render::MipChain& mips, WebViewSink& sink) {
     const bool sizeOk = width > 0 && height > 0 && width <= kMaxPagePixels &&
                         height <= kMaxPagePixels &&
                         pixels.size() == static_cast<std::size_t>(width) * height * 4;
@@ -461,16 +462,16 @@ void WebView::pageFrame(int width, int height, std::vector<std::uint8_t>&& pixel
     sink.giveBackBuffer(std::move(previous), std::move(mips));
 }
 
-void WebView::pageDialogOpened(const PageDialog& dialog) {
+void WebView::pageDialogOpened(const web::PageDialog& dialog) {
     if (dialogOpened.empty()) {
         // No one to ask: what a browser without a user would do. A question is not answered
         // yes, so the page never acts on a choice nobody made.
         const bool accept =
-            dialog.kind == DialogKind::Alert || dialog.kind == DialogKind::BeforeUnload;
+            dialog.kind == web::DialogKind::Alert || dialog.kind == web::DialogKind::BeforeUnload;
         page_->answerDialog(accept, {});
         engine().log().info("WebView: " + std::string(accept ? "accepted" : "dismissed") +
-                            " a JavaScript " + std::string(dialogKindName(dialog.kind)) +
-                            " dialog: " + forLog(dialog.message));
+                            " a JavaScript " + std::string(web::dialogKindName(dialog.kind)) +
+                            " dialog: " + web::forLog(dialog.message));
         return;
     }
     // A page opens one dialog at a time; one still shown here went without a word.
@@ -478,8 +479,8 @@ void WebView::pageDialogOpened(const PageDialog& dialog) {
     dialog_ = dialog;
     dialogOpenedAt_ = engine().time().unscaledTime;
     engine().log().info("WebView: the page opened a JavaScript " +
-                        std::string(dialogKindName(dialog.kind)) +
-                        " dialog: " + forLog(dialog.message));
+                        std::string(web::dialogKindName(dialog.kind)) +
+                        " dialog: " + web::forLog(dialog.message));
     // Raised with the delivery's own copy: a handler may answer (and clear dialog_) at once.
     dialogOpened.invokeEach(
         [&](const std::exception_ptr& e) { engine().reportException(this, "dialogOpened", e); },
@@ -499,10 +500,10 @@ void WebView::pageLoadingChanged(bool loading, float progress) {
         [&](const std::exception_ptr& e) { engine().reportException(this, "loadingChanged", e); });
 }
 
-void WebView::pagePickerOpened(const PagePicker& picker) {
+void WebView::pagePickerOpened(const web::PagePicker& picker) {
     if (pickerOpened.empty()) {
         engine().log().info("WebView: nobody shows the page's " +
-                            std::string(pickerKindName(picker.kind)) +
+                            std::string(web::pickerKindName(picker.kind)) +
                             " control; it stays as it is");
         return;
     }
@@ -514,13 +515,13 @@ void WebView::pagePickerOpened(const PagePicker& picker) {
         picker);
 }
 
-void WebView::pageDownload(const PageDownload& download) {
+void WebView::pageDownload(const web::PageDownload& download) {
     downloadChanged.invokeEach(
         [&](const std::exception_ptr& e) { engine().reportException(this, "downloadChanged", e); },
         download);
 }
 
-void WebView::pageFieldChanged(const std::optional<PageField>& field) {
+void WebView::pageFieldChanged(const std::optional<web::PageField>& field) {
     if (field == focusedField_) return;
     focusedField_ = field;
     focusedFieldChanged.invokeEach([&](const std::exception_ptr& e) {
@@ -534,4 +535,4 @@ void WebView::pageKeyTyped(const std::string& key) {
         [&](const std::exception_ptr& e) { engine().reportException(this, "keyTyped", e); }, key);
 }
 
-}  // namespace hw::web
+}  // namespace hw::webview

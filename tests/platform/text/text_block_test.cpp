@@ -1,8 +1,7 @@
-// Text layout of UI texts on the machine's fonts: line breaks, wrapping, clipping, alignment
-// and scrolling, in canvas units, and glyph quads on the atlas pages the fonts need.
+// Text blocks on the machine's fonts: line breaks, wrapping, clipping, alignment and scrolling,
+// in the block's units, and glyph quads on the atlas pages the fonts need.
 
-#include "platform/ui/text_layout.h"
-#include "platform/ui/text.h"
+#include "platform/text/text_block.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +10,15 @@
 #include <string>
 #include <vector>
 
-namespace hw::ui::test {
+namespace hw::text::test {
 namespace {
 
 class TextLayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NE(system, nullptr) << text::TextSystem::sharedError(); }
+    void SetUp() override { ASSERT_NE(system, nullptr) << TextSystem::sharedError(); }
 
     // Laid out with every glyph in the atlas (the shared system makes new ones on a worker).
-    TextBlock layout(std::string_view text, Rect rect, bool wrap = true,
+    TextBlock layout(std::string_view text, TextRect rect, bool wrap = true,
                      TextAnchor anchor = TextAnchor::UpperLeft, float scroll = 0) {
         TextBlock block = layoutText(*system, {text, 20, anchor, wrap, rect, scroll});
         if (block.pendingGlyphs == 0) return block;
@@ -34,11 +33,11 @@ protected:
     }
     static std::string lineText(const TextLine& l) { return l.layout->text; }
 
-    text::TextSystem* system = text::TextSystem::shared();
+    TextSystem* system = TextSystem::shared();
 };
 
 TEST_F(TextLayoutTest, WrapsWholeWordsInsideTheRectAndDropsSpacesAtBreaks) {
-    const Rect rect{0, -100, 70, 100};  // room for one word of this size per line
+    const TextRect rect{0, -100, 70, 100};  // room for one word of this size per line
     const TextBlock block = layout("mmm  nnn uuu", rect);
     ASSERT_EQ(block.lines.size(), 3u);
     EXPECT_EQ(lineText(block.lines[0]), "mmm");
@@ -100,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextLayoutTest, WithoutWrapGlyphsAreClippedAtTheRectEdgesAndScroll) {
-    const Rect rect{-30, -10, 60, 20};
+    const TextRect rect{-30, -10, 60, 20};
     const TextBlock block = layout("an address that does not fit", rect, false);
     ASSERT_FALSE(block.quads.empty());
     EXPECT_EQ(block.lines.size(), 1u);
@@ -115,7 +114,7 @@ TEST_F(TextLayoutTest, WithoutWrapGlyphsAreClippedAtTheRectEdgesAndScroll) {
 }
 
 TEST_F(TextLayoutTest, AlignmentPlacesTheBlock) {
-    const Rect rect{0, 0, 200, 100};
+    const TextRect rect{0, 0, 200, 100};
     auto extent = [&](TextAnchor anchor) {
         const TextBlock block = layout("Go", rect, true, anchor);
         float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
@@ -147,14 +146,14 @@ TEST_F(TextLayoutTest, ARightToLeftParagraphKeepsItsDirectionOnEveryLineAlignedR
         "ق هذه اللوحة "
         "panel?\n"
         "ok";
-    const Rect rect{0, 0, 150, 200};
+    const TextRect rect{0, 0, 150, 200};
     const TextBlock block = layout(message, rect);
     ASSERT_GE(block.lines.size(), 3u);
     const TextLine& last = block.lines[block.lines.size() - 2];
     ASSERT_EQ(lineText(last), "panel?");
     EXPECT_TRUE(last.layout->rightToLeft);
     const auto glyphX = [](const TextLine& line, std::size_t offset) {
-        for (const text::PositionedGlyph& g : line.layout->glyphs)
+        for (const PositionedGlyph& g : line.layout->glyphs)
             if (g.cluster == offset) return g.x;
         return -1.0f;
     };
@@ -176,8 +175,8 @@ TEST_F(TextLayoutTest, ColourEmojiSitOnAColourPageAndOtherScriptsOnDistancePages
     const TextBlock block = layout("猫 مرحبا 😀", {0, 0, 400, 40}, false);
     std::set<bool> kinds;
     for (const GlyphQuad& q : block.quads) {
-        const text::AtlasPage& page = system->glyphs().pages()[std::size_t(q.page)];
-        kinds.insert(page.format == text::PixelFormat::Rgba);
+        const AtlasPage& page = system->glyphs().pages()[std::size_t(q.page)];
+        kinds.insert(page.format == PixelFormat::Rgba);
         EXPECT_LT(q.uvMin.x, q.uvMax.x);
         EXPECT_LT(q.uvMin.y, q.uvMax.y);  // v = 1 at the top: min (bottom) is below max
     }
@@ -195,4 +194,4 @@ TEST_F(TextLayoutTest, NothingToDraw) {
 }
 
 }  // namespace
-}  // namespace hw::ui::test
+}  // namespace hw::text::test

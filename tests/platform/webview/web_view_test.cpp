@@ -2,12 +2,12 @@
 // and notifications arrive, input, sizes and page frames.
 #include "platform/io/instantiate.h"
 #include "platform/render/texture.h"
-#include "platform/web/web_view_surface.h"
-#include "web_fixture.h"
+#include "platform/webview/web_view_surface.h"
+#include "web_view_fixture.h"
 
 #include <cmath>
 
-namespace hw::web::testing {
+namespace hw::webview::testing {
 namespace {
 
 // Records the URL-changed notifications of a view.
@@ -130,7 +130,7 @@ TEST_F(WebViewTest, AnswersArriveAtTheNextDrainNeverInsideTheCall) {
     EXPECT_EQ(answers, 1);
 
     // Asked from inside a drain (as a posted job does): answered at the following drain.
-    auto& dispatcher = engine.service<MainThreadDispatcher>();
+    auto& dispatcher = engine.service<web::MainThreadDispatcher>();
     dispatcher.post([&] { view.canGoForward([&](bool) { ++answers; }); });
     step();
     EXPECT_EQ(answers, 1);
@@ -223,31 +223,31 @@ TEST_F(WebViewTest, ATouchScrollsWithTheFingerAndTheSensitivityScalesItsTravel) 
     WebView& view = readyView();
     load(view, "https://c.test/");
     const float& scroll = pageOf(view).document()->scroll;
-    view.touchAt(TouchType::Move, Vec2(0.5f, 0.1f));  // no touch started: nothing
+    view.touchAt(web::TouchType::Move, Vec2(0.5f, 0.1f));  // no touch started: nothing
     EXPECT_FALSE(view.isTouching());
-    view.touchAt(TouchType::Start, Vec2(0.5f, 0.8f));
-    view.touchAt(TouchType::Move, Vec2(0.5f, 0.6f));
+    view.touchAt(web::TouchType::Start, Vec2(0.5f, 0.8f));
+    view.touchAt(web::TouchType::Move, Vec2(0.5f, 0.6f));
     EXPECT_NEAR(scroll, 0.2f, 1e-4f);
-    view.touchAt(TouchType::End, Vec2(0.5f, 0.6f));
+    view.touchAt(web::TouchType::End, Vec2(0.5f, 0.6f));
     EXPECT_FALSE(view.isTouching());
-    view.touchAt(TouchType::Move, Vec2(0.5f, 0.1f));  // after the end: nothing
+    view.touchAt(web::TouchType::Move, Vec2(0.5f, 0.1f));  // after the end: nothing
     EXPECT_NEAR(scroll, 0.2f, 1e-4f);
     // Twice the sensitivity: the page moves twice the finger's travel from where it went down.
     view.setScrollingSensitivity(WebView::kDefaultScrollingSensitivity * 2);
-    view.touchAt(TouchType::Start, Vec2(0.5f, 0.8f));
-    view.touchAt(TouchType::Move, Vec2(0.5f, 0.7f));
+    view.touchAt(web::TouchType::Start, Vec2(0.5f, 0.8f));
+    view.touchAt(web::TouchType::Move, Vec2(0.5f, 0.7f));
     EXPECT_NEAR(scroll, 0.4f, 1e-4f);
-    view.touchAt(TouchType::Cancel, Vec2(0.5f, 0.7f));
+    view.touchAt(web::TouchType::Cancel, Vec2(0.5f, 0.7f));
     EXPECT_FALSE(view.isTouching());
 }
 
 TEST_F(WebViewTest, PageSizeFollowsSurfaceSizeAndResolution) {
     WebView& view = readyView();
-    EXPECT_EQ(view.pixelSize(), (PageSize{1376, 860}));
+    EXPECT_EQ(view.pixelSize(), (web::PageSize{1376, 860}));
     view.setResolution(650);
-    EXPECT_EQ(pageOf(view).size(), (PageSize{688, 430}));
+    EXPECT_EQ(pageOf(view).size(), (web::PageSize{688, 430}));
     view.resize(2, 1);
-    EXPECT_EQ(pageOf(view).size(), (PageSize{1300, 650}));
+    EXPECT_EQ(pageOf(view).size(), (web::PageSize{1300, 650}));
     step();
     EXPECT_EQ(view.texture().width(), 1300);  // a fresh frame at the new size
 
@@ -260,7 +260,7 @@ TEST_F(WebViewTest, PageSizeFollowsSurfaceSizeAndResolution) {
     EXPECT_EQ(engine.log().countContaining("WebView: ignored"), 8u);
 
     view.setResolution(1e9f);  // clamped, not allocated
-    EXPECT_EQ(view.pixelSize(), (PageSize{WebView::kMaxPagePixels, WebView::kMaxPagePixels}));
+    EXPECT_EQ(view.pixelSize(), (web::PageSize{WebView::kMaxPagePixels, WebView::kMaxPagePixels}));
     view.setInitialResolution(100);
     EXPECT_EQ(engine.log().countContaining("no effect"), 1u);
 }
@@ -278,9 +278,9 @@ TEST_F(WebViewTest, PageFramesReachTheTexture) {
 }
 
 }  // namespace
-}  // namespace hw::web::testing
+}  // namespace hw::webview::testing
 
-namespace hw::web::testing {
+namespace hw::webview::testing {
 namespace {
 
 TEST_F(WebViewTest, ACopyGetsOneSurfaceAndAPageOfItsOwnAndLoadsItsInitialUrl) {
@@ -301,4 +301,4 @@ TEST_F(WebViewTest, ACopyGetsOneSurfaceAndAPageOfItsOwnAndLoadsItsInitialUrl) {
 }
 
 }  // namespace
-}  // namespace hw::web::testing
+}  // namespace hw::webview::testing

@@ -1,13 +1,16 @@
+#include "platform/webview/web_view_sink.h"
+
 #include "platform/web/dispatcher.h"
-#include "platform/web/web_view.h"
-#include "platform/web/web_view_backend.h"
+#include "platform/webview/web_view.h"
 
-namespace hw::web {
+#include <utility>
 
-PageSink::PageSink(std::shared_ptr<JobQueue> queue, Ref<WebView> target)
+namespace hw::webview {
+
+WebViewSink::WebViewSink(std::shared_ptr<web::JobQueue> queue, Ref<WebView> target)
     : queue_(std::move(queue)), target_(std::move(target)) {}
 
-void PageSink::post(std::function<void(WebView&)> job) {
+void WebViewSink::post(std::function<void(WebView&)> job) {
     // The job holds the sink, not the web view: on the main thread it looks the web view up
     // and drops the delivery when it has been destroyed in the meantime.
     queue_->post([self = shared_from_this(), job = std::move(job)] {
@@ -15,43 +18,43 @@ void PageSink::post(std::function<void(WebView&)> job) {
     });
 }
 
-void PageSink::initialized() {
+void WebViewSink::initialized() {
     post([](WebView& view) { view.pageInitialized(); });
 }
 
-void PageSink::urlChanged(std::string url) {
+void WebViewSink::urlChanged(std::string url) {
     post([url = std::move(url)](WebView& view) mutable { view.pageUrlChanged(std::move(url)); });
 }
 
-void PageSink::keyTyped(std::string key) {
+void WebViewSink::keyTyped(std::string key) {
     post([key = std::move(key)](WebView& view) { view.pageKeyTyped(key); });
 }
 
-void PageSink::dialogOpened(PageDialog dialog) {
+void WebViewSink::dialogOpened(web::PageDialog dialog) {
     post([dialog = std::move(dialog)](WebView& view) { view.pageDialogOpened(dialog); });
 }
 
-void PageSink::dialogClosed() {
+void WebViewSink::dialogClosed() {
     post([](WebView& view) { view.pageDialogClosed(); });
 }
 
-void PageSink::loadingChanged(bool loading, float progress) {
+void WebViewSink::loadingChanged(bool loading, float progress) {
     post([loading, progress](WebView& view) { view.pageLoadingChanged(loading, progress); });
 }
 
-void PageSink::pickerOpened(PagePicker picker) {
+void WebViewSink::pickerOpened(web::PagePicker picker) {
     post([picker = std::move(picker)](WebView& view) { view.pagePickerOpened(picker); });
 }
 
-void PageSink::download(PageDownload download) {
+void WebViewSink::download(web::PageDownload download) {
     post([download = std::move(download)](WebView& view) { view.pageDownload(download); });
 }
 
-void PageSink::fieldChanged(std::optional<PageField> field) {
+void WebViewSink::fieldChanged(std::optional<web::PageField> field) {
     post([field = std::move(field)](WebView& view) { view.pageFieldChanged(field); });
 }
 
-void PageSink::frame(int width, int height, std::vector<std::uint8_t>&& rgba) {
+void WebViewSink::frame(int width, int height, std::vector<std::uint8_t>&& rgba) {
     render::MipChain mips;
     {
         std::lock_guard lock(frameMutex_);
@@ -80,18 +83,18 @@ void PageSink::frame(int width, int height, std::vector<std::uint8_t>&& rgba) {
     }
 }
 
-std::vector<std::uint8_t> PageSink::spareFrameBuffer() {
+std::vector<std::uint8_t> WebViewSink::spareFrameBuffer() {
     std::lock_guard lock(frameMutex_);
     return std::exchange(spare_, {});
 }
 
-void PageSink::giveBackBuffer(std::vector<std::uint8_t>&& buffer, render::MipChain&& mips) {
+void WebViewSink::giveBackBuffer(std::vector<std::uint8_t>&& buffer, render::MipChain&& mips) {
     std::lock_guard lock(frameMutex_);
     if (spare_.empty()) spare_ = std::move(buffer);
     spareMips_ = std::move(mips);
 }
 
-void PageSink::deliverFrame() {
+void WebViewSink::deliverFrame() {
     Frame frame;
     {
         std::lock_guard lock(frameMutex_);
@@ -104,4 +107,4 @@ void PageSink::deliverFrame() {
     }
 }
 
-}  // namespace hw::web
+}  // namespace hw::webview

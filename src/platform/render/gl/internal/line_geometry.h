@@ -4,7 +4,7 @@
 // the last, by distance along the line.
 
 #include "platform/engine/math.h"
-#include "platform/render/gl/gpu_cache.h"
+#include "platform/render/gl/internal/gpu_cache.h"
 
 #include <cstdint>
 #include <span>

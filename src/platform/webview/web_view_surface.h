@@ -31,7 +31,7 @@ class Camera;
 struct Touch;
 }  // namespace hw
 
-namespace hw::web {
+namespace hw::webview {
 
 class WebView;
 
@@ -92,4 +92,4 @@ private:
     std::vector<Vec2> pinchAt_;  // where each was last on the surface
 };
 
-}  // namespace hw::web
+}  // namespace hw::webview

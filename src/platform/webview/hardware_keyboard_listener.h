@@ -19,7 +19,7 @@ namespace hw {
 class Engine;
 }
 
-namespace hw::web {
+namespace hw::webview {
 
 class HardwareKeyboardListener final : public Behaviour {
 public:
@@ -31,4 +31,4 @@ public:
     void update() override;
 };
 
-}  // namespace hw::web
+}  // namespace hw::webview

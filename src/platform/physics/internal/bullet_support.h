@@ -3,8 +3,8 @@
 // physics module).
 
 #include "platform/engine/math.h"
+#include "platform/physics/internal/proxy_tree.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/proxy_tree.h"
 
 #include <btBulletDynamicsCommon.h>
 
