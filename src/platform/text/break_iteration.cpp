@@ -1,4 +1,4 @@
-#include "platform/text/break_iteration.h"
+#include "platform/text/internal/break_iteration.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>

@@ -1,6 +1,6 @@
 #include "platform/text/glyph_cache.h"
 
-#include "platform/text/glyph_rasteriser.h"
+#include "platform/text/internal/glyph_rasteriser.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "platform/text/glyph_rasteriser.h"
+#include "platform/text/internal/glyph_rasteriser.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

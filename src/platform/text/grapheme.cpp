@@ -1,6 +1,6 @@
 #include "platform/text/grapheme.h"
 
-#include "platform/text/break_iteration.h"
+#include "platform/text/internal/break_iteration.h"
 
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>

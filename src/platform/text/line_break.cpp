@@ -1,6 +1,6 @@
-#include "platform/text/line_break.h"
+#include "platform/text/internal/line_break.h"
 
-#include "platform/text/break_iteration.h"
+#include "platform/text/internal/break_iteration.h"
 
 namespace hw::text {
 

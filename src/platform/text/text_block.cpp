@@ -2,7 +2,7 @@
 
 #include "platform/text/bidi.h"
 #include "platform/text/grapheme.h"
-#include "platform/text/line_break.h"
+#include "platform/text/internal/line_break.h"
 
 #include <algorithm>
 #include <cmath>

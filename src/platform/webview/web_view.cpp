@@ -12,7 +12,7 @@
 #include "platform/web/dispatcher.h"
 #include "platform/web/log_text.h"
 #include "platform/web/web_platform.h"
-#include "platform/webview/web_view_sink.h"
+#include "platform/webview/internal/web_view_sink.h"
 #include "platform/webview/web_view_surface.h"
 
 #include <algorithm>

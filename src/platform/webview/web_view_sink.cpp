@@ -1,4 +1,4 @@
-#include "platform/webview/web_view_sink.h"
+#include "platform/webview/internal/web_view_sink.h"
 
 #include "platform/web/dispatcher.h"
 #include "platform/webview/web_view.h"

@@ -165,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"stepWithoutAt", R"({"scene": "s", "steps": [{"tap": [1, 2]}]})",
                 "steps[0]: missing required member \"at\""},
         BadCase{"unknownAction", R"({"scene": "s", "steps": [{"at": 0, "jump": 1}]})",
-                "steps[0].jump: unknown action \"jump\""},
+                "steps[0].jump: unknown action \"jump\" (expected camera, tap, drag, touch, mouse, "
+                "scroll, keys, key, button, inputModule, snapshot or expect)"},
         BadCase{"twoActions", R"({"scene": "s", "steps": [{"at": 0, "tap": [1, 2], "scroll": 1}]})",
                 "a step has one action"},
         BadCase{
@@ -220,6 +221,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"waitOnAnAction",
                 R"({"scene": "s", "steps": [{"at": 0, "within": 1, "scroll": 1}]})",
                 "steps[0].within: \"within\" belongs to an expect step: only a check can wait"},
+        BadCase{"waitOnASnapshot",
+                R"({"scene": "s", "steps": [{"at": 0, "within": 1, "snapshot": "a.png"}]})",
+                "steps[0].within: \"within\" belongs to an expect step"},
+        BadCase{
+            "outsideOnAKey",
+            R"({"scene": "s", "steps": [{"at": 0, "outside": true, "key": {"code": "W"}}]})",
+            "steps[0].outside: \"outside\" belongs to a pointer step (tap, drag, touch or mouse)"},
         BadCase{
             "waitOfNothing",
             R"({"scene": "s", "steps": [{"at": 0, "within": 0, "expect": {"count": "Camera", "equals": 1}}]})",

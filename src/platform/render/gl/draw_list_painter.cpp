@@ -1,8 +1,8 @@
 #include "platform/render/gl/internal/draw_list_painter.h"
 
 #include "platform/render/gl/internal/gpu_cache.h"
+#include "platform/render/gl/internal/render_state.h"
 #include "platform/render/gl/program_library.h"
-#include "platform/render/gl/render_state.h"
 #include "platform/render/material.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Headless contexts: EGL on Mesa's surfaceless platform. No window system is involved; the
 // renderer draws into its own framebuffer objects.
 
-#include "platform/render/gl/context_backends.h"
+#include "platform/render/gl/internal/context_backends.h"
 
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>

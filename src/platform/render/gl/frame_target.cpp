@@ -1,4 +1,4 @@
-#include "platform/render/gl/frame_target.h"
+#include "platform/render/gl/internal/frame_target.h"
 
 #include <epoxy/gl.h>
 

@@ -1,6 +1,6 @@
 #include "platform/render/gl/gl_context.h"
 
-#include "platform/render/gl/context_backends.h"
+#include "platform/render/gl/internal/context_backends.h"
 
 #include <epoxy/gl.h>
 

@@ -2,7 +2,7 @@
 // engine's queued input: the pointer in framebuffer pixels with the origin at the bottom
 // left, mouse buttons, scroll, keys and typed text.
 
-#include "platform/render/gl/context_backends.h"
+#include "platform/render/gl/internal/context_backends.h"
 
 #include "platform/engine/input.h"
 #include "platform/engine/utf8.h"

@@ -1,6 +1,6 @@
 #include "platform/render/gl/internal/gpu_cache.h"
 
-#include "platform/render/gl/texture_uploader.h"
+#include "platform/render/gl/internal/texture_uploader.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
 

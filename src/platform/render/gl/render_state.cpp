@@ -1,4 +1,4 @@
-#include "platform/render/gl/render_state.h"
+#include "platform/render/gl/internal/render_state.h"
 
 #include <epoxy/gl.h>
 

@@ -1,4 +1,4 @@
-#include "platform/render/gl/texture_image_upload.h"
+#include "platform/render/gl/internal/texture_image_upload.h"
 
 #include <epoxy/gl.h>
 

@@ -1,4 +1,4 @@
-#include "platform/render/gl/texture_uploader.h"
+#include "platform/render/gl/internal/texture_uploader.h"
 
 #include <epoxy/gl.h>
 

@@ -1,4 +1,4 @@
-#include "platform/web/chromium/field_script.h"
+#include "platform/web/chromium/internal/field_script.h"
 
 #include <cmath>
 

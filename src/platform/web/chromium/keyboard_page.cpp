@@ -1,4 +1,4 @@
-#include "platform/web/chromium/keyboard_page.h"
+#include "platform/web/chromium/internal/keyboard_page.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "platform/web/chromium/mobile_device.h"
+#include "platform/web/chromium/internal/mobile_device.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "platform/web/chromium/navigation_history.h"
+#include "platform/web/chromium/internal/navigation_history.h"
 
 #include <string>
 

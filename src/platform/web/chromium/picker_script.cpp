@@ -1,4 +1,4 @@
-#include "platform/web/chromium/picker_script.h"
+#include "platform/web/chromium/internal/picker_script.h"
 
 #include <algorithm>
 

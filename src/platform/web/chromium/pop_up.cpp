@@ -1,4 +1,4 @@
-#include "platform/web/chromium/pop_up.h"
+#include "platform/web/chromium/internal/pop_up.h"
 
 #include "platform/engine/log.h"
 #include "platform/web/chromium/url_policy.h"

@@ -1,4 +1,4 @@
-#include "platform/web/chromium/refused_page.h"
+#include "platform/web/chromium/internal/refused_page.h"
 
 #include "platform/web/html_text.h"
 #include "platform/web/percent_encoding.h"

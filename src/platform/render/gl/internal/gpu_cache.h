@@ -30,7 +30,7 @@
 
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
-#include "platform/render/gl/texture_image_upload.h"
+#include "platform/render/gl/internal/texture_image_upload.h"
 #include "platform/render/gl/view_setup.h"
 
 #include <cstdint>

@@ -20,7 +20,7 @@
 // whichever thread lets go of it last (sync objects belong to both contexts).
 
 #include "platform/render/gl/gl_context.h"
-#include "platform/render/gl/texture_image_upload.h"
+#include "platform/render/gl/internal/texture_image_upload.h"
 
 #include <atomic>
 #include <condition_variable>
