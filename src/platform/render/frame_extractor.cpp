@@ -91,9 +91,12 @@ const RenderFrame& FrameExtractor::extract(Options options) {
 }
 
 void FrameExtractor::appendMeshTextures(std::vector<const Texture*>& out) {
+    const Material* last = nullptr;
     for (Component* member : world_.members(RenderWorld::Kind::Mesh)) {
         const Material* material = static_cast<Renderer&>(*member).sharedMaterial().get();
-        if (!material) continue;
+        // Renderers that share a material usually come together: its textures once for all.
+        if (!material || material == last) continue;
+        last = material;
         for (const ShaderProperty& p : material->shader().properties()) {
             if (p.type == ShaderPropertyType::Texture)
                 out.push_back(material->getTexture(p.name).get());

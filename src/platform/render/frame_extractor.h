@@ -40,7 +40,8 @@ public:
     };
     const RenderFrame& extract(Options options);
     // The textures of the meshes' materials as the scene holds them now (each texture
-    // property of each mesh renderer's material, in scene order; null where none is set).
+    // property of each mesh renderer's material, in scene order, once for a run of renderers
+    // that share the material; null where none is set).
     void appendMeshTextures(std::vector<const Texture*>& out);
     // The view of one camera.
     static CameraView viewOf(const Camera& camera);
