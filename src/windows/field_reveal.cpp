@@ -34,7 +34,7 @@ float keyboardCoverTop(const webview::WebView& page, const webview::WebView& key
 }
 
 float revealScroll(const web::PageField& field, float coverTop, float pageHeight) {
-    const float margin = std::max(field.size.y * 0.5f, pageHeight * 0.04f);
+    const float margin = std::clamp(field.size.y * 0.5f, pageHeight * 0.04f, pageHeight * 0.1f);
     const float bottom = field.position.y + field.size.y;
     const float needed = bottom + margin - coverTop;
     if (!(needed > 0.5f)) return 0;

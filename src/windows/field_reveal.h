@@ -26,8 +26,9 @@ namespace hw::windows {
 float keyboardCoverTop(const webview::WebView& page, const webview::WebView& keyboard, Vec3 eye);
 
 // Page pixels to scroll down (the content moves up) so that the field's bottom lies a margin
-// (half the field's height, at least 4 % of the page's) above `coverTop`, without scrolling
-// its top out of the page; 0 when it is clear already. `pageHeight` in page pixels.
+// (half the field's height, from 4 % to 10 % of the page's) above `coverTop`, without scrolling
+// its top closer than that margin to the page's top; 0 when it is clear already. `pageHeight`
+// in page pixels.
 float revealScroll(const web::PageField& field, float coverTop, float pageHeight);
 
 }  // namespace hw::windows
