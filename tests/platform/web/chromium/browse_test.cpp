@@ -244,7 +244,8 @@ TEST_F(Browse, KeyboardPageLongPressesAndFollowsTheField) {
 }
 
 // The page's focused text field reaches the web view: its type and inputmode, its text split
-// at the caret, where it is; a password's text only masked; none once a button has the focus.
+// at the caret, where it is, and again when the page changes it; a password's text only masked;
+// none once a button has the focus.
 TEST_F(Browse, TheFocusedFieldIsReportedAndAPasswordStaysOnThePage) {
     webview::WebView& v = view();
     v.loadUrl(url("/fields"));
@@ -260,6 +261,11 @@ TEST_F(Browse, TheFocusedFieldIsReportedAndAPasswordStaysOnThePage) {
     EXPECT_GT(numeric.size.y, 0);
     EXPECT_GE(numeric.position.x, 0);
     EXPECT_LT(numeric.position.y, static_cast<float>(v.pixelSize().height));
+
+    // The page changes the text it was given (and so moves the caret to the end).
+    v.handleKeyboardInput("x");
+    ASSERT_TRUE(chromium->waitFor([&] { return v.focusedField()->before == "AXBC"; }));
+    EXPECT_EQ(v.focusedField()->after, "");
 
     v.handleKeyboardInput("Tab");
     ASSERT_TRUE(chromium->waitFor(
