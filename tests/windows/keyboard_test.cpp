@@ -40,6 +40,33 @@ TEST_F(BrowserTest, TheKeyboardShowsTheAddressBeingTyped) {
     EXPECT_EQ(shown, KeyboardContext{});
 }
 
+// A tap on a page field cut by the page's lower edge, where the keyboard hangs, scrolls the page
+// until the field shows whole above it, and the keys typed show on the keyboard's readout.
+TEST_F(BrowserTest, AFieldAtThePagesLowerEdgeIsScrolledClearAndShowsOnTheKeyboard) {
+    WindowController& w = openWindow();
+    w.SetUrl(kLowField);
+    frames(kSettleFrames);
+    ASSERT_EQ(w.mainWebView->url(), kLowField);
+    w.mainWebView->clickAt({0.5f, 0.97f});
+    frames(kSettleFrames);
+    const web::sim::SimDocument& doc = *page(w).document();
+    ASSERT_EQ(doc.focusedField, 0);
+    // The field's lower edge, 1.05 visible heights down, ends at least 4 % above the view's.
+    EXPECT_GT(doc.scroll, 0.05f);
+    EXPECT_LE(1.05f - doc.scroll, 0.96f + 0.001f);
+
+    pressKeyboardKey("o");
+    pressKeyboardKey("k");
+    frames(2);
+    const KeyboardContext& shown = keyboard().webView().context();
+    EXPECT_EQ(shown,
+              (KeyboardContext{.mode = KeyboardMode::Text, .readout = true, .before = "ok"}));
+    // A field that keeps its place is left where the page is.
+    const float scrolled = doc.scroll;
+    frames(kSettleFrames);
+    EXPECT_FLOAT_EQ(doc.scroll, scrolled);
+}
+
 web::PageField fieldAt(float top, float height) {
     return {.type = "text", .position = {20, top}, .size = {400, height}};
 }
