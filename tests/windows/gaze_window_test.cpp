@@ -149,6 +149,12 @@ protected:
     float progress() const {
         return ui::EventSystem::current()->currentInputModule()->dwellProgress;
     }
+    // The world point of a key of the on-screen keyboard.
+    Vec3 keyPoint(const std::string& key) const {
+        const webview::WebView& board = keyboard().webView();
+        return board.transform().transformPoint(
+            board.localFromSurfacePoint(web::testing::simKeyCentre(key)));
+    }
 
     GazeDwell* dwell = nullptr;
     WindowController* w = nullptr;
@@ -186,11 +192,6 @@ TEST_F(Dwell, KeysTypeOnePerDwell) {
     std::vector<std::string> typed;
     const Connection keys =
         keyboard().keyTyped.subscribe([&](const std::string& k) { typed.push_back(k); });
-    webview::WebView& board = keyboard().webView();
-    const auto keyPoint = [&](const std::string& key) {
-        return board.transform().transformPoint(
-            board.localFromSurfacePoint(web::testing::simKeyCentre(key)));
-    };
     lookAt(keyPoint("h"));
     seconds(2.5f);
     lookAt(keyPoint("i"));
@@ -204,11 +205,6 @@ TEST_F(Dwell, APressedKeyTypesOnceHoweverLongTheGazeStays) {
     std::vector<std::string> typed;
     const Connection keys =
         keyboard().keyTyped.subscribe([&](const std::string& k) { typed.push_back(k); });
-    webview::WebView& board = keyboard().webView();
-    const auto keyPoint = [&](const std::string& key) {
-        return board.transform().transformPoint(
-            board.localFromSurfacePoint(web::testing::simKeyCentre(key)));
-    };
     lookAt(keyPoint("h"));
     frames(10);
     press(true);
