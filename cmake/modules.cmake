@@ -10,24 +10,6 @@ function(hoverweb_add_modules root)
   endforeach()
 endfunction()
 
-# hoverweb_link_whole(TARGET libs...): links module libraries whole, so every type they
-# register with static initialisers (components, shaders, asset loaders) is in the program
-# even when nothing refers to it by symbol (scene files refer to types by name).
-function(hoverweb_link_whole target)
-  foreach(lib IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE ${lib})
-    if(TARGET ${lib})
-      get_target_property(type ${lib} TYPE)
-      if(type STREQUAL "STATIC_LIBRARY")
-        # One SHELL: group per library: CMake de-duplicates repeated plain options, which
-        # would leave every library after the first outside --whole-archive.
-        target_link_options(${target} PRIVATE
-          "SHELL:LINKER:--whole-archive $<TARGET_FILE:${lib}> LINKER:--no-whole-archive")
-      endif()
-    endif()
-  endforeach()
-endfunction()
-
 # hoverweb_test(NAME SOURCES... [LIBS libs...] [LABELS labels...])
 # One test executable per area; each test case becomes a ctest entry with a timeout.
 function(hoverweb_test name)
@@ -36,7 +18,7 @@ function(hoverweb_test name)
     set(T_TIMEOUT 120)
   endif()
   add_executable(${name} ${T_SOURCES})
-  hoverweb_link_whole(${name} ${T_LIBS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # A test that drives Chromium keeps a browser, its renderer and GPU processes busy beside

@@ -189,7 +189,7 @@ void expect(StepRunner& run, const PixelExpectation& e, io::Json& trace) {
 ExpectAction readExpect(const io::JsonReader& r, const Scenario& scenario) {
     if (r.has("component")) {
         r.expectOnly({"component", "index", "field", "equals", "near"});
-        FieldExpectation f{readTarget(r), r.at("equals").json(), std::nullopt};
+        FieldExpectation f{readTarget(r, *scenario.types), r.at("equals").json(), std::nullopt};
         if (auto n = r.find("near")) {
             f.near = n->asDouble();
             if (*f.near < 0) n->expected("a tolerance of 0 or more");
@@ -222,7 +222,8 @@ ExpectAction readExpect(const io::JsonReader& r, const Scenario& scenario) {
     }
     if (r.has("count")) {
         r.expectOnly({"count", "equals"});
-        return {CountExpectation{readComponentType(r.at("count")).name(), r.at("equals").asInt()}};
+        return {CountExpectation{readComponentType(r.at("count"), *scenario.types).name(),
+                                 r.at("equals").asInt()}};
     }
     if (r.has("object")) {
         r.expectOnly({"object", "active", "position", "rotation", "scale", "near"});

@@ -1,5 +1,6 @@
 #include "apps/hoverweb/runner.h"
 
+#include "apps/hoverweb/all_modules.h"
 #include "apps/hoverweb/platform_setup.h"
 #include "apps/hoverweb/results_folder.h"
 #include "apps/hoverweb/set_list.h"
@@ -206,7 +207,7 @@ private:
 
     Scenario scenario_;
     RunOptions options_;
-    Engine engine_;
+    ProgramEngine engine_;
     Platform platform_;
     StepRunner steps_{engine_, platform_, scenario_, options_.out};
     std::vector<io::Json> trace_;
@@ -220,7 +221,9 @@ RunResult runScenario(const std::filesystem::path& file, const RunOptions& optio
     try {
         const io::JsonReader root = io::JsonReader::load(file);
         std::unique_ptr<SiteServer> server;
-        Scenario scenario = parseScenarioAndServe(root, server);
+        io::Registry types;
+        registerAllModules(types);
+        Scenario scenario = parseScenarioAndServe(root, server, types);
         return Runner(std::move(scenario), options).run();
     } catch (const io::FileError& e) {
         return {2, e.what()};

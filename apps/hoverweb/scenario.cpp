@@ -131,11 +131,13 @@ double Scenario::duration() const {
     return last + 1.0 / fps;
 }
 
-Scenario parseScenario(const io::JsonReader& original, const std::string& serverUrl) {
+Scenario parseScenario(const io::JsonReader& original, const std::string& serverUrl,
+                       const io::Registry& types) {
     const io::JsonReader root = withServer(original, serverUrl);
     root.expectOnly({"scene", "environment", "site", "web", "screen", "fps", "until", "serve",
                      "debugLines", "stereo", "set", "steps", "description"});
     Scenario s;
+    s.types = &types;
     s.file = root.file();
     s.scene = root.resolvePath(root.at("scene").asString());
     if (auto e = root.find("environment")) s.environment = root.resolvePath(e->asString());
@@ -200,16 +202,18 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
     }
     std::stable_sort(s.steps.begin(), s.steps.end(),
                      [](const Step& a, const Step& b) { return a.at < b.at; });
+    s.types = nullptr;
     return s;
 }
 
-Scenario parseScenarioAndServe(const io::JsonReader& root, std::unique_ptr<SiteServer>& server) {
+Scenario parseScenarioAndServe(const io::JsonReader& root, std::unique_ptr<SiteServer>& server,
+                               const io::Registry& types) {
     // Checked once before anything is served, with a stand-in for the server's address, so that
     // values naming the server (a typed address, a field's expected URL) parse as they will.
-    Scenario scenario = parseScenario(root, "http://127.0.0.1");
+    Scenario scenario = parseScenario(root, "http://127.0.0.1", types);
     if (!scenario.serve) return scenario;
     server = std::make_unique<SiteServer>(*scenario.serve);
-    return parseScenario(root, server->baseUrl());
+    return parseScenario(root, server->baseUrl(), types);
 }
 
 }  // namespace hw::app

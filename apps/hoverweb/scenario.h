@@ -9,6 +9,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/math.h"
 #include "platform/io/json_reader.h"
+#include "platform/io/type_registry.h"
 
 #include <filesystem>
 #include <memory>
@@ -178,6 +179,9 @@ struct Scenario {
     bool stereo = false;
     std::vector<SetEntry> set;
     std::vector<Step> steps;  // sorted by `at`, stable
+    // The registry the steps' component types and fields are read against; set only while
+    // parseScenario reads the file.
+    const io::Registry* types = nullptr;
 
     // Seconds the scenario runs: `until`, or just past the last step (the end of its time to
     // hold, for a check that may wait).
@@ -194,12 +198,15 @@ std::vector<std::string> parseKeys(std::string_view text);
 
 // Parses a scenario. `serverUrl` replaces `${SERVER}` in every string (empty: no server).
 // Component types and fields named by targets and expectations must be registered ones, so
-// a misspelt name is a bad file rather than a step failing at its time.
-Scenario parseScenario(const io::JsonReader& root, const std::string& serverUrl);
+// a misspelt name is a bad file rather than a step failing at its time; `types` holds them
+// (the registry of the modules the run will register).
+Scenario parseScenario(const io::JsonReader& root, const std::string& serverUrl,
+                       const io::Registry& types);
 
 // Parses a scenario and, when it has "serve", starts serving that folder into `server` with
 // `${SERVER}` replaced by its URL. The whole file is checked first, so a bad file serves
 // nothing.
-Scenario parseScenarioAndServe(const io::JsonReader& root, std::unique_ptr<SiteServer>& server);
+Scenario parseScenarioAndServe(const io::JsonReader& root, std::unique_ptr<SiteServer>& server,
+                               const io::Registry& types);
 
 }  // namespace hw::app

@@ -13,20 +13,20 @@ double readSeconds(const io::JsonReader& r, bool zeroAllowed) {
     return t;
 }
 
-const io::TypeInfo& readComponentType(const io::JsonReader& r) {
+const io::TypeInfo& readComponentType(const io::JsonReader& r, const io::Registry& types) {
     const std::string name = r.asString();
-    const io::TypeInfo* type = io::registry::findType(name);
+    const io::TypeInfo* type = types.findType(name);
     if (!type || !type->isComponent()) {
-        const std::string guess = io::registry::closestComponentType(name);
+        const std::string guess = types.closestComponentType(name);
         r.fail("unknown component type " + io::quotedText(name) +
                (guess.empty() ? "" : " (did you mean " + guess + "?)"));
     }
     return *type;
 }
 
-FieldTarget readTarget(const io::JsonReader& r) {
+FieldTarget readTarget(const io::JsonReader& r, const io::Registry& types) {
     FieldTarget t;
-    const io::TypeInfo& type = readComponentType(r.at("component"));
+    const io::TypeInfo& type = readComponentType(r.at("component"), types);
     t.component = type.name();
     t.index = r.get("index", 0);
     if (t.index < 0) r.at("index").expected("an index of 0 or more");

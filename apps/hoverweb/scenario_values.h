@@ -17,10 +17,10 @@ double readSeconds(const io::JsonReader& r, bool zeroAllowed);
 
 // A registered component type, named as scene files name it; anything else is refused where
 // it stands, as a scene file's component record would be.
-const io::TypeInfo& readComponentType(const io::JsonReader& r);
+const io::TypeInfo& readComponentType(const io::JsonReader& r, const io::Registry& types);
 
 // {"component", "index", "field", "child", "point"}: the field must be one the type has.
-FieldTarget readTarget(const io::JsonReader& r);
+FieldTarget readTarget(const io::JsonReader& r, const io::Registry& types);
 
 // A screen point [x, y], or {"object": path, "point": [x, y, z]}.
 std::variant<Vec2, ObjectPoint> readPointerPosition(const io::JsonReader& p);

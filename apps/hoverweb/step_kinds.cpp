@@ -20,20 +20,20 @@ namespace hw::app {
 namespace {
 
 // A field target where a step aims at a control or object instead of a point.
-FieldTarget readAim(const io::JsonReader& r) {
+FieldTarget readAim(const io::JsonReader& r, const Scenario& scenario) {
     r.expectOnly({"component", "index", "field", "child", "point"});
-    return readTarget(r);
+    return readTarget(r, *scenario.types);
 }
 
 // --- camera: moves the camera to a pose, at once or over some seconds ---
 
-CameraAction readCamera(const io::JsonReader& r, const Scenario&) {
+CameraAction readCamera(const io::JsonReader& r, const Scenario& scenario) {
     r.expectOnly({"position", "lookAt", "euler", "over"});
     CameraAction c;
     c.position = r.at("position").asVec3();
     if (auto l = r.find("lookAt")) {
         if (l->isObject()) {
-            c.lookAt = readAim(*l);
+            c.lookAt = readAim(*l, scenario);
         } else {
             c.lookAt = l->asVec3();
         }
@@ -68,9 +68,9 @@ void performCamera(StepRunner& run, const CameraAction& a, io::Json& trace, doub
 
 // --- tap: a finger pressed and lifted on a point or a control ---
 
-TapAction readTap(const io::JsonReader& r, const Scenario&) {
+TapAction readTap(const io::JsonReader& r, const Scenario& scenario) {
     if (r.isArray()) return TapAction{r.asVec2()};
-    if (r.isObject()) return TapAction{readAim(r)};
+    if (r.isObject()) return TapAction{readAim(r, scenario)};
     r.expected("[x, y] or {\"component\", \"index\", \"field\"}");
 }
 
@@ -84,14 +84,14 @@ void performTap(StepRunner& run, const TapAction& a, io::Json& trace, double) {
 
 // --- drag: a finger pressed, moved by some pixels over some seconds, and lifted ---
 
-DragAction readDrag(const io::JsonReader& r, const Scenario&) {
+DragAction readDrag(const io::JsonReader& r, const Scenario& scenario) {
     r.expectOnly({"from", "by", "over"});
     const io::JsonReader from = r.at("from");
     DragAction d;
     if (from.isArray()) {
         d.from = from.asVec2();
     } else {
-        d.from = readAim(from);
+        d.from = readAim(from, scenario);
     }
     d.by = r.at("by").asVec2();
     if (auto over = r.find("over")) d.over = static_cast<float>(readSeconds(*over, true));
@@ -351,10 +351,6 @@ static_assert(
     "the kinds are listed in the order of the Action alternatives");
 
 }  // namespace
-
-std::span<const StepKind> stepKinds() {
-    return kKinds;
-}
 
 const StepKind* findStepKind(std::string_view name) {
     const auto it = std::find_if(kKinds.begin(), kKinds.end(),

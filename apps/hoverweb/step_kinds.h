@@ -11,7 +11,6 @@
 #include "platform/io/json_reader.h"
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,7 +33,6 @@ struct StepKind {
     void (*perform)(StepRunner& run, const Action& action, io::Json& trace, double end) = nullptr;
 };
 
-std::span<const StepKind> stepKinds();
 // The kind named `name`, or null.
 const StepKind* findStepKind(std::string_view name);
 const StepKind& stepKindOf(const Action& action);

@@ -1,5 +1,6 @@
 #include "apps/hoverweb/viewer.h"
 
+#include "apps/hoverweb/all_modules.h"
 #include "apps/hoverweb/platform_setup.h"
 #include "apps/hoverweb/scenario.h"
 #include "apps/hoverweb/set_list.h"
@@ -142,7 +143,7 @@ private:
     const io::JsonReader& file_;
     std::optional<Scenario> scenario_;
     const ViewOptions& options_;
-    Engine engine_;
+    ProgramEngine engine_;
 };
 
 }  // namespace
@@ -161,7 +162,9 @@ ViewResult runViewer(const ViewOptions& options) {
         std::unique_ptr<SiteServer> server;
         std::optional<Scenario> scenario;
         if (!root.isObject() || !root.has("objects")) {
-            scenario = parseScenarioAndServe(root, server);
+            io::Registry types;
+            registerAllModules(types);
+            scenario = parseScenarioAndServe(root, server, types);
         }
         return Viewer(root, std::move(scenario), options).run();
     } catch (const io::FileError& e) {

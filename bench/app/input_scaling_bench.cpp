@@ -5,6 +5,7 @@
 // (attached, synced, destroyed). Each reports its complexity against n, which should stay
 // near-linear (each of these was quadratic once: 10.8 s, 5.8 s, and past 60 s for the last
 // two).
+#include "apps/hoverweb/all_modules.h"
 #include "platform/ar/ar_camera_manager.h"
 #include "platform/ar/ar_plane_manager.h"
 #include "platform/ar/ar_session.h"
@@ -75,7 +76,7 @@ void BM_PlanesFoundAndTornDown(benchmark::State& state) {
     text += "]}";
     const ar::Environment room = ar::Environment::parse(io::JsonReader::parse(text, "room.json"));
     for (auto _ : state) {
-        Engine engine;
+        app::ProgramEngine engine;
         engine.log().setConsole(false);
         ar::installSimulatedTracker(engine, room);
         SceneObject& rig = engine.createObject("AR Session Origin");
@@ -104,7 +105,7 @@ BENCHMARK(BM_PlanesFoundAndTornDown)
 void BM_BoxCollidersOnOneBody(benchmark::State& state) {
     const auto n = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        Engine engine;
+        app::ProgramEngine engine;
         engine.log().setConsole(false);
         physics::PhysicsWorld& world = physics::PhysicsWorld::setUp(engine);
         SceneObject& object = engine.createObject("Boxes");

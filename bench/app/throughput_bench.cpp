@@ -1,5 +1,6 @@
 // Headless throughput of the AR browser scene with three windows on the sim web, without
 // rendering: frames per second of simulated time.
+#include "apps/hoverweb/all_modules.h"
 #include "bench/support/ar_browser_bench.h"
 #include "platform/engine/engine.h"
 #include "platform/io/instantiate.h"
@@ -10,7 +11,7 @@ namespace hw::app {
 namespace {
 
 void BM_ArBrowserThreeWindows(benchmark::State& state) {
-    Engine engine;
+    app::ProgramEngine engine;
     SceneObject& window = setUpArBrowserBench(engine);
     for (int i = 0; i < 3; ++i) {
         io::instantiate(window, Vec3(-0.8f + 0.8f * i, 1.4f, 1.2f), math::identity());

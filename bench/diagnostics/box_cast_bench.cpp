@@ -3,7 +3,9 @@
 #include "diagnostics/extension_debug.h"
 
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/render/debug_lines.h"
+#include "platform/render/register_module.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +34,7 @@ namespace hw::diagnostics {
 namespace {
 
 void BM_DrawBoxCastBox(benchmark::State& state) {
-    Engine engine;
+    io::EngineWith<render::registerModule> engine;
     engine.log().setConsole(false);
     render::DebugLines& lines = render::DebugLines::setUp(engine);
     const Quat rotation = math::euler(10, 20, 30);

@@ -1,6 +1,7 @@
 // One processing step of the gaze input module over the AR browser scene with three windows
 // and 1,000 extra colliders, the gaze resting on a window's back button (a UI hit that passes
 // the distance filter, the reticle told, the selection kept). Target: at most 50 µs.
+#include "apps/hoverweb/all_modules.h"
 #include "apps/hoverweb/input_modules.h"
 #include "bench/support/ar_browser_bench.h"
 #include "gaze/nvr_gaze_input_module.h"
@@ -18,7 +19,7 @@ namespace hw::app {
 namespace {
 
 void BM_GazeStepArBrowser(benchmark::State& state) {
-    Engine engine;
+    app::ProgramEngine engine;
     SceneObject& window = setUpArBrowserBench(engine);
     std::vector<SceneObject*> windows;
     for (int i = 0; i < 3; ++i) {

@@ -13,8 +13,10 @@
 #include "gizmo/gizmo_meshes.h"
 #include "gizmo/gizmo_script.h"
 #include "gizmo/gizmo_selectable.h"
+#include "gizmo/register_module.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -95,7 +97,7 @@ public:
         return g.selected == handle;
     }
 
-    Engine engine;
+    io::EngineWith<gizmo::registerModule> engine;
     gl::GlRenderer* renderer = nullptr;
     Camera* camera = nullptr;
 };

@@ -3,8 +3,10 @@
 // building the same hierarchy by hand in code.
 
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/io/instantiate.h"
 #include "platform/io/reflection.h"
+#include "platform/io/register_module.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,22 +42,25 @@ public:
     int count = 0;
 };
 
-const auto tint =
-    io::registerRecord<Tint>("BenchTint").field("color", &Tint::color).field("name", &Tint::name);
-const auto mover = io::registerComponent<Mover>("BenchMover")
-                       .field("speed", &Mover::speed)
-                       .field("axis", &Mover::axis)
-                       .field("turn", &Mover::turn)
-                       .field("label", &Mover::label);
-const auto linker = io::registerComponent<Linker>("BenchLinker")
-                        .field("parent", &Linker::parent)
-                        .field("mover", &Linker::mover)
-                        .field("outside", &Linker::outside)
-                        .field("siblings", &Linker::siblings);
-const auto painter = io::registerComponent<Painter>("BenchPainter")
-                         .field("tint", &Painter::tint)
-                         .field("mask", &Painter::mask)
-                         .field("count", &Painter::count);
+void registerBenchTypes(io::Registry& registry) {
+    io::registerRecord<Tint>(registry, "BenchTint")
+        .field("color", &Tint::color)
+        .field("name", &Tint::name);
+    io::registerComponent<Mover>(registry, "BenchMover")
+        .field("speed", &Mover::speed)
+        .field("axis", &Mover::axis)
+        .field("turn", &Mover::turn)
+        .field("label", &Mover::label);
+    io::registerComponent<Linker>(registry, "BenchLinker")
+        .field("parent", &Linker::parent)
+        .field("mover", &Linker::mover)
+        .field("outside", &Linker::outside)
+        .field("siblings", &Linker::siblings);
+    io::registerComponent<Painter>(registry, "BenchPainter")
+        .field("tint", &Painter::tint)
+        .field("mask", &Painter::mask)
+        .field("count", &Painter::count);
+}
 
 // 200 objects: the root, 9 groups of 21 objects (a group object and 20 leaves), 10 more
 // leaves under the root; 3 components each.
@@ -94,7 +99,7 @@ SceneObject& buildTree(Engine& engine, Scene* inert, SceneObject& outside) {
 }
 
 void BM_InstantiateTemplate(benchmark::State& state) {
-    Engine engine;
+    io::EngineWith<io::registerModule, registerBenchTypes> engine;
     engine.log().setConsole(false);
     SceneObject& outside = engine.createObject("Outside");
     SceneObject& templ = buildTree(engine, &engine.templates(), outside);
@@ -113,7 +118,7 @@ BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
 
 // Reference: the same hierarchy built directly in code, live.
 void BM_BuildByHand(benchmark::State& state) {
-    Engine engine;
+    io::EngineWith<io::registerModule, registerBenchTypes> engine;
     engine.log().setConsole(false);
     SceneObject& outside = engine.createObject("Outside");
     for (auto _ : state) {

@@ -5,8 +5,10 @@
 // ones each start 1.5 m from a collider's centre and point at it, as a pointer aimed at
 // something close does (the cost should barely grow with the scene).
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
+#include "platform/physics/register_module.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +20,7 @@ namespace hw {
 namespace {
 
 struct Scene {
-    Engine engine;
+    io::EngineWith<physics::registerModule> engine;
     physics::PhysicsWorld& world = physics::PhysicsWorld::setUp(engine);
     std::vector<Transform*> objects;
     std::vector<Ray> rays;

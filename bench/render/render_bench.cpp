@@ -3,20 +3,24 @@
 // dot), and the upload time of one 1376 x 860 page frame. References in the same run: an
 // empty frame, and a CPU copy of one page frame.
 
+#include "gaze/register_module.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/internal/gpu_cache.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mip_chain.h"
+#include "platform/render/register_module.h"
 #include "platform/render/render_world.h"
 #include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "windows/register_module.h"
 
 #include <benchmark/benchmark.h>
 
@@ -149,7 +153,8 @@ public:
         r.setSortingLayerName("Reticle");
     }
 
-    Engine engine;
+    // The window and reticle shaders come with their modules.
+    io::EngineWith<windows::registerModule, gaze::registerModule> engine;
     gl::GlRenderer* renderer = nullptr;
     Camera* camera = nullptr;
     std::vector<std::unique_ptr<render::Texture>> pages;
@@ -380,7 +385,7 @@ struct Idle final : Behaviour {};
 // a moved subtree can change the order of the members already there, so 0 and 1 should cost
 // a tiny fraction of 2, which walks the scene.
 void BM_RenderWorldAfterEdit(benchmark::State& state) {
-    Engine engine;
+    io::EngineWith<render::registerModule> engine;
     engine.log().setConsole(false);
     std::vector<SceneObject*> children;
     for (int r = 0; r < 1000; ++r) {

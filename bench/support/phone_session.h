@@ -3,6 +3,7 @@
 // renderer drawing at 540 x 1170, on the simulated web or Chromium, framed by the real time
 // each frame took, with helpers to place windows and wait for their pages.
 
+#include "apps/hoverweb/all_modules.h"
 #include "apps/hoverweb/platform_setup.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -100,7 +101,7 @@ public:
         return engine.findObjectsOfType<windows::WindowController>();
     }
 
-    Engine engine;
+    app::ProgramEngine engine;
     std::unique_ptr<gl::GlRenderer> renderer;
     double longestStep = 0;
     double longestDraw = 0;

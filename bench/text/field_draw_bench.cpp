@@ -3,9 +3,11 @@
 // on a frame where nothing changed (target: nothing laid out again).
 
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/text/text_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/register_module.h"
 #include "platform/ui/text.h"
 
 #include <benchmark/benchmark.h>
@@ -33,7 +35,7 @@ std::string mixedField() {
 }
 
 struct Field {
-    Engine engine;
+    io::EngineWith<ui::registerModule> engine;
     ui::Canvas* canvas = nullptr;
     ui::Text* text = nullptr;
 

@@ -10,12 +10,14 @@
 //   whole page (1 MB, or 4 MB and its levels) that every new glyph used to send.
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/render/gl/gl_context.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/glyph_page_cache.h"
 #include "platform/text/text_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/register_module.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_service.h"
 
@@ -110,7 +112,7 @@ public:
         return {longest, frames};
     }
 
-    Engine engine;
+    io::EngineWith<ui::registerModule> engine;
     std::unique_ptr<gl::GlRenderer> renderer;
     ui::Text* text = nullptr;
 };

@@ -26,11 +26,13 @@
 #include "bench/support/bench_pages.h"
 #include "bench/support/process_memory.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/render/texture.h"
 #include "platform/web/chromium/browser_process.h"
 #include "platform/web/chromium/cdp_message.h"
 #include "platform/web/chromium/chromium_backend.h"
 #include "platform/web/web_platform.h"
+#include "platform/webview/register_module.h"
 #include "platform/webview/web_view.h"
 
 #include <benchmark/benchmark.h>
@@ -169,7 +171,7 @@ struct Stack {
         }
         return fps;
     }
-    Engine engine;
+    io::EngineWith<webview::registerModule> engine;
 };
 
 void BM_PageLoad(benchmark::State& state) {

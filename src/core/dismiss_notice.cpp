@@ -1,17 +1,18 @@
 #include "core/dismiss_notice.h"
 
+#include "core/register_module.h"
 #include "platform/engine/scene_object.h"
 #include "platform/io/reflection.h"
 #include "platform/ui/scene_operation.h"
 
 namespace hw::core {
 
-namespace {
-const auto registration = io::registerComponent<DismissNotice>("DismissNotice")
-                              .field("autoHideSeconds", &DismissNotice::autoHideSeconds);
-const auto dismiss =
-    ui::registerOperation<DismissNotice>("DismissNotice", "Dismiss", &DismissNotice::Dismiss);
-}  // namespace
+void registerDismissNotice(io::Registry& registry) {
+    io::registerComponent<DismissNotice>(registry, "DismissNotice")
+        .field("autoHideSeconds", &DismissNotice::autoHideSeconds);
+    ui::registerOperation<DismissNotice>(registry, "DismissNotice", "Dismiss",
+                                         &DismissNotice::Dismiss);
+}
 
 void DismissNotice::onEnable() {
     // Routines stop when the object is switched off, so each showing starts its own count.

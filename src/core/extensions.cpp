@@ -1,5 +1,6 @@
 #include "core/extensions.h"
 
+#include "core/register_module.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "platform/io/reflection.h"
@@ -9,7 +10,6 @@
 namespace hw::core {
 
 namespace {
-const auto registration = io::registerComponent<Extensions>("Extensions");
 
 void setButton(ui::Button& button, bool on) {
     button.interactable = on;
@@ -17,6 +17,10 @@ void setButton(ui::Button& button, bool on) {
     button.setEnabled(on);
 }
 }  // namespace
+
+void registerExtensions(io::Registry& registry) {
+    io::registerComponent<Extensions>(registry, "Extensions");
+}
 
 void Extensions::ScaleAround(SceneObject& target, const Vec3& pivot, const Vec3& newScale) {
     Transform& t = target.transform();

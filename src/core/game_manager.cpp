@@ -1,6 +1,7 @@
 #include "core/game_manager.h"
 
 #include "core/placement_link.h"
+#include "core/register_module.h"
 #include "core/web_surface.h"
 #include "platform/ar/ar_raycast_manager.h"
 #include "platform/ar/ar_session.h"
@@ -16,18 +17,6 @@
 namespace hw::core {
 
 namespace {
-
-const auto registration = io::registerComponent<GameManager>("GameManager")
-                              .field("ARRaycaster", &GameManager::ARRaycaster)
-                              .field("m_Session", &GameManager::m_Session)
-                              .field("ARCamera", &GameManager::ARCamera)
-                              .field("planes", &GameManager::planes)
-                              .field("pointerId", &GameManager::pointerId)
-                              .field("maximumNotification", &GameManager::maximumNotification)
-                              .field("centerOfScreen", &GameManager::centerOfScreen)
-                              .field("windows", &GameManager::windows)
-                              .field("currentWindow", &GameManager::currentWindow)
-                              .field("keyboard", &GameManager::keyboard);
 
 // The on-screen keyboard. Pressing its keys must leave the focus with the field they type into.
 Ref<webview::OnScreenKeyboard> makeKeyboard(Engine& engine) {
@@ -49,6 +38,20 @@ constexpr float kPageHeightPerScope = 0.225f;
 constexpr float kKeyboardGap = 0.01f;
 
 }  // namespace
+
+void registerGameManager(io::Registry& registry) {
+    io::registerComponent<GameManager>(registry, "GameManager")
+        .field("ARRaycaster", &GameManager::ARRaycaster)
+        .field("m_Session", &GameManager::m_Session)
+        .field("ARCamera", &GameManager::ARCamera)
+        .field("planes", &GameManager::planes)
+        .field("pointerId", &GameManager::pointerId)
+        .field("maximumNotification", &GameManager::maximumNotification)
+        .field("centerOfScreen", &GameManager::centerOfScreen)
+        .field("windows", &GameManager::windows)
+        .field("currentWindow", &GameManager::currentWindow)
+        .field("keyboard", &GameManager::keyboard);
+}
 
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
@@ -97,7 +100,7 @@ Routine GameManager::CheckWindowsCount() {
         const bool placedSince = planes.size() != placedBefore;
         placedBefore = planes.size();
         if (windows.empty() && !placedSince) {
-            PlacementLink* placement = PlacementLink::installed();
+            PlacementLink* placement = PlacementLink::installed(engine());
             if (placement && placement->isSpawned()) {
                 Debug::log("Enable preview");
                 placement->EnablePreview();

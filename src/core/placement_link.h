@@ -1,10 +1,15 @@
 #pragma once
 // PlacementLink: how the application manager reaches the placement preview and the onboarding
-// prompts, which live in the placement module above it. That module installs the one link
-// when the program starts (static registration; modules are linked whole); without a link the
-// window-count watcher only watches.
+// prompts, which live in the placement module above it. That module's registration entry
+// installs the link in the registry it registers with; an engine without it (placement not
+// registered) has no link, and the window-count watcher only watches.
 //
-// Main thread only, except install, which runs during static initialisation.
+// Main thread only.
+
+#include "platform/engine/engine.h"
+#include "platform/io/type_registry.h"
+
+#include <memory>
 
 namespace hw::core {
 
@@ -19,15 +24,19 @@ public:
     // Shows the tap-to-place prompt again (no window is open after a first placement).
     virtual void ShowTapToPlacePrompt() = 0;
 
-    // The installed link, or null.
-    static PlacementLink* installed() { return slot(); }
-    static void install(PlacementLink& link) { slot() = &link; }
+    // The link installed in the engine's registry, or null.
+    static PlacementLink* installed(const Engine& engine) {
+        const Slot* slot = io::Registry::of(engine).findPart<Slot>();
+        return slot ? slot->link.get() : nullptr;
+    }
+    static void install(io::Registry& registry, std::unique_ptr<PlacementLink> link) {
+        registry.part<Slot>().link = std::move(link);
+    }
 
 private:
-    static PlacementLink*& slot() {
-        static PlacementLink* link = nullptr;
-        return link;
-    }
+    struct Slot {
+        std::unique_ptr<PlacementLink> link;
+    };
 };
 
 }  // namespace hw::core

@@ -11,24 +11,19 @@
 // any T component is destroyed, the type is shutting down: Instance() logs a warning and
 // returns null from then on.
 //
-// Per-type state: every closed type ToSingleton<T> has its own shutting-down flag, lock and
-// bound instance. That state belongs to one engine run: when a newer Engine is current
-// (Engine::generation()), the state of the earlier run is dropped, so each run, and each
-// test in one process, starts unbound and not shutting down.
+// Per-engine state: every closed type ToSingleton<T> keeps its shutting-down flag and bound
+// instance in the engine (Engine::state), so each engine, and each test in one process,
+// starts unbound and not shutting down, and nothing of an engine outlives it.
 //
 // Threads: main thread only. Lookup and creation search and change the engine's scenes, which
-// belong to the main thread, and the current engine is process-wide state of that thread. The
-// lock serialises lookup and creation (re-entrant, so T's awake may call Instance() again) and
-// the flag is atomic, as the per-type state is static. Derived classes that override
-// onApplicationQuit or onDestroy call the base version.
+// belong to the main thread, and the current engine is process-wide state of that thread.
+// T's awake may call Instance() again while it is being created. Derived classes that
+// override onApplicationQuit or onDestroy call the base version.
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 
-#include <atomic>
-#include <cstdint>
-#include <mutex>
 #include <string>
 
 namespace hw::core {
@@ -38,79 +33,57 @@ class ToSingleton : public Behaviour {
 public:
     // The bound T, or null once the type is shutting down (with a warning in the log).
     static T* Instance();
-    // The instance already bound in this run, or null: no search, no creation, no warning.
+    // The instance already bound in this engine, or null: no search, no creation, no warning.
     // For code that runs while objects are torn down, where Instance() could create one.
     static T* boundInstance();
 
-    void onApplicationQuit() override { markShuttingDown(engine().generation()); }
-    void onDestroy() override { markShuttingDown(engine().generation()); }
+    void onApplicationQuit() override { binding(engine()).shuttingDown = true; }
+    void onDestroy() override { binding(engine()).shuttingDown = true; }
 
 protected:
     ToSingleton() = default;
 
 private:
-    // Adopts the run `generation` when it is newer than the one the state belongs to.
-    static void adoptRun(std::uint64_t generation);
-    static void markShuttingDown(std::uint64_t generation);
-
-    static inline std::atomic<bool> m_ShuttingDown{false};
-    static inline std::recursive_mutex m_Lock;
-    static inline Ref<T> m_Instance;
-    static inline std::atomic<std::uint64_t> m_Generation{0};
+    // The type's state in one engine.
+    struct Binding {
+        bool shuttingDown = false;
+        Ref<T> instance;
+    };
+    static Binding& binding(const Engine& engine) { return engine.state<Binding>(); }
 };
-
-template <class T>
-void ToSingleton<T>::adoptRun(std::uint64_t generation) {
-    if (m_Generation.load() >= generation) return;
-    std::lock_guard lock(m_Lock);
-    if (m_Generation.load() >= generation) return;
-    m_Instance.reset();
-    m_ShuttingDown.store(false);
-    m_Generation.store(generation);
-}
-
-template <class T>
-void ToSingleton<T>::markShuttingDown(std::uint64_t generation) {
-    adoptRun(generation);
-    // A component of an earlier run that dies late must not shut down the current run.
-    if (generation == m_Generation.load()) m_ShuttingDown.store(true);
-}
 
 template <class T>
 T* ToSingleton<T>::boundInstance() {
     Engine* engine = Engine::currentOrNull();
-    if (!engine || m_ShuttingDown.load() || m_Generation.load() != engine->generation()) {
-        return nullptr;
-    }
-    std::lock_guard lock(m_Lock);
-    return m_Instance.get();
+    if (!engine) return nullptr;
+    const Binding* b = engine->findState<Binding>();
+    return b && !b->shuttingDown ? b->instance.get() : nullptr;
 }
 
 template <class T>
 T* ToSingleton<T>::Instance() {
     Engine* engine = Engine::currentOrNull();
     if (!engine) return nullptr;
-    adoptRun(engine->generation());
+    Binding& b = binding(*engine);
 
     static const std::string typeName = demangledTypeName(typeid(T));
-    if (m_ShuttingDown.load()) {
+    if (b.shuttingDown) {
         engine->log().warning("[Singleton] Instance '" + typeName +
                               "' already destroyed. Returning null.");
         return nullptr;
     }
 
-    std::lock_guard lock(m_Lock);
-    if (!m_Instance) m_Instance = Ref<T>(engine->findObjectOfType<T>());
-    if (!m_Instance) {
+    if (!b.instance) b.instance = Ref<T>(engine->findObjectOfType<T>());
+    if (!b.instance) {
         SceneObject& object = engine->createObject("");
         T& created = object.addComponent<T>();
         // The component's awake may have bound an instance through a re-entrant call; the
         // one made here is the instance either way, since the scene search finds it first.
-        m_Instance = Ref<T>(&created);
+        b.instance = Ref<T>(&created);
         object.setName(typeName + " (Singleton)");
         engine->dontDestroyOnLoad(object);
     }
-    return m_Instance.get();
+    return b.instance.get();
 }
 
 }  // namespace hw::core

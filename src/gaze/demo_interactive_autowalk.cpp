@@ -1,6 +1,7 @@
 #include "gaze/demo_interactive_autowalk.h"
 
 #include "gaze/nvr_gaze_input_module.h"
+#include "gaze/register_module.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
@@ -11,15 +12,18 @@ namespace hw::gaze {
 
 namespace {
 using A = DemoInteractiveAutowalk;
-const auto registration = io::registerComponent<A>("DemoInteractiveAutowalk")
-                              .field("moveSpeed", &A::moveSpeed)
-                              .field("allowMovement", &A::allowMovement)
-                              .field("myCC", &A::myCC)
-                              .field("moveForward", &A::moveForward)
-                              .field("gazeInputModule", &A::gazeInputModule);
-const auto allow =
-    ui::registerOperation<A>("DemoInteractiveAutowalk", "AllowMovement", &A::AllowMovement);
 }  // namespace
+
+void registerDemoInteractiveAutowalk(io::Registry& registry) {
+    io::registerComponent<A>(registry, "DemoInteractiveAutowalk")
+        .field("moveSpeed", &A::moveSpeed)
+        .field("allowMovement", &A::allowMovement)
+        .field("myCC", &A::myCC)
+        .field("moveForward", &A::moveForward)
+        .field("gazeInputModule", &A::gazeInputModule);
+    ui::registerOperation<A>(registry, "DemoInteractiveAutowalk", "AllowMovement",
+                             &A::AllowMovement);
+}
 
 void DemoInteractiveAutowalk::start() {
     gazeInputModule = engine().findObjectOfType<NvrGazeInputModule>();

@@ -1,5 +1,6 @@
 #include "gaze/demo_move_rigidbody.h"
 
+#include "gaze/register_module.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
@@ -10,9 +11,12 @@ namespace hw::gaze {
 
 namespace {
 using D = DemoMoveRigidbody;
-const auto registration = io::registerComponent<D>("DemoMoveRigidbody").field("myRB", &D::myRB);
-const auto push = ui::registerOperation<D>("DemoMoveRigidbody", "PushBall", &D::PushBall);
 }  // namespace
+
+void registerDemoMoveRigidbody(io::Registry& registry) {
+    io::registerComponent<D>(registry, "DemoMoveRigidbody").field("myRB", &D::myRB);
+    ui::registerOperation<D>(registry, "DemoMoveRigidbody", "PushBall", &D::PushBall);
+}
 
 void DemoMoveRigidbody::start() {
     myRB = getComponent<physics::Rigidbody>();

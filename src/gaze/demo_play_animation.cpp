@@ -1,5 +1,6 @@
 #include "gaze/demo_play_animation.h"
 
+#include "gaze/register_module.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/scene_object.h"
 #include "platform/io/reflection.h"
@@ -9,11 +10,14 @@ namespace hw::gaze {
 
 namespace {
 using D = DemoPlayAnimation;
-const auto registration = io::registerComponent<D>("DemoPlayAnimation")
-                              .field("myAnim", &D::myAnim)
-                              .field("doorOpen", &D::doorOpen);
-const auto door = ui::registerOperation<D>("DemoPlayAnimation", "OpenCloseDoor", &D::OpenCloseDoor);
 }  // namespace
+
+void registerDemoPlayAnimation(io::Registry& registry) {
+    io::registerComponent<D>(registry, "DemoPlayAnimation")
+        .field("myAnim", &D::myAnim)
+        .field("doorOpen", &D::doorOpen);
+    ui::registerOperation<D>(registry, "DemoPlayAnimation", "OpenCloseDoor", &D::OpenCloseDoor);
+}
 
 void DemoPlayAnimation::start() {
     myAnim = getComponent<animation::Animator>();

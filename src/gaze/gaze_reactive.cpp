@@ -1,5 +1,6 @@
 #include "gaze/gaze_reactive.h"
 
+#include "gaze/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/io/field_codecs.h"
@@ -16,28 +17,31 @@ namespace hw::gaze {
 
 namespace {
 using G = GazeReactive;
-const auto registration = io::registerComponent<G>("GazeReactive")
-                              .field("distance", &G::distance)
-                              .field("clickWithGaze", &G::clickWithGaze)
-                              .field("gazeClickTime", &G::gazeClickTime)
-                              .field("myTrigger", &G::myTrigger)
-                              .field("timer", &G::timer)
-                              .field("isGazedAt", &G::isGazedAt)
-                              .field("hasPointerEnter", &G::hasPointerEnter)
-                              .field("hasPointerExit", &G::hasPointerExit)
-                              .field("hasPointerDown", &G::hasPointerDown)
-                              .field("hasPointerUp", &G::hasPointerUp)
-                              .field("hasPointerClick", &G::hasPointerClick);
-const auto enter = ui::registerOperation<G>("GazeReactive", "OnPointerEnter", &G::OnPointerEnter);
-const auto exit = ui::registerOperation<G>("GazeReactive", "OnPointerExit", &G::OnPointerExit);
-const auto down = ui::registerOperation<G>("GazeReactive", "OnPointerDown", &G::OnPointerDown);
-const auto up = ui::registerOperation<G>("GazeReactive", "OnPointerUp", &G::OnPointerUp);
-const auto click = ui::registerOperation<G>("GazeReactive", "OnPointerClick", &G::OnPointerClick);
 
 constexpr std::array<ui::EventKind, 5> kKinds = {
     ui::EventKind::PointerEnter, ui::EventKind::PointerExit, ui::EventKind::PointerDown,
     ui::EventKind::PointerUp, ui::EventKind::PointerClick};
 }  // namespace
+
+void registerGazeReactive(io::Registry& registry) {
+    io::registerComponent<G>(registry, "GazeReactive")
+        .field("distance", &G::distance)
+        .field("clickWithGaze", &G::clickWithGaze)
+        .field("gazeClickTime", &G::gazeClickTime)
+        .field("myTrigger", &G::myTrigger)
+        .field("timer", &G::timer)
+        .field("isGazedAt", &G::isGazedAt)
+        .field("hasPointerEnter", &G::hasPointerEnter)
+        .field("hasPointerExit", &G::hasPointerExit)
+        .field("hasPointerDown", &G::hasPointerDown)
+        .field("hasPointerUp", &G::hasPointerUp)
+        .field("hasPointerClick", &G::hasPointerClick);
+    ui::registerOperation<G>(registry, "GazeReactive", "OnPointerEnter", &G::OnPointerEnter);
+    ui::registerOperation<G>(registry, "GazeReactive", "OnPointerExit", &G::OnPointerExit);
+    ui::registerOperation<G>(registry, "GazeReactive", "OnPointerDown", &G::OnPointerDown);
+    ui::registerOperation<G>(registry, "GazeReactive", "OnPointerUp", &G::OnPointerUp);
+    ui::registerOperation<G>(registry, "GazeReactive", "OnPointerClick", &G::OnPointerClick);
+}
 
 void GazeReactive::wireTrigger() {
     ui::EventTrigger& trigger = ui::EventTrigger::findOrAdd(gameObject());

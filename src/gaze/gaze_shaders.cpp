@@ -2,6 +2,7 @@
 // ring (drawn over everything at the distance their parameters give), the outline of a
 // looked-at mesh and the radial fill of a gaze timer. Their GLSL is in shaders/.
 #include "gaze/glsl_sources.h"
+#include "gaze/register_module.h"
 #include "platform/render/shader.h"
 #include "platform/render/sorting_layers.h"
 
@@ -14,9 +15,6 @@ using render::DepthTest;
 using render::RenderQueue::kOverlay;
 using render::RenderQueue::kTransparent;
 using P = render::ShaderProperty;
-
-// The reticles' layer draws over the scene's ("Default").
-const int reticleLayer = render::SortingLayers::declare("Reticle", 100);
 
 // A dwell under way fills the reticles' ring in this colour (the browser's accent).
 constexpr Color kDwellColor{0.16f, 0.45f, 0.9f, 1};
@@ -36,20 +34,22 @@ render::ShaderDesc reticle(std::string name, std::vector<P> properties,
             .placesVertices = true};
 }
 
-const render::Shader& dot = render::Shader::add(reticle(
-    "hoverweb/Reticle Dot",
-    {P::ofColor("_Color"), P::ofColor("_DwellColor", kDwellColor), P::ofFloat("_Diameter", 0),
-     P::ofFloat("_DistanceInMeters", 10), P::ofFloat("_Dwell", 0)},
-    glsl::kReticleDot));
+}  // namespace
 
-const render::Shader& ring = render::Shader::add(reticle(
-    "hoverweb/Reticle Ring",
-    {P::ofColor("_Color"), P::ofColor("_DwellColor", kDwellColor), P::ofFloat("_InnerDiameter", 0),
-     P::ofFloat("_OuterDiameter", 0), P::ofFloat("_DistanceInMeters", 10), P::ofFloat("_Dwell", 0)},
-    glsl::kReticleRing));
-
-// Drawn on a copy of the object's mesh: back faces pushed out along their normals.
-const render::Shader& outline =
+void registerGazeShaders(io::Registry& registry) {
+    // The reticles' layer draws over the scene's ("Default").
+    render::SortingLayers::declare("Reticle", 100);
+    render::Shader::add(reticle(
+        "hoverweb/Reticle Dot",
+        {P::ofColor("_Color"), P::ofColor("_DwellColor", kDwellColor), P::ofFloat("_Diameter", 0),
+         P::ofFloat("_DistanceInMeters", 10), P::ofFloat("_Dwell", 0)},
+        glsl::kReticleDot));
+    render::Shader::add(reticle("hoverweb/Reticle Ring",
+                                {P::ofColor("_Color"), P::ofColor("_DwellColor", kDwellColor),
+                                 P::ofFloat("_InnerDiameter", 0), P::ofFloat("_OuterDiameter", 0),
+                                 P::ofFloat("_DistanceInMeters", 10), P::ofFloat("_Dwell", 0)},
+                                glsl::kReticleRing));
+    // Drawn on a copy of the object's mesh: back faces pushed out along their normals.
     render::Shader::add({.name = "hoverweb/Outline Only",
                          .properties = {P::ofFloat("_Outline", 0.005f), P::ofColor("_OutlineColor"),
                                         P::ofFloat("_zDepthOffset", 0)},
@@ -59,14 +59,12 @@ const render::Shader& outline =
                          .depthWrite = false,
                          .program = glsl::kOutline,
                          .placesVertices = true});
-
-const render::Shader& radialCutout = render::Shader::add(
-    {.name = "hoverweb/Radial Cutout",
-     .properties = {P::ofTexture("_MainTex"), P::ofColor("_Color"), P::ofFloat("_Cutoff", 0)},
-     .renderQueue = kTransparent,
-     .blend = BlendMode::Alpha,
-     .depthWrite = false,
-     .program = glsl::kRadialCutout});
-
-}  // namespace
+    render::Shader::add(
+        {.name = "hoverweb/Radial Cutout",
+         .properties = {P::ofTexture("_MainTex"), P::ofColor("_Color"), P::ofFloat("_Cutoff", 0)},
+         .renderQueue = kTransparent,
+         .blend = BlendMode::Alpha,
+         .depthWrite = false,
+         .program = glsl::kRadialCutout});
+}
 }  // namespace hw::gaze

@@ -1,5 +1,6 @@
 #include "gaze/mouse_look.h"
 
+#include "gaze/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
 #include "platform/io/reflection.h"
@@ -9,23 +10,26 @@ namespace hw::gaze {
 
 namespace {
 using L = MouseLook;
-const auto axes =
-    io::registerEnum<RotationAxes>("RotationAxes", {{"MouseXAndY", RotationAxes::MouseXAndY},
-                                                    {"MouseX", RotationAxes::MouseX},
-                                                    {"MouseY", RotationAxes::MouseY}});
-const auto registration = io::registerComponent<L>("MouseLook")
-                              .field("axes", &L::axes)
-                              .field("sensitivityX", &L::sensitivityX)
-                              .field("sensitivityY", &L::sensitivityY)
-                              .field("minimumX", &L::minimumX)
-                              .field("maximumX", &L::maximumX)
-                              .field("minimumY", &L::minimumY)
-                              .field("maximumY", &L::maximumY)
-                              .field("rotationX", &L::rotationX)
-                              .field("rotationY", &L::rotationY)
-                              .field("originalRotation", &L::originalRotation);
-const auto editor = io::registerComponent<EditorMouseLook>("EditorMouseLook");
 }  // namespace
+
+void registerMouseLook(io::Registry& registry) {
+    io::registerEnum<RotationAxes>(registry, "RotationAxes",
+                                   {{"MouseXAndY", RotationAxes::MouseXAndY},
+                                    {"MouseX", RotationAxes::MouseX},
+                                    {"MouseY", RotationAxes::MouseY}});
+    io::registerComponent<L>(registry, "MouseLook")
+        .field("axes", &L::axes)
+        .field("sensitivityX", &L::sensitivityX)
+        .field("sensitivityY", &L::sensitivityY)
+        .field("minimumX", &L::minimumX)
+        .field("maximumX", &L::maximumX)
+        .field("minimumY", &L::minimumY)
+        .field("maximumY", &L::maximumY)
+        .field("rotationX", &L::rotationX)
+        .field("rotationY", &L::rotationY)
+        .field("originalRotation", &L::originalRotation);
+    io::registerComponent<EditorMouseLook>(registry, "EditorMouseLook");
+}
 
 float MouseLook::ClampAngle(float angle, float min, float max) {
     if (angle < -360) angle += 360;

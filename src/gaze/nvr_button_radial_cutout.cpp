@@ -1,5 +1,6 @@
 #include "gaze/nvr_button_radial_cutout.h"
 
+#include "gaze/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/io/field_codecs.h"
@@ -11,14 +12,16 @@ namespace hw::gaze {
 
 namespace {
 using B = NvrButtonRadialCutout;
-const auto registration = io::registerComponent<B>("NvrButtonRadialCutout")
-                              .field("timerDuration", &B::timerDuration)
-                              .field("lookTimer", &B::lookTimer)
-                              .field("myRenderer", &B::myRenderer)
-                              .field("isLookedAt", &B::isLookedAt);
-const auto gazedAt =
-    ui::registerOperation<B>("NvrButtonRadialCutout", "SetGazedAt", &B::SetGazedAt);
 }  // namespace
+
+void registerNvrButtonRadialCutout(io::Registry& registry) {
+    io::registerComponent<B>(registry, "NvrButtonRadialCutout")
+        .field("timerDuration", &B::timerDuration)
+        .field("lookTimer", &B::lookTimer)
+        .field("myRenderer", &B::myRenderer)
+        .field("isLookedAt", &B::isLookedAt);
+    ui::registerOperation<B>(registry, "NvrButtonRadialCutout", "SetGazedAt", &B::SetGazedAt);
+}
 
 void NvrButtonRadialCutout::setCutoff(float value) {
     if (render::Renderer* r = myRenderer.get()) {

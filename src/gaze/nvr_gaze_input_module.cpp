@@ -3,6 +3,7 @@
 #include "gaze/nvr_gaze_pointer.h"
 #include "gaze/nvr_interactive_object.h"
 #include "gaze/nvr_interactive_ui.h"
+#include "gaze/register_module.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/layers.h"
@@ -18,10 +19,12 @@ namespace hw::gaze {
 
 namespace {
 using M = NvrGazeInputModule;
-const auto registration =
-    io::registerComponent<M>("NvrGazeInputModule")
-        .field("interactiveObjectWithinDistance", &M::interactiveObjectWithinDistance);
 }  // namespace
+
+void registerNvrGazeInputModule(io::Registry& registry) {
+    io::registerComponent<M>(registry, "NvrGazeInputModule")
+        .field("interactiveObjectWithinDistance", &M::interactiveObjectWithinDistance);
+}
 
 using ui::EventKind;
 
@@ -169,7 +172,7 @@ bool NvrGazeInputModule::keepsSelection(const ui::EventSystem& system, const Sce
 }
 
 void NvrGazeInputModule::UpdateReticle(SceneObject* previousGazedObject) {
-    NvrGazePointer* pointer = gazePointer;
+    NvrGazePointer* pointer = gazePointer(engine());
     if (!pointer || !pointerData_) return;
     const ui::PointerEventData& p = *pointerData_;
     Camera* camera = p.eventCamera();
@@ -183,8 +186,8 @@ void NvrGazeInputModule::UpdateReticle(SceneObject* previousGazedObject) {
     }
     const Ref<SceneObject> keepCurrent(current);
     if (previousGazedObject) pointer->OnGazeExit(camera, *previousGazedObject);
-    if (SceneObject* c = keepCurrent.get(); c && gazePointer) {
-        gazePointer->OnGazeStart(camera, *c, point, isInteractive);
+    if (SceneObject* c = keepCurrent.get(); c && gazePointer(engine())) {
+        gazePointer(engine())->OnGazeStart(camera, *c, point, isInteractive);
     }
 }
 
@@ -215,7 +218,8 @@ void NvrGazeInputModule::HandleTrigger() {
     p.useDragThreshold = true;
     p.clickCount = 1;
     p.clickTime = engine().time().unscaledTime;
-    if (NvrGazePointer* pointer = gazePointer) pointer->OnGazeTriggerStart(p.eventCamera());
+    if (NvrGazePointer* pointer = gazePointer(engine()))
+        pointer->OnGazeTriggerStart(p.eventCamera());
 }
 
 void NvrGazeInputModule::HandleDrag() {
@@ -241,7 +245,7 @@ void NvrGazeInputModule::HandlePendingClick() {
     const std::shared_ptr<ui::PointerEventData> keep = pointerData_;
     ui::PointerEventData& p = *keep;
     if (!p.eligibleForClick && !p.dragging) return;
-    if (NvrGazePointer* pointer = gazePointer) pointer->OnGazeTriggerEnd(p.eventCamera());
+    if (NvrGazePointer* pointer = gazePointer(engine())) pointer->OnGazeTriggerEnd(p.eventCamera());
     const Ref<SceneObject> root(p.currentHit.gameObject());
     ui::execute(p.pressTarget(), p, EventKind::PointerUp);
     if (p.eligibleForClick) {
@@ -260,12 +264,12 @@ void NvrGazeInputModule::HandlePendingClick() {
 }
 
 void NvrGazeInputModule::DisableGazePointer() {
-    NvrGazePointer* pointer = gazePointer;
+    NvrGazePointer* pointer = gazePointer(engine());
     if (!pointer) return;
     if (SceneObject* current = GetCurrentObject()) {
         pointer->OnGazeExit(pointerData_->eventCamera(), *current);
     }
-    if (NvrGazePointer* still = gazePointer) still->OnGazeDisabled();
+    if (NvrGazePointer* still = gazePointer(engine())) still->OnGazeDisabled();
 }
 
 void NvrGazeInputModule::deactivateModule() {

@@ -28,10 +28,11 @@
 // pixels; it is recomputed whenever the screen or eye-texture size changes. Without a main
 // camera a step does nothing at all.
 //
-// `gazePointer` is one slot for the whole class, written by reticles from their enable and
+// `gazePointer(engine)` is one slot per engine, written by reticles from their enable and
 // disable hooks; the module never owns what it points at. The module owns its one pointer
 // record. Main thread only, inside the event system's frame step.
 
+#include "platform/engine/engine.h"
 #include "platform/engine/math.h"
 #include "platform/ui/base_input_module.h"
 
@@ -47,7 +48,9 @@ public:
     static constexpr const char* kSkippedHitName = "VRMain";
 
     // The registered gaze pointer, or null.
-    static inline NvrGazePointer* gazePointer = nullptr;
+    static NvrGazePointer*& gazePointer(const Engine& engine) {
+        return engine.state<PointerSlot>().pointer;
+    }
 
     // True when this step's target carries an interactive component and passed its test.
     bool interactiveObjectWithinDistance = false;
@@ -71,6 +74,9 @@ public:
     const ui::PointerEventData* pointerData() const { return pointerData_.get(); }
 
 private:
+    struct PointerSlot {
+        NvrGazePointer* pointer = nullptr;
+    };
     void CastRayFromGaze(const Camera& head);
     void UpdateCurrentObject();
     void UpdateReticle(SceneObject* previousGazedObject);

@@ -1,5 +1,6 @@
 #include "gaze/nvr_gaze_slider.h"
 
+#include "gaze/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/io/field_codecs.h"
@@ -13,13 +14,6 @@ namespace hw::gaze {
 
 namespace {
 using S = NvrGazeSlider;
-const auto registration = io::registerComponent<S>("NvrGazeSlider")
-                              .field("fillTime", &S::fillTime)
-                              .field("mySlider", &S::mySlider)
-                              .field("timer", &S::timer)
-                              .field("gazedAt", &S::gazedAt);
-const auto enter = ui::registerOperation<S>("NvrGazeSlider", "PointerEnter", &S::PointerEnter);
-const auto exit = ui::registerOperation<S>("NvrGazeSlider", "PointerExit", &S::PointerExit);
 
 // Clears a flag when the routine that set it ends, however it ends (finished or stopped).
 struct RunningFlag {
@@ -28,6 +22,16 @@ struct RunningFlag {
     ~RunningFlag() { flag = false; }
 };
 }  // namespace
+
+void registerNvrGazeSlider(io::Registry& registry) {
+    io::registerComponent<S>(registry, "NvrGazeSlider")
+        .field("fillTime", &S::fillTime)
+        .field("mySlider", &S::mySlider)
+        .field("timer", &S::timer)
+        .field("gazedAt", &S::gazedAt);
+    ui::registerOperation<S>(registry, "NvrGazeSlider", "PointerEnter", &S::PointerEnter);
+    ui::registerOperation<S>(registry, "NvrGazeSlider", "PointerExit", &S::PointerExit);
+}
 
 void NvrGazeSlider::start() {
     mySlider = getComponent<ui::Slider>();

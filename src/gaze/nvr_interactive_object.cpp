@@ -1,5 +1,6 @@
 #include "gaze/nvr_interactive_object.h"
 
+#include "gaze/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
@@ -14,29 +15,32 @@ namespace hw::gaze {
 
 namespace {
 using O = NvrInteractiveObject;
-const auto registration = io::registerComponent<O>("NvrInteractiveObject")
-                              .base<GazeReactive>()
-                              .field("interactionEnabled", &O::interactionEnabled)
-                              .field("useOutline", &O::useOutline)
-                              .field("outlineWidth", &O::outlineWidth)
-                              .field("outlineGrowSpeed", &O::outlineGrowSpeed)
-                              .field("outlineDepthOffset", &O::outlineDepthOffset)
-                              .field("outlineColor", &O::outlineColor)
-                              .field("outlineObject", &O::outlineObject)
-                              .field("outlineRenderer", &O::outlineRenderer)
-                              .field("outlineMaterial", &O::outlineMaterial)
-                              .field("outlineStatus", &O::outlineStatus)
-                              .field("outlineLerp", &O::outlineLerp)
-                              .field("currentOutlineWidth", &O::currentOutlineWidth);
-const auto interactionEnabled =
-    ui::registerOperation<O>("NvrInteractiveObject", "InteractionEnabled", &O::InteractionEnabled);
-// The outline material of every interactive object, a resource of this module.
-const auto outlineResource = io::registerBuiltinAsset<render::Material>(
-    NvrInteractiveObject::kOutlineResource,
-    [] { return render::Material::withShader("hoverweb/Outline Only"); });
-const auto spawnOutline =
-    ui::registerOperation<O>("NvrInteractiveObject", "SpawnOutlineChild", &O::SpawnOutlineChild);
 }  // namespace
+
+void registerNvrInteractiveObject(io::Registry& registry) {
+    io::registerComponent<O>(registry, "NvrInteractiveObject")
+        .base<GazeReactive>()
+        .field("interactionEnabled", &O::interactionEnabled)
+        .field("useOutline", &O::useOutline)
+        .field("outlineWidth", &O::outlineWidth)
+        .field("outlineGrowSpeed", &O::outlineGrowSpeed)
+        .field("outlineDepthOffset", &O::outlineDepthOffset)
+        .field("outlineColor", &O::outlineColor)
+        .field("outlineObject", &O::outlineObject)
+        .field("outlineRenderer", &O::outlineRenderer)
+        .field("outlineMaterial", &O::outlineMaterial)
+        .field("outlineStatus", &O::outlineStatus)
+        .field("outlineLerp", &O::outlineLerp)
+        .field("currentOutlineWidth", &O::currentOutlineWidth);
+    ui::registerOperation<O>(registry, "NvrInteractiveObject", "InteractionEnabled",
+                             &O::InteractionEnabled);
+    // The outline material of every interactive object, a resource of this module.
+    io::registerBuiltinAsset<render::Material>(
+        registry, NvrInteractiveObject::kOutlineResource,
+        [] { return render::Material::withShader("hoverweb/Outline Only"); });
+    ui::registerOperation<O>(registry, "NvrInteractiveObject", "SpawnOutlineChild",
+                             &O::SpawnOutlineChild);
+}
 
 void NvrInteractiveObject::start() {
     outlineMaterial = io::AssetStore::of(engine()).load<render::Material>(kOutlineResource);

@@ -1,14 +1,14 @@
 #include "gaze/nvr_interactive_ui.h"
 
+#include "gaze/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
 
 namespace hw::gaze {
 
-namespace {
-const auto registration =
-    io::registerComponent<NvrInteractiveUI>("NvrInteractiveUI").base<GazeReactive>();
-}  // namespace
+void registerNvrInteractiveUi(io::Registry& registry) {
+    io::registerComponent<NvrInteractiveUI>(registry, "NvrInteractiveUI").base<GazeReactive>();
+}
 
 void NvrInteractiveUI::start() {
     checkSettings("NvrInteractiveUI");

@@ -1,5 +1,6 @@
 #include "gaze/nvr_reticle_dot.h"
 
+#include "gaze/register_module.h"
 #include "gaze/reticle_mesh.h"
 #include "platform/io/reflection.h"
 #include "platform/render/material.h"
@@ -10,17 +11,20 @@ namespace hw::gaze {
 
 namespace {
 using D = NvrReticleDot;
-const auto registration = io::registerComponent<D>("NvrReticleDot")
-                              .base<Reticle>()
-                              .field("reticleAngle", &D::reticleAngle)
-                              .field("reticleDistanceInMeters", &D::reticleDistanceInMeters)
-                              .field("reticleMinAngle", &D::reticleMinAngle)
-                              .field("reticleGrowthAngle", &D::reticleGrowthAngle)
-                              .field("reticleDistanceMin", &D::reticleDistanceMin)
-                              .field("reticleDistanceMax", &D::reticleDistanceMax)
-                              .field("hideReticleAfterMaxDistance", &D::hideReticleAfterMaxDistance)
-                              .field("reticleDiameter", &D::reticleDiameter);
 }  // namespace
+
+void registerNvrReticleDot(io::Registry& registry) {
+    io::registerComponent<D>(registry, "NvrReticleDot")
+        .base<Reticle>()
+        .field("reticleAngle", &D::reticleAngle)
+        .field("reticleDistanceInMeters", &D::reticleDistanceInMeters)
+        .field("reticleMinAngle", &D::reticleMinAngle)
+        .field("reticleGrowthAngle", &D::reticleGrowthAngle)
+        .field("reticleDistanceMin", &D::reticleDistanceMin)
+        .field("reticleDistanceMax", &D::reticleDistanceMax)
+        .field("hideReticleAfterMaxDistance", &D::hideReticleAfterMaxDistance)
+        .field("reticleDiameter", &D::reticleDiameter);
+}
 
 void NvrReticleDot::start() {
     Reticle::start();

@@ -1,5 +1,6 @@
 #include "gaze/nvr_reticle_ring.h"
 
+#include "gaze/register_module.h"
 #include "gaze/reticle_mesh.h"
 #include "platform/io/reflection.h"
 #include "platform/render/material.h"
@@ -10,18 +11,21 @@ namespace hw::gaze {
 
 namespace {
 using R = NvrReticleRing;
-const auto registration = io::registerComponent<R>("NvrReticleRing")
-                              .base<Reticle>()
-                              .field("reticleInnerAngle", &R::reticleInnerAngle)
-                              .field("reticleOuterAngle", &R::reticleOuterAngle)
-                              .field("reticleDistanceInMeters", &R::reticleDistanceInMeters)
-                              .field("reticleInnerDiameter", &R::reticleInnerDiameter)
-                              .field("reticleOuterDiameter", &R::reticleOuterDiameter);
 
 float diameterFactor(float degrees) {
     return 1.5f * std::tan(degrees * math::kDeg2Rad * 0.5f);
 }
 }  // namespace
+
+void registerNvrReticleRing(io::Registry& registry) {
+    io::registerComponent<R>(registry, "NvrReticleRing")
+        .base<Reticle>()
+        .field("reticleInnerAngle", &R::reticleInnerAngle)
+        .field("reticleOuterAngle", &R::reticleOuterAngle)
+        .field("reticleDistanceInMeters", &R::reticleDistanceInMeters)
+        .field("reticleInnerDiameter", &R::reticleInnerDiameter)
+        .field("reticleOuterDiameter", &R::reticleOuterDiameter);
+}
 
 std::unique_ptr<render::Mesh> NvrReticleRing::buildMesh(int segments) const {
     return makeRingMesh(segments);

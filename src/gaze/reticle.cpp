@@ -1,6 +1,7 @@
 #include "gaze/reticle.h"
 
 #include "gaze/nvr_gaze_input_module.h"
+#include "gaze/register_module.h"
 #include "gaze/reticle_mesh.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
@@ -18,19 +19,20 @@
 
 namespace hw::gaze {
 
-namespace {
-const auto registration = io::registerComponent<Reticle>("Reticle")
-                              .field("reticleSegments", &Reticle::reticleSegments)
-                              .field("reticleGrowthSpeed", &Reticle::reticleGrowthSpeed)
-                              .field("materialComp", &Reticle::materialComp);
-}  // namespace
+void registerReticle(io::Registry& registry) {
+    io::registerComponent<Reticle>(registry, "Reticle")
+        .field("reticleSegments", &Reticle::reticleSegments)
+        .field("reticleGrowthSpeed", &Reticle::reticleGrowthSpeed)
+        .field("materialComp", &Reticle::materialComp);
+}
 
 void Reticle::onEnable() {
-    NvrGazeInputModule::gazePointer = this;
+    NvrGazeInputModule::gazePointer(engine()) = this;
 }
 
 void Reticle::onDisable() {
-    if (NvrGazeInputModule::gazePointer == this) NvrGazeInputModule::gazePointer = nullptr;
+    if (NvrGazeInputModule::gazePointer(engine()) == this)
+        NvrGazeInputModule::gazePointer(engine()) = nullptr;
 }
 
 void Reticle::start() {

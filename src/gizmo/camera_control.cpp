@@ -1,5 +1,6 @@
 #include "gizmo/camera_control.h"
 
+#include "gizmo/register_module.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
@@ -7,13 +8,16 @@
 namespace hw::gizmo {
 
 namespace {
-const auto registration = io::registerComponent<cameraControl>("cameraControl")
-                              .field("sensitivity", &cameraControl::sensitivity)
-                              .field("target", &cameraControl::target)
-                              .field("allowGoUnderGround", &cameraControl::allowGoUnderGround);
 
 constexpr int kMiddleButton = 2;
 }  // namespace
+
+void registerCameraControl(io::Registry& registry) {
+    io::registerComponent<cameraControl>(registry, "cameraControl")
+        .field("sensitivity", &cameraControl::sensitivity)
+        .field("target", &cameraControl::target)
+        .field("allowGoUnderGround", &cameraControl::allowGoUnderGround);
+}
 
 void cameraControl::update() {
     Transform& t = transform();

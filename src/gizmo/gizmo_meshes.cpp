@@ -1,5 +1,6 @@
 #include "gizmo/gizmo_meshes.h"
 
+#include "gizmo/register_module.h"
 #include "platform/io/reflection.h"
 
 #include <cmath>
@@ -50,18 +51,19 @@ struct Parts {
     }
 };
 
-const auto bar = io::registerBuiltinAsset<render::Mesh>("gizmoBar", makeBar);
-const auto arrow = io::registerBuiltinAsset<render::Mesh>("gizmoArrow", makeArrow);
-const auto scaleHandle =
-    io::registerBuiltinAsset<render::Mesh>("gizmoScaleHandle", makeScaleHandle);
-const auto ring = io::registerBuiltinAsset<render::Mesh>(
-    "gizmoRing", [] { return makeRing(0.02f, "gizmoRing"); });
-const auto ringPick = io::registerBuiltinAsset<render::Mesh>(
-    "gizmoRingPick", [] { return makeRing(0.06f, "gizmoRingPick"); });
-const auto facetedSphere = io::registerBuiltinAsset<render::Mesh>(
-    "gizmoFacetedSphere", [] { return makeFacetedSphere(36, 24); });
-
 }  // namespace
+
+void registerGizmoMeshes(io::Registry& registry) {
+    io::registerBuiltinAsset<render::Mesh>(registry, "gizmoBar", makeBar);
+    io::registerBuiltinAsset<render::Mesh>(registry, "gizmoArrow", makeArrow);
+    io::registerBuiltinAsset<render::Mesh>(registry, "gizmoScaleHandle", makeScaleHandle);
+    io::registerBuiltinAsset<render::Mesh>(registry, "gizmoRing",
+                                           [] { return makeRing(0.02f, "gizmoRing"); });
+    io::registerBuiltinAsset<render::Mesh>(registry, "gizmoRingPick",
+                                           [] { return makeRing(0.06f, "gizmoRingPick"); });
+    io::registerBuiltinAsset<render::Mesh>(registry, "gizmoFacetedSphere",
+                                           [] { return makeFacetedSphere(36, 24); });
+}
 
 std::unique_ptr<render::Mesh> makeBar() {
     Parts p;

@@ -6,6 +6,7 @@
 #include "gizmo/drag_readout.h"
 #include "gizmo/gizmo_selectable.h"
 #include "gizmo/pointer_ray.h"
+#include "gizmo/register_module.h"
 #include "gizmo/snapping.h"
 #include "gizmo/world_axis_scale.h"
 #include "platform/engine/camera.h"
@@ -25,53 +26,6 @@
 namespace hw::gizmo {
 
 namespace {
-
-const auto registration = io::registerComponent<gizmoScript>("gizmoScript")
-                              .field("localControl", &gizmoScript::localControl)
-                              .field("scaleS", &gizmoScript::scaleS)
-                              .field("scales", &gizmoScript::scales)
-                              .field("offset", &gizmoScript::offset)
-                              .field("xPlane", &gizmoScript::xPlane)
-                              .field("yPlane", &gizmoScript::yPlane)
-                              .field("zPlane", &gizmoScript::zPlane)
-                              .field("xArrow", &gizmoScript::xArrow)
-                              .field("yArrow", &gizmoScript::yArrow)
-                              .field("zArrow", &gizmoScript::zArrow)
-                              .field("xRot", &gizmoScript::xRot)
-                              .field("yRot", &gizmoScript::yRot)
-                              .field("zRot", &gizmoScript::zRot)
-                              .field("looker", &gizmoScript::looker)
-                              .field("xScale", &gizmoScript::xScale)
-                              .field("yScale", &gizmoScript::yScale)
-                              .field("zScale", &gizmoScript::zScale)
-                              .field("middleScale", &gizmoScript::middleScale)
-                              .field("par", &gizmoScript::par)
-                              .field("selected", &gizmoScript::selected)
-                              .field("mat", &gizmoScript::mat)
-                              .field("lastMat", &gizmoScript::lastMat)
-                              .field("maskSel", &gizmoScript::maskSel)
-                              .field("tagToFind", &gizmoScript::tagToFind)
-                              .field("gridSnap", &gizmoScript::gridSnap)
-                              // "type" names the component in a record; the mode is "mode".
-                              .field("mode", &gizmoScript::type)
-                              .field("moveCode", &gizmoScript::moveCode)
-                              .field("rotateCode", &gizmoScript::rotateCode)
-                              .field("scaleCode", &gizmoScript::scaleCode)
-                              .field("localControlCode", &gizmoScript::localControlCode)
-                              .field("historyEnabled", &gizmoScript::historyEnabled)
-                              .field("historySize", &gizmoScript::historySize)
-                              .field("rotateSnap", &gizmoScript::rotateSnap)
-                              .field("label", &gizmoScript::label)
-                              .field("pivot", &gizmoScript::pivot)
-                              .field("pivotCode", &gizmoScript::pivotCode);
-
-// Registered without names: files give the mode as its number.
-const auto modeNumbers = io::registerEnum<GizmoMode>("GizmoMode", {});
-
-const auto pivotNames =
-    io::registerEnum<Pivot>("Pivot", {{"MedianPoint", Pivot::MedianPoint},
-                                      {"IndividualOrigins", Pivot::IndividualOrigins},
-                                      {"ActiveObject", Pivot::ActiveObject}});
 
 // How long the label names the pivot after P changed it, seconds.
 constexpr double kPivotShown = 1.5;
@@ -103,6 +57,53 @@ bool isMode(GizmoMode m) {
 
 }  // namespace
 
+void registerGizmoScript(io::Registry& registry) {
+    io::registerComponent<gizmoScript>(registry, "gizmoScript")
+        .field("localControl", &gizmoScript::localControl)
+        .field("scaleS", &gizmoScript::scaleS)
+        .field("scales", &gizmoScript::scales)
+        .field("offset", &gizmoScript::offset)
+        .field("xPlane", &gizmoScript::xPlane)
+        .field("yPlane", &gizmoScript::yPlane)
+        .field("zPlane", &gizmoScript::zPlane)
+        .field("xArrow", &gizmoScript::xArrow)
+        .field("yArrow", &gizmoScript::yArrow)
+        .field("zArrow", &gizmoScript::zArrow)
+        .field("xRot", &gizmoScript::xRot)
+        .field("yRot", &gizmoScript::yRot)
+        .field("zRot", &gizmoScript::zRot)
+        .field("looker", &gizmoScript::looker)
+        .field("xScale", &gizmoScript::xScale)
+        .field("yScale", &gizmoScript::yScale)
+        .field("zScale", &gizmoScript::zScale)
+        .field("middleScale", &gizmoScript::middleScale)
+        .field("par", &gizmoScript::par)
+        .field("selected", &gizmoScript::selected)
+        .field("mat", &gizmoScript::mat)
+        .field("lastMat", &gizmoScript::lastMat)
+        .field("maskSel", &gizmoScript::maskSel)
+        .field("tagToFind", &gizmoScript::tagToFind)
+        .field("gridSnap", &gizmoScript::gridSnap)
+        // "type" names the component in a record; the mode is "mode".
+        .field("mode", &gizmoScript::type)
+        .field("moveCode", &gizmoScript::moveCode)
+        .field("rotateCode", &gizmoScript::rotateCode)
+        .field("scaleCode", &gizmoScript::scaleCode)
+        .field("localControlCode", &gizmoScript::localControlCode)
+        .field("historyEnabled", &gizmoScript::historyEnabled)
+        .field("historySize", &gizmoScript::historySize)
+        .field("rotateSnap", &gizmoScript::rotateSnap)
+        .field("label", &gizmoScript::label)
+        .field("pivot", &gizmoScript::pivot)
+        .field("pivotCode", &gizmoScript::pivotCode);
+    // Registered without names: files give the mode as its number.
+    io::registerEnum<GizmoMode>(registry, "GizmoMode", {});
+    io::registerEnum<Pivot>(registry, "Pivot",
+                            {{"MedianPoint", Pivot::MedianPoint},
+                             {"IndividualOrigins", Pivot::IndividualOrigins},
+                             {"ActiveObject", Pivot::ActiveObject}});
+}
+
 gizmoScript::gizmoScript() = default;
 
 void gizmoScript::start() {
@@ -111,7 +112,7 @@ void gizmoScript::start() {
         angl_ = {side(camPos_.x), side(camPos_.y), side(camPos_.z)};
     }
     if (par) par->transform().setParent(nullptr, true);
-    GS = Ref<gizmoScript>(this);
+    GS(engine()) = Ref<gizmoScript>(this);
 
     if (historyEnabled) {
         if (historySize > 0) {

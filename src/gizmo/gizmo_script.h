@@ -33,8 +33,8 @@
 // used for scaling along world axes. At start-up the handles' colliders become triggers:
 // the pointer's ray finds them, but they push no physics body (a selected body would
 // otherwise be shoved out of the handles around it, and the gizmo would follow it). The
-// scene owns the handles; the gizmo holds Refs. GS is the gizmo of the running scene (set at
-// start-up, reads null once it is gone).
+// scene owns the handles; the gizmo holds Refs. GS(engine) is the gizmo of the engine's running
+// scene (set at start-up, reads null once it is gone).
 //
 // Main thread only: start-up before any gizmoSelectable's (execution order), then one
 // update per frame in the engine's update step. Rotate and scale logic: gizmo_modes.cpp.
@@ -42,6 +42,7 @@
 #include "gizmo/gizmo_history.h"
 #include "gizmo/world_axis_scale.h"
 #include "platform/engine/component.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/key_code.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/log.h"
@@ -95,7 +96,8 @@ public:
     Ref<render::Material> mat;
     Ref<render::Material> lastMat;
     LayerMask maskSel;
-    static inline Ref<gizmoScript> GS;
+    // The engine's gizmo in use.
+    static Ref<gizmoScript>& GS(const Engine& engine) { return engine.state<InUse>().gizmo; }
     std::string tagToFind;
     float gridSnap = 0.25f;
     GizmoMode type = GizmoMode::Move;
@@ -133,6 +135,9 @@ public:
     GizmoHistory* history() { return history_ ? &*history_ : nullptr; }
 
 private:
+    struct InUse {
+        Ref<gizmoScript> gizmo;
+    };
     // Frame parts, in the order update() runs them.
     void measureCamera(const Camera& camera);
     void updateSnapFactor();

@@ -4,6 +4,7 @@
 #include "gizmo/gizmo_shaders.h"
 #include "gizmo/highlight.h"
 #include "gizmo/pointer_ray.h"
+#include "gizmo/register_module.h"
 #include "gizmo/wireframe_mesh.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -20,15 +21,6 @@ namespace hw::gizmo {
 
 namespace {
 
-const auto registration =
-    io::registerComponent<gizmoSelectable>("gizmoSelectable")
-        .field("selected", &gizmoSelectable::selected)
-        .field("showHighlight", &gizmoSelectable::showHighlight)
-        .field("wireframeSize", &gizmoSelectable::wireframeSize)
-        .field("highlightColor", &gizmoSelectable::highlightColor)
-        .field("highlighted", &gizmoSelectable::highlighted)
-        .field("ignoreChildTransform", &gizmoSelectable::ignoreChildTransform);
-
 // What freezing adds to a body's drag and angular drag.
 constexpr float kFrozenDrag = 100;
 
@@ -44,8 +36,18 @@ std::shared_ptr<const std::vector<Vec3>> worldVertices(const render::Mesh& mesh,
 
 }  // namespace
 
+void registerGizmoSelectable(io::Registry& registry) {
+    io::registerComponent<gizmoSelectable>(registry, "gizmoSelectable")
+        .field("selected", &gizmoSelectable::selected)
+        .field("showHighlight", &gizmoSelectable::showHighlight)
+        .field("wireframeSize", &gizmoSelectable::wireframeSize)
+        .field("highlightColor", &gizmoSelectable::highlightColor)
+        .field("highlighted", &gizmoSelectable::highlighted)
+        .field("ignoreChildTransform", &gizmoSelectable::ignoreChildTransform);
+}
+
 void gizmoSelectable::start() {
-    const gizmoScript* gs = gizmoScript::GS.get();
+    const gizmoScript* gs = gizmoScript::GS(engine()).get();
     if (!gs) return;
     if (gameObject().compareTag("Untagged")) gameObject().setTag(gs->tagToFind);
     if (!gameObject().compareTag(gs->tagToFind) && otherTag_.first()) {
@@ -73,7 +75,7 @@ void gizmoSelectable::update() {
 }
 
 void gizmoSelectable::clickSelection() {
-    const gizmoScript* gs = gizmoScript::GS.get();
+    const gizmoScript* gs = gizmoScript::GS(engine()).get();
     if (gs && gs->selected) return;  // a handle is active: the click drags it
     const Camera* camera = Camera::main();
     if (!camera) return;

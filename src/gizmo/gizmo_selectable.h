@@ -4,7 +4,7 @@
 // It carries the object's `selected` flag and changes it on a click of the primary button:
 // a plain click selects the clicked object alone, Left Control + click toggles one object,
 // a click on empty space clears the selection, and no click changes anything while a gizmo
-// handle is active (gizmoScript::GS->selected). A selected object shows a wireframe: one
+// handle is active (gizmoScript::GS(engine)->selected). A selected object shows a wireframe: one
 // "Wire" child with a line renderer and a `highlight` per mesh triangle, which the late
 // update keeps on the triangles when the object moves, and one "Wireframe" child that draws
 // all of them at once. The wires' line renderers hold each triangle's line (positions,

@@ -4,6 +4,7 @@
 #include "gizmo/gizmo_shaders.h"
 
 #include "gizmo/glsl_sources.h"
+#include "gizmo/register_module.h"
 #include "platform/render/shader.h"
 
 namespace hw::gizmo {
@@ -15,27 +16,27 @@ using render::RenderQueue::kGeometry;
 using render::RenderQueue::kTransparent;
 using P = render::ShaderProperty;
 
-const render::Shader& handle = render::Shader::add({.name = kHandleShader,
-                                                    .properties = {P::ofColor("_Color")},
-                                                    .renderQueue = kGeometry,
-                                                    .program = glsl::kHandle,
-                                                    .placesVertices = true});
-
-const render::Shader& translucentHandle = render::Shader::add({.name = kTranslucentHandleShader,
-                                                               .properties = {P::ofColor("_Color")},
-                                                               .renderQueue = kTransparent,
-                                                               .blend = BlendMode::Alpha,
-                                                               .cull = CullMode::Off,
-                                                               .depthWrite = false,
-                                                               .program = glsl::kHandle,
-                                                               .placesVertices = true});
-
-const render::Shader& wire = render::Shader::add({.name = kWireframeShader,
-                                                  .renderQueue = kTransparent,
-                                                  .blend = BlendMode::MultiplyDouble,
-                                                  .cull = CullMode::Off,
-                                                  .depthWrite = false,
-                                                  .program = glsl::kWire});
-
 }  // namespace
+
+void registerGizmoShaders(io::Registry& registry) {
+    render::Shader::add({.name = kHandleShader,
+                         .properties = {P::ofColor("_Color")},
+                         .renderQueue = kGeometry,
+                         .program = glsl::kHandle,
+                         .placesVertices = true});
+    render::Shader::add({.name = kTranslucentHandleShader,
+                         .properties = {P::ofColor("_Color")},
+                         .renderQueue = kTransparent,
+                         .blend = BlendMode::Alpha,
+                         .cull = CullMode::Off,
+                         .depthWrite = false,
+                         .program = glsl::kHandle,
+                         .placesVertices = true});
+    render::Shader::add({.name = kWireframeShader,
+                         .renderQueue = kTransparent,
+                         .blend = BlendMode::MultiplyDouble,
+                         .cull = CullMode::Off,
+                         .depthWrite = false,
+                         .program = glsl::kWire});
+}
 }  // namespace hw::gizmo

@@ -1,7 +1,8 @@
 #pragma once
 // The names of the shaders that src/gizmo registers (gizmo_shaders.cpp): scene materials
 // name the handle shaders, the selectable objects make their wireframe material from the
-// wireframe shader. Registered before main; read on the main thread.
+// wireframe shader. Registered by the module's entry (register_module.h); read on the main
+// thread.
 
 namespace hw::gizmo {
 

@@ -1,5 +1,6 @@
 #include "gizmo/global_grid_2d.h"
 
+#include "gizmo/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/io/instantiate.h"
 #include "platform/io/reflection.h"
@@ -10,20 +11,20 @@
 
 namespace hw::gizmo {
 
-namespace {
-const auto registration = io::registerComponent<globalGrid2D>("globalGrid2D")
-                              .field("cellSize", &globalGrid2D::cellSize)
-                              .field("wireSize", &globalGrid2D::wireSize)
-                              .field("material", &globalGrid2D::material)
-                              .field("outterCellSize", &globalGrid2D::outterCellSize)
-                              .field("outterWireSize", &globalGrid2D::outterWireSize)
-                              .field("outterMaterial", &globalGrid2D::outterMaterial)
-                              .field("outterCell", &globalGrid2D::outterCell)
-                              .field("gridSize", &globalGrid2D::gridSize)
-                              .field("endLine", &globalGrid2D::endLine)
-                              .field("lineObj", &globalGrid2D::lineObj)
-                              .field("regenerateGrid", &globalGrid2D::regenerateGrid);
-}  // namespace
+void registerGlobalGrid2d(io::Registry& registry) {
+    io::registerComponent<globalGrid2D>(registry, "globalGrid2D")
+        .field("cellSize", &globalGrid2D::cellSize)
+        .field("wireSize", &globalGrid2D::wireSize)
+        .field("material", &globalGrid2D::material)
+        .field("outterCellSize", &globalGrid2D::outterCellSize)
+        .field("outterWireSize", &globalGrid2D::outterWireSize)
+        .field("outterMaterial", &globalGrid2D::outterMaterial)
+        .field("outterCell", &globalGrid2D::outterCell)
+        .field("gridSize", &globalGrid2D::gridSize)
+        .field("endLine", &globalGrid2D::endLine)
+        .field("lineObj", &globalGrid2D::lineObj)
+        .field("regenerateGrid", &globalGrid2D::regenerateGrid);
+}
 
 void globalGrid2D::start() {
     generateGrid();

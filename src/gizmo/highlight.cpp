@@ -1,5 +1,6 @@
 #include "gizmo/highlight.h"
 
+#include "gizmo/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
 #include "platform/render/line_renderer.h"
@@ -8,12 +9,12 @@
 
 namespace hw::gizmo {
 
-namespace {
-const auto registration = io::registerComponent<highlight>("highlight")
-                              .field("p1", &highlight::p1)
-                              .field("p2", &highlight::p2)
-                              .field("p3", &highlight::p3);
-}  // namespace
+void registerHighlight(io::Registry& registry) {
+    io::registerComponent<highlight>(registry, "highlight")
+        .field("p1", &highlight::p1)
+        .field("p2", &highlight::p2)
+        .field("p3", &highlight::p3);
+}
 
 void highlight::updateWires() {
     if (!line_) line_ = Ref<render::LineRenderer>(getComponent<render::LineRenderer>());

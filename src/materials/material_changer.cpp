@@ -2,6 +2,7 @@
 
 #include "materials/first_child.h"
 #include "materials/material_changer_menu.h"
+#include "materials/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
 #include "platform/io/instantiate.h"
@@ -12,24 +13,27 @@
 namespace hw::materials {
 namespace {
 using Info = MaterialChanger::MaterialInfo;
-const auto info = io::registerRecord<Info>("MaterialInfo")
-                      .field("title", &Info::title)
-                      .field("material", &Info::material);
-const auto registration = io::registerComponent<MaterialChanger>("MaterialChanger")
-                              .field("menuTemplate", &MaterialChanger::menuTemplate)
-                              .field("objectToChange", &MaterialChanger::objectToChange)
-                              .field("materials", &MaterialChanger::materials)
-                              .field("childCollider", &MaterialChanger::childCollider)
-                              .field("currentMenu", &MaterialChanger::currentMenu)
-                              .field("pointerOverMenu", &MaterialChanger::pointerOverMenu)
-                              .field("pointerOverButton", &MaterialChanger::pointerOverButton);
-const auto enter = ui::registerOperation<MaterialChanger>("MaterialChanger", "OnPointerEnter",
-                                                          &MaterialChanger::OnPointerEnter);
-const auto exit = ui::registerOperation<MaterialChanger>("MaterialChanger", "OnPointerExit",
-                                                         &MaterialChanger::OnPointerExit);
-const auto destroyMenu = ui::registerOperation<MaterialChanger>("MaterialChanger", "DestroyMenu",
-                                                                &MaterialChanger::DestroyMenu);
 }  // namespace
+
+void registerMaterialChanger(io::Registry& registry) {
+    io::registerRecord<Info>(registry, "MaterialInfo")
+        .field("title", &Info::title)
+        .field("material", &Info::material);
+    io::registerComponent<MaterialChanger>(registry, "MaterialChanger")
+        .field("menuTemplate", &MaterialChanger::menuTemplate)
+        .field("objectToChange", &MaterialChanger::objectToChange)
+        .field("materials", &MaterialChanger::materials)
+        .field("childCollider", &MaterialChanger::childCollider)
+        .field("currentMenu", &MaterialChanger::currentMenu)
+        .field("pointerOverMenu", &MaterialChanger::pointerOverMenu)
+        .field("pointerOverButton", &MaterialChanger::pointerOverButton);
+    ui::registerOperation<MaterialChanger>(registry, "MaterialChanger", "OnPointerEnter",
+                                           &MaterialChanger::OnPointerEnter);
+    ui::registerOperation<MaterialChanger>(registry, "MaterialChanger", "OnPointerExit",
+                                           &MaterialChanger::OnPointerExit);
+    ui::registerOperation<MaterialChanger>(registry, "MaterialChanger", "DestroyMenu",
+                                           &MaterialChanger::DestroyMenu);
+}
 
 void MaterialChanger::awake() {
     if (!objectToChange) {

@@ -2,6 +2,7 @@
 
 #include "materials/first_child.h"
 #include "materials/material_changer.h"
+#include "materials/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
 #include "platform/io/reflection.h"
@@ -12,19 +13,22 @@
 namespace hw::materials {
 namespace {
 using Button = MaterialChangerButton;
-const auto registration = io::registerComponent<Button>("MaterialChangerButton")
-                              .field("title", &Button::title)
-                              .field("material", &Button::material)
-                              .field("obj", &Button::obj)
-                              .field("childRenderer", &Button::childRenderer)
-                              .field("buttonEnabled", &Button::buttonEnabled);
-const auto enter = ui::registerOperation<Button>("MaterialChangerButton", "OnPointerEnter",
-                                                 &Button::OnPointerEnter);
-const auto exit =
-    ui::registerOperation<Button>("MaterialChangerButton", "OnPointerExit", &Button::OnPointerExit);
-const auto down =
-    ui::registerOperation<Button>("MaterialChangerButton", "OnPointerDown", &Button::OnPointerDown);
 }  // namespace
+
+void registerMaterialChangerButton(io::Registry& registry) {
+    io::registerComponent<Button>(registry, "MaterialChangerButton")
+        .field("title", &Button::title)
+        .field("material", &Button::material)
+        .field("obj", &Button::obj)
+        .field("childRenderer", &Button::childRenderer)
+        .field("buttonEnabled", &Button::buttonEnabled);
+    ui::registerOperation<Button>(registry, "MaterialChangerButton", "OnPointerEnter",
+                                  &Button::OnPointerEnter);
+    ui::registerOperation<Button>(registry, "MaterialChangerButton", "OnPointerExit",
+                                  &Button::OnPointerExit);
+    ui::registerOperation<Button>(registry, "MaterialChangerButton", "OnPointerDown",
+                                  &Button::OnPointerDown);
+}
 
 void MaterialChangerButton::start() {
     Transform* swatch = firstChild(transform());

@@ -3,6 +3,7 @@
 #include "materials/first_child.h"
 #include "materials/material_changer.h"
 #include "materials/material_changer_button.h"
+#include "materials/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
 #include "platform/io/instantiate.h"
@@ -15,12 +16,6 @@
 namespace hw::materials {
 namespace {
 using Menu = MaterialChangerMenu;
-const auto registration = io::registerComponent<Menu>("MaterialChangerMenu")
-                              .field("buttonTemplate", &Menu::buttonTemplate)
-                              .field("autoSpaceButtons", &Menu::autoSpaceButtons)
-                              .field("numberOfButtons", &Menu::numberOfButtons)
-                              .field("buttonSize", &Menu::buttonSize)
-                              .field("distanceFromCenter", &Menu::distanceFromCenter);
 
 std::string number(float v) {
     std::string s = std::to_string(v);
@@ -29,6 +24,15 @@ std::string number(float v) {
     return s;
 }
 }  // namespace
+
+void registerMaterialChangerMenu(io::Registry& registry) {
+    io::registerComponent<Menu>(registry, "MaterialChangerMenu")
+        .field("buttonTemplate", &Menu::buttonTemplate)
+        .field("autoSpaceButtons", &Menu::autoSpaceButtons)
+        .field("numberOfButtons", &Menu::numberOfButtons)
+        .field("buttonSize", &Menu::buttonSize)
+        .field("distanceFromCenter", &Menu::distanceFromCenter);
+}
 
 Transform* MaterialChangerMenu::container() const {
     return firstChild(transform());

@@ -1,6 +1,7 @@
 #include "placement/collaborative_session.h"
 
 #include "placement/message_log.h"
+#include "placement/register_module.h"
 #include "platform/ar/ar_session.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
@@ -8,18 +9,17 @@
 namespace hw::placement {
 
 struct CollaborativeSessionFields {
-    static io::Registered add() {
+    static void add(io::Registry& registry) {
         using C = CollaborativeSession;
-        io::registerComponent<C>("CollaborativeSession")
+        io::registerComponent<C>(registry, "CollaborativeSession")
             .field("m_ServiceType", &C::m_ServiceType)
             .field("m_ARSession", &C::m_ARSession);
-        return {};
     }
 };
 
-namespace {
-const auto registration = CollaborativeSessionFields::add();
-}  // namespace
+void registerCollaborativeSession(io::Registry& registry) {
+    CollaborativeSessionFields::add(registry);
+}
 
 void CollaborativeSession::onEnable() {
     DisableNotSupported(kNotSupported);

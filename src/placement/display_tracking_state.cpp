@@ -1,5 +1,6 @@
 #include "placement/display_tracking_state.h"
 
+#include "placement/register_module.h"
 #include "platform/ar/ar_session.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/engine/engine.h"
@@ -9,16 +10,15 @@
 namespace hw::placement {
 
 struct DisplayTrackingStateFields {
-    static io::Registered add() {
-        io::registerComponent<DisplayTrackingState>("DisplayTrackingState")
+    static void add(io::Registry& registry) {
+        io::registerComponent<DisplayTrackingState>(registry, "DisplayTrackingState")
             .field("m_Text", &DisplayTrackingState::m_Text);
-        return {};
     }
 };
 
-namespace {
-const auto registration = DisplayTrackingStateFields::add();
-}  // namespace
+void registerDisplayTrackingState(io::Registry& registry) {
+    DisplayTrackingStateFields::add(registry);
+}
 
 std::string DisplayTrackingState::describe(const ar::ARSession& session) {
     std::string text = "Session ID = " + session.sessionId() + "\n";

@@ -1,5 +1,6 @@
 #include "placement/eye_tracking_ui.h"
 
+#include "placement/register_module.h"
 #include "platform/ar/ar_face_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
@@ -7,14 +8,17 @@
 
 namespace hw::placement {
 namespace {
-const auto registration = io::registerComponent<EyeTrackingUI>("EyeTrackingUI")
-                              .field("m_Manager", &EyeTrackingUI::m_Manager);
 
 bool tracksEyes(const ar::ARFaceManager* manager) {
     const ar::XRFaceSubsystem* subsystem = manager ? manager->subsystem() : nullptr;
     return subsystem && subsystem->descriptor().supportsEyeTracking;
 }
 }  // namespace
+
+void registerEyeTrackingUi(io::Registry& registry) {
+    io::registerComponent<EyeTrackingUI>(registry, "EyeTrackingUI")
+        .field("m_Manager", &EyeTrackingUI::m_Manager);
+}
 
 void EyeTrackingUI::onEnable() {
     if (!m_Manager)

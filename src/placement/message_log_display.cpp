@@ -1,6 +1,7 @@
 #include "placement/message_log_display.h"
 
 #include "placement/message_log.h"
+#include "placement/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
 #include "platform/ui/rect_transform.h"
@@ -11,10 +12,11 @@
 #include <string>
 
 namespace hw::placement {
-namespace {
-const auto registration = io::registerComponent<MessageLogDisplay>("MessageLogDisplay")
-                              .field("maxLines", &MessageLogDisplay::maxLines);
-}  // namespace
+
+void registerMessageLogDisplay(io::Registry& registry) {
+    io::registerComponent<MessageLogDisplay>(registry, "MessageLogDisplay")
+        .field("maxLines", &MessageLogDisplay::maxLines);
+}
 
 void MessageLogDisplay::start() {
     if (!getComponent<ui::Text>()) {

@@ -5,6 +5,7 @@
 
 #include "core/game_manager.h"
 #include "diagnostics/extension_debug.h"
+#include "placement/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
 #include "platform/io/instantiate.h"
@@ -19,12 +20,12 @@ namespace hw::placement {
 using core::GameManager;
 
 struct PlaceObjectFrontCameraFields {
-    static io::Registered add() {
+    static void add(io::Registry& registry) {
         using P = PlaceObjectFrontCamera;
         io::registerEnum<P::State>(
-            "PlaceObjectFrontCamera.State",
+            registry, "PlaceObjectFrontCamera.State",
             {{"Disabled", P::State::Disabled}, {"Preview", P::State::Preview}});
-        io::registerComponent<P>("PlaceObjectFrontCamera")
+        io::registerComponent<P>(registry, "PlaceObjectFrontCamera")
             .field("currentState", &P::currentState)
             .field("spawnedPreview", &P::spawnedPreview)
             .field("spawnedObject", &P::spawnedObject)
@@ -35,13 +36,10 @@ struct PlaceObjectFrontCameraFields {
             .field("blockedHint", &P::blockedHint)
             .field("debugBoxCast", &P::debugBoxCast)
             .field("canSpawn", &P::canSpawn);
-        return {};
     }
 };
 
 namespace {
-
-const auto registration = PlaceObjectFrontCameraFields::add();
 
 // A touch that a screen of this size can have produced.
 bool onScreen(const Vec2& p, const Screen& screen) {
@@ -50,6 +48,10 @@ bool onScreen(const Vec2& p, const Screen& screen) {
 }
 
 }  // namespace
+
+void registerPlaceObjectFrontCamera(io::Registry& registry) {
+    PlaceObjectFrontCameraFields::add(registry);
+}
 
 void PlaceObjectFrontCamera::start() {
     currentState = State::Disabled;

@@ -4,6 +4,7 @@
 #include "core/placement_link.h"
 
 #include "placement/place_object_front_camera.h"
+#include "placement/register_module.h"
 #include "placement/ui_manager.h"
 
 namespace hw::placement {
@@ -25,11 +26,10 @@ public:
     }
 };
 
-const bool installed = [] {
-    static SingletonPlacementLink link;
-    core::PlacementLink::install(link);
-    return true;
-}();
-
 }  // namespace
+
+void registerPlacementLink(io::Registry& registry) {
+    core::PlacementLink::install(registry, std::make_unique<SingletonPlacementLink>());
+}
+
 }  // namespace hw::placement

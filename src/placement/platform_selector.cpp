@@ -1,5 +1,6 @@
 #include "placement/platform_selector.h"
 
+#include "placement/register_module.h"
 #include "platform/ar/ar_face_manager.h"
 #include "platform/ar/ar_session_origin.h"
 #include "platform/engine/camera.h"
@@ -10,16 +11,15 @@
 namespace hw::placement {
 
 struct PlatformSelectorFields {
-    static io::Registered add() {
-        io::registerComponent<PlatformSelector>("PlatformSelector")
+    static void add(io::Registry& registry) {
+        io::registerComponent<PlatformSelector>(registry, "PlatformSelector")
             .field("m_WorldSpaceObject", &PlatformSelector::m_WorldSpaceObject);
-        return {};
     }
 };
 
-namespace {
-const auto registration = PlatformSelectorFields::add();
-}  // namespace
+void registerPlatformSelector(io::Registry& registry) {
+    PlatformSelectorFields::add(registry);
+}
 
 void PlatformSelector::switchFaceManagerOff() {
     if (auto* faces = getComponent<ar::ARFaceManager>()) faces->setEnabled(false);

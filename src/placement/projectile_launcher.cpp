@@ -1,5 +1,6 @@
 #include "placement/projectile_launcher.h"
 
+#include "placement/register_module.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/io/instantiate.h"
@@ -9,18 +10,17 @@
 namespace hw::placement {
 
 struct ProjectileLauncherFields {
-    static io::Registered add() {
+    static void add(io::Registry& registry) {
         using P = ProjectileLauncher;
-        io::registerComponent<P>("ProjectileLauncher")
+        io::registerComponent<P>(registry, "ProjectileLauncher")
             .field("m_ProjectileTemplate", &P::m_ProjectileTemplate)
             .field("m_InitialSpeed", &P::m_InitialSpeed);
-        return {};
     }
 };
 
-namespace {
-const auto registration = ProjectileLauncherFields::add();
-}  // namespace
+void registerProjectileLauncher(io::Registry& registry) {
+    ProjectileLauncherFields::add(registry);
+}
 
 void ProjectileLauncher::start() {
     if (!getComponent<Camera>()) {

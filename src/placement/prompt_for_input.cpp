@@ -1,15 +1,17 @@
 #include "placement/prompt_for_input.h"
 
+#include "placement/register_module.h"
 #include "platform/io/reflection.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
 
 namespace hw::placement {
-namespace {
-const auto registration = io::registerComponent<PromptForInput>("PromptForInput")
-                              .field("touchText", &PromptForInput::touchText)
-                              .field("gazeText", &PromptForInput::gazeText);
-}  // namespace
+
+void registerPromptForInput(io::Registry& registry) {
+    io::registerComponent<PromptForInput>(registry, "PromptForInput")
+        .field("touchText", &PromptForInput::touchText)
+        .field("gazeText", &PromptForInput::gazeText);
+}
 
 void PromptForInput::update() {
     const ui::EventSystem* events = ui::EventSystem::current();

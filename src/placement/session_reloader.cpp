@@ -1,5 +1,6 @@
 #include "placement/session_reloader.h"
 
+#include "placement/register_module.h"
 #include "platform/ar/ar_session.h"
 #include "platform/engine/engine.h"
 #include "platform/io/instantiate.h"
@@ -12,14 +13,17 @@
 namespace hw::placement {
 namespace {
 using R = SessionReloader;
-const auto registration = io::registerComponent<R>("SessionReloader")
-                              .field("session", &R::session)
-                              .field("sessionTemplate", &R::sessionTemplate)
-                              .field("pauseButton", &R::pauseButton)
-                              .field("resumeButton", &R::resumeButton)
-                              .field("resetButton", &R::resetButton);
-const auto reload = ui::registerOperation<R>("SessionReloader", "ReloadSession", &R::ReloadSession);
 }  // namespace
+
+void registerSessionReloader(io::Registry& registry) {
+    io::registerComponent<R>(registry, "SessionReloader")
+        .field("session", &R::session)
+        .field("sessionTemplate", &R::sessionTemplate)
+        .field("pauseButton", &R::pauseButton)
+        .field("resumeButton", &R::resumeButton)
+        .field("resetButton", &R::resetButton);
+    ui::registerOperation<R>(registry, "SessionReloader", "ReloadSession", &R::ReloadSession);
+}
 
 void SessionReloader::start() {
     wireButtons();

@@ -1,5 +1,6 @@
 #include "placement/toggle_camera_facing_direction.h"
 
+#include "placement/register_module.h"
 #include "platform/ar/ar_camera_manager.h"
 #include "platform/ar/ar_session.h"
 #include "platform/engine/engine.h"
@@ -8,18 +9,17 @@
 namespace hw::placement {
 
 struct ToggleCameraFacingDirectionFields {
-    static io::Registered add() {
+    static void add(io::Registry& registry) {
         using T = ToggleCameraFacingDirection;
-        io::registerComponent<T>("ToggleCameraFacingDirection")
+        io::registerComponent<T>(registry, "ToggleCameraFacingDirection")
             .field("m_CameraManager", &T::m_CameraManager)
             .field("m_Session", &T::m_Session);
-        return {};
     }
 };
 
-namespace {
-const auto registration = ToggleCameraFacingDirectionFields::add();
-}  // namespace
+void registerToggleCameraFacingDirection(io::Registry& registry) {
+    ToggleCameraFacingDirectionFields::add(registry);
+}
 
 void ToggleCameraFacingDirection::setSession(Ref<ar::ARSession> value) {
     m_Session = std::move(value);

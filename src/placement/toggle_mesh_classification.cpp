@@ -1,22 +1,22 @@
 #include "placement/toggle_mesh_classification.h"
 
+#include "placement/register_module.h"
 #include "platform/ar/ar_mesh_manager.h"
 #include "platform/io/reflection.h"
 
 namespace hw::placement {
 
 struct ToggleMeshClassificationFields {
-    static io::Registered add() {
+    static void add(io::Registry& registry) {
         using T = ToggleMeshClassification;
-        io::registerComponent<T>("ToggleMeshClassification")
+        io::registerComponent<T>(registry, "ToggleMeshClassification")
             .field("m_MeshManager", &T::m_MeshManager)
             .field("m_ClassificationEnabled", &T::m_ClassificationEnabled);
-        return {};
     }
 };
 
-namespace {
-const auto registration = ToggleMeshClassificationFields::add();
-}  // namespace
+void registerToggleMeshClassification(io::Registry& registry) {
+    ToggleMeshClassificationFields::add(registry);
+}
 
 }  // namespace hw::placement

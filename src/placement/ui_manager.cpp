@@ -4,6 +4,7 @@
 #include "placement/ui_manager.h"
 
 #include "placement/place_object_front_camera.h"
+#include "placement/register_module.h"
 #include "platform/animation/animator.h"
 #include "platform/ar/ar_camera_manager.h"
 #include "platform/ar/ar_plane_manager.h"
@@ -13,9 +14,9 @@
 namespace hw::placement {
 
 struct UIManagerFields {
-    static io::Registered add() {
+    static void add(io::Registry& registry) {
         using U = UIManager;
-        io::registerComponent<U>("UIManager")
+        io::registerComponent<U>(registry, "UIManager")
             .property("m_CameraManager", &U::cameraManager, &U::setCameraManager)
             .field("m_PlaneManager", &U::m_PlaneManager)
             .field("m_MoveDeviceAnimation", &U::m_MoveDeviceAnimation)
@@ -23,13 +24,12 @@ struct UIManagerFields {
             .field("isSpawned", &U::isSpawned)
             .field("m_ShowingMoveDevice", &U::m_ShowingMoveDevice)
             .field("m_ShowingTapToPlace", &U::m_ShowingTapToPlace);
-        return {};
     }
 };
 
-namespace {
-const auto registration = UIManagerFields::add();
-}  // namespace
+void registerUiManager(io::Registry& registry) {
+    UIManagerFields::add(registry);
+}
 
 void UIManager::onEnable() {
     subscribeFrames();

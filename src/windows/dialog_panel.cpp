@@ -7,32 +7,33 @@
 #include "platform/ui/scene_operation.h"
 #include "platform/ui/text.h"
 #include "platform/webview/web_view.h"
+#include "windows/register_module.h"
 
 namespace hw::windows {
 
 namespace {
-
-const auto registration = io::registerComponent<DialogPanel>("DialogPanel")
-                              .field("title", &DialogPanel::title)
-                              .field("message", &DialogPanel::message)
-                              .field("promptField", &DialogPanel::promptField)
-                              .field("okButton", &DialogPanel::okButton)
-                              .field("okLabel", &DialogPanel::okLabel)
-                              .field("cancelButton", &DialogPanel::cancelButton)
-                              .field("cancelLabel", &DialogPanel::cancelLabel)
-                              .field("blockButton", &DialogPanel::blockButton);
-const auto accept =
-    ui::registerOperation<DialogPanel>("DialogPanel", "Accept", &DialogPanel::Accept);
-const auto dismiss =
-    ui::registerOperation<DialogPanel>("DialogPanel", "Dismiss", &DialogPanel::Dismiss);
-const auto block =
-    ui::registerOperation<DialogPanel>("DialogPanel", "BlockDialogs", &DialogPanel::BlockDialogs);
 
 void setText(const Ref<ui::Text>& text, const std::string& value) {
     if (text) text->text = value;
 }
 
 }  // namespace
+
+void registerDialogPanel(io::Registry& registry) {
+    io::registerComponent<DialogPanel>(registry, "DialogPanel")
+        .field("title", &DialogPanel::title)
+        .field("message", &DialogPanel::message)
+        .field("promptField", &DialogPanel::promptField)
+        .field("okButton", &DialogPanel::okButton)
+        .field("okLabel", &DialogPanel::okLabel)
+        .field("cancelButton", &DialogPanel::cancelButton)
+        .field("cancelLabel", &DialogPanel::cancelLabel)
+        .field("blockButton", &DialogPanel::blockButton);
+    ui::registerOperation<DialogPanel>(registry, "DialogPanel", "Accept", &DialogPanel::Accept);
+    ui::registerOperation<DialogPanel>(registry, "DialogPanel", "Dismiss", &DialogPanel::Dismiss);
+    ui::registerOperation<DialogPanel>(registry, "DialogPanel", "BlockDialogs",
+                                       &DialogPanel::BlockDialogs);
+}
 
 void DialogPanel::attach(webview::WebView& view) {
     viewConnections_.clear();

@@ -5,16 +5,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/webview/web_view.h"
+#include "windows/register_module.h"
 
 namespace hw::windows {
 
 namespace {
-const auto registration = io::registerComponent<DownloadNotice>("DownloadNotice")
-                              .field("message", &DownloadNotice::message)
-                              .field("okButton", &DownloadNotice::okButton)
-                              .field("lastMessage", &DownloadNotice::lastMessage)
-                              .field("lastFileName", &DownloadNotice::lastFileName)
-                              .field("lastState", &DownloadNotice::lastState);
 
 const char* stateName(web::DownloadState state) {
     switch (state) {
@@ -28,6 +23,15 @@ const char* stateName(web::DownloadState state) {
     return "";
 }
 }  // namespace
+
+void registerDownloadNotice(io::Registry& registry) {
+    io::registerComponent<DownloadNotice>(registry, "DownloadNotice")
+        .field("message", &DownloadNotice::message)
+        .field("okButton", &DownloadNotice::okButton)
+        .field("lastMessage", &DownloadNotice::lastMessage)
+        .field("lastFileName", &DownloadNotice::lastFileName)
+        .field("lastState", &DownloadNotice::lastState);
+}
 
 std::string DownloadNotice::describe(const web::PageDownload& download) {
     switch (download.state) {

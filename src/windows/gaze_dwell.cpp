@@ -15,6 +15,7 @@
 #include "platform/webview/on_screen_keyboard.h"
 #include "platform/webview/web_view.h"
 #include "windows/corner.h"
+#include "windows/register_module.h"
 #include "windows/window_controller.h"
 
 #include <algorithm>
@@ -24,14 +25,17 @@
 namespace hw::windows {
 
 namespace {
-const auto registration =
-    io::registerComponent<GazeDwell>("GazeDwell").field("dwellTime", &GazeDwell::dwellTime);
 
 ui::BaseInputModule* activeModule() {
     const ui::EventSystem* events = ui::EventSystem::current();
     return events ? events->currentInputModule() : nullptr;
 }
 }  // namespace
+
+void registerGazeDwell(io::Registry& registry) {
+    io::registerComponent<GazeDwell>(registry, "GazeDwell")
+        .field("dwellTime", &GazeDwell::dwellTime);
+}
 
 void GazeDwell::start() {
     const float kept =

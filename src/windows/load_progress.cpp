@@ -5,6 +5,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/webview/web_view.h"
+#include "windows/register_module.h"
 
 #include <algorithm>
 
@@ -12,16 +13,18 @@ namespace hw::windows {
 
 namespace {
 
-const auto registration = io::registerComponent<LoadProgress>("LoadProgress")
-                              .field("fill", &LoadProgress::fill)
-                              .field("refreshLabel", &LoadProgress::refreshLabel);
-
 // How fast the bar catches up with a stage reached (fraction of the gap per second), and how
 // fast it creeps on beyond it while the next one takes its time (fraction per second).
 constexpr float kCatchUp = 8;
 constexpr float kCreep = 0.02f;
 
 }  // namespace
+
+void registerLoadProgress(io::Registry& registry) {
+    io::registerComponent<LoadProgress>(registry, "LoadProgress")
+        .field("fill", &LoadProgress::fill)
+        .field("refreshLabel", &LoadProgress::refreshLabel);
+}
 
 void LoadProgress::awake() {
     if (fill) fullWidth_ = fill->sizeDelta.x;

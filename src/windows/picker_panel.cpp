@@ -8,6 +8,7 @@
 #include "platform/ui/scene_operation.h"
 #include "platform/ui/text.h"
 #include "platform/webview/web_view.h"
+#include "windows/register_module.h"
 
 #include <algorithm>
 #include <utility>
@@ -15,21 +16,6 @@
 namespace hw::windows {
 
 namespace {
-
-const auto registration = io::registerComponent<PickerPanel>("PickerPanel")
-                              .field("title", &PickerPanel::title)
-                              .field("message", &PickerPanel::message)
-                              .field("valueField", &PickerPanel::valueField)
-                              .field("optionButtons", &PickerPanel::optionButtons)
-                              .field("scrollUpButton", &PickerPanel::scrollUpButton)
-                              .field("scrollDownButton", &PickerPanel::scrollDownButton)
-                              .field("okButton", &PickerPanel::okButton)
-                              .field("okLabel", &PickerPanel::okLabel)
-                              .field("cancelButton", &PickerPanel::cancelButton);
-const auto accept =
-    ui::registerOperation<PickerPanel>("PickerPanel", "Accept", &PickerPanel::Accept);
-const auto dismiss =
-    ui::registerOperation<PickerPanel>("PickerPanel", "Dismiss", &PickerPanel::Dismiss);
 
 // A chosen option's mark, shown in the row's second text, left of its label.
 constexpr const char* kTick = "\u2713";
@@ -101,6 +87,21 @@ std::string example(web::PickerKind kind) {
 }
 
 }  // namespace
+
+void registerPickerPanel(io::Registry& registry) {
+    io::registerComponent<PickerPanel>(registry, "PickerPanel")
+        .field("title", &PickerPanel::title)
+        .field("message", &PickerPanel::message)
+        .field("valueField", &PickerPanel::valueField)
+        .field("optionButtons", &PickerPanel::optionButtons)
+        .field("scrollUpButton", &PickerPanel::scrollUpButton)
+        .field("scrollDownButton", &PickerPanel::scrollDownButton)
+        .field("okButton", &PickerPanel::okButton)
+        .field("okLabel", &PickerPanel::okLabel)
+        .field("cancelButton", &PickerPanel::cancelButton);
+    ui::registerOperation<PickerPanel>(registry, "PickerPanel", "Accept", &PickerPanel::Accept);
+    ui::registerOperation<PickerPanel>(registry, "PickerPanel", "Dismiss", &PickerPanel::Dismiss);
+}
 
 void PickerPanel::attach(webview::WebView& view) {
     viewConnections_.clear();

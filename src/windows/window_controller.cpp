@@ -24,15 +24,16 @@
 #include "windows/download_notice.h"
 #include "windows/load_progress.h"
 #include "windows/picker_panel.h"
+#include "windows/register_module.h"
 
 namespace hw::windows {
 
 using core::GameManager;
 
 struct WindowControllerFields {
-    static io::Registered add() {
+    static void add(io::Registry& registry) {
         using W = WindowController;
-        io::registerComponent<W>("WindowController")
+        io::registerComponent<W>(registry, "WindowController")
             .field("closeButton", &W::closeButton)
             .field("settingsButton", &W::settingsButton)
             .field("closeSettingsButton", &W::closeSettingsButton)
@@ -83,20 +84,10 @@ struct WindowControllerFields {
             .field("isInitialized", &W::isInitialized)
             .field("scope", &W::scope)
             .field("searchPrefix", &W::searchPrefix);
-        return {};
     }
 };
 
 namespace {
-
-const auto registration = WindowControllerFields::add();
-// Operations scenes bind to controls beyond the wired ones (a clear button, bookmarks).
-const auto clearSelectUrl = ui::registerOperation<WindowController>(
-    "WindowController", "ClearSelectUrl", &WindowController::ClearSelectUrl);
-const auto setUrl = ui::registerOperation<WindowController>("WindowController", "SetUrl",
-                                                            &WindowController::SetUrl);
-const auto cornerRegistration =
-    io::registerComponent<Corner>("Corner").field("oppositeCorner", &Corner::oppositeCorner);
 
 // Size of the main web view per unit of `scope`, metres.
 constexpr float kPageWidthPerScope = 0.36f;
@@ -119,6 +110,17 @@ void onValueChanged(std::vector<Connection>& connections, const Ref<ui::Slider>&
 }
 
 }  // namespace
+
+void registerWindowController(io::Registry& registry) {
+    WindowControllerFields::add(registry);
+    // Operations scenes bind to controls beyond the wired ones (a clear button, bookmarks).
+    ui::registerOperation<WindowController>(registry, "WindowController", "ClearSelectUrl",
+                                            &WindowController::ClearSelectUrl);
+    ui::registerOperation<WindowController>(registry, "WindowController", "SetUrl",
+                                            &WindowController::SetUrl);
+    io::registerComponent<Corner>(registry, "Corner")
+        .field("oppositeCorner", &Corner::oppositeCorner);
+}
 
 WindowController::WindowController()
     : resolution(static_cast<std::int32_t>(webview::WebView::kDefaultResolution)) {}

@@ -6,23 +6,26 @@
 // overlapping windows. Its GLSL is shaders/window.glsl.
 #include "platform/render/shader.h"
 #include "windows/glsl_sources.h"
+#include "windows/register_module.h"
 
 namespace hw::windows {
 namespace {
 
 using P = render::ShaderProperty;
 
-const render::Shader& window = render::Shader::add(
-    {.name = "hoverweb/Window",
-     .properties = {P::ofTexture("_MainTex"), P::ofColor("_Color"), P::ofFloat("_Alpha", 0),
-                    P::ofFloat("_Hue", 0), P::ofFloat("_Brightness", 0),
-                    P::ofFloat("_Contrast", 1.33f), P::ofFloat("_Saturation", 1.33f)},
-     .renderQueue = render::RenderQueue::kTransparent,
-     .blend = render::BlendMode::Alpha,
-     .cull = render::CullMode::Off,
-     .depthWrite = false,
-     .transparencyProperty = "_Alpha",
-     .program = glsl::kWindow});
-
 }  // namespace
+
+void registerWindowShader(io::Registry& registry) {
+    render::Shader::add(
+        {.name = "hoverweb/Window",
+         .properties = {P::ofTexture("_MainTex"), P::ofColor("_Color"), P::ofFloat("_Alpha", 0),
+                        P::ofFloat("_Hue", 0), P::ofFloat("_Brightness", 0),
+                        P::ofFloat("_Contrast", 1.33f), P::ofFloat("_Saturation", 1.33f)},
+         .renderQueue = render::RenderQueue::kTransparent,
+         .blend = render::BlendMode::Alpha,
+         .cull = render::CullMode::Off,
+         .depthWrite = false,
+         .transparencyProperty = "_Alpha",
+         .program = glsl::kWindow});
+}
 }  // namespace hw::windows

@@ -1,7 +1,9 @@
 // Scene and UI helpers: scaling about a pivot, switching buttons off and on.
 #include "core/extensions.h"
 
+#include "core/register_module.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_click.h"
 #include "platform/ui/image.h"
@@ -20,7 +22,7 @@ class ScaleAroundTest : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(ScaleAroundTest, KeepsThePivotWhereItIs) {
     const ScaleCase& c = GetParam();
-    Engine engine;
+    io::EngineWith<core::registerModule> engine;
     SceneObject& o = engine.createObject("target");
     o.transform().setLocalPosition(c.position);
     o.transform().setLocalScale(c.scale);
@@ -40,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ButtonSwitchTest, DisableAndEnableSwitchAllThreeAndRepeatHarmlessly) {
-    Engine engine;
+    io::EngineWith<core::registerModule> engine;
     SceneObject& o = engine.createObject("button");
     o.addComponent<ui::Image>();
     ui::Button& button = o.addComponent<ui::Button>();

@@ -1,5 +1,7 @@
-// Singleton access: binding, creation on demand, shutting down, per-type and per-run state.
+// Singleton access: binding, creation on demand, shutting down, per-type and per-engine state.
 #include "core/to_singleton.h"
+
+#include "platform/engine/engine.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,25 @@ TEST(SingletonRunTest, EachEngineRunStartsUnboundAndNotShuttingDown) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(&a->engine(), &second);
     EXPECT_EQ(Alpha::boundInstance(), a);
+}
+
+TEST(SingletonRunTest, AnEngineKeepsItsBindingWhileAnotherComesAndGoes) {
+    Engine outer;
+    outer.log().setConsole(false);
+    Alpha* a = Alpha::Instance();
+    ASSERT_NE(a, nullptr);
+    a->value = 7;
+    {
+        Engine inner;  // current while it lives
+        inner.log().setConsole(false);
+        Alpha* b = Alpha::Instance();
+        ASSERT_NE(b, nullptr);
+        EXPECT_NE(b, a);
+        EXPECT_EQ(&b->engine(), &inner);
+    }  // the inner engine's instance is destroyed, and its type shuts down there only
+    EXPECT_EQ(Alpha::Instance(), a);
+    EXPECT_EQ(Alpha::Instance()->value, 7);
+    EXPECT_EQ(outer.log().count(kAlphaGone), 0u);
 }
 
 }  // namespace

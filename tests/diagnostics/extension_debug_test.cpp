@@ -2,7 +2,9 @@
 // centre, and casts without a direction.
 #include "diagnostics/extension_debug.h"
 
+#include "core/register_module.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/render/debug_lines.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +27,7 @@ public:
 
 struct ExtensionDebugTest : ::testing::Test {
     ExtensionDebugTest() { engine.log().setConsole(false); }
-    Engine engine;
+    io::EngineWith<core::registerModule> engine;
     render::DebugLines& lines = render::DebugLines::setUp(engine);
     Drawer& drawer = engine.createObject("Drawer").addComponent<Drawer>();
 

@@ -4,6 +4,7 @@
 // as the program would use it, so values that load but break what runs on them show too.
 #include "fuzz_target.h"
 
+#include "apps/hoverweb/all_modules.h"
 #include "apps/hoverweb/platform_setup.h"
 #include "apps/hoverweb/scenario.h"
 #include "platform/animation/animator_controller.h"
@@ -39,7 +40,7 @@ struct ProgramEngine {
         options.environment = assetsDir() / "environments/room.json";
         app::setUpPlatform(engine, options);
     }
-    Engine engine;
+    app::ProgramEngine engine;
 };
 
 void scene(std::string_view input) {
@@ -104,7 +105,7 @@ void templateChain(std::string_view input) {
 
 template <class T>
 void asset(std::string_view input, std::string_view fileName) {
-    Engine engine;
+    app::ProgramEngine engine;
     engine.log().setConsole(false);
     io::AssetStore& store = io::AssetStore::of(engine);
     store.setRoot(InputAssetRoot::get().root());
@@ -130,7 +131,7 @@ void environment(std::string_view input) {
         return;
     }
     // The simulated device tracks the room: a few frames find its planes.
-    Engine engine;
+    app::ProgramEngine engine;
     engine.log().setConsole(false);
     ar::installSimulatedTracker(engine, std::move(room));
     for (int i = 0; i < 5; ++i) engine.step(0.5f);
@@ -148,7 +149,7 @@ void siteMap(std::string_view input) {
     for (const auto& page : site.pages()) {
         if (urls.size() < 3) urls.push_back(page.url);
     }
-    Engine engine;
+    app::ProgramEngine engine;
     engine.log().setConsole(false);
     web::installWebPlatform(engine, std::make_unique<web::sim::SimBackend>(std::move(site)));
     webview::WebView& view = webview::WebView::instantiate(engine, 1, 0.6f);
@@ -161,9 +162,14 @@ void siteMap(std::string_view input) {
 }
 
 void scenario(std::string_view input) {
+    static const io::Registry& types = [] -> const io::Registry& {
+        static io::Registry registry;
+        app::registerAllModules(registry);
+        return registry;
+    }();
     try {
         app::parseScenario(io::JsonReader::parse(input, "/fuzz/scenario.json"),
-                           "http://127.0.0.1:1");
+                           "http://127.0.0.1:1", types);
     } catch (const io::FileError&) {
     }
 }

@@ -7,8 +7,10 @@
 
 #include "gaze/nvr_gaze_input_module.h"
 #include "gaze/nvr_gaze_pointer.h"
+#include "gaze/register_module.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/ui/event_system.h"
@@ -74,11 +76,13 @@ protected:
         // Past the press hold-off of a fresh record (its click time is 0).
         step(10);
     }
+    // The recorder dies before the engine: the module must not reach it while it tears down.
     ~GazeTest() override {
-        if (NvrGazeInputModule::gazePointer == &pointer) NvrGazeInputModule::gazePointer = nullptr;
+        NvrGazePointer*& slot = NvrGazeInputModule::gazePointer(engine);
+        if (slot == &pointer) slot = nullptr;
     }
 
-    void usePointer() { NvrGazeInputModule::gazePointer = &pointer; }
+    void usePointer() { NvrGazeInputModule::gazePointer(engine) = &pointer; }
 
     SceneObject& box(const std::string& name, const Vec3& position, Transform* parent = nullptr) {
         SceneObject& o = engine.createObject(name, parent);
@@ -109,7 +113,7 @@ protected:
     }
     Trace take() { return std::exchange(trace, {}); }
 
-    Engine engine;
+    io::EngineWith<gaze::registerModule> engine;
     Camera* camera = nullptr;
     ui::EventSystem* eventSystem = nullptr;
     NvrGazeInputModule* module = nullptr;

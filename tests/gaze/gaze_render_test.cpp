@@ -4,6 +4,7 @@
 #include "gaze/nvr_gaze_input_module.h"
 #include "gaze/nvr_interactive_object.h"
 #include "gaze/nvr_reticle_dot.h"
+#include "gaze/register_module.h"
 #include "platform/engine/xr_settings.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
@@ -26,6 +27,7 @@ class GazeRender : public gl::test::GlSceneTest {
 protected:
     void SetUp() override {
         GlSceneTest::SetUp();
+        gaze::registerModule(io::Registry::of(engine));
         physics::PhysicsWorld::setUp(engine);
         camera->gameObject().addComponent<ui::PhysicsRaycaster>();
         SceneObject& es = engine.createObject("EventSystem");

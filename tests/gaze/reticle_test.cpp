@@ -64,7 +64,7 @@ TEST_F(Reticles, StartUpBuildsTheMeshAndPutsTheRendererOnTheReticleLayer) {
     EXPECT_EQ(renderer->sortingLayerName(), "Reticle");
     EXPECT_EQ(d.materialComp.get(), renderer->material().get());
     EXPECT_EQ(d.materialComp->renderQueueOverride(), -1);
-    EXPECT_EQ(NvrGazeInputModule::gazePointer, &d);
+    EXPECT_EQ(NvrGazeInputModule::gazePointer(engine), &d);
 }
 
 TEST_F(Reticles, DotOverSomethingClickableTwoMetresAway) {
@@ -141,11 +141,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReticleRange,
 TEST_F(Reticles, TheLastEnabledReticleIsTheGazePointer) {
     NvrReticleDot& d = dot();
     NvrReticleRing& r = ring();
-    EXPECT_EQ(NvrGazeInputModule::gazePointer, &r);
+    EXPECT_EQ(NvrGazeInputModule::gazePointer(engine), &r);
     d.setEnabled(false);
-    EXPECT_EQ(NvrGazeInputModule::gazePointer, &r);
+    EXPECT_EQ(NvrGazeInputModule::gazePointer(engine), &r);
     r.setEnabled(false);
-    EXPECT_EQ(NvrGazeInputModule::gazePointer, nullptr);
+    EXPECT_EQ(NvrGazeInputModule::gazePointer(engine), nullptr);
 }
 
 TEST_F(Reticles, AVeryLongFrameJumpsStraightToTheTarget) {

@@ -1,6 +1,8 @@
 // Pixel probes of the gaze module's shaders: the reticle dot and ring on the "Reticle" layer,
 // the outline and the radial fill.
 
+#include "gaze/register_module.h"
+#include "platform/io/type_registry.h"
 #include "platform/render/gl/gl_fixture.h"
 #include "platform/render/sorting_layers.h"
 
@@ -13,6 +15,8 @@ namespace {
 using namespace gl::test;
 
 TEST(GazeShaders, DeclareTheParametersTheToolsWrite) {
+    io::Registry registry;
+    gaze::registerModule(registry);
     struct Case {
         const char* shader;
         std::vector<const char*> properties;
@@ -42,6 +46,7 @@ protected:
 
     void SetUp() override {
         GlSceneTest::SetUp();
+        gaze::registerModule(io::Registry::of(engine));
         // The gazed target: a grey cube 2 m ahead, nearer than the reticle's default 10 m.
         shape("Target", "cube", {0, 0, 2}, "Unlit/Color", Color::gray());
     }
@@ -173,6 +178,7 @@ TEST_F(ReticleTest, RingDrawsBetweenItsInnerAndOuterDiameters) {
 // --- outline, radial fill, wireframe ---
 
 TEST_F(GlSceneTest, OutlineShowsARimOfItsWidthAroundTheObject) {
+    gaze::registerModule(io::Registry::of(engine));
     shape("Cube", "cube", {0, 0, 3}, "Unlit/Color", Color::red());
     SceneObject& outline = engine.createObject("Cube_Outline");
     outline.transform().setPosition({0, 0, 3});
@@ -195,6 +201,7 @@ TEST_F(GlSceneTest, OutlineShowsARimOfItsWidthAroundTheObject) {
 }
 
 TEST_F(GlSceneTest, RadialCutoutFillsClockwiseFromTheTop) {
+    gaze::registerModule(io::Registry::of(engine));
     render::MeshRenderer& r =
         shape("Radial", "quad", {0, 0, 1}, "hoverweb/Radial Cutout", Color::green());
     r.transform().setLocalScale(Vec3(0.6f));

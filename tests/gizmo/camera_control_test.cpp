@@ -2,8 +2,10 @@
 // the mended first frame and camera-on-target cases.
 
 #include "gizmo/camera_control.h"
+#include "gizmo/register_module.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,7 @@ protected:
     Transform& t() { return control->transform(); }
     void frame() { engine.step(0.1f); }
     float distance() { return glm::distance(t().position(), control->target); }
-    Engine engine;
+    io::EngineWith<gizmo::registerModule> engine;
     cameraControl* control = nullptr;
 };
 

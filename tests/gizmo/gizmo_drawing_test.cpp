@@ -5,6 +5,7 @@
 #include "gizmo/gizmo_history.h"
 #include "gizmo/gizmo_selectable.h"
 #include "gizmo/gizmo_shaders.h"
+#include "gizmo/register_module.h"
 #include "gizmo/world_axis_scale.h"
 #include "platform/render/gl/gl_fixture.h"
 #include "platform/render/line_renderer.h"
@@ -20,6 +21,7 @@ using namespace gl::test;
 
 class GizmoDrawing : public GlSceneTest {
 protected:
+    GizmoDrawing() { gizmo::registerModule(io::Registry::of(engine)); }
     const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kYellow{1, 0.9f, 0.1f, 1};
 };
 

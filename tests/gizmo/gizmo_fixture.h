@@ -6,8 +6,10 @@
 
 #include "gizmo/gizmo_script.h"
 #include "gizmo/gizmo_selectable.h"
+#include "gizmo/register_module.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/material.h"
@@ -135,7 +137,7 @@ protected:
         return handle->transform().transformPoint(local);
     }
 
-    Engine engine;
+    io::EngineWith<gizmo::registerModule> engine;
     Camera* camera = nullptr;
     std::unique_ptr<render::Material> highlightMaterial;
     std::unique_ptr<render::Material> handleMaterial;

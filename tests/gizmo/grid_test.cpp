@@ -2,7 +2,9 @@
 // unusable sizes.
 
 #include "gizmo/global_grid_2d.h"
+#include "gizmo/register_module.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/render/mesh_renderer.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +43,7 @@ protected:
         }
         return out;
     }
-    Engine engine;
+    io::EngineWith<gizmo::registerModule> engine;
     SceneObject* bar = nullptr;
 };
 

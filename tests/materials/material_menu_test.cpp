@@ -4,8 +4,10 @@
 #include "materials/material_changer_button.h"
 #include "materials/material_changer_menu.h"
 
+#include "materials/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
+#include "platform/io/engine_with.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
@@ -93,7 +95,7 @@ protected:
         for (auto* b : buttons()) ASSERT_TRUE(b->buttonEnabled);
     }
 
-    Engine engine;
+    io::EngineWith<materials::registerModule> engine;
     std::vector<std::unique_ptr<render::Material>> palette;
     std::unique_ptr<render::Material> swatchDefault;
     MaterialChangerButton* buttonTemplate = nullptr;

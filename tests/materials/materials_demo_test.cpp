@@ -7,10 +7,14 @@
 #include "materials/material_changer_button.h"
 #include "materials/material_changer_menu.h"
 
+#include "gaze/register_module.h"
+#include "materials/register_module.h"
+#include "placement/register_module.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
 #include "platform/io/asset_store.h"
+#include "platform/io/engine_with.h"
 #include "platform/io/scene_file.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/material.h"
@@ -82,7 +86,8 @@ protected:
                     .getComponent<MaterialChangerButton>();
     }
 
-    Engine engine;
+    io::EngineWith<materials::registerModule, gaze::registerModule, placement::registerModule>
+        engine;
     Camera* camera = nullptr;
     MaterialChanger* changer = nullptr;
     SceneObject* hover = nullptr;

@@ -3,10 +3,12 @@
 // preview shows, a tap places a window, an address typed into its field changes the page,
 // the window is carried with the camera, closed, and the preview is back within 0.75 s.
 #include "core/game_manager.h"
+#include "gaze/register_module.h"
 #include "placement/place_object_front_camera.h"
 #include "placement/ui_manager.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/io/asset_store.h"
+#include "platform/io/engine_with.h"
 #include "platform/io/scene_file.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/button.h"
@@ -17,6 +19,7 @@
 #include "platform/web/web_platform.h"
 #include "platform/webview/web_view.h"
 #include "windows/browser_fixture.h"
+#include "windows/register_module.h"
 #include "windows/window_controller.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +81,7 @@ protected:
         frames();
     }
 
-    Engine engine;
+    io::EngineWith<windows::registerModule, gaze::registerModule> engine;
     Transform* camera = nullptr;
     Camera* view = nullptr;
 };

@@ -38,7 +38,9 @@ public:
 
 namespace {
 
-const auto probeRegistration = io::registerComponent<PlacedProbe>("PlacedProbe");
+void registerPlacementTest(io::Registry& registry) {
+    io::registerComponent<PlacedProbe>(registry, "PlacedProbe");
+}
 
 // Takes clicks, as a web page's surface does.
 class ClickTaker final : public Behaviour, public ui::PointerClickHandler {
@@ -49,6 +51,7 @@ public:
 class PlacementTest : public windows::test::BrowserTest {
 protected:
     PlacementTest() {
+        registerPlacementTest(io::Registry::of(engine));
         physics::PhysicsWorld::setUp(engine);
         SceneObject& content = engine.createObjectIn(engine.templates(), "Content");
         content.addComponent<PlacedProbe>();
@@ -355,4 +358,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
 }  // namespace hw::placement::test

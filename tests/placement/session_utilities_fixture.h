@@ -3,12 +3,14 @@
 // tracking and eye tracking the test chooses, a session origin with its AR camera (camera
 // manager on it) and an enabled session on an object of its own. Frames are 1/30 s.
 
+#include "placement/register_module.h"
 #include "platform/ar/ar_camera_manager.h"
 #include "platform/ar/ar_session.h"
 #include "platform/ar/ar_session_origin.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_click.h"
 #include "platform/ui/event_data.h"
@@ -68,7 +70,7 @@ protected:
         frames();
     }
 
-    Engine engine;
+    io::EngineWith<placement::registerModule> engine;
     ar::ARTracker* tracker = nullptr;
     SceneObject* rig = nullptr;
     ar::ARSessionOrigin* origin = nullptr;

@@ -12,8 +12,10 @@
 #include "placement/session_utilities_fixture.h"
 #include "placement/toggle_camera_facing_direction.h"
 
+#include "placement/register_module.h"
 #include "platform/ar/ar_face_manager.h"
 #include "platform/engine/transform.h"
+#include "platform/io/engine_with.h"
 #include "platform/io/field_context.h"
 #include "platform/io/scene_file.h"
 #include "platform/physics/physics_world.h"
@@ -84,7 +86,7 @@ TEST_F(ProjectileLauncherTest, WithoutTemplateOrCameraNothingIsLaunched) {
 }
 
 TEST(ProjectileTemplateFile, WithoutRigidBodyIsRefusedNamingThePath) {
-    Engine engine;
+    io::EngineWith<placement::registerModule> engine;
     engine.log().setConsole(false);
     const char* scene = R"({"objects": [{"name": "Launcher", "components": [
         {"type": "ProjectileLauncher", "m_ProjectileTemplate": {"template": "templates/preview.json"}}]}]})";

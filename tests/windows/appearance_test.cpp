@@ -4,8 +4,10 @@
 #include "windows/window_controller.h"
 
 #include "core/game_manager.h"
+#include "gaze/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
+#include "platform/io/engine_with.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/render/material.h"
@@ -16,6 +18,7 @@
 #include "platform/web/sim/sim_backend.h"
 #include "platform/web/web_platform.h"
 #include "platform/webview/on_screen_keyboard.h"
+#include "windows/register_module.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +66,7 @@ protected:
         return g;
     }
 
-    Engine engine;
+    io::EngineWith<windows::registerModule, gaze::registerModule> engine;
 };
 
 struct SliderRow {

@@ -16,8 +16,10 @@
 // load in one frame.
 
 #include "core/game_manager.h"
+#include "gaze/register_module.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_click.h"
 #include "platform/ui/event_system.h"
@@ -30,6 +32,7 @@
 #include "platform/webview/hardware_keyboard_listener.h"
 #include "platform/webview/on_screen_keyboard.h"
 #include "platform/webview/web_view.h"
+#include "windows/register_module.h"
 #include "windows/window_controller.h"
 
 #include <gtest/gtest.h>
@@ -169,7 +172,7 @@ protected:
         frames(2);
     }
 
-    Engine engine;
+    io::EngineWith<windows::registerModule, gaze::registerModule> engine;
     Transform* camera = nullptr;
     core::GameManager* gm = nullptr;
 

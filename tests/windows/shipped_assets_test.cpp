@@ -4,9 +4,11 @@
 #include "windows/browser_fixture.h"
 
 #include "gaze/nvr_interactive_ui.h"
+#include "gaze/register_module.h"
 #include "platform/ar/ar_session.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/engine/camera.h"
+#include "platform/io/engine_with.h"
 #include "platform/io/instantiate.h"
 #include "platform/io/scene_file.h"
 #include "platform/render/texture.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "windows/corner.h"
+#include "windows/register_module.h"
 
 #include <algorithm>
 
@@ -133,7 +136,7 @@ TEST_F(BrowserTest, EveryControlOfTheWindowTemplateTakesTheGaze) {
 }
 
 TEST(ShippedSceneTest, ArBrowserSceneWiresTheManagerAndChecksTheDevice) {
-    Engine engine;
+    io::EngineWith<windows::registerModule, gaze::registerModule> engine;
     engine.log().setConsole(false);
     web::installWebPlatform(engine, std::make_unique<web::sim::SimBackend>(testSite()));
     ar::installSimulatedTracker(

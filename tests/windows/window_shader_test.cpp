@@ -6,6 +6,7 @@
 #include "platform/render/gl/canvas_fixture.h"
 #include "platform/render/line_renderer.h"
 #include "platform/ui/image.h"
+#include "windows/register_module.h"
 
 #include <cstdint>
 #include <vector>
@@ -29,6 +30,7 @@ std::unique_ptr<render::Texture> quadrants(const std::array<Rgba, 4>& colors) {
 
 class SurfaceTest : public GlSceneTest {
 protected:
+    SurfaceTest() { windows::registerModule(io::Registry::of(engine)); }
     // A 0.6 m quad 1 m ahead showing `texture` with `shader`.
     render::Material& surface(const std::string& shader, render::Texture& texture) {
         render::MeshRenderer& r = shape("Surface", "quad", {0, 0, 1}, shader, Color::white());
@@ -160,6 +162,7 @@ TEST_F(SurfaceTest, AlphaIsTheAmountOfTransparency) {
 }
 
 TEST_F(CanvasDrawTest, ControlsOfAWindowBehindStayHiddenBehindAnOpaquePage) {
+    windows::registerModule(io::Registry::of(engine));
     // A window's page 1.5 m ahead, and a control of another window 2 m ahead behind it.
     render::MeshRenderer& page =
         shape("Page", "quad", {0, 0, 1.5f}, "hoverweb/Window", Color::white());
@@ -172,6 +175,7 @@ TEST_F(CanvasDrawTest, ControlsOfAWindowBehindStayHiddenBehindAnOpaquePage) {
 }
 
 TEST_F(CanvasDrawTest, TranslucentItemsOfSeveralWindowsBlendBackToFront) {
+    windows::registerModule(io::Registry::of(engine));
     // A half-transparent page 1.5 m ahead; a control of another window 2 m ahead behind it
     // shows through the page, not over it.
     render::MeshRenderer& page =
@@ -183,6 +187,7 @@ TEST_F(CanvasDrawTest, TranslucentItemsOfSeveralWindowsBlendBackToFront) {
 }
 
 TEST_F(CanvasDrawTest, AWindowsControlsDrawOverItsOwnTranslucentPage) {
+    windows::registerModule(io::Registry::of(engine));
     // One window: a half-transparent page, and a control of the window's canvas just behind
     // it (as a turned window puts it) still draws over it.
     SceneObject& window = engine.createObject("Window");
@@ -198,6 +203,7 @@ TEST_F(CanvasDrawTest, AWindowsControlsDrawOverItsOwnTranslucentPage) {
 }
 
 TEST_F(CanvasDrawTest, APlaneOutlineNearerThanAWindowNeverDrawsOverItsControls) {
+    windows::registerModule(io::Registry::of(engine));
     // A control 2 m ahead, and the shipped plane template's boundary line crossing in front of
     // it at 1.2 m, as a floor's or table's outline does when the window stands behind its edge.
     ui::Canvas& window = worldCanvas();

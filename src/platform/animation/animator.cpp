@@ -1,5 +1,6 @@
 #include "platform/animation/animator.h"
 
+#include "platform/animation/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
 
@@ -185,7 +186,8 @@ void Animator::bind(const AnimatorController::Track& track, Binding& b) {
         b.valid = true;
         return;
     }
-    const io::TypeInfo* type = io::registry::findType(track.component);
+    const io::Registry& registry = io::Registry::of(engine());
+    const io::TypeInfo* type = registry.findType(track.component);
     if (!type || !type->isComponent()) return fail("no component type " + track.component);
     for (const auto& c : target->gameObject().components()) {
         if (!c->isDestroyed() && type->isInstance(*c)) {
@@ -211,9 +213,9 @@ void Animator::bind(const AnimatorController::Track& track, Binding& b) {
     } else if (t == typeid(Quat)) {
         b.kind = ValueKind::Quat, fits = vector && track.size >= 3;
     } else {
-        return fail("fields of type " + io::registry::displayName(t) + " cannot be animated");
+        return fail("fields of type " + registry.displayName(t) + " cannot be animated");
     }
-    if (!fits) return fail("the keys do not fit the field's type " + io::registry::displayName(t));
+    if (!fits) return fail("the keys do not fit the field's type " + registry.displayName(t));
     b.valid = true;
 }
 
@@ -336,9 +338,9 @@ void Animator::write(Binding& b, const AnimatorController::Track& track, const V
 #pragma GCC diagnostic pop
 #endif
 
-namespace {
-const auto registration =
-    io::registerComponent<Animator>("Animator").field("controller", &Animator::controller);
+void registerAnimator(io::Registry& registry) {
+    io::registerComponent<Animator>(registry, "Animator")
+        .field("controller", &Animator::controller);
 }
 
 }  // namespace hw::animation

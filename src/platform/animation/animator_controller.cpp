@@ -1,5 +1,6 @@
 #include "platform/animation/animator_controller.h"
 
+#include "platform/animation/register_module.h"
 #include "platform/io/reflection.h"
 
 namespace hw::animation {
@@ -190,10 +191,10 @@ std::unique_ptr<AnimatorController> AnimatorController::load(const JsonReader& f
     return c;
 }
 
-namespace {
-const auto registration = io::registerAsset<AnimatorController>(
-    "AnimatorController", {".controller.json"},
-    [](const io::JsonReader& file, io::AssetStore&) { return AnimatorController::load(file); });
+void registerAnimatorController(io::Registry& registry) {
+    io::registerAsset<AnimatorController>(
+        registry, "AnimatorController", {".controller.json"},
+        [](const io::JsonReader& file, io::AssetStore&) { return AnimatorController::load(file); });
 }
 
 }  // namespace hw::animation

@@ -1,20 +1,21 @@
 #include "platform/ar/ar_camera_manager.h"
 
 #include "platform/ar/ar_tracker.h"
+#include "platform/ar/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
 
 namespace hw::ar {
-namespace {
-const auto facing = io::registerEnum<CameraFacingDirection>(
-    "CameraFacingDirection", {{"None", CameraFacingDirection::None},
-                              {"World", CameraFacingDirection::World},
-                              {"User", CameraFacingDirection::User}});
-const auto registration =
-    io::registerComponent<ARCameraManager>("ARCameraManager")
+
+void registerArCameraManager(io::Registry& registry) {
+    io::registerEnum<CameraFacingDirection>(registry, "CameraFacingDirection",
+                                            {{"None", CameraFacingDirection::None},
+                                             {"World", CameraFacingDirection::World},
+                                             {"User", CameraFacingDirection::User}});
+    io::registerComponent<ARCameraManager>(registry, "ARCameraManager")
         .property("requestedFacingDirection", &ARCameraManager::requestedFacingDirection,
                   &ARCameraManager::setRequestedFacingDirection);
-}  // namespace
+}
 
 CameraFacingDirection ARCameraManager::requestedFacingDirection() const {
     auto* t = engine().findService<ARTracker>();

@@ -1,13 +1,16 @@
 #include "platform/ar/ar_mesh_manager.h"
 
+#include "platform/ar/register_module.h"
 #include "platform/io/reflection.h"
 #include "platform/render/mesh_filter.h"
 
 namespace hw::ar {
-namespace {
-const auto registration = io::registerComponent<ARMeshManager>("ARMeshManager")
-                              .field("meshPrefab", &ARMeshManager::meshPrefab)
-                              .field("density", &ARMeshManager::density)
-                              .field("classification", &ARMeshManager::classification);
+
+void registerArMeshManager(io::Registry& registry) {
+    io::registerComponent<ARMeshManager>(registry, "ARMeshManager")
+        .field("meshPrefab", &ARMeshManager::meshPrefab)
+        .field("density", &ARMeshManager::density)
+        .field("classification", &ARMeshManager::classification);
 }
+
 }  // namespace hw::ar

@@ -1,6 +1,7 @@
 #include "platform/ar/ar_plane.h"
 
 #include "platform/ar/ar_tracker.h"
+#include "platform/ar/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
 #include "platform/physics/primitive_colliders.h"
@@ -11,10 +12,6 @@
 
 namespace hw::ar {
 namespace {
-
-const auto registration = io::registerComponent<ARPlane>("ARPlane");
-const int planeLayer =
-    render::SortingLayers::declare(ARPlane::kSortingLayer, ARPlane::kSortingLayerRank);
 
 // A triangle fan around the bounding rectangle's centre, facing +y.
 std::unique_ptr<render::Mesh> polygonMesh(const std::vector<Vec2>& boundary, Vec2 center) {
@@ -49,6 +46,11 @@ std::unique_ptr<render::Mesh> polygonMesh(const std::vector<Vec2>& boundary, Vec
 }
 
 }  // namespace
+
+void registerArPlane(io::Registry& registry) {
+    io::registerComponent<ARPlane>(registry, "ARPlane");
+    render::SortingLayers::declare(ARPlane::kSortingLayer, ARPlane::kSortingLayerRank);
+}
 
 Vec3 ARPlane::center() const {
     return transform().transformPoint(Vec3(bounds_.center.x, 0, bounds_.center.y));

@@ -2,6 +2,7 @@
 
 #include "platform/ar/ar_session_origin.h"
 #include "platform/ar/ar_tracker.h"
+#include "platform/ar/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/io/instantiate.h"
 #include "platform/io/reflection.h"
@@ -9,10 +10,6 @@
 #include "platform/physics/primitive_colliders.h"
 
 namespace hw::ar {
-namespace {
-const auto registration = io::registerComponent<ARPlaneManager>("ARPlaneManager")
-                              .field("planePrefab", &ARPlaneManager::planePrefab);
-}
 
 void ARPlaneManager::onEnable() {
     ARTracker& tracker = engine().service<ARTracker>();
@@ -68,6 +65,11 @@ void ARPlaneManager::apply(const PlaneChanges& changes) {
     planesChanged.invokeEach(
         [&](const std::exception_ptr& e) { engine().reportException(this, "planesChanged", e); },
         args);
+}
+
+void registerArPlaneManager(io::Registry& registry) {
+    io::registerComponent<ARPlaneManager>(registry, "ARPlaneManager")
+        .field("planePrefab", &ARPlaneManager::planePrefab);
 }
 
 }  // namespace hw::ar

@@ -1,6 +1,7 @@
 #include "platform/ar/ar_raycast_manager.h"
 
 #include "platform/ar/ar_tracker.h"
+#include "platform/ar/register_module.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
@@ -9,9 +10,6 @@
 #include <cmath>
 
 namespace hw::ar {
-namespace {
-const auto registration = io::registerComponent<ARRaycastManager>("ARRaycastManager");
-}
 
 bool ARRaycastManager::raycast(Vec2 screenPoint, std::vector<ARRaycastHit>& hits,
                                TrackableType types) const {
@@ -54,6 +52,10 @@ bool ARRaycastManager::raycast(const Ray& ray, std::vector<ARRaycastHit>& hits,
         return a.distance < b.distance;
     });
     return !hits.empty();
+}
+
+void registerArRaycastManager(io::Registry& registry) {
+    io::registerComponent<ARRaycastManager>(registry, "ARRaycastManager");
 }
 
 }  // namespace hw::ar

@@ -1,27 +1,30 @@
 #include "platform/ar/ar_session.h"
 
 #include "platform/ar/ar_tracker.h"
+#include "platform/ar/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
 
 namespace hw::ar {
-namespace {
-const auto sessionStates = io::registerEnum<ARSessionState>(
-    "ARSessionState", {{"None", ARSessionState::None},
-                       {"Unsupported", ARSessionState::Unsupported},
-                       {"CheckingAvailability", ARSessionState::CheckingAvailability},
-                       {"NeedsInstall", ARSessionState::NeedsInstall},
-                       {"Installing", ARSessionState::Installing},
-                       {"Ready", ARSessionState::Ready},
-                       {"SessionInitializing", ARSessionState::SessionInitializing},
-                       {"SessionTracking", ARSessionState::SessionTracking}});
-const auto trackingStates =
-    io::registerEnum<TrackingState>("TrackingState", {{"None", TrackingState::None},
-                                                      {"Limited", TrackingState::Limited},
-                                                      {"Tracking", TrackingState::Tracking}});
-const auto registration =
-    io::registerComponent<ARSession>("ARSession").field("attemptUpdate", &ARSession::attemptUpdate);
-}  // namespace
+
+void registerArSession(io::Registry& registry) {
+    io::registerEnum<ARSessionState>(
+        registry, "ARSessionState",
+        {{"None", ARSessionState::None},
+         {"Unsupported", ARSessionState::Unsupported},
+         {"CheckingAvailability", ARSessionState::CheckingAvailability},
+         {"NeedsInstall", ARSessionState::NeedsInstall},
+         {"Installing", ARSessionState::Installing},
+         {"Ready", ARSessionState::Ready},
+         {"SessionInitializing", ARSessionState::SessionInitializing},
+         {"SessionTracking", ARSessionState::SessionTracking}});
+    io::registerEnum<TrackingState>(registry, "TrackingState",
+                                    {{"None", TrackingState::None},
+                                     {"Limited", TrackingState::Limited},
+                                     {"Tracking", TrackingState::Tracking}});
+    io::registerComponent<ARSession>(registry, "ARSession")
+        .field("attemptUpdate", &ARSession::attemptUpdate);
+}
 
 ARTracker& ARSession::tracker() const {
     return engine().service<ARTracker>();

@@ -1,15 +1,12 @@
 #include "platform/ar/ar_session_origin.h"
 
 #include "platform/ar/ar_tracker.h"
+#include "platform/ar/register_module.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
 
 namespace hw::ar {
-namespace {
-const auto registration = io::registerComponent<ARSessionOrigin>("ARSessionOrigin")
-                              .field("camera", &ARSessionOrigin::camera);
-}
 
 Transform& ARSessionOrigin::trackablesParent() {
     if (!trackables_) {
@@ -25,6 +22,11 @@ void ARSessionOrigin::onEnable() {
 void ARSessionOrigin::onDisable() {
     auto* tracker = engine().findService<ARTracker>();
     if (tracker && tracker->origin() == this) tracker->setOrigin(nullptr);
+}
+
+void registerArSessionOrigin(io::Registry& registry) {
+    io::registerComponent<ARSessionOrigin>(registry, "ARSessionOrigin")
+        .field("camera", &ARSessionOrigin::camera);
 }
 
 }  // namespace hw::ar

@@ -12,7 +12,6 @@ std::vector<Engine*>& engineStack() {
     static std::vector<Engine*> stack;
     return stack;
 }
-std::uint64_t nextGeneration = 0;
 
 std::string describe(const std::exception_ptr& e) {
     try {
@@ -26,8 +25,7 @@ std::string describe(const std::exception_ptr& e) {
 }  // namespace
 
 Engine::Engine()
-    : generation_(++nextGeneration),
-      scheduler_(time_.frameCount, time_.time,
+    : scheduler_(time_.frameCount, time_.time,
                  [this](const Component* owner, std::exception_ptr ex) {
                      reportException(owner, "routine", ex);
                  }),

@@ -23,10 +23,12 @@
 #include "platform/engine/service.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/type_keyed_store.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -60,9 +62,6 @@ public:
 
     static Engine& current();  // throws std::logic_error when there is none
     static Engine* currentOrNull();
-    // Increases with every engine constructed in the process; per-run static state (such as
-    // singletons) compares it to know that it belongs to an earlier run.
-    std::uint64_t generation() const { return generation_; }
 
     // Runs one frame of dt seconds (see the frame order above).
     void step(float dt);
@@ -127,6 +126,18 @@ public:
     T* findService() const;
     template <class T>
     T& service() const;  // throws std::logic_error when absent
+
+    // --- per-engine state ---
+    // The engine's one T (the type registry, a singleton type's binding, the gizmo in use):
+    // made on first use, from the engine when T takes one (T(Engine&)), else default
+    // constructed, and destroyed with the engine after its objects and services. So state
+    // that a behaviour shares across its instances belongs to one engine and never outlives
+    // it. Main thread only.
+    template <class T>
+    T& state() const;
+    // The engine's T when it was made, else null.
+    template <class T>
+    T* findState() const;
 
     // Cameras that are enabled on active objects, in the order they were enabled.
     const std::vector<Camera*>& cameras() const { return cameras_; }
@@ -195,7 +206,8 @@ private:
     template <class Fn>
     void invoke(Component& c, const char* hook, Fn&& fn);
 
-    std::uint64_t generation_;
+    // Declared first, so it outlives everything else the engine holds.
+    mutable TypeKeyedStore states_;
     Time time_;
     Input input_;
     Log log_;
@@ -287,6 +299,20 @@ template <class T>
 T* Engine::findService() const {
     auto it = serviceIndex_.find(std::type_index(typeid(T)));
     return it == serviceIndex_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+template <class T>
+T& Engine::state() const {
+    if constexpr (std::is_constructible_v<T, Engine&>) {
+        return states_.get<T>(const_cast<Engine&>(*this));
+    } else {
+        return states_.get<T>();
+    }
+}
+
+template <class T>
+T* Engine::findState() const {
+    return states_.find<T>();
 }
 
 template <class T>

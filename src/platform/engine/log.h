@@ -68,7 +68,12 @@ private:
 // LogOnce per key (a shader's name, a file): first(key) is true once for each key.
 class LogOnceEach {
 public:
-    bool first(std::string_view key) { return keys_.emplace(key).second; }
+    // Looked up before it is copied: asked every frame, it allocates only the first time.
+    bool first(std::string_view key) {
+        if (keys_.contains(key)) return false;
+        keys_.emplace(key);
+        return true;
+    }
 
 private:
     std::set<std::string, std::less<>> keys_;

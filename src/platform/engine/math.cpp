@@ -88,15 +88,6 @@ bool approxEqual(const Vec2& a, const Vec2& b) {
     const Vec2 d = a - b;
     return glm::dot(d, d) < 1e-10f;
 }
-bool isFinite(const Vec2& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
-bool isFinite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-bool isFinite(const Quat& q) {
-    return std::isfinite(q.w) && isFinite(Vec3(q.x, q.y, q.z));
-}
 bool approxEqual(const Quat& a, const Quat& b) {
     return std::abs(glm::dot(a, b)) > 0.999999f;
 }

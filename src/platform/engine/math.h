@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -80,10 +81,17 @@ bool approxEqual(const Vec3& a, const Vec3& b);
 bool approxEqual(const Vec2& a, const Vec2& b);
 bool approxEqual(const Quat& a, const Quat& b);
 
-// True when every component is finite (no NaN, no infinity).
-bool isFinite(const Vec2& v);
-bool isFinite(const Vec3& v);
-bool isFinite(const Quat& q);
+// True when every component is finite (no NaN, no infinity). Inline: every pose a transform
+// is given passes through it.
+inline bool isFinite(const Vec2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+inline bool isFinite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool isFinite(const Quat& q) {
+    return std::isfinite(q.w) && isFinite(Vec3(q.x, q.y, q.z));
+}
 
 // Unit vector in the direction of v, or the zero vector when |v| <= 1e-5.
 Vec3 normalize(const Vec3& v);

@@ -58,7 +58,7 @@ private:
 std::string demangledTypeName(const std::type_info& info);
 std::string demangledTypeName(const char* mangledName);  // from std::type_index::name()
 // Names a type for Object::typeName() (the type registry gives each registered type its
-// file name). Called during static initialisation or on the main thread.
+// file name). Called by the registration builders, on the main thread.
 void setTypeName(const std::type_info& type, std::string name);
 
 template <class T>

@@ -65,7 +65,7 @@ Asset* AssetStore::builtin(std::string_view name, bool (*accepts)(const Asset&),
                            std::vector<const Asset*>* rejected) {
     auto it = builtins_.find(name);
     if (it == builtins_.end()) {
-        for (const BuiltinAssetInfo& b : registry::builtinAssets()) {
+        for (const BuiltinAssetInfo& b : Registry::of(*engine_).builtinAssets()) {
             if (b.name != name) continue;
             std::unique_ptr<Asset> a = b.make();
             a->setName(b.name);
@@ -122,14 +122,14 @@ Asset* AssetStore::find(std::string_view path, bool (*accepts)(const Asset&),
         return nullptr;
     };
     // A path that names its extension is that file; otherwise every registered extension.
-    for (const AssetTypeInfo& type : registry::assetTypes()) {
+    for (const AssetTypeInfo& type : Registry::of(*engine_).assetTypes()) {
         for (const std::string& ext : type.extensions) {
             if (endsWith(key, ext)) {
                 if (Asset* a = consider(key, type)) return a;
             }
         }
     }
-    for (const AssetTypeInfo& type : registry::assetTypes()) {
+    for (const AssetTypeInfo& type : Registry::of(*engine_).assetTypes()) {
         for (const std::string& ext : type.extensions) {
             if (Asset* a = consider(key + ext, type)) return a;
         }

@@ -159,8 +159,8 @@ void copyFields(const TypeInfo& type, void* dst, const void* src, const CopyCont
     for (const FieldInfo* f : type.fields()) f->copy(dst, src, ctx);
 }
 
-const TypeInfo& recordType(std::type_index type) {
-    const TypeInfo* t = registry::findType(type);
+const TypeInfo& recordType(const Registry& registry, std::type_index type) {
+    const TypeInfo* t = registry.findType(type);
     if (!t || t->isComponent()) {
         throw std::logic_error("the field type " + demangledTypeName(type.name()) +
                                " is not a registered record (registerRecord)");
@@ -168,8 +168,8 @@ const TypeInfo& recordType(std::type_index type) {
     return *t;
 }
 
-const EnumInfo& enumType(std::type_index type) {
-    const EnumInfo* e = registry::findEnum(type);
+const EnumInfo& enumType(const Registry& registry, std::type_index type) {
+    const EnumInfo* e = registry.findEnum(type);
     if (!e) {
         throw std::logic_error("the field type " + demangledTypeName(type.name()) +
                                " is not a registered enum (registerEnum)");

@@ -35,8 +35,8 @@ namespace detail {
 void readFields(const TypeInfo& type, void* owner, const JsonReader& in, LoadContext& ctx);
 Json writeFields(const TypeInfo& type, const void* owner, const WriteContext& ctx);
 void copyFields(const TypeInfo& type, void* dst, const void* src, const CopyContext& ctx);
-const TypeInfo& recordType(std::type_index type);
-const EnumInfo& enumType(std::type_index type);
+const TypeInfo& recordType(const Registry& registry, std::type_index type);
+const EnumInfo& enumType(const Registry& registry, std::type_index type);
 std::int64_t readEnum(const EnumInfo& info, const JsonReader& in);
 Json writeEnum(const EnumInfo& info, std::int64_t value);
 
@@ -56,13 +56,13 @@ struct Codec {
                   "enum, Vec2/Vec3/Quat/Color, LayerMask, KeyCode, Ref<T>, std::vector<T> or "
                   "a registered record");
     static void read(T& out, const JsonReader& in, LoadContext& ctx) {
-        detail::readFields(detail::recordType(typeid(T)), &out, in, ctx);
+        detail::readFields(detail::recordType(ctx.registry(), typeid(T)), &out, in, ctx);
     }
     static Json write(const T& v, const WriteContext& ctx) {
-        return detail::writeFields(detail::recordType(typeid(T)), &v, ctx);
+        return detail::writeFields(detail::recordType(ctx.registry(), typeid(T)), &v, ctx);
     }
     static void copy(T& dst, const T& src, const CopyContext& ctx) {
-        detail::copyFields(detail::recordType(typeid(T)), &dst, &src, ctx);
+        detail::copyFields(detail::recordType(ctx.registry(), typeid(T)), &dst, &src, ctx);
     }
 };
 
@@ -88,11 +88,12 @@ HW_IO_PLAIN_CODEC(KeyCode)
 template <class E>
 requires std::is_enum_v<E>
 struct Codec<E> : detail::PlainCopy<E> {
-    static void read(E& out, const JsonReader& in, LoadContext&) {
-        out = static_cast<E>(detail::readEnum(detail::enumType(typeid(E)), in));
+    static void read(E& out, const JsonReader& in, LoadContext& ctx) {
+        out = static_cast<E>(detail::readEnum(detail::enumType(ctx.registry(), typeid(E)), in));
     }
-    static Json write(const E& v, const WriteContext&) {
-        return detail::writeEnum(detail::enumType(typeid(E)), static_cast<std::int64_t>(v));
+    static Json write(const E& v, const WriteContext& ctx) {
+        return detail::writeEnum(detail::enumType(ctx.registry(), typeid(E)),
+                                 static_cast<std::int64_t>(v));
     }
 };
 

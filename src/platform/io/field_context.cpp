@@ -15,7 +15,10 @@ namespace hw::io {
 // LoadContext
 
 LoadContext::LoadContext(Engine& engine, std::string file)
-    : engine_(&engine), assets_(&AssetStore::of(engine)), file_(std::move(file)) {}
+    : engine_(&engine),
+      registry_(&Registry::of(engine)),
+      assets_(&AssetStore::of(engine)),
+      file_(std::move(file)) {}
 
 LoadContext::~LoadContext() = default;
 
@@ -42,7 +45,7 @@ Asset* LoadContext::asset(const JsonReader& value, std::type_index type,
         value.fail(e.what());
     }
     if (found) return found;
-    const std::string wanted = registry::displayName(type);
+    const std::string wanted = registry_->displayName(type);
     if (!rejected.empty()) {
         value.fail("asset \"" + name + "\" is a " + rejected.front()->typeName() + ", not a " +
                    wanted);
@@ -134,7 +137,7 @@ Object* LoadContext::pickOn(SceneObject& object, const Deferred& d) const {
     if (d.pick.type == std::type_index(typeid(SceneObject))) {
         d.at.fail("an index applies to component references only");
     }
-    const std::string type = registry::displayName(d.pick.type);
+    const std::string type = registry_->displayName(d.pick.type);
     d.at.fail("object \"" + d.path + "\" has no " +
               (d.index == 0 ? type + " component"
                             : "component " + type + " number " + std::to_string(d.index) +
@@ -187,7 +190,7 @@ void LoadContext::resolve() {
 // WriteContext
 
 WriteContext::WriteContext(const Engine& engine, std::vector<const SceneObject*> roots)
-    : engine_(&engine), roots_(std::move(roots)) {}
+    : engine_(&engine), registry_(&Registry::of(engine)), roots_(std::move(roots)) {}
 
 Json WriteContext::objectRef(const SceneObject& object, int componentIndex) const {
     auto withIndex = [&](Json ref, const char* key) {

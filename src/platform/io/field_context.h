@@ -33,6 +33,7 @@ class SceneObject;
 namespace hw::io {
 
 class AssetStore;
+class Registry;
 
 // How a reference of one C++ type picks its target on a referenced object: the object
 // itself, its transform, or its index-th component of the type; nullptr when it has none.
@@ -50,6 +51,7 @@ public:
     LoadContext& operator=(const LoadContext&) = delete;
 
     Engine& engine() const { return *engine_; }
+    const Registry& registry() const { return *registry_; }
     AssetStore& assets() const { return *assets_; }
     const std::string& file() const { return file_; }
 
@@ -101,6 +103,7 @@ private:
     SceneObject* findPath(const Deferred& d) const;
 
     Engine* engine_;
+    const Registry* registry_;
     AssetStore* assets_;
     std::string file_;
     std::vector<std::pair<std::string, int>> layers_;
@@ -117,6 +120,7 @@ public:
     WriteContext(const Engine& engine, std::vector<const SceneObject*> roots);
 
     const Engine& engine() const { return *engine_; }
+    const Registry& registry() const { return *registry_; }
     // A reference to `object` (componentIndex >= 0: its componentIndex-th component of the
     // referenced type; -1: the object or its transform).
     Json objectRef(const SceneObject& object, int componentIndex) const;
@@ -127,11 +131,15 @@ public:
 
 private:
     const Engine* engine_;
+    const Registry* registry_;
     std::vector<const SceneObject*> roots_;
 };
 
 class CopyContext {
 public:
+    explicit CopyContext(const Registry& registry) : registry_(&registry) {}
+    const Registry& registry() const { return *registry_; }
+
     // Copies of the source objects and components, by source.
     std::unordered_map<const Object*, Object*> map;
 
@@ -140,6 +148,9 @@ public:
         auto it = map.find(source);
         return it == map.end() ? source : it->second;
     }
+
+private:
+    const Registry* registry_;
 };
 
 }  // namespace hw::io

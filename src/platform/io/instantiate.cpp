@@ -18,7 +18,7 @@ struct ComponentCopy {
 
 class Copier {
 public:
-    explicit Copier(Engine& engine) : engine_(engine) {}
+    explicit Copier(Engine& engine) : engine_(engine), ctx_(Registry::of(engine)) {}
 
     // Objects and components first, so every internal reference has its copy when the
     // fields are copied.
@@ -39,7 +39,7 @@ public:
         for (const auto& c : src.components()) {
             if (c.get() == &st || c->isDestroyed()) continue;
             const Component& component = *c;
-            const TypeInfo* type = registry::findType(typeid(component));
+            const TypeInfo* type = ctx_.registry().findType(typeid(component));
             if (!type || !type->canCreate()) {
                 throw std::logic_error(
                     "cannot copy '" + src.path() + "': its component type " + c->typeName() +

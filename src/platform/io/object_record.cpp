@@ -80,11 +80,13 @@ void ObjectBuilder::readComponent(SceneObject& o, const JsonReader& in) const {
     if (typeName == "Transform") {
         typeAt.fail("the transform is the object's \"transform\" member, not a component record");
     }
-    const TypeInfo* type = registry::findType(typeName);
+    const Registry& registry = ctx_->registry();
+    const TypeInfo* type = registry.findType(typeName);
     if (!type || !type->isComponent()) {
-        const std::string guess = registry::closestComponentType(typeName);
+        const std::string guess = registry.closestComponentType(typeName);
         typeAt.fail("unknown component type " + quotedText(typeName) +
-                    (guess.empty() ? "" : " (did you mean " + guess + "?)"));
+                    (guess.empty() ? " (registered modules: " + registry.moduleList() + ")"
+                                   : " (did you mean " + guess + "?)"));
     }
     if (!type->canCreate()) {
         typeAt.fail("component type " + typeName +
@@ -121,7 +123,7 @@ Json writeComponent(const Component& c, const WriteContext& ctx, bool withState)
     Json out = Json::object();
     out["type"] = c.typeName();
     if (const auto* b = dynamic_cast<const Behaviour*>(&c)) out["enabled"] = b->enabled();
-    if (const TypeInfo* type = registry::findType(typeid(c))) {
+    if (const TypeInfo* type = ctx.registry().findType(typeid(c))) {
         for (const FieldInfo* f : type->fields()) {
             out[f->name()] = f->write(static_cast<const Component*>(&c), ctx);
         }

@@ -1,27 +1,27 @@
 #pragma once
-// Registering types with the scene-file reflection, next to each type's own code.
+// Registering types with the scene-file reflection. A module's entry (registerModule, see
+// type_registry.h) calls these for everything it registers, or calls a function next to a
+// type's code that does:
 //
-//   namespace {
-//   const auto registration = hw::io::registerComponent<WindowController>("WindowController")
-//       .field("closeButton", &WindowController::closeButton)          // Ref<Button>
-//       .field("rotateSensivity", &WindowController::rotateSensivity)  // float
-//       .field("cornerButtons", &WindowController::cornerButtons);     // std::vector<Ref<Button>>
+//   void registerWindowController(io::Registry& registry) {
+//       io::registerComponent<WindowController>(registry, "WindowController")
+//           .field("closeButton", &WindowController::closeButton)          // Ref<Button>
+//           .field("rotateSensivity", &WindowController::rotateSensivity)  // float
+//           .field("cornerButtons", &WindowController::cornerButtons);     //
+//           std::vector<Ref<Button>>
 //   }
-//   hw::io::registerComponent<BoxCollider>("BoxCollider").base<Collider>().field("size", ...);
-//   hw::io::registerEnum<TrackableType>("TrackableType", {{"PlaneWithinPolygon", ...}, ...});
-//   hw::io::registerRecord<MaterialInfo>("MaterialInfo").field("name", &MaterialInfo::name);
-//   hw::io::registerAsset<Material>("Material", {".mat.json"},
+//   io::registerComponent<BoxCollider>(registry, "BoxCollider").base<Collider>().field(...);
+//   io::registerEnum<TrackableType>(registry, "TrackableType", {{"PlaneWithinPolygon", ...}});
+//   io::registerRecord<MaterialInfo>(registry, "MaterialInfo").field("name", &MaterialInfo::name);
+//   io::registerAsset<Material>(registry, "Material", {".mat.json"},
 //       [](const JsonReader& file, AssetStore& store) { return std::make_unique<Material>(...); });
-//   hw::io::registerBuiltinAsset<Mesh>("cube", [] { return makeCube(); });
+//   io::registerBuiltinAsset<Mesh>(registry, "cube", [] { return makeCube(); });
 //
 // Field names are the names scene files use, exactly. A field's kind follows from its C++
 // type (see field_codecs.h). `property` binds a getter and setter instead of a member, for
-// values whose change must run code. Base classes register their fields once; derived
-// types name them with base<B>() and inherit them. Names "type", "enabled" and "state" are
-// taken by the component record itself.
-//
-// Static registrations live in static libraries: programs link module libraries whole
-// (hoverweb_link_whole in cmake/modules.cmake), or the registrations are dropped.
+// values whose change must run code. Base classes register their fields once, before their
+// derived types; a derived type names its base with base<B>() and inherits its fields then.
+// Names "type", "enabled" and "state" are taken by the component record itself.
 
 #include "platform/engine/asset.h"
 #include "platform/engine/component.h"
@@ -42,10 +42,6 @@
 namespace hw::io {
 
 class AssetStore;
-
-// Returned by the registration functions, so a registration can be a namespace-scope
-// constant: `const auto registration = registerEnum<...>(...);`
-struct Registered {};
 
 namespace detail {
 
@@ -170,7 +166,7 @@ void checkFieldName(const TypeInfo& type, const std::string& name);
 template <class T>
 class TypeRegistration {
 public:
-    explicit TypeRegistration(TypeInfo& info) : info_(&info) {}
+    TypeRegistration(Registry& registry, TypeInfo& info) : registry_(&registry), info_(&info) {}
 
     // A member of T or of one of its bases.
     template <class B, class M>
@@ -195,23 +191,30 @@ public:
         return *this;
     }
 
-    // Inherits the fields registered for base type B (registered anywhere, in any order).
+    // Inherits the fields registered for base type B, which must be registered already.
     template <class B>
     requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) TypeRegistration& base() {
-        info_->setBase(typeid(B));
+        const TypeInfo* base = registry_->findType(typeid(B));
+        if (!base) {
+            throw std::logic_error("type " + info_->name() + " names the base type " +
+                                   demangledTypeName(typeid(B)) +
+                                   ", which is not registered yet (register bases first)");
+        }
+        info_->setBase(*base);
         return *this;
     }
 
     const TypeInfo& info() const { return *info_; }
 
 private:
+    Registry* registry_;
     TypeInfo* info_;
 };
 
 template <class T>
-TypeRegistration<T> registerComponent(std::string name) {
+TypeRegistration<T> registerComponent(Registry& registry, std::string name) {
     static_assert(std::is_base_of_v<Component, T>, "registerComponent takes component types");
-    TypeInfo& info = registry::addType(name, typeid(T), true);
+    TypeInfo& info = registry.addType(name, typeid(T), true);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         info.setFactory([] {
             auto c = std::make_unique<T>();
@@ -221,32 +224,33 @@ TypeRegistration<T> registerComponent(std::string name) {
     }
     info.setInstanceTest([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
     setTypeName(typeid(T), name);
-    return TypeRegistration<T>(info);
+    return TypeRegistration<T>(registry, info);
 }
 
 template <class T>
-TypeRegistration<T> registerRecord(std::string name) {
+TypeRegistration<T> registerRecord(Registry& registry, std::string name) {
     static_assert(!std::is_base_of_v<Object, T>, "records are plain values, not engine objects");
     static_assert(std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>);
-    return TypeRegistration<T>(registry::addType(std::move(name), typeid(T), false));
+    return TypeRegistration<T>(registry, registry.addType(std::move(name), typeid(T), false));
 }
 
 template <class E>
-requires std::is_enum_v<E> Registered
-registerEnum(std::string name, std::initializer_list<std::pair<std::string_view, E>> values) {
+requires std::is_enum_v<E>
+void registerEnum(Registry& registry, std::string name,
+                  std::initializer_list<std::pair<std::string_view, E>> values) {
     EnumInfo info{std::move(name), {}};
     for (const auto& [n, v] : values) {
         info.values.emplace_back(std::string(n), static_cast<std::int64_t>(v));
     }
-    registry::addEnum(typeid(E), std::move(info));
-    return {};
+    registry.addEnum(typeid(E), std::move(info));
 }
 
 // An asset type and its file loader. The loader takes either the parsed JSON file
 // (`const JsonReader&`) or the file's path (`const std::filesystem::path&`), and the store
 // (to load the assets it refers to). Extensions are matched at the end of file names.
 template <class T, class Loader>
-Registered registerAsset(std::string name, std::vector<std::string> extensions, Loader loader) {
+void registerAsset(Registry& registry, std::string name, std::vector<std::string> extensions,
+                   Loader loader) {
     static_assert(std::is_base_of_v<Asset, T>, "registerAsset takes asset types");
     AssetLoader load;
     if constexpr (std::is_invocable_v<Loader, const JsonReader&, AssetStore&>) {
@@ -263,20 +267,18 @@ Registered registerAsset(std::string name, std::vector<std::string> extensions, 
             return loader(file, store);
         };
     }
-    registry::addAssetType({std::move(name), typeid(T), std::move(extensions), std::move(load)});
-    setTypeName(typeid(T), registry::assetTypes().back().name);
-    return {};
+    registry.addAssetType({std::move(name), typeid(T), std::move(extensions), std::move(load)});
+    setTypeName(typeid(T), registry.assetTypes().back().name);
 }
 
 // A named asset every engine has (meshes "cube", "quad", ...); made on first use.
 template <class T, class Make>
-Registered registerBuiltinAsset(std::string name, Make make) {
+void registerBuiltinAsset(Registry& registry, std::string name, Make make) {
     static_assert(std::is_base_of_v<Asset, T>, "registerBuiltinAsset takes asset types");
-    registry::addBuiltinAsset({std::move(name), typeid(T), [make]() -> std::unique_ptr<Asset> {
-                                   std::unique_ptr<T> a = make();
-                                   return a;
-                               }});
-    return {};
+    registry.addBuiltinAsset({std::move(name), typeid(T), [make]() -> std::unique_ptr<Asset> {
+                                  std::unique_ptr<T> a = make();
+                                  return a;
+                              }});
 }
 
 }  // namespace hw::io

@@ -18,7 +18,7 @@ std::vector<const SceneObject*> sceneRoots(const SceneObject& o) {
 }
 
 const FieldInfo& fieldOf(const Component& c, std::string_view name) {
-    const TypeInfo* type = registry::findType(typeid(c));
+    const TypeInfo* type = Registry::of(c.engine()).findType(typeid(c));
     if (!type) {
         throw std::invalid_argument("component type " + c.typeName() + " is not registered");
     }

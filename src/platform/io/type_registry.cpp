@@ -1,6 +1,7 @@
 #include "platform/io/type_registry.h"
 
 #include "platform/engine/component.h"
+#include "platform/engine/engine.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,43 +11,16 @@
 
 namespace hw::io {
 
-namespace {
-
-struct Registry {
-    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types;
-    std::unordered_map<std::type_index, TypeInfo*> byType;
-    std::unordered_map<std::type_index, EnumInfo> enums;
-    std::vector<AssetTypeInfo> assets;
-    std::vector<BuiltinAssetInfo> builtins;
-};
-
-Registry& reg() {
-    static Registry r;
-    return r;
-}
-
-// Changes with every type or field added: field lists that include a base's are rebuilt.
-std::uint64_t registryVersion = 1;
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // TypeInfo
 
 const std::vector<const FieldInfo*>& TypeInfo::fields() const {
-    if (resolvedVersion_ == registryVersion) return all_;
-    all_.clear();
-    if (base_) {
-        const TypeInfo* base = registry::findType(*base_);
-        if (!base) {
-            throw std::logic_error("type " + name_ + " names the base type " +
-                                   demangledTypeName(base_->name()) + ", which is not registered");
-        }
-        all_ = base->fields();
-    }
-    for (const auto& f : own_) all_.push_back(f.get());
-    resolvedVersion_ = registryVersion;
     return all_;
+}
+
+void TypeInfo::setBase(const TypeInfo& base) {
+    // Inherited fields come first, whichever order the builder was called in.
+    all_.insert(all_.begin(), base.fields().begin(), base.fields().end());
 }
 
 const FieldInfo* TypeInfo::field(std::string_view name) const {
@@ -75,8 +49,8 @@ std::unique_ptr<Component> TypeInfo::create() const {
 }
 
 void TypeInfo::addField(std::unique_ptr<FieldInfo> field) {
+    all_.push_back(field.get());
     own_.push_back(std::move(field));
-    ++registryVersion;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -98,80 +72,93 @@ std::string EnumInfo::nameList() const {
 // ---------------------------------------------------------------------------------------------
 // Registry
 
-namespace registry {
+Registry& Registry::of(Engine& engine) {
+    return engine.state<Registry>();
+}
 
-TypeInfo& addType(std::string name, std::type_index type, bool isComponent) {
-    Registry& r = reg();
-    if (r.types.count(name)) throw std::logic_error("type name " + name + " is registered twice");
-    if (r.byType.count(type)) {
+const Registry& Registry::of(const Engine& engine) {
+    return engine.state<Registry>();
+}
+
+bool Registry::beginModule(std::string_view name) {
+    if (hasModule(name)) return false;
+    modules_.emplace_back(name);
+    return true;
+}
+
+bool Registry::hasModule(std::string_view name) const {
+    return std::find(modules_.begin(), modules_.end(), name) != modules_.end();
+}
+
+std::string Registry::moduleList() const {
+    std::string out;
+    for (const std::string& m : modules_) out += (out.empty() ? "" : ", ") + m;
+    return out.empty() ? "none" : out;
+}
+
+TypeInfo& Registry::addType(std::string name, std::type_index type, bool isComponent) {
+    if (types_.count(name)) throw std::logic_error("type name " + name + " is registered twice");
+    if (byType_.count(type)) {
         throw std::logic_error("type " + demangledTypeName(type.name()) +
-                               " is registered twice (as " + r.byType[type]->name() + " and " +
+                               " is registered twice (as " + byType_[type]->name() + " and " +
                                name + ")");
     }
     auto info = std::make_unique<TypeInfo>(name, type, isComponent);
     TypeInfo& ref = *info;
-    r.types.emplace(std::move(name), std::move(info));
-    r.byType.emplace(type, &ref);
-    ++registryVersion;
+    types_.emplace(std::move(name), std::move(info));
+    byType_.emplace(type, &ref);
     return ref;
 }
 
-void addEnum(std::type_index type, EnumInfo info) {
-    if (!reg().enums.emplace(type, std::move(info)).second) {
+void Registry::addEnum(std::type_index type, EnumInfo info) {
+    if (!enums_.emplace(type, std::move(info)).second) {
         throw std::logic_error("enum " + demangledTypeName(type.name()) + " is registered twice");
     }
 }
 
-void addAssetType(AssetTypeInfo info) {
-    for (const auto& a : reg().assets) {
+void Registry::addAssetType(AssetTypeInfo info) {
+    for (const auto& a : assets_) {
         if (a.name == info.name || a.type == info.type) {
             throw std::logic_error("asset type " + info.name + " is registered twice");
         }
     }
-    reg().assets.push_back(std::move(info));
+    assets_.push_back(std::move(info));
 }
 
-void addBuiltinAsset(BuiltinAssetInfo info) {
-    for (const auto& b : reg().builtins) {
+void Registry::addBuiltinAsset(BuiltinAssetInfo info) {
+    for (const auto& b : builtins_) {
         if (b.name == info.name) {
             throw std::logic_error("built-in asset " + info.name + " is registered twice");
         }
     }
-    reg().builtins.push_back(std::move(info));
+    builtins_.push_back(std::move(info));
 }
 
-const TypeInfo* findType(std::string_view name) {
-    auto it = reg().types.find(name);
-    return it == reg().types.end() ? nullptr : it->second.get();
+const TypeInfo* Registry::findType(std::string_view name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : it->second.get();
 }
 
-const TypeInfo* findType(std::type_index type) {
-    auto it = reg().byType.find(type);
-    return it == reg().byType.end() ? nullptr : it->second;
+const TypeInfo* Registry::findType(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
 }
 
-const EnumInfo* findEnum(std::type_index type) {
-    auto it = reg().enums.find(type);
-    return it == reg().enums.end() ? nullptr : &it->second;
+const EnumInfo* Registry::findEnum(std::type_index type) const {
+    auto it = enums_.find(type);
+    return it == enums_.end() ? nullptr : &it->second;
 }
 
-const std::vector<AssetTypeInfo>& assetTypes() {
-    return reg().assets;
-}
-const std::vector<BuiltinAssetInfo>& builtinAssets() {
-    return reg().builtins;
-}
-
-std::string displayName(std::type_index type) {
+std::string Registry::displayName(std::type_index type) const {
     if (const TypeInfo* t = findType(type)) return t->name();
     if (const EnumInfo* e = findEnum(type)) return e->name;
-    for (const auto& a : reg().assets) {
+    for (const auto& a : assets_) {
         if (a.type == type) return a.name;
     }
     return demangledTypeName(type.name());
 }
 
-std::string closestComponentType(std::string_view name) {
+std::string Registry::closestComponentType(std::string_view name) const {
     // Edit distance, case-insensitive; close: two edits, or a third of a long name.
     auto distance = [](std::string_view a, std::string_view b) {
         std::vector<std::size_t> row(b.size() + 1);
@@ -191,7 +178,7 @@ std::string closestComponentType(std::string_view name) {
     };
     std::string best;
     std::size_t bestDistance = std::max<std::size_t>(2, name.size() / 3) + 1;
-    for (const auto& [n, t] : reg().types) {
+    for (const auto& [n, t] : types_) {
         if (!t->isComponent() || !t->canCreate()) continue;
         // The lengths' difference is a lower bound of the distance: names of a far other
         // length are never compared, so a huge name costs no more than a short one.
@@ -207,5 +194,4 @@ std::string closestComponentType(std::string_view name) {
     return best;
 }
 
-}  // namespace registry
 }  // namespace hw::io

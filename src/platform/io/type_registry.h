@@ -1,21 +1,26 @@
 #pragma once
 // The type registry: every component, record (plain struct held by value), enum and asset
-// type that files can name, with the fields files can set.
+// type that files can name, with the fields files can set, and the modules that registered
+// them.
 //
-// Types register themselves with static initialisers next to their own code (see
-// reflection.h); nothing here is edited when a type is added. Lookups are main-thread only;
-// registration happens during static initialisation (or on the main thread before use).
+// Each engine has one (Registry::of). It starts empty: the program, a test or a benchmark
+// registers the modules it uses, each through the module's one entry
+// (`<module>::registerModule(io::Registry&)`, which registers the modules it builds on first
+// and then lists everything of its own with the builders of reflection.h). A module
+// registered twice is registered once. Main thread only.
 
+#include "platform/engine/type_keyed_store.h"
 #include "platform/io/json_reader.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace hw {
@@ -88,7 +93,8 @@ public:
 
     // --- used by the registration builders ---
     void addField(std::unique_ptr<FieldInfo> field);
-    void setBase(std::type_index base) { base_ = base; }
+    // Inherits the fields of `base`, which is registered, with every field it has.
+    void setBase(const TypeInfo& base);
     void setFactory(std::function<std::unique_ptr<Component>()> f) { factory_ = std::move(f); }
     void setInstanceTest(bool (*test)(const Component&)) { isInstance_ = test; }
 
@@ -96,13 +102,11 @@ private:
     std::string name_;
     std::type_index type_;
     bool isComponent_;
-    std::optional<std::type_index> base_;
     std::vector<std::unique_ptr<FieldInfo>> own_;
     std::function<std::unique_ptr<Component>()> factory_;
     bool (*isInstance_)(const Component&) = nullptr;
-    // Resolved on first use: bases may register after their derived types.
-    mutable std::vector<const FieldInfo*> all_;
-    mutable std::uint64_t resolvedVersion_ = 0;
+    // The base's fields, then the own ones.
+    std::vector<const FieldInfo*> all_;
 };
 
 struct EnumInfo {
@@ -130,26 +134,62 @@ struct BuiltinAssetInfo {
     std::function<std::unique_ptr<Asset>()> make;
 };
 
-namespace registry {
+class Registry {
+public:
+    Registry() = default;
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
 
-// Registration (throws std::logic_error on a name or type registered twice).
-TypeInfo& addType(std::string name, std::type_index type, bool isComponent);
-void addEnum(std::type_index type, EnumInfo info);
-void addAssetType(AssetTypeInfo info);
-void addBuiltinAsset(BuiltinAssetInfo info);
+    // The engine's registry (made, empty, on first use). A registry of its own serves code
+    // that reads files before an engine exists (a scenario's component names).
+    static Registry& of(Engine& engine);
+    static const Registry& of(const Engine& engine);
 
-// Lookups; nullptr when not registered.
-const TypeInfo* findType(std::string_view name);
-const TypeInfo* findType(std::type_index type);
-const EnumInfo* findEnum(std::type_index type);
-const std::vector<AssetTypeInfo>& assetTypes();
-const std::vector<BuiltinAssetInfo>& builtinAssets();
-// "Button", "Material": the registered name of any registered type, else the C++ name.
-std::string displayName(std::type_index type);
-// The registered component type whose name is closest to `name` (a likely misspelling),
-// or "" when none is close.
-std::string closestComponentType(std::string_view name);
+    // A table another module keeps with the types (its scene operations, a link it
+    // installs), made empty on first use.
+    template <class T>
+    T& part() {
+        return parts_.get<T>();
+    }
+    template <class T>
+    const T* findPart() const {
+        return parts_.find<T>();
+    }
 
-}  // namespace registry
+    // --- modules ---
+    // Called first by a module's entry: records `name` and returns true, or returns false
+    // when the module is registered already (the entry then returns at once).
+    bool beginModule(std::string_view name);
+    bool hasModule(std::string_view name) const;
+    // "io, render, ui": the registered modules in the order they registered, for messages.
+    std::string moduleList() const;
+
+    // --- registration (throws std::logic_error on a name or type registered twice) ---
+    TypeInfo& addType(std::string name, std::type_index type, bool isComponent);
+    void addEnum(std::type_index type, EnumInfo info);
+    void addAssetType(AssetTypeInfo info);
+    void addBuiltinAsset(BuiltinAssetInfo info);
+
+    // --- lookups; nullptr when not registered ---
+    const TypeInfo* findType(std::string_view name) const;
+    const TypeInfo* findType(std::type_index type) const;
+    const EnumInfo* findEnum(std::type_index type) const;
+    const std::vector<AssetTypeInfo>& assetTypes() const { return assets_; }
+    const std::vector<BuiltinAssetInfo>& builtinAssets() const { return builtins_; }
+    // "Button", "Material": the registered name of any registered type, else the C++ name.
+    std::string displayName(std::type_index type) const;
+    // The registered component type whose name is closest to `name` (a likely misspelling),
+    // or "" when none is close.
+    std::string closestComponentType(std::string_view name) const;
+
+private:
+    std::vector<std::string> modules_;
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
+    std::unordered_map<std::type_index, EnumInfo> enums_;
+    std::vector<AssetTypeInfo> assets_;
+    std::vector<BuiltinAssetInfo> builtins_;
+    TypeKeyedStore parts_;
+};
 
 }  // namespace hw::io

@@ -3,53 +3,43 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/primitive_colliders.h"
+#include "platform/physics/register_module.h"
 #include "platform/physics/rigidbody.h"
 
 namespace hw::physics {
-namespace {
 
-const auto collider = io::registerComponent<Collider>("Collider")
-                          .property("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger);
-
-const auto primitive =
-    io::registerComponent<PrimitiveCollider>("PrimitiveCollider")
+void registerPhysicsTypes(io::Registry& registry) {
+    io::registerComponent<Collider>(registry, "Collider")
+        .property("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger);
+    io::registerComponent<PrimitiveCollider>(registry, "PrimitiveCollider")
         .base<Collider>()
         .property("center", &PrimitiveCollider::center, &PrimitiveCollider::setCenter);
-
-const auto box = io::registerComponent<BoxCollider>("BoxCollider")
-                     .base<PrimitiveCollider>()
-                     .property("size", &BoxCollider::size, &BoxCollider::setSize);
-
-const auto sphere = io::registerComponent<SphereCollider>("SphereCollider")
-                        .base<PrimitiveCollider>()
-                        .property("radius", &SphereCollider::radius, &SphereCollider::setRadius);
-
-const auto capsule =
-    io::registerComponent<CapsuleCollider>("CapsuleCollider")
+    io::registerComponent<BoxCollider>(registry, "BoxCollider")
+        .base<PrimitiveCollider>()
+        .property("size", &BoxCollider::size, &BoxCollider::setSize);
+    io::registerComponent<SphereCollider>(registry, "SphereCollider")
+        .base<PrimitiveCollider>()
+        .property("radius", &SphereCollider::radius, &SphereCollider::setRadius);
+    io::registerComponent<CapsuleCollider>(registry, "CapsuleCollider")
         .base<PrimitiveCollider>()
         .property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius)
         .property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight)
         .property("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection);
-
-const auto mesh = io::registerComponent<MeshCollider>("MeshCollider")
-                      .base<Collider>()
-                      .property("mesh", &MeshCollider::sharedMesh, &MeshCollider::setSharedMesh)
-                      .property("convex", &MeshCollider::convex, &MeshCollider::setConvex);
-
-const auto controller = io::registerComponent<CharacterController>("CharacterController")
-                            .base<CapsuleCollider>()
-                            .field("slopeLimit", &CharacterController::slopeLimit)
-                            .field("skinWidth", &CharacterController::skinWidth)
-                            .field("minMoveDistance", &CharacterController::minMoveDistance);
-
-const auto rigidbody =
-    io::registerComponent<Rigidbody>("Rigidbody")
+    io::registerComponent<MeshCollider>(registry, "MeshCollider")
+        .base<Collider>()
+        .property("mesh", &MeshCollider::sharedMesh, &MeshCollider::setSharedMesh)
+        .property("convex", &MeshCollider::convex, &MeshCollider::setConvex);
+    io::registerComponent<CharacterController>(registry, "CharacterController")
+        .base<CapsuleCollider>()
+        .field("slopeLimit", &CharacterController::slopeLimit)
+        .field("skinWidth", &CharacterController::skinWidth)
+        .field("minMoveDistance", &CharacterController::minMoveDistance);
+    io::registerComponent<Rigidbody>(registry, "Rigidbody")
         .property("mass", &Rigidbody::mass, &Rigidbody::setMass)
         .property("drag", &Rigidbody::drag, &Rigidbody::setDrag)
         .property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag)
         .property("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity)
         .property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setIsKinematic)
         .property("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::setFreezeRotation);
-
-}  // namespace
+}
 }  // namespace hw::physics

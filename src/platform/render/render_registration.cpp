@@ -12,6 +12,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/register_module.h"
 #include "platform/render/texture.h"
 
 namespace hw::render {
@@ -83,39 +84,33 @@ std::unique_ptr<Material> loadMaterial(const io::JsonReader& file, io::AssetStor
     return material;
 }
 
-const auto material = io::registerAsset<Material>("Material", {".mat.json"}, loadMaterial);
+}  // namespace
 
-const auto texture = io::registerAsset<Texture>(
-    "Texture", {".png", ".jpg", ".jpeg"},
-    [](const std::filesystem::path& file, io::AssetStore&) { return Texture::loadImage(file); });
-
-const auto meshes = [] {
+void registerRenderTypes(io::Registry& registry) {
+    io::registerAsset<Material>(registry, "Material", {".mat.json"}, loadMaterial);
+    io::registerAsset<Texture>(registry, "Texture", {".png", ".jpg", ".jpeg"},
+                               [](const std::filesystem::path& file, io::AssetStore&) {
+                                   return Texture::loadImage(file);
+                               });
     for (const std::string& name : Mesh::builtinNames()) {
-        io::registerBuiltinAsset<Mesh>(name, [name] { return Mesh::createBuiltin(name); });
+        io::registerBuiltinAsset<Mesh>(registry, name,
+                                       [name] { return Mesh::createBuiltin(name); });
     }
-    return io::Registered{};
-}();
-
-const auto meshFilter = io::registerComponent<MeshFilter>("MeshFilter")
-                            .property("mesh", &MeshFilter::sharedMesh, &MeshFilter::setSharedMesh);
-
-const auto renderer =
-    io::registerComponent<Renderer>("Renderer")
+    io::registerComponent<MeshFilter>(registry, "MeshFilter")
+        .property("mesh", &MeshFilter::sharedMesh, &MeshFilter::setSharedMesh);
+    io::registerComponent<Renderer>(registry, "Renderer")
         .property("material", &Renderer::sharedMaterial, &Renderer::setSharedMaterial)
         .property("sortingLayerName", &Renderer::sortingLayerName, &Renderer::setSortingLayerName)
         .field("sortingOrder", &Renderer::sortingOrder);
-
-const auto meshRenderer = io::registerComponent<MeshRenderer>("MeshRenderer").base<Renderer>();
-
-const auto lineRenderer = io::registerComponent<LineRenderer>("LineRenderer")
-                              .base<Renderer>()
-                              .field("positions", &LineRenderer::positions)
-                              .field("useWorldSpace", &LineRenderer::useWorldSpace)
-                              .field("loop", &LineRenderer::loop)
-                              .field("startWidth", &LineRenderer::startWidth)
-                              .field("endWidth", &LineRenderer::endWidth)
-                              .field("startColor", &LineRenderer::startColor)
-                              .field("endColor", &LineRenderer::endColor);
-
-}  // namespace
+    io::registerComponent<MeshRenderer>(registry, "MeshRenderer").base<Renderer>();
+    io::registerComponent<LineRenderer>(registry, "LineRenderer")
+        .base<Renderer>()
+        .field("positions", &LineRenderer::positions)
+        .field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .field("loop", &LineRenderer::loop)
+        .field("startWidth", &LineRenderer::startWidth)
+        .field("endWidth", &LineRenderer::endWidth)
+        .field("startColor", &LineRenderer::startColor)
+        .field("endColor", &LineRenderer::endColor);
+}
 }  // namespace hw::render

@@ -47,7 +47,8 @@ const Shader* Shader::find(std::string_view name) {
 const Shader& Shader::add(ShaderDesc desc) {
     check(desc);
     Registry& r = registry();
-    if (r.find(desc.name)) {
+    if (const Shader* there = r.find(desc.name)) {
+        if (there->desc_ == desc) return *there;
         throw std::invalid_argument("shader \"" + desc.name + "\" is already registered");
     }
     return r.shaders.emplace_back(std::move(desc));

@@ -3,13 +3,13 @@
 // render state and its GLSL source. Materials read their defaults and hasProperty answers from
 // here; the GL renderer compiles the GLSL of whatever shader a material names.
 //
-// Shaders are declared by the module that owns them, next to its code, as components are
-// (io/reflection.h), with the GLSL embedded from the module's shaders/ folder
+// Shaders are added by the module that owns them, from its registration entry (see
+// io/type_registry.h), with the GLSL embedded from the module's shaders/ folder
 // (hoverweb_embed_glsl in cmake/modules.cmake, which writes "<module>/glsl_sources.h"):
 //
 //   #include "windows/glsl_sources.h"
-//   namespace {
-//   const render::Shader& registration = render::Shader::add({
+//   void registerWindowShader(io::Registry& registry) {
+//       render::Shader::add({
 //       .name = "hoverweb/Window",
 //       .properties = {ShaderProperty::ofTexture("_MainTex"), ShaderProperty::ofColor("_Color"),
 //                      ShaderProperty::ofFloat("_Alpha", 0)},
@@ -24,8 +24,10 @@
 // src/windows, the reticles, outline and radial cutout in src/gaze, the gizmo's handles and
 // wireframe in src/gizmo).
 //
-// Registry: process-wide; it starts with the platform's shaders, and Shader::add (static
-// registrations before main, tests at run time) adds more. Main thread only.
+// Library: process-wide, as the program's GLSL is: it starts with the platform's shaders, and
+// Shader::add (each engine's module registration, tests at run time) adds more; adding the
+// same shader again is a no-op, so every engine of a process can register its modules.
+// Main thread only.
 
 #include "platform/engine/math.h"
 
@@ -66,6 +68,7 @@ struct ShaderProperty {
     static ShaderProperty ofTexture(std::string name) {
         return {std::move(name), ShaderPropertyType::Texture, Vec4(1)};
     }
+    bool operator==(const ShaderProperty&) const = default;
 };
 
 enum class BlendMode {
@@ -83,6 +86,7 @@ enum class DepthTest { LessEqual, Always };
 struct ShaderSource {
     std::string_view file;  // "windows/shaders/window.glsl"
     std::string_view text;
+    bool operator==(const ShaderSource&) const = default;
 };
 
 struct ShaderDesc {
@@ -104,14 +108,17 @@ struct ShaderDesc {
     // and placed from material values, pushed out along normals, or moved in depth): the
     // renderer then never leaves the object out for lying outside the view.
     bool placesVertices = false;
+    bool operator==(const ShaderDesc&) const = default;
 };
 
 class Shader {
 public:
     // The shader of that name, or nullptr.
     static const Shader* find(std::string_view name);
-    // Registers a shader; throws std::invalid_argument when the name is taken or empty, or
-    // when the transparency property is not one of its float properties.
+    // Registers a shader. Adding one again with the same definition returns the one there
+    // (every engine's registration of a module adds its shaders). Throws
+    // std::invalid_argument when the name is taken by another definition or empty, or when
+    // the transparency property is not one of its float properties.
     static const Shader& add(ShaderDesc desc);
     // Every registered shader, in registration order.
     static std::vector<const Shader*> all();

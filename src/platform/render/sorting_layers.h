@@ -3,12 +3,13 @@
 // draw over which, before render queues and distances. A layer's id never changes; its place
 // in the list is its drawing order (later layers draw over earlier ones).
 //
-// The modules that draw with a layer declare it next to their code, with a rank:
-//   const int reticleLayer = render::SortingLayers::declare("Reticle", 100);
+// The modules that draw with a layer declare it from their registration entry, with a rank:
+//   render::SortingLayers::declare("Reticle", 100);
 // The list is "Default" (id 0, rank 0) and every declared layer, by rank, then by name, so the
 // project-wide order does not depend on the order in which modules register. The layers of
 // the project (src/platform/render/NOTES.md): "AR Planes" -100 (src/platform/ar), "Default" 0,
-// "Reticle" 100 (src/gaze). A process-wide setting shared by every engine. Main thread only.
+// "Reticle" 100 (src/gaze). A process-wide setting shared by every engine (declaring a layer
+// again at its rank is a no-op). Main thread only.
 
 #include <optional>
 #include <string>

@@ -3,16 +3,18 @@
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/register_module.h"
 
 #include <string>
 
 namespace hw::ui {
-namespace {
-const auto registration = io::registerComponent<ActivationTrigger>("ActivationTrigger")
-                              .field("target", &ActivationTrigger::target)
-                              .field("onDeactivated", &ActivationTrigger::onDeactivated)
-                              .field("onActivated", &ActivationTrigger::onActivated);
-}  // namespace
+
+void registerActivationTrigger(io::Registry& registry) {
+    io::registerComponent<ActivationTrigger>(registry, "ActivationTrigger")
+        .field("target", &ActivationTrigger::target)
+        .field("onDeactivated", &ActivationTrigger::onDeactivated)
+        .field("onActivated", &ActivationTrigger::onActivated);
+}
 
 bool ActivationTrigger::watchedActive() const {
     const SceneObject* watched = target.get();

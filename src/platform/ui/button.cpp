@@ -3,13 +3,15 @@
 #include "platform/io/reflection.h"
 #include "platform/ui/button_click.h"
 #include "platform/ui/notify.h"
+#include "platform/ui/register_module.h"
 
 namespace hw::ui {
-namespace {
-const auto registration = io::registerComponent<Button>("Button")
-                              .field("interactable", &Button::interactable)
-                              .field("buttonClick", &Button::buttonClick);
-}  // namespace
+
+void registerButton(io::Registry& registry) {
+    io::registerComponent<Button>(registry, "Button")
+        .field("interactable", &Button::interactable)
+        .field("buttonClick", &Button::buttonClick);
+}
 
 Image* Button::image() const {
     ButtonClick* click = buttonClick.get();

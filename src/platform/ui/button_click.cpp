@@ -3,11 +3,13 @@
 #include "platform/io/reflection.h"
 #include "platform/ui/image.h"
 #include "platform/ui/notify.h"
+#include "platform/ui/register_module.h"
 
 namespace hw::ui {
-namespace {
-const auto registration = io::registerComponent<ButtonClick>("ButtonClick").base<Selectable>();
-}  // namespace
+
+void registerButtonClick(io::Registry& registry) {
+    io::registerComponent<ButtonClick>(registry, "ButtonClick").base<Selectable>();
+}
 
 Image* ButtonClick::image() const {
     return dynamic_cast<Image*>(targetGraphic.get());

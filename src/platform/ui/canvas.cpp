@@ -5,6 +5,7 @@
 #include "platform/render/render_world.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/register_module.h"
 #include "platform/ui/ui_service.h"
 
 #include <cmath>
@@ -12,15 +13,6 @@
 
 namespace hw::ui {
 namespace {
-const auto renderModes = io::registerEnum<RenderMode>(
-    "RenderMode", {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
-                   {"WorldSpace", RenderMode::WorldSpace}});
-const auto registration = io::registerComponent<Canvas>("Canvas")
-                              .field("renderMode", &Canvas::renderMode)
-                              .field("worldCamera", &Canvas::worldCamera)
-                              .field("sortingOrder", &Canvas::sortingOrder)
-                              .field("referencePixelSize", &Canvas::referencePixelSize)
-                              .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 
 Canvas* enabledCanvasOn(const SceneObject& object) {
     for (Canvas* c : object.getComponents<Canvas>()) {
@@ -45,6 +37,18 @@ void collectRects(const SceneObject& object, std::vector<RectTransform*>& out) {
     for (Transform* child : object.transform().children()) collectRects(child->gameObject(), out);
 }
 }  // namespace
+
+void registerCanvas(io::Registry& registry) {
+    io::registerEnum<RenderMode>(registry, "RenderMode",
+                                 {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+                                  {"WorldSpace", RenderMode::WorldSpace}});
+    io::registerComponent<Canvas>(registry, "Canvas")
+        .field("renderMode", &Canvas::renderMode)
+        .field("worldCamera", &Canvas::worldCamera)
+        .field("sortingOrder", &Canvas::sortingOrder)
+        .field("referencePixelSize", &Canvas::referencePixelSize)
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+}
 
 Canvas* canvasOf(const SceneObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {

@@ -2,15 +2,17 @@
 
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
+#include "platform/ui/register_module.h"
 
 namespace hw::ui {
-namespace {
-const auto registration = io::registerComponent<CanvasGroup>("CanvasGroup")
-                              .field("alpha", &CanvasGroup::alpha)
-                              .field("interactable", &CanvasGroup::interactable)
-                              .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-                              .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
-}  // namespace
+
+void registerCanvasGroup(io::Registry& registry) {
+    io::registerComponent<CanvasGroup>(registry, "CanvasGroup")
+        .field("alpha", &CanvasGroup::alpha)
+        .field("interactable", &CanvasGroup::interactable)
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
 
 GroupState CanvasGroupLookup::stateOf(const SceneObject& object) {
     if (!valid_ || structureSeen_ != object.engine().structureVersion()) {

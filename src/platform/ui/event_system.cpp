@@ -5,18 +5,19 @@
 #include "platform/ui/base_input_module.h"
 #include "platform/ui/base_raycaster.h"
 #include "platform/ui/execute_events.h"
+#include "platform/ui/register_module.h"
 #include "platform/ui/ui_service.h"
 
 #include <algorithm>
 #include "platform/io/reflection.h"
 
 namespace hw::ui {
-namespace {
-const auto registration =
-    io::registerComponent<EventSystem>("EventSystem")
+
+void registerEventSystem(io::Registry& registry) {
+    io::registerComponent<EventSystem>(registry, "EventSystem")
         .field("firstSelectedGameObject", &EventSystem::firstSelectedGameObject)
         .field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
-}  // namespace
+}
 
 EventSystem* EventSystem::current() {
     UiService* service = UiService::find();

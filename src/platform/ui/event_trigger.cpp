@@ -2,42 +2,44 @@
 
 #include "platform/engine/engine.h"
 #include "platform/ui/notify.h"
+#include "platform/ui/register_module.h"
 
 #include "platform/io/reflection.h"
 
 #include <string>
 
 namespace hw::ui {
-namespace {
-const auto kinds = io::registerEnum<EventKind>(
-    "EventKind", {{"PointerEnter", EventKind::PointerEnter},
-                  {"PointerExit", EventKind::PointerExit},
-                  {"PointerDown", EventKind::PointerDown},
-                  {"PointerUp", EventKind::PointerUp},
-                  {"PointerClick", EventKind::PointerClick},
-                  {"InitializePotentialDrag", EventKind::InitializePotentialDrag},
-                  {"BeginDrag", EventKind::BeginDrag},
-                  {"Drag", EventKind::Drag},
-                  {"EndDrag", EventKind::EndDrag},
-                  {"Drop", EventKind::Drop},
-                  {"Scroll", EventKind::Scroll},
-                  {"Select", EventKind::Select},
-                  {"Deselect", EventKind::Deselect},
-                  {"UpdateSelected", EventKind::UpdateSelected}});
-const auto call = io::registerRecord<SceneCall>("SceneCall")
-                      .field("target", &SceneCall::target)
-                      .field("component", &SceneCall::component)
-                      .field("method", &SceneCall::method)
-                      .field("boolArgument", &SceneCall::boolArgument)
-                      .field("intArgument", &SceneCall::intArgument)
-                      .field("floatArgument", &SceneCall::floatArgument)
-                      .field("stringArgument", &SceneCall::stringArgument);
-const auto entry = io::registerRecord<TriggerEntry>("TriggerEntry")
-                       .field("eventID", &TriggerEntry::eventID)
-                       .field("calls", &TriggerEntry::calls);
-const auto registration =
-    io::registerComponent<EventTrigger>("EventTrigger").field("triggers", &EventTrigger::triggers);
-}  // namespace
+
+void registerEventTrigger(io::Registry& registry) {
+    io::registerEnum<EventKind>(registry, "EventKind",
+                                {{"PointerEnter", EventKind::PointerEnter},
+                                 {"PointerExit", EventKind::PointerExit},
+                                 {"PointerDown", EventKind::PointerDown},
+                                 {"PointerUp", EventKind::PointerUp},
+                                 {"PointerClick", EventKind::PointerClick},
+                                 {"InitializePotentialDrag", EventKind::InitializePotentialDrag},
+                                 {"BeginDrag", EventKind::BeginDrag},
+                                 {"Drag", EventKind::Drag},
+                                 {"EndDrag", EventKind::EndDrag},
+                                 {"Drop", EventKind::Drop},
+                                 {"Scroll", EventKind::Scroll},
+                                 {"Select", EventKind::Select},
+                                 {"Deselect", EventKind::Deselect},
+                                 {"UpdateSelected", EventKind::UpdateSelected}});
+    io::registerRecord<SceneCall>(registry, "SceneCall")
+        .field("target", &SceneCall::target)
+        .field("component", &SceneCall::component)
+        .field("method", &SceneCall::method)
+        .field("boolArgument", &SceneCall::boolArgument)
+        .field("intArgument", &SceneCall::intArgument)
+        .field("floatArgument", &SceneCall::floatArgument)
+        .field("stringArgument", &SceneCall::stringArgument);
+    io::registerRecord<TriggerEntry>(registry, "TriggerEntry")
+        .field("eventID", &TriggerEntry::eventID)
+        .field("calls", &TriggerEntry::calls);
+    io::registerComponent<EventTrigger>(registry, "EventTrigger")
+        .field("triggers", &EventTrigger::triggers);
+}
 
 TriggerEntry& EventTrigger::entry(EventKind kind) {
     for (TriggerEntry& e : triggers) {

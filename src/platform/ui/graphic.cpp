@@ -5,19 +5,23 @@
 #include "platform/render/material.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/register_module.h"
 
 namespace hw::ui {
 namespace {
-const auto graphic = io::registerComponent<Graphic>("Graphic")
-                         .field("color", &Graphic::color)
-                         .field("material", &Graphic::material)
-                         .field("raycastTarget", &Graphic::raycastTarget);
 
 Color lerpColor(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
             a.a + (b.a - a.a) * t};
 }
 }  // namespace
+
+void registerGraphic(io::Registry& registry) {
+    io::registerComponent<Graphic>(registry, "Graphic")
+        .field("color", &Graphic::color)
+        .field("material", &Graphic::material)
+        .field("raycastTarget", &Graphic::raycastTarget);
+}
 
 RectTransform& Graphic::rectTransform() const {
     if (RectTransform* rt = rectTransformOf(gameObject())) return *rt;

@@ -6,16 +6,17 @@
 #include "platform/ui/event_data.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/register_module.h"
 
 #include <climits>
 #include "platform/io/reflection.h"
 
 namespace hw::ui {
-namespace {
-const auto registration =
-    io::registerComponent<GraphicRaycaster>("GraphicRaycaster")
+
+void registerGraphicRaycaster(io::Registry& registry) {
+    io::registerComponent<GraphicRaycaster>(registry, "GraphicRaycaster")
         .field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
-}  // namespace
+}
 
 Canvas* GraphicRaycaster::canvas() const {
     return gameObject().getComponent<Canvas>();

@@ -2,10 +2,11 @@
 
 #include "platform/io/reflection.h"
 #include "platform/render/texture.h"
+#include "platform/ui/register_module.h"
 
 namespace hw::ui {
-namespace {
-const auto image =
-    io::registerComponent<Image>("Image").base<Graphic>().field("sprite", &Image::sprite);
-}  // namespace
+
+void registerImage(io::Registry& registry) {
+    io::registerComponent<Image>(registry, "Image").base<Graphic>().field("sprite", &Image::sprite);
+}
 }  // namespace hw::ui

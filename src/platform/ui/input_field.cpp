@@ -7,6 +7,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/notify.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/register_module.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_service.h"
 
@@ -21,16 +22,6 @@
 
 namespace hw::ui {
 namespace {
-const auto registration = io::registerComponent<InputField>("InputField")
-                              .base<Selectable>()
-                              .field("textComponent", &InputField::textComponent)
-                              .field("placeholder", &InputField::placeholder)
-                              .field("selection", &InputField::selection)
-                              .field("clearButton", &InputField::clearButton)
-                              .field("characterLimit", &InputField::characterLimit)
-                              .field("readOnly", &InputField::readOnly)
-                              .field("onFocusSelectAll", &InputField::onFocusSelectAll)
-                              .property("text", &InputField::text, &InputField::setText);
 
 // The room a caret takes at the right end of the field, in em.
 constexpr float kCaretRoom = 0.1f;
@@ -120,6 +111,19 @@ std::string printable(std::string_view s) {
     return out;
 }
 }  // namespace
+
+void registerInputField(io::Registry& registry) {
+    io::registerComponent<InputField>(registry, "InputField")
+        .base<Selectable>()
+        .field("textComponent", &InputField::textComponent)
+        .field("placeholder", &InputField::placeholder)
+        .field("selection", &InputField::selection)
+        .field("clearButton", &InputField::clearButton)
+        .field("characterLimit", &InputField::characterLimit)
+        .field("readOnly", &InputField::readOnly)
+        .field("onFocusSelectAll", &InputField::onFocusSelectAll)
+        .property("text", &InputField::text, &InputField::setText);
+}
 
 void InputField::setText(std::string text) {
     text = utf8::sanitize(text);

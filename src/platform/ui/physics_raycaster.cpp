@@ -5,13 +5,15 @@
 #include "platform/io/reflection.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/event_data.h"
+#include "platform/ui/register_module.h"
 
 namespace hw::ui {
-namespace {
-const auto registration = io::registerComponent<PhysicsRaycaster>("PhysicsRaycaster")
-                              .field("eventMask", &PhysicsRaycaster::eventMask)
-                              .field("maxRayIntersections", &PhysicsRaycaster::maxRayIntersections);
-}  // namespace
+
+void registerPhysicsRaycaster(io::Registry& registry) {
+    io::registerComponent<PhysicsRaycaster>(registry, "PhysicsRaycaster")
+        .field("eventMask", &PhysicsRaycaster::eventMask)
+        .field("maxRayIntersections", &PhysicsRaycaster::maxRayIntersections);
+}
 
 Camera* PhysicsRaycaster::eventCamera() const {
     return gameObject().getComponent<Camera>();

@@ -3,18 +3,20 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
+#include "platform/ui/register_module.h"
 
 #include <cmath>
 #include "platform/io/reflection.h"
 
 namespace hw::ui {
-namespace {
-const auto registration = io::registerComponent<RectTransform>("RectTransform")
-                              .field("sizeDelta", &RectTransform::sizeDelta)
-                              .field("pivot", &RectTransform::pivot)
-                              .field("anchor", &RectTransform::anchor)
-                              .field("anchoredPosition", &RectTransform::anchoredPosition);
-}  // namespace
+
+void registerRectTransform(io::Registry& registry) {
+    io::registerComponent<RectTransform>(registry, "RectTransform")
+        .field("sizeDelta", &RectTransform::sizeDelta)
+        .field("pivot", &RectTransform::pivot)
+        .field("anchor", &RectTransform::anchor)
+        .field("anchoredPosition", &RectTransform::anchoredPosition);
+}
 
 Rect RectTransform::rect() const {
     return {-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y};

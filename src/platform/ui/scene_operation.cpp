@@ -1,24 +1,25 @@
 #include "platform/ui/scene_operation.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
-#include "platform/io/type_registry.h"
 
 #include <vector>
 
 namespace hw::ui {
-namespace {
-std::vector<SceneOperation>& operations() {
-    static std::vector<SceneOperation> all;
-    return all;
-}
-}  // namespace
 
-void detail::addOperation(SceneOperation op) {
-    operations().push_back(std::move(op));
+// The operations registered with one registry.
+struct SceneOperations {
+    std::vector<SceneOperation> all;
+};
+
+void detail::addOperation(io::Registry& registry, SceneOperation op) {
+    registry.part<SceneOperations>().all.push_back(std::move(op));
 }
 
 const SceneOperation* findOperation(const Component& component, std::string_view method) {
-    for (const SceneOperation& op : operations()) {
+    const auto* operations = io::Registry::of(component.engine()).findPart<SceneOperations>();
+    if (!operations) return nullptr;
+    for (const SceneOperation& op : operations->all) {
         if (op.method == method && op.isInstance(component)) return &op;
     }
     return nullptr;
@@ -27,7 +28,7 @@ const SceneOperation* findOperation(const Component& component, std::string_view
 std::string runSceneCall(const SceneCall& call, BaseEventData& data) {
     SceneObject* target = call.target.get();
     if (!target) return "the target object is missing";
-    const io::TypeInfo* type = io::registry::findType(call.component);
+    const io::TypeInfo* type = io::Registry::of(target->engine()).findType(call.component);
     Component* component = nullptr;
     for (const auto& c : target->components()) {
         if (c->isDestroyed()) continue;

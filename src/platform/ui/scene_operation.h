@@ -1,23 +1,22 @@
 #pragma once
 // Scene operations: public operations of components that scene files call by name from
-// event-trigger entries (SceneCall). A type registers each operation next to its own code:
+// event-trigger entries (SceneCall). A type registers each operation with its fields, in the
+// registration its module's entry calls:
 //
-//   namespace {
-//   const auto destroyMenu = hw::ui::registerOperation<MaterialChanger>(
-//       "MaterialChanger", "DestroyMenu", &MaterialChanger::DestroyMenu);
-//   const auto gazedAt = hw::ui::registerOperation<NvrButtonRadialCutout>(
-//       "NvrButtonRadialCutout", "SetGazedAt", &NvrButtonRadialCutout::SetGazedAt);
-//   }
+//   ui::registerOperation<MaterialChanger>(registry, "MaterialChanger", "DestroyMenu",
+//                                          &MaterialChanger::DestroyMenu);
 //
 // Supported signatures: void(), void(bool), void(int), void(float), void(std::string) or
 // void(const std::string&), and void(BaseEventData&) or void(PointerEventData&), which
 // receive the event being dispatched. A bool, int, float or string parameter takes the
 // call's boolArgument, intArgument, floatArgument or stringArgument.
 //
-// Registration happens during static initialisation; lookups are main-thread only.
+// The operations belong to the registry they were registered with (the engine's, for the
+// lookups below). Main thread only.
 
 #include "platform/engine/component.h"
 #include "platform/engine/log.h"
+#include "platform/io/type_registry.h"
 #include "platform/ui/event_data.h"
 
 #include <functional>
@@ -50,10 +49,8 @@ struct SceneOperation {
         invoke;
 };
 
-struct OperationRegistered {};
-
 namespace detail {
-void addOperation(SceneOperation op);
+void addOperation(io::Registry& registry, SceneOperation op);
 
 // Calls fn with the argument a parameter of type A takes; an error text or "".
 template <class A, class Fn>
@@ -89,8 +86,8 @@ const SceneOperation* findOperation(const Component& component, std::string_view
 std::string runSceneCall(const SceneCall& call, BaseEventData& event);
 
 template <class T, class... A>
-OperationRegistered registerOperation(std::string component, std::string method,
-                                      void (T::*op)(A...)) {
+void registerOperation(io::Registry& registry, std::string component, std::string method,
+                       void (T::*op)(A...)) {
     static_assert(std::is_base_of_v<Component, T>, "operations belong to component types");
     static_assert(sizeof...(A) <= 1, "a scene operation takes at most one argument");
     SceneOperation info;
@@ -109,8 +106,7 @@ OperationRegistered registerOperation(std::string component, std::string method,
                 call, event, [&](auto&& a) { (self.*op)(std::forward<decltype(a)>(a)); });
         }
     };
-    detail::addOperation(std::move(info));
-    return {};
+    detail::addOperation(registry, std::move(info));
 }
 
 }  // namespace hw::ui

@@ -4,23 +4,25 @@
 #include "platform/io/reflection.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/register_module.h"
 #include "platform/ui/selection_keeper.h"
 
 namespace hw::ui {
-namespace {
-const auto colors = io::registerRecord<ColorBlock>("ColorBlock")
-                        .field("normalColor", &ColorBlock::normalColor)
-                        .field("highlightedColor", &ColorBlock::highlightedColor)
-                        .field("pressedColor", &ColorBlock::pressedColor)
-                        .field("selectedColor", &ColorBlock::selectedColor)
-                        .field("disabledColor", &ColorBlock::disabledColor)
-                        .field("colorMultiplier", &ColorBlock::colorMultiplier)
-                        .field("fadeDuration", &ColorBlock::fadeDuration);
-const auto registration = io::registerComponent<Selectable>("Selectable")
-                              .field("interactable", &Selectable::interactable)
-                              .field("targetGraphic", &Selectable::targetGraphic)
-                              .field("colors", &Selectable::colors);
-}  // namespace
+
+void registerSelectable(io::Registry& registry) {
+    io::registerRecord<ColorBlock>(registry, "ColorBlock")
+        .field("normalColor", &ColorBlock::normalColor)
+        .field("highlightedColor", &ColorBlock::highlightedColor)
+        .field("pressedColor", &ColorBlock::pressedColor)
+        .field("selectedColor", &ColorBlock::selectedColor)
+        .field("disabledColor", &ColorBlock::disabledColor)
+        .field("colorMultiplier", &ColorBlock::colorMultiplier)
+        .field("fadeDuration", &ColorBlock::fadeDuration);
+    io::registerComponent<Selectable>(registry, "Selectable")
+        .field("interactable", &Selectable::interactable)
+        .field("targetGraphic", &Selectable::targetGraphic)
+        .field("colors", &Selectable::colors);
+}
 
 bool Selectable::isInteractable() const {
     return interactable && isActiveAndEnabled() && groups_.stateOf(gameObject()).interactable;

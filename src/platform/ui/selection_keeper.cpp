@@ -2,11 +2,13 @@
 
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
+#include "platform/ui/register_module.h"
 
 namespace hw::ui {
-namespace {
-const auto registration = io::registerComponent<SelectionKeeper>("SelectionKeeper");
-}  // namespace
+
+void registerSelectionKeeper(io::Registry& registry) {
+    io::registerComponent<SelectionKeeper>(registry, "SelectionKeeper");
+}
 
 bool keepsSelection(const SceneObject* object) {
     if (!object || !object->isAlive()) return false;

@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/notify.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/register_module.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,26 +11,29 @@
 
 namespace hw::ui {
 namespace {
-const auto directions = io::registerEnum<SliderDirection>(
-    "SliderDirection", {{"LeftToRight", SliderDirection::LeftToRight},
-                        {"RightToLeft", SliderDirection::RightToLeft},
-                        {"BottomToTop", SliderDirection::BottomToTop},
-                        {"TopToBottom", SliderDirection::TopToBottom}});
-const auto registration = io::registerComponent<Slider>("Slider")
-                              .base<Selectable>()
-                              .field("minValue", &Slider::minValue)
-                              .field("maxValue", &Slider::maxValue)
-                              .field("wholeNumbers", &Slider::wholeNumbers)
-                              .field("direction", &Slider::direction)
-                              .field("fillRect", &Slider::fillRect)
-                              .field("handleRect", &Slider::handleRect)
-                              .property("value", &Slider::value, &Slider::setValue);
 
 RectTransform* parentRect(const RectTransform& rt) {
     const Transform* parent = rt.transform().parent();
     return parent ? rectTransformOf(parent->gameObject()) : nullptr;
 }
 }  // namespace
+
+void registerSlider(io::Registry& registry) {
+    io::registerEnum<SliderDirection>(registry, "SliderDirection",
+                                      {{"LeftToRight", SliderDirection::LeftToRight},
+                                       {"RightToLeft", SliderDirection::RightToLeft},
+                                       {"BottomToTop", SliderDirection::BottomToTop},
+                                       {"TopToBottom", SliderDirection::TopToBottom}});
+    io::registerComponent<Slider>(registry, "Slider")
+        .base<Selectable>()
+        .field("minValue", &Slider::minValue)
+        .field("maxValue", &Slider::maxValue)
+        .field("wholeNumbers", &Slider::wholeNumbers)
+        .field("direction", &Slider::direction)
+        .field("fillRect", &Slider::fillRect)
+        .field("handleRect", &Slider::handleRect)
+        .property("value", &Slider::value, &Slider::setValue);
+}
 
 float Slider::value() const {
     return value_;

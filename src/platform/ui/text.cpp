@@ -2,27 +2,31 @@
 
 #include "platform/io/reflection.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/register_module.h"
 
 namespace hw::ui {
 namespace {
 using text::TextAnchor;
-const auto anchors =
-    io::registerEnum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
-                                                {"UpperCenter", TextAnchor::UpperCenter},
-                                                {"UpperRight", TextAnchor::UpperRight},
-                                                {"MiddleLeft", TextAnchor::MiddleLeft},
-                                                {"MiddleCenter", TextAnchor::MiddleCenter},
-                                                {"MiddleRight", TextAnchor::MiddleRight},
-                                                {"LowerLeft", TextAnchor::LowerLeft},
-                                                {"LowerCenter", TextAnchor::LowerCenter},
-                                                {"LowerRight", TextAnchor::LowerRight}});
-const auto text = io::registerComponent<Text>("Text")
-                      .base<Graphic>()
-                      .field("text", &Text::text)
-                      .field("fontSize", &Text::fontSize)
-                      .field("alignment", &Text::alignment)
-                      .field("wrap", &Text::wrap);
 }  // namespace
+
+void registerText(io::Registry& registry) {
+    io::registerEnum<TextAnchor>(registry, "TextAnchor",
+                                 {{"UpperLeft", TextAnchor::UpperLeft},
+                                  {"UpperCenter", TextAnchor::UpperCenter},
+                                  {"UpperRight", TextAnchor::UpperRight},
+                                  {"MiddleLeft", TextAnchor::MiddleLeft},
+                                  {"MiddleCenter", TextAnchor::MiddleCenter},
+                                  {"MiddleRight", TextAnchor::MiddleRight},
+                                  {"LowerLeft", TextAnchor::LowerLeft},
+                                  {"LowerCenter", TextAnchor::LowerCenter},
+                                  {"LowerRight", TextAnchor::LowerRight}});
+    io::registerComponent<Text>(registry, "Text")
+        .base<Graphic>()
+        .field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("alignment", &Text::alignment)
+        .field("wrap", &Text::wrap);
+}
 
 const text::TextBlock& Text::block(text::TextSystem& system) const {
     const Rect rect = rectTransform().rect();

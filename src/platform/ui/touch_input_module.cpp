@@ -4,12 +4,14 @@
 #include "platform/io/reflection.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/execute_events.h"
+#include "platform/ui/register_module.h"
 #include "platform/ui/selection_keeper.h"
 
 namespace hw::ui {
-namespace {
-const auto registration = io::registerComponent<TouchInputModule>("TouchInputModule");
-}  // namespace
+
+void registerTouchInputModule(io::Registry& registry) {
+    io::registerComponent<TouchInputModule>(registry, "TouchInputModule");
+}
 
 void TouchInputModule::process() {
     EventSystem* system = eventSystem();

@@ -3,12 +3,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/key_string.h"
 #include "platform/io/reflection.h"
+#include "platform/webview/register_module.h"
 
 namespace hw::webview {
-namespace {
-const auto registration =
-    io::registerComponent<HardwareKeyboardListener>("HardwareKeyboardListener");
-}
 
 HardwareKeyboardListener& HardwareKeyboardListener::instantiate(Engine& engine) {
     return engine.createObject("HardwareKeyboardListener").addComponent<HardwareKeyboardListener>();
@@ -26,6 +23,10 @@ void HardwareKeyboardListener::update() {
             key);
         if (isDestroyed() || !isActiveAndEnabled()) return;
     }
+}
+
+void registerHardwareKeyboardListener(io::Registry& registry) {
+    io::registerComponent<HardwareKeyboardListener>(registry, "HardwareKeyboardListener");
 }
 
 }  // namespace hw::webview

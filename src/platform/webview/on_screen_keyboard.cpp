@@ -3,13 +3,10 @@
 #include "platform/engine/engine.h"
 #include "platform/io/reflection.h"
 #include "platform/web/web_platform.h"
+#include "platform/webview/register_module.h"
 #include "platform/webview/web_view.h"
 
 namespace hw::webview {
-
-namespace {
-const auto registration = io::registerComponent<OnScreenKeyboard>("OnScreenKeyboard");
-}
 
 OnScreenKeyboard& OnScreenKeyboard::instantiate(Engine& engine, float width, float height) {
     // Fails before anything is made.
@@ -57,6 +54,10 @@ Vec2 OnScreenKeyboard::size() const {
 
 void OnScreenKeyboard::onDestroy() {
     keyConnection_.disconnect();
+}
+
+void registerOnScreenKeyboard(io::Registry& registry) {
+    io::registerComponent<OnScreenKeyboard>(registry, "OnScreenKeyboard");
 }
 
 }  // namespace hw::webview

@@ -13,6 +13,7 @@
 #include "platform/web/log_text.h"
 #include "platform/web/web_platform.h"
 #include "platform/webview/internal/web_view_sink.h"
+#include "platform/webview/register_module.h"
 #include "platform/webview/web_view_surface.h"
 
 #include <algorithm>
@@ -22,16 +23,6 @@
 
 namespace hw::webview {
 namespace {
-
-const auto registration =
-    io::registerComponent<WebView>("WebView")
-        .property("size", &WebView::size, &WebView::setSize)
-        .property("resolution", &WebView::resolution, &WebView::setResolution)
-        .property("scrollingSensitivity", &WebView::scrollingSensitivity,
-                  &WebView::setScrollingSensitivity)
-        .field("initialUrl", &WebView::initialUrl)
-        .property("surfaceMaterial", &WebView::surfaceMaterial, &WebView::setSurfaceMaterial);
-const auto surfaceRegistration = io::registerComponent<WebViewSurface>("WebViewSurface");
 
 bool positiveFinite(float v) {
     return std::isfinite(v) && v > 0;
@@ -47,6 +38,17 @@ std::string describe(float v) {
 }
 
 }  // namespace
+
+void registerWebView(io::Registry& registry) {
+    io::registerComponent<WebView>(registry, "WebView")
+        .property("size", &WebView::size, &WebView::setSize)
+        .property("resolution", &WebView::resolution, &WebView::setResolution)
+        .property("scrollingSensitivity", &WebView::scrollingSensitivity,
+                  &WebView::setScrollingSensitivity)
+        .field("initialUrl", &WebView::initialUrl)
+        .property("surfaceMaterial", &WebView::surfaceMaterial, &WebView::setSurfaceMaterial);
+    io::registerComponent<WebViewSurface>(registry, "WebViewSurface");
+}
 
 void WebView::checkSize(float width, float height) {
     if (!positiveFinite(width) || !positiveFinite(height)) {

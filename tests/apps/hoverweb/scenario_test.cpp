@@ -1,13 +1,17 @@
 // Scenario files: what they say, and what a bad one reports.
 #include "apps/hoverweb/scenario.h"
 
+#include "apps/hoverweb/all_modules.h"
+
 #include <gtest/gtest.h>
 
 namespace hw::app {
 namespace {
 
 Scenario parse(const std::string& text, const std::string& server = "") {
-    return parseScenario(io::JsonReader::parse(text, "/tmp/s/scenario.json"), server);
+    io::Registry types;
+    registerAllModules(types);
+    return parseScenario(io::JsonReader::parse(text, "/tmp/s/scenario.json"), server, types);
 }
 
 TEST(ScenarioTest, ReadsEveryActionAndSortsStepsByTime) {

@@ -1,6 +1,7 @@
 // The desktop viewer without a window: its controls driven by queued input, and the files it
 // refuses before it opens one.
 #include "apps/hoverweb/viewer.h"
+#include "apps/hoverweb/all_modules.h"
 #include "apps/hoverweb/viewer_controls.h"
 #include "gizmo/camera_control.h"
 #include "platform/engine/camera.h"
@@ -50,7 +51,7 @@ protected:
     void rightButton(bool down) { engine.input().queueMouseButton(1, down); }
     Transform& pose() { return camera->transform(); }
 
-    Engine engine;
+    app::ProgramEngine engine;
     Camera* camera = nullptr;
     ViewerControls* controls = nullptr;
 };
@@ -186,7 +187,7 @@ TEST(ViewerHelpTest, F1ListsTheControlsOfTheSceneShown) {
         {"ar_browser.json", {"Gaze (F2 switches between touch and gaze):"}, {"Gizmo:"}},
     };
     for (const Case& c : cases) {
-        Engine engine;
+        app::ProgramEngine engine;
         engine.log().setConsole(false);
         io::loadScene(engine,
                       std::filesystem::path(HOVERWEB_SOURCE_DIR) / "assets/scenes" / c.scene);
@@ -223,7 +224,7 @@ TEST(ViewerWindowSizeTest, ARScenesOpenInPortraitOthersInLandscape) {
         {"ar_browser.json", Vec2i(2340, 1080), {1600, 738}},
     };
     for (const Case& c : cases) {
-        Engine engine;
+        app::ProgramEngine engine;
         engine.log().setConsole(false);
         io::loadScene(engine,
                       std::filesystem::path(HOVERWEB_SOURCE_DIR) / "assets/scenes" / c.scene);

@@ -1,6 +1,8 @@
 #include "platform/animation/animator.h"
+#include "platform/animation/register_module.h"
 #include "platform/engine/engine.h"
 #include "platform/io/asset_store.h"
+#include "platform/io/engine_with.h"
 #include "platform/io/reflection.h"
 #include "platform/io/scene_file.h"
 
@@ -16,10 +18,13 @@ public:
     Color tint = Color::white();
     bool shown = true;
 };
-const auto faderRegistration = io::registerComponent<Fader>("Fader")
-                                   .field("alpha", &Fader::alpha)
-                                   .field("tint", &Fader::tint)
-                                   .field("shown", &Fader::shown);
+
+void registerAnimatorTest(io::Registry& registry) {
+    io::registerComponent<Fader>(registry, "Fader")
+        .field("alpha", &Fader::alpha)
+        .field("tint", &Fader::tint)
+        .field("shown", &Fader::shown);
+}
 
 class AnimatorTest : public ::testing::Test {
 protected:
@@ -41,7 +46,7 @@ protected:
     }
     Fader& fader() { return *engine.find("Root/Prompt")->getComponent<Fader>(); }
 
-    Engine engine;
+    io::EngineWith<animation::registerModule, registerAnimatorTest> engine;
 };
 
 TEST_F(AnimatorTest, TriggerFadesAPromptOverTime) {
@@ -147,4 +152,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
 }  // namespace hw::animation

@@ -9,8 +9,10 @@
 #include "platform/ar/ar_session.h"
 #include "platform/ar/ar_session_origin.h"
 #include "platform/ar/ar_tracker.h"
+#include "platform/ar/register_module.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +72,7 @@ protected:
     }
     Vec2 screenCentre() { return Vec2(engine.screen().width() / 2, engine.screen().height() / 2); }
 
-    Engine engine;
+    io::EngineWith<ar::registerModule> engine;
     ARTracker* tracker = nullptr;
     ARSessionOrigin* origin = nullptr;
     Camera* camera = nullptr;

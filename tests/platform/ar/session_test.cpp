@@ -2,6 +2,8 @@
 // tracking state, camera frames and facing, face tracking support.
 #include "ar_fixture.h"
 #include "platform/ar/ar_face_manager.h"
+#include "platform/ar/register_module.h"
+#include "platform/io/engine_with.h"
 #include "platform/io/json_reader.h"
 
 #include <regex>
@@ -33,7 +35,7 @@ struct AvailabilityCase {
 class AvailabilityTest : public ::testing::TestWithParam<AvailabilityCase> {};
 
 TEST_P(AvailabilityTest, CheckEndsInTheDevicesState) {
-    Engine engine;
+    io::EngineWith<ar::registerModule> engine;
     engine.log().setConsole(false);
     installSimulatedTracker(engine, Environment::parse(io::JsonReader::parse(
                                         "{\"device\":" + GetParam().device + "}", "env.json")));
@@ -73,7 +75,7 @@ TEST_F(SessionTest, EnablingRunsCheckThenInitialisesThenTracks) {
 }
 
 TEST_F(SessionTest, AnInstallRunsWhenTheDeviceNeedsOne) {
-    Engine e;
+    io::EngineWith<ar::registerModule> e;
     e.log().setConsole(false);
     installSimulatedTracker(e, Environment::parse(io::JsonReader::parse(
                                    R"({"device":{"needsInstall":true,"installFrames":3}})", "e")));
@@ -149,7 +151,7 @@ TEST_F(SessionTest, FaceSubsystemDescriptorTellsEyeTrackingSupport) {
     ASSERT_NE(faces.subsystem(), nullptr);
     EXPECT_TRUE(faces.subsystem()->descriptor().supportsEyeTracking);
 
-    Engine plain;
+    io::EngineWith<ar::registerModule> plain;
     plain.log().setConsole(false);
     installSimulatedTracker(plain, Environment{});
     EXPECT_EQ(plain.createObject("Faces").addComponent<ARFaceManager>().subsystem(), nullptr);

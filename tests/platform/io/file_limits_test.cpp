@@ -4,6 +4,8 @@
 #include "io_fixture.h"
 #include "test_types.h"
 
+#include "platform/io/engine_with.h"
+#include "platform/io/register_module.h"
 #include "platform/io/scene_file.h"
 
 #include <sys/stat.h>
@@ -64,7 +66,7 @@ TEST_F(FileLimitsTest, TemplateChainsAreBoundedInDepth) {
     // 5,000 files, each holding the next, took the stack; the chain is refused at the limit,
     // naming its files, in the file past it.
     templateChain(5000, 1);
-    Engine fresh;
+    io::EngineWith<io::registerModule, io::test::registerTestTypes> fresh;
     fresh.log().setConsole(false);
     AssetStore::of(fresh).setRoot(root);
     try {

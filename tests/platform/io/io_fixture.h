@@ -3,7 +3,10 @@
 
 #include "platform/engine/engine.h"
 #include "platform/io/asset_store.h"
+#include "platform/io/engine_with.h"
 #include "platform/io/json_reader.h"
+#include "platform/io/register_module.h"
+#include "platform/io/test_types.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +27,7 @@ protected:
         return JsonReader::parse(json, file);
     }
 
-    Engine engine;
+    io::EngineWith<io::registerModule, io::test::registerTestTypes> engine;
 };
 
 }  // namespace hw::io::test

@@ -71,7 +71,7 @@ TEST_F(SceneFileTest, ReadsEveryFieldKind) {
     EXPECT_FLOAT_EQ(second->speed, 1.5f);
     EXPECT_EQ(second->label, "probe");
 
-    // Registered in a library file nothing refers to: present only with whole-archive linking.
+    // The engine's own types, which the io module's entry registers.
     auto* cam = scene.find("Camera")->getComponent<Camera>();
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(cam->fieldOfView, 45);

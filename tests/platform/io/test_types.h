@@ -6,6 +6,7 @@
 #include "platform/engine/key_code.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/math.h"
+#include "platform/io/type_registry.h"
 
 #include <string>
 #include <vector>
@@ -86,5 +87,8 @@ public:
     void awake() override;
     void onEnable() override;
 };
+
+// Registers the types above (bases before derived types).
+void registerTestTypes(io::Registry& registry);
 
 }  // namespace hw::io::test

@@ -1,10 +1,12 @@
 #pragma once
 // A headless engine with a physics world, and helpers that build collider objects.
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
+#include "platform/physics/register_module.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh.h"
 
@@ -19,7 +21,7 @@ class PhysicsFixture {
 public:
     PhysicsFixture() { engine.log().setConsole(false); }
 
-    Engine engine;
+    io::EngineWith<physics::registerModule> engine;
     PhysicsWorld& world = PhysicsWorld::setUp(engine);
 
     SceneObject& object(const std::string& name, const Vec3& position, const Vec3& euler = Vec3(0),

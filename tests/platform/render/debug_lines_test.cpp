@@ -1,6 +1,8 @@
 // Debug lines: one frame, a duration, and lines drawn after the frame rendered.
 #include "platform/render/debug_lines.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
+#include "platform/render/register_module.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,7 @@ public:
 
 struct DebugLinesTest : ::testing::Test {
     DebugLinesTest() { engine.log().setConsole(false); }
-    Engine engine;
+    io::EngineWith<render::registerModule> engine;
     DebugLines& lines = DebugLines::setUp(engine);
     // What a renderer attached after the debug lines sees in each frame's render.
     struct Watcher : EngineService {
@@ -59,7 +61,7 @@ TEST_F(DebugLinesTest, DrawnAfterTheRenderShowsInTheNextFrame) {
 }
 
 TEST(DebugLines, WithoutTheServiceNothingIsKept) {
-    Engine engine;
+    io::EngineWith<render::registerModule> engine;
     engine.log().setConsole(false);
     Debug::drawLine({0, 0, 0}, {1, 1, 1});
     EXPECT_EQ(engine.findService<DebugLines>(), nullptr);

@@ -1,7 +1,9 @@
 // Material files and built-in meshes through the asset store.
 #include "platform/io/asset_store.h"
+#include "platform/io/engine_with.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/register_module.h"
 #include "platform/render/test_shader.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +36,7 @@ struct MaterialFileTest : ::testing::Test {
         return "no error";
     }
 
-    Engine engine;
+    io::EngineWith<render::registerModule> engine;
     io::AssetStore& store = io::AssetStore::of(engine);
     std::filesystem::path root;
 };

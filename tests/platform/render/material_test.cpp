@@ -1,7 +1,9 @@
 // Materials, shaders' declared properties and the renderers' own instances.
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/register_module.h"
 #include "platform/render/sorting_layers.h"
 #include "platform/render/test_shader.h"
 
@@ -12,7 +14,7 @@ namespace {
 
 struct RenderFixture : ::testing::Test {
     RenderFixture() { engine.log().setConsole(false); }
-    Engine engine;
+    io::EngineWith<render::registerModule> engine;
 };
 
 TEST(Shader, DeclaresTheParametersBehavioursWrite) {

@@ -1,8 +1,10 @@
 // The render world: which renderers are members, and in which order the renderer sees them.
 #include "platform/render/render_world.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/register_module.h"
 #include "platform/render/renderer.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +29,7 @@ struct RenderWorldTest : ::testing::Test {
         return engine.createObject(name, parent).addComponent<MeshRenderer>();
     }
 
-    Engine engine;
+    io::EngineWith<render::registerModule> engine;
 };
 
 TEST_F(RenderWorldTest, EnabledRenderersOnActiveObjectsAreMembers) {

@@ -1,10 +1,12 @@
 // The controls: button switching, slider value and drag, input field editing, event trigger.
+#include "platform/io/engine_with.h"
 #include "platform/text/text_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_click.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/register_module.h"
 #include "platform/ui/selection_keeper.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -287,7 +289,7 @@ TEST(InputFieldTeardown, TearingTheEngineDownEndsAnEditInProgress) {
     std::vector<std::string> ended;  // outlives the engine, as a listener's state must
     Connection endEdit;
     {
-        Engine engine;
+        io::EngineWith<ui::registerModule> engine;
         engine.log().setConsole(false);
         auto& field = engine.createObject("Url").addComponent<InputField>();
         endEdit = field.onEndEdit.subscribe([&](const std::string& t) { ended.push_back(t); });

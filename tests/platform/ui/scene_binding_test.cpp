@@ -1,11 +1,13 @@
 // UI components and event-trigger calls read from a scene file.
 #include "platform/engine/camera.h"
+#include "platform/io/engine_with.h"
 #include "platform/io/reflection.h"
 #include "platform/io/scene_file.h"
 #include "platform/ui/activation_trigger.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/register_module.h"
 #include "platform/ui/slider.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +24,6 @@ public:
     void SetOn(bool value) { on = value; }
     void OpenUrl(const std::string& url) { lastUrl = url; }
 };
-
-const auto lamp = io::registerComponent<Lamp>("UiTestLamp");
-const auto toggle = registerOperation<Lamp>("UiTestLamp", "Toggle", &Lamp::Toggle);
-const auto setOn = registerOperation<Lamp>("UiTestLamp", "SetOn", &Lamp::SetOn);
-const auto openUrl = registerOperation<Lamp>("UiTestLamp", "OpenUrl", &Lamp::OpenUrl);
 
 constexpr const char* kScene = R"({
   "name": "UiScene",
@@ -61,8 +58,15 @@ constexpr const char* kScene = R"({
   ]
 })";
 
+void registerSceneBindingTest(io::Registry& registry) {
+    io::registerComponent<Lamp>(registry, "UiTestLamp");
+    registerOperation<Lamp>(registry, "UiTestLamp", "Toggle", &Lamp::Toggle);
+    registerOperation<Lamp>(registry, "UiTestLamp", "SetOn", &Lamp::SetOn);
+    registerOperation<Lamp>(registry, "UiTestLamp", "OpenUrl", &Lamp::OpenUrl);
+}
+
 TEST(UiSceneBinding, SceneFieldsAndTriggerCallsWork) {
-    Engine engine;
+    io::EngineWith<ui::registerModule, registerSceneBindingTest> engine;
     engine.log().setConsole(false);
     engine.screen().setSize(1000, 1000);
     io::loadScene(engine, io::JsonReader::parse(kScene, "ui_scene.json"));
@@ -95,7 +99,7 @@ TEST(UiSceneBinding, SceneFieldsAndTriggerCallsWork) {
 }
 
 TEST(UiSceneBinding, UnknownEventKindNamesTheFileAndPath) {
-    Engine engine;
+    io::EngineWith<ui::registerModule, registerSceneBindingTest> engine;
     engine.log().setConsole(false);
     const char* scene = R"({"objects": [{"name": "A", "components": [
         {"type": "EventTrigger", "triggers": [{"eventID": "PointerHover"}]}]}]})";
@@ -111,7 +115,7 @@ TEST(UiSceneBinding, UnknownEventKindNamesTheFileAndPath) {
 }
 
 TEST(UiSceneBinding, ActivationTriggerCallsOnceWhenItsTargetSwitchesOffAndOn) {
-    Engine engine;
+    io::EngineWith<ui::registerModule, registerSceneBindingTest> engine;
     engine.log().setConsole(false);
     const char* scene = R"({"objects": [
         {"name": "Lamp", "components": [{"type": "UiTestLamp"}]},
@@ -144,4 +148,5 @@ TEST(UiSceneBinding, ActivationTriggerCallsOnceWhenItsTargetSwitchesOffAndOn) {
 }
 
 }  // namespace
+
 }  // namespace hw::ui

@@ -7,12 +7,14 @@
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_handlers.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic_raycaster.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/register_module.h"
 #include "platform/ui/touch_input_module.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +111,7 @@ protected:
     // Trace entries of one kind, or all of them.
     std::vector<std::string> take() { return std::exchange(trace, {}); }
 
-    Engine engine;
+    io::EngineWith<ui::registerModule> engine;
     Camera* camera = nullptr;
     EventSystem* eventSystem = nullptr;
     TouchInputModule* module = nullptr;

@@ -2,9 +2,11 @@
 // An engine with the sim web backend on tests/platform/web/data/site.json.
 
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/web/dispatcher.h"
 #include "platform/web/sim/sim_backend.h"
 #include "platform/web/web_platform.h"
+#include "platform/webview/register_module.h"
 #include "platform/webview/web_view.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +56,7 @@ protected:
         settle(view);
     }
 
-    Engine engine;
+    io::EngineWith<webview::registerModule> engine;
     web::sim::SimBackend* sim = nullptr;
 };
 

@@ -2,9 +2,11 @@
 // web view on the main thread at a drain, frames coalesce, and nothing reaches a web view
 // that was destroyed.
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/render/texture.h"
 #include "platform/web/dispatcher.h"
 #include "platform/web/web_platform.h"
+#include "platform/webview/register_module.h"
 #include "platform/webview/web_view.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +76,7 @@ protected:
         page = backend->last;
         engine.step(0.016f);
     }
-    Engine engine;
+    io::EngineWith<webview::registerModule> engine;
     ThreadedBackend* backend;
     WebView* view;
     ThreadedPage* page;

@@ -200,12 +200,13 @@ void BrowserHost::onClosed(const std::string& reason) {
         targets_.clear();
         sessions_.clear();
     }
+    // The pages first: once the line is logged, every one of them opens again when used.
+    for (auto& page : pages) page->onBrowserGone(decoder_);
     log_.error("Web browser process ended unexpectedly (" + reason +
                "); its pages open again when next used");
     if (const std::string tail = process_.stderrTail(); !tail.empty()) {
         log_.info("Web browser's last output: " + forLog(tail, 300));
     }
-    for (auto& page : pages) page->onBrowserGone(decoder_);
 }
 
 }  // namespace hw::web::chromium

@@ -1,5 +1,6 @@
 #include "monkey.h"
 
+#include "apps/hoverweb/all_modules.h"
 #include "apps/hoverweb/input_feed.h"
 #include "apps/hoverweb/platform_setup.h"
 #include "apps/hoverweb/screen_point.h"
@@ -357,7 +358,7 @@ private:
     const MonkeyOptions options_;
     std::mt19937_64 random_;
     const float dt_;
-    Engine engine_;
+    app::ProgramEngine engine_;
     MonkeyReport report_;
     int frame_ = 0;
     std::size_t startObjects_ = 0;

@@ -3,11 +3,13 @@
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/render/gl/gl_context.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/internal/gpu_cache.h"
 #include "platform/render/gl/program_library.h"
+#include "platform/render/register_module.h"
 #include "platform/render/shader.h"
 #include "platform/render/texture.h"
 
@@ -62,7 +64,7 @@ TEST(GlContextTest, WindowedFramesFollowTheWindowSize) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         GTEST_SKIP() << "no display (run under xvfb-run to include this test)";
     }
-    Engine engine;
+    io::EngineWith<render::registerModule> engine;
     engine.log().setConsole(false);
     RendererOptions options;
     options.context = {.kind = ContextKind::Window, .width = 200, .height = 300};

@@ -5,10 +5,12 @@
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/io/engine_with.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/register_module.h"
 #include "platform/render/texture.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +92,7 @@ protected:
         return pixelAt(image, int(s.x), kHeight - 1 - int(s.y));
     }
 
-    Engine engine;
+    io::EngineWith<render::registerModule> engine;
     GlRenderer* renderer = nullptr;
     Camera* camera = nullptr;
 };

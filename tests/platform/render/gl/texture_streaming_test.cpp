@@ -2,8 +2,10 @@
 // textures or renderers destroyed with an upload in flight.
 #include "gl_fixture.h"
 
+#include "platform/io/engine_with.h"
 #include "platform/render/gl/internal/gpu_cache.h"
 #include "platform/render/mip_chain.h"
+#include "platform/render/register_module.h"
 
 #include <cstdlib>
 #include <vector>
@@ -66,7 +68,7 @@ public:
         return seen;
     }
 
-    Engine engine;
+    io::EngineWith<render::registerModule> engine;
     GlRenderer* renderer = nullptr;
     render::Material* material = nullptr;
     std::unique_ptr<render::Texture> page;

@@ -111,7 +111,9 @@ TEST_F(Browse, FragmentAndHistoryApiChangesReportTheUrl) {
     v.loadUrl(url("/page1#part"));
     chromium->waitForUrl(v, url("/page1#part"));
     EXPECT_TRUE(chromium->ask(&webview::WebView::canGoBack, v));
-    chromium->load(v, url("/size"));  // reports its size with history.replaceState
+    // Reports its size with history.replaceState as it loads (the plain URL may be replaced
+    // before a frame sees it).
+    v.loadUrl(url("/size"));
     chromium->waitForUrl(v, url("/size#1376x860"));
 }
 
@@ -137,7 +139,11 @@ TEST_F(Browse, InputLandsWhereItIsShownOnAZoomedOutPage) {
     webview::WebView& v = view();
     v.resize(0.3f, 0.2f);  // 390 x 260 pixels show a layout 980 wide
     chromium->load(v, url("/where"));
-    EXPECT_TRUE(chromium->waitFor([&] { return v.texture().width() == 390; }));
+    // Input goes where the page is shown once it shows its whole layout.
+    EXPECT_TRUE(chromium->waitFor([&] {
+        const render::Texture& t = v.texture();
+        return t.width() == 390 && near(t.getPixel(t.width() - 4, 4), 0x20, 0xa0, 0x40);
+    }));
     v.clickAt({0.25f, 0.5f});
     chromium->waitForUrl(v, url("/where#25-50"));
     v.touchAt(TouchType::Start, {0.75f, 0.2f});
@@ -151,7 +157,7 @@ TEST_F(Browse, InputLandsWhereItIsShownOnAZoomedOutPage) {
 
 TEST_F(Browse, ResizeAndResolutionChangeThePageSize) {
     webview::WebView& v = view();
-    chromium->load(v, url("/size"));
+    v.loadUrl(url("/size"));
     chromium->waitForUrl(v, url("/size#1376x860"));
     v.resize(0.5f, 0.4f);
     chromium->waitForUrl(v, url("/size#650x520"));

@@ -12,6 +12,8 @@
 #include "platform/webview/web_view.h"
 
 #include "loopback_server.h"
+#include "platform/io/engine_with.h"
+#include "platform/webview/register_module.h"
 
 #include <gtest/gtest.h>
 
@@ -96,12 +98,15 @@ public:
                  reportScript("(touched ? 'touch' : 'no-touch') + '-y=' + Math.round(scrollY)") +
                  "});" + reportScript("'ready'") + "</script>");
         // Without a viewport tag a phone lays the page out 980 pixels wide and shows it
-        // zoomed out to fit; reports where a click or a tap landed, in hundredths of the
-        // layout's width and height, and how far it scrolled.
+        // zoomed out to fit (its green top right corner then shows); reports where a click or
+        // a tap landed, in hundredths of the layout's width and height, and how far it
+        // scrolled.
         page("/where", "<!doctype html><body style='margin:0;height:300vh' onclick=\"" +
                            reportScript("Math.round(100 * event.clientX / innerWidth) + '-' + "
                                         "Math.round(100 * event.clientY / innerHeight)") +
-                           "\"><script>addEventListener('scroll', () => {" +
+                           "\"><div style='position:absolute;left:900px;top:0;width:80px;"
+                           "height:80px;background:#20a040'></div>"
+                           "<script>addEventListener('scroll', () => {" +
                            reportScript("'y' + Math.round(scrollY)") + "});</script>");
         // Text fields of three kinds; the numeric one, which writes what it is given in
         // capitals, takes the focus with the caret after its first letter, then the page
@@ -217,7 +222,7 @@ public:
         step();
     }
 
-    Engine engine;
+    io::EngineWith<webview::registerModule> engine;
     ChromiumBackend* backend = nullptr;
 };
 
