@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
     std::string screen;
     run->add_option("--screen", screen, "screen size WIDTHxHEIGHT instead of the scenario's");
     run->add_flag("--stereo", runOptions.stereo, "show the scene in stereo, one picture per eye");
+    std::string runProfile;
+    run->add_option("--profile", runProfile,
+                    "folder kept between runs (the windows' layout); by default none");
 
     hw::app::ViewOptions viewOptions;
     std::string viewWeb;
@@ -113,6 +116,9 @@ int main(int argc, char** argv) {
     view->add_option("--frames", viewFrames, "close after this many frames")
         ->check(CLI::PositiveNumber);
     view->add_flag("--stereo", viewOptions.stereo, "show the scene in stereo, one picture per eye");
+    std::string viewProfile;
+    view->add_option("--profile", viewProfile,
+                     "folder kept between runs (the windows' layout); by default none");
 
     hw::app::RunOptions demoOptions;
     demoOptions.out = "hoverweb-demo";
@@ -129,6 +135,7 @@ int main(int argc, char** argv) {
     if (*run) {
         if (!web.empty()) runOptions.web = web;
         if (runFrames > 0) runOptions.frames = runFrames;
+        if (!runProfile.empty()) runOptions.profile = runProfile;
         if (!screen.empty()) {
             runOptions.screen = parseScreen(screen);
             if (!runOptions.screen) {
@@ -143,6 +150,7 @@ int main(int argc, char** argv) {
     if (*view) {
         if (!viewWeb.empty()) viewOptions.web = viewWeb;
         if (viewFrames > 0) viewOptions.frames = viewFrames;
+        if (!viewProfile.empty()) viewOptions.profile = viewProfile;
         // A scene shown alone is in the bundled room, so an AR scene finds its floor.
         viewOptions.environment = kAssets / "environments/room.json";
         return viewCommand(viewOptions);

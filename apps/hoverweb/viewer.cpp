@@ -60,6 +60,7 @@ public:
             if (options_.web) platform.web = *options_.web;
             platform.environment = options_.environment;
         }
+        platform.profile = options_.profile;
         const std::string backend = setUpPlatform(engine_, platform).webBackend;
         // The screen a scene sees while it loads: a scenario's, else a phone's (an AR scene's
         // manager fixes the screen centre when it is created).

@@ -36,6 +36,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
+#include "windows/window_layout.h"
 
 #include <cstdint>
 #include <memory>
@@ -228,6 +229,15 @@ public:
     void SetUIOpacity(float value);
     void assignSelection(const physics::RaycastHit& hitIs);
     void reverseSelection();
+    // The five sliders' values; setLook moves the sliders, as a user would.
+    WindowLook look() const;
+    void setLook(const WindowLook& look);
+
+    // --- what the kept layout needs ---
+    // Attached to the camera (the follow mode).
+    bool following() const { return isPinnedToReal; }
+    // Ends every mode where the window is now (what Reset does before moving it).
+    void letGo() { endModes(); }
 
 private:
     friend struct WindowControllerFields;
