@@ -39,6 +39,8 @@ public:
     void blockDialogs() override { target_->blockDialogs(); }
     void stop() override { target_->stop(); }
     void answerPicker(const PickerAnswer& answer) override { target_->answerPicker(answer); }
+    void press(PressType type, Vec2 pixel) override { target_->press(type, pixel); }
+    void showContext(const KeyboardContext& context) override { target_->showContext(context); }
 
 private:
     std::shared_ptr<PageTarget> target_;
