@@ -203,6 +203,7 @@ void WindowController::InitializeBrowser() {
     if (dialogPanel) dialogPanel->attach(view);
     if (pickerPanel) pickerPanel->attach(view);
     if (loadProgress) loadProgress->attach(view);
+    connections_.push_back(view.focusedFieldChanged.subscribe([this] { revealFocusedField(); }));
     if (downloadNotice) downloadNotice->attach(view);
     // A typed address that turned out to be a download leaves the page where it was: the
     // field shows that page's address again, not the download's.
@@ -290,6 +291,7 @@ void WindowController::PageFocus(webview::WebView& sender, const webview::Clicke
 
 void WindowController::update() {
     showModes();
+    showKeyboardContext();
     takeEditEndingTap();
     if (bookmarkStar) bookmarkStar->refresh();
     keepTitle();

@@ -40,6 +40,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -307,6 +308,17 @@ private:
     bool textEndedByPress_ = false;
     // The page title last kept in the history.
     std::string keptTitle_;
+
+    // --- the on-screen keyboard (window_keyboard.cpp) ---
+    // While this window is current: the keyboard's layout and readout follow the field being
+    // edited (the address field, the dialog's prompt, the picker's value or the page's field).
+    void showKeyboardContext();
+    // The page's focused field moved or changed: scrolled clear of the keyboard when it would
+    // end under it (or past the page's lower edge, where the keyboard hangs).
+    void revealFocusedField();
+    // The page field's place when it was last looked at (a field that stays put is left as the
+    // user scrolled it).
+    std::optional<std::pair<Vec2, Vec2>> revealedField_;
 
     // --- mode looks (window_manipulation.cpp) ---
     // (a mode button's image, its colour as the template gave it).
