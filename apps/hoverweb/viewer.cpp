@@ -67,7 +67,10 @@ public:
             platform.environment = scenario_->environment;
             platform.debugLines = scenario_->debugLines;
         } else {
-            if (options_.web) platform.web = *options_.web;
+            // A scene alone browses the real web where Chromium is installed (the start page,
+            // real pages), and says so when it falls back to the simulated web.
+            platform.web = options_.web.value_or("chromium");
+            platform.fallbackToSim = !options_.web;
             platform.environment = options_.environment;
         }
         platform_ = setUpPlatform(engine_, platform);
