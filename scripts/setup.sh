@@ -12,6 +12,7 @@ packages=(
   libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   chromium ffmpeg xvfb xauth
+  python3-jsonschema dpkg-dev file
   clang libclang-rt-dev llvm
 )
 

@@ -131,7 +131,8 @@ void expect(StepRunner& run, const DebugLineExpectation& e, io::Json& trace) {
 }
 
 void expect(StepRunner& run, const ObjectExpectation& e, io::Json& trace) {
-    SceneObject* o = findInLiveScenes(run.engine(), e.path);
+    SceneObject* o = e.holder ? &run.componentAt(*e.holder).gameObject()
+                              : findInLiveScenes(run.engine(), e.path);
     if (!o) throw StepFailure{"no object at " + e.path};
     const Transform& t = o->transform();
     trace["actual"] = {
@@ -227,7 +228,18 @@ ExpectAction readExpect(const io::JsonReader& r, const Scenario& scenario) {
     }
     if (r.has("object")) {
         r.expectOnly({"object", "active", "position", "rotation", "scale", "near"});
-        ObjectExpectation o{r.at("object").asString()};
+        ObjectExpectation o;
+        if (const io::JsonReader object = r.at("object"); object.isObject()) {
+            object.expectOnly({"component", "index"});
+            FieldTarget holder;
+            holder.component = readComponentType(object.at("component"), *scenario.types).name();
+            holder.index = object.get("index", 0);
+            if (holder.index < 0) object.at("index").expected("an index of 0 or more");
+            o.path = holder.component + " " + std::to_string(holder.index);
+            o.holder = holder;
+        } else {
+            o.path = object.asString();
+        }
         if (auto a = r.find("active")) o.active = a->asBool();
         if (auto p = r.find("position")) o.position = p->asVec3();
         if (auto q = r.find("rotation")) o.rotation = q->asVec3();

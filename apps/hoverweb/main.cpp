@@ -1,7 +1,11 @@
 // hoverweb: runs the AR browser's scenes headless or shows them in a window.
+#include "apps/hoverweb/file_schemas.h"
 #include "apps/hoverweb/runner.h"
 #include "apps/hoverweb/viewer.h"
+#include "platform/engine/asset_root.h"
 #include "platform/text/text_system.h"
+#include "platform/web/chromium/browser_process.h"
+#include "platform/web/chromium/browser_version.h"
 
 #include <CLI/CLI.hpp>
 
@@ -17,7 +21,28 @@
 
 namespace {
 
-const std::filesystem::path kAssets = HOVERWEB_ASSETS_DIR;
+// "hoverweb 0.1.0", the browser real pages come from (or why there is none) and the asset
+// folder the program found.
+std::string versionText() {
+    std::string text = "hoverweb " HOVERWEB_VERSION "\nChromium: ";
+    try {
+        const std::filesystem::path browser = hw::web::chromium::findChromium();
+        try {
+            text += hw::web::chromium::browserVersion(browser) + " (" + browser.string() + ")";
+        } catch (const hw::web::chromium::BrowserLaunchError& e) {
+            text += std::string("unknown version: ") + e.what();
+        }
+    } catch (const hw::web::chromium::BrowserLaunchError& e) {
+        text += std::string("not found: ") + e.what();
+    }
+    text += "\nassets: ";
+    try {
+        text += hw::assetRoot().string();
+    } catch (const hw::AssetRootError& e) {
+        text += e.what();
+    }
+    return text;
+}
 
 int runCommand(const std::string& file, hw::app::RunOptions options) {
     options.progress = ::isatty(2) != 0;
@@ -48,13 +73,13 @@ int viewCommand(const hw::app::ViewOptions& options) {
     return result.exitCode;
 }
 
-int runDemo(hw::app::RunOptions options) {
+int runDemo(const std::filesystem::path& assets, hw::app::RunOptions options) {
     options.progress = ::isatty(2) != 0;
     options.video = true;  // skipped with a log line when ffmpeg is missing
     // The demo is for showing, not checking: it runs on the simulated web rather than not at all.
     options.fallbackToSim = true;
     std::cout << "hoverweb demo: a window placed in a simulated room, browsing the bundled site\n";
-    const hw::app::RunResult result = hw::app::runScenario(kAssets / "demo/demo.json", options);
+    const hw::app::RunResult result = hw::app::runScenario(assets / "demo/demo.json", options);
     if (result.webBackend == "sim") {
         std::cout << "Chromium is not installed: the demo ran on the simulated web\n";
     }
@@ -76,6 +101,8 @@ int runDemo(hw::app::RunOptions options) {
 int main(int argc, char** argv) {
     CLI::App app{"hoverweb: a mixed-reality web browser"};
     app.require_subcommand(1);
+    app.set_version_flag(
+        "--version", [] { return versionText(); }, "print the version and the Chromium found");
     std::string language;
     app.add_option("--language", language,
                    "the user's language as a BCP 47 tag (zh-CN, ja, ko): Han characters take "
@@ -103,6 +130,9 @@ int main(int argc, char** argv) {
     std::string screen;
     run->add_option("--screen", screen, "screen size WIDTHxHEIGHT instead of the scenario's");
     run->add_flag("--stereo", runOptions.stereo, "show the scene in stereo, one picture per eye");
+    std::string runProfile;
+    run->add_option("--profile", runProfile,
+                    "folder kept between runs (the windows' layout); by default none");
 
     hw::app::ViewOptions viewOptions;
     std::string viewWeb;
@@ -113,12 +143,21 @@ int main(int argc, char** argv) {
     view->add_option("--frames", viewFrames, "close after this many frames")
         ->check(CLI::PositiveNumber);
     view->add_flag("--stereo", viewOptions.stereo, "show the scene in stereo, one picture per eye");
+    std::string viewProfile;
+    view->add_option("--profile", viewProfile,
+                     "folder kept between runs (the windows' layout); by default none");
 
     hw::app::RunOptions demoOptions;
     demoOptions.out = "hoverweb-demo";
     auto* demo = app.add_subcommand(
         "demo", "run the bundled demo on real pages: place, browse, add, move, tint, close");
     demo->add_option("--out", demoOptions.out, "folder for the pictures, video, log and trace");
+    std::filesystem::path schemaDir;
+    auto* schema =
+        app.add_subcommand("schema",
+                           "write JSON Schemas of scenes, templates, materials, controllers, "
+                           "environments, site maps and scenarios, for an editor to check them");
+    schema->add_option("dir", schemaDir, "folder for the *.schema.json files")->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -126,9 +165,20 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? 0 : 2;
     }
     if (!language.empty()) hw::text::TextSystem::configureShared({.language = language});
+    // The bundled demo and the room a scene is shown in; a scenario names its own files.
+    std::filesystem::path assets;
+    if (*view || *demo) {
+        try {
+            assets = hw::assetRoot();
+        } catch (const hw::AssetRootError& e) {
+            std::cerr << "error: " << e.what() << "\n";
+            return 2;
+        }
+    }
     if (*run) {
         if (!web.empty()) runOptions.web = web;
         if (runFrames > 0) runOptions.frames = runFrames;
+        if (!runProfile.empty()) runOptions.profile = runProfile;
         if (!screen.empty()) {
             runOptions.screen = parseScreen(screen);
             if (!runOptions.screen) {
@@ -143,10 +193,21 @@ int main(int argc, char** argv) {
     if (*view) {
         if (!viewWeb.empty()) viewOptions.web = viewWeb;
         if (viewFrames > 0) viewOptions.frames = viewFrames;
+        if (!viewProfile.empty()) viewOptions.profile = viewProfile;
         // A scene shown alone is in the bundled room, so an AR scene finds its floor.
-        viewOptions.environment = kAssets / "environments/room.json";
+        viewOptions.environment = assets / "environments/room.json";
         return viewCommand(viewOptions);
     }
-    if (*demo) return runDemo(demoOptions);
+    if (*demo) return runDemo(assets, demoOptions);
+    if (*schema) {
+        try {
+            for (const auto& file : hw::app::writeFileSchemas(schemaDir)) {
+                std::cout << file.string() << "\n";
+            }
+        } catch (const std::runtime_error& e) {
+            std::cerr << "error: " << e.what() << "\n";
+            return 2;
+        }
+    }
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "platform/web/sim/sim_backend.h"
 #include "platform/web/sim/site_map.h"
 #include "platform/web/web_platform.h"
+#include "windows/layout_store.h"
 
 namespace hw::app {
 
@@ -60,6 +61,7 @@ Platform setUpPlatform(Engine& engine, const PlatformOptions& options) {
         none.device.supportsAR = false;
         ar::installSimulatedTracker(engine, std::move(none));
     }
+    if (options.profile) windows::LayoutStore::install(engine, *options.profile);
     if (options.debugLines) render::DebugLines::setUp(engine);
     if (!options.render) return platform;
 

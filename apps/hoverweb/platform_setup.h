@@ -42,6 +42,8 @@ struct PlatformOptions {
     // Where Chromium saves downloads; none: the user's download folder.
     std::optional<std::filesystem::path> downloads;
     float fps = 60;
+    // The folder the browser keeps its windows' layout in; none: nothing is kept.
+    std::optional<std::filesystem::path> profile;
 };
 
 // What the set-up gives back to its user.

@@ -49,6 +49,7 @@ public:
         // A scenario's downloads stay with its results, out of the user's download folder.
         platform.downloads = prepareDownloadsFolder(options_.out);
         platform.fps = scenario_.fps;
+        platform.profile = options_.profile;
         platform_ = setUpPlatform(engine_, platform);
 
         io::loadScene(engine_, scenario_.scene);
@@ -100,6 +101,8 @@ public:
         }
         if (options_.progress) std::fprintf(stderr, "\n");
         if (result.exitCode == 0) failUnreachedChecks(next, result);
+        // The run ends as the application would: what it keeps is saved.
+        engine_.quit();
         const io::Json state = finish();
         // A pose or value that became NaN or infinite is a failure, whatever was checked.
         if (result.exitCode == 0) {

@@ -26,6 +26,8 @@ struct RunOptions {
     bool render = true;          // false: no renderer (throughput runs); snapshots are skipped
     bool fallbackToSim = false;  // without Chromium, run "chromium" on the simulated web
     bool stereo = false;         // the scene in stereo, one picture per eye (showInStereo)
+    // The folder kept between runs (the windows' layout); none: a throw-away one.
+    std::optional<std::filesystem::path> profile;
 };
 
 struct RunResult {

@@ -103,8 +103,11 @@ struct LogExpectation {
 };
 // An object's active state and world pose: position and scale (lossy) within `near` metres,
 // rotation (Euler degrees) within `near` degrees.
+// The object is named by its path, or as the one carrying the `index`-th component of a type
+// (copies of one template share a path).
 struct ObjectExpectation {
     std::string path;
+    std::optional<FieldTarget> holder;  // component and index only
     std::optional<bool> active;
     std::optional<Vec3> position;
     std::optional<Vec3> rotation;

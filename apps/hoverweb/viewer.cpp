@@ -31,6 +31,10 @@ constexpr int kPhoneWidth = 1080;
 constexpr int kPhoneHeight = 2340;
 constexpr int kDesktopWidth = 1920;
 constexpr int kDesktopHeight = 1080;
+// Where an AR scene shown alone starts: a phone held at a standing person's eye height (the
+// bundled room's floor is at 0), looking a little down into the room.
+constexpr float kHeldPhoneHeight = 1.45f;
+constexpr Vec3 kHeldPhoneLooksAt{0, 1.1f, 2};
 // The longest frame the engine is stepped by: after a stall (a slow page, a breakpoint) the
 // world goes on from where it was instead of jumping.
 constexpr double kMaxFrameSeconds = 0.1;
@@ -60,6 +64,7 @@ public:
             if (options_.web) platform.web = *options_.web;
             platform.environment = options_.environment;
         }
+        platform.profile = options_.profile;
         const std::string backend = setUpPlatform(engine_, platform).webBackend;
         // The screen a scene sees while it loads: a scenario's, else a phone's (an AR scene's
         // manager fixes the screen centre when it is created).
@@ -99,10 +104,17 @@ public:
     }
 
 private:
-    // The scenario's first camera pose, where its author starts looking from; a scene alone
-    // keeps its own pose.
+    // The scenario's first camera pose, where its author starts looking from. An AR scene
+    // alone starts as a standing person holds a phone, at eye height and looking a little
+    // down into the room (the device's own start is the room's origin on the floor, where
+    // the first thing seen was a wall that took every tap).
     void placeAtStart(Camera& camera) const {
-        if (!scenario_) return;
+        if (!scenario_) {
+            const Vec3 held(0, kHeldPhoneHeight, 0);
+            camera.transform().setPosition(held);
+            camera.transform().setRotation(math::lookRotation(kHeldPhoneLooksAt - held));
+            return;
+        }
         for (const Step& step : scenario_->steps) {
             const auto* pose = std::get_if<CameraAction>(&step.action);
             if (!pose) continue;

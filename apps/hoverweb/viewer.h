@@ -39,6 +39,8 @@ struct ViewOptions {
     // The simulated room a scene shown alone is in (a scenario brings its own); none: the
     // device has no AR.
     std::optional<std::filesystem::path> environment;
+    // The folder kept between runs (the windows' layout); none: nothing is kept.
+    std::optional<std::filesystem::path> profile;
 };
 
 struct ViewResult {

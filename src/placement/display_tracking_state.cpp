@@ -27,6 +27,12 @@ std::string DisplayTrackingState::describe(const ar::ARSession& session) {
     text += "\n";
     text += "Tracking state = ";
     text += ar::toString(session.trackingState());
+    // Limited tracking says why on a line of its own (the three lines above stay as they are),
+    // so the label tells what the guidance prompt is about.
+    if (session.trackingStateReason() != ar::TrackingStateReason::None) {
+        text += "\nTracking reason = ";
+        text += ar::toString(session.trackingStateReason());
+    }
     return text;
 }
 

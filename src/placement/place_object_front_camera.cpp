@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "diagnostics/extension_debug.h"
 #include "placement/register_module.h"
+#include "platform/ar/ar_tracker.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
 #include "platform/io/instantiate.h"
@@ -74,6 +75,18 @@ void PlaceObjectFrontCamera::Preview() {
 void PlaceObjectFrontCamera::update() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
+    // While tracking is limited the device's idea of the room is off: nothing is placed, and
+    // the preview waits hidden until tracking is normal again.
+    const ar::ARTracker* tracker = engine().findService<ar::ARTracker>();
+    const bool limited = tracker && tracker->state() == ar::ARSessionState::SessionTracking &&
+                         tracker->trackingState() != ar::TrackingState::Tracking;
+    if (spawnedPreview && currentState == State::Preview) {
+        if (spawnedPreview->activeSelf() == limited) spawnedPreview->setActive(!limited);
+    }
+    if (limited) {
+        updateHint(gm->ARCamera ? *gm->ARCamera : transform(), false);
+        return;
+    }
     const Input& input = engine().input();
     const ui::EventSystem* events = ui::EventSystem::current();
     if (const ui::BaseInputModule* gaze = events ? events->currentInputModule() : nullptr;

@@ -35,6 +35,8 @@ void registerModule(io::Registry& registry) {
     registerMeshClassificationFracking(registry);
     registerToggleMeshClassification(registry);
     registerToggleCameraFacingDirection(registry);
+    registerTrackingGuidance(registry);
+    registerBelowView(registry);
 }
 
 }  // namespace hw::placement

@@ -29,5 +29,7 @@ void registerRotator(io::Registry& registry);
 void registerMeshClassificationFracking(io::Registry& registry);
 void registerToggleMeshClassification(io::Registry& registry);
 void registerToggleCameraFacingDirection(io::Registry& registry);
+void registerTrackingGuidance(io::Registry& registry);
+void registerBelowView(io::Registry& registry);
 
 }  // namespace hw::placement

@@ -126,7 +126,12 @@ void GazeDwell::update() {
         elapsed_ = 0;
         clicked_ = false;
     }
-    if (engine().input().getMouseButton(0)) elapsed_ = 0;  // the press clicks by itself
+    // The press clicks by itself; the rest that goes on after it is no call for another
+    // click (a key held for its long press would type twice).
+    if (engine().input().getMouseButton(0)) {
+        elapsed_ = 0;
+        clicked_ = true;
+    }
     if (!target_.any() || clicked_) {
         module->dwellProgress = 0;
         return;

@@ -30,6 +30,7 @@ void registerModule(io::Registry& registry) {
     registerPickerPanel(registry);
     registerGazeDwell(registry);
     registerWindowController(registry);
+    registerWindowLayoutKeeper(registry);
 }
 
 }  // namespace hw::windows

@@ -22,5 +22,6 @@ void registerDialogPanel(io::Registry& registry);
 void registerPickerPanel(io::Registry& registry);
 void registerGazeDwell(io::Registry& registry);
 void registerWindowController(io::Registry& registry);
+void registerWindowLayoutKeeper(io::Registry& registry);
 
 }  // namespace hw::windows

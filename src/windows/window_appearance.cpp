@@ -14,6 +14,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
 namespace hw::windows {
@@ -35,6 +36,25 @@ void setAlpha(ui::Graphic& graphic, float alpha) {
 }
 
 }  // namespace
+
+WindowLook WindowController::look() const {
+    const auto value = [](const Ref<ui::Slider>& slider, float fallback) {
+        return slider ? slider->value() : fallback;
+    };
+    const WindowLook neutral;
+    return {value(opacitySlider, neutral.opacity), value(hueSlider, neutral.hue),
+            value(brigtnessSlider, neutral.brightness), value(contrastSlider, neutral.contrast),
+            value(saturationSlider, neutral.saturation)};
+}
+
+void WindowController::setLook(const WindowLook& look) {
+    for (const auto& [slider, value] :
+         {std::pair{opacitySlider, look.opacity}, std::pair{hueSlider, look.hue},
+          std::pair{brigtnessSlider, look.brightness}, std::pair{contrastSlider, look.contrast},
+          std::pair{saturationSlider, look.saturation}}) {
+        if (slider) slider->setValue(value);
+    }
+}
 
 void WindowController::Opacity(float value) {
     AdjustmentWindow(1 - value, kAlphaMin, "_Alpha");

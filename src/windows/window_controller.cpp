@@ -200,6 +200,7 @@ void WindowController::InitializeBrowser() {
     if (dialogPanel) dialogPanel->attach(view);
     if (pickerPanel) pickerPanel->attach(view);
     if (loadProgress) loadProgress->attach(view);
+    connections_.push_back(view.focusedFieldChanged.subscribe([this] { revealFocusedField(); }));
     if (downloadNotice) downloadNotice->attach(view);
     // A typed address that turned out to be a download leaves the page where it was: the
     // field shows that page's address again, not the download's.
@@ -285,6 +286,7 @@ void WindowController::PageFocus(webview::WebView& sender, const webview::Clicke
 
 void WindowController::update() {
     showModes();
+    showKeyboardContext();
     takeEditEndingTap();
     // A tap into another window's address field (or its dialog's prompt) brings the keyboard
     // there, as a tap into its page does, so the keys typed go where the user is looking.

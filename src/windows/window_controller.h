@@ -36,9 +36,11 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
+#include "windows/window_layout.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -227,6 +229,15 @@ public:
     void SetUIOpacity(float value);
     void assignSelection(const physics::RaycastHit& hitIs);
     void reverseSelection();
+    // The five sliders' values; setLook moves the sliders, as a user would.
+    WindowLook look() const;
+    void setLook(const WindowLook& look);
+
+    // --- what the kept layout needs ---
+    // Attached to the camera (the follow mode).
+    bool following() const { return isPinnedToReal; }
+    // Ends every mode where the window is now (what Reset does before moving it).
+    void letGo() { endModes(); }
 
 private:
     friend struct WindowControllerFields;
@@ -283,6 +294,17 @@ private:
     std::uint64_t textEndedFrame_ = 0;
     // That end came with a press of the pointer in the same frame (a tap elsewhere).
     bool textEndedByPress_ = false;
+
+    // --- the on-screen keyboard (window_keyboard.cpp) ---
+    // While this window is current: the keyboard's layout and readout follow the field being
+    // edited (the address field, the dialog's prompt, the picker's value or the page's field).
+    void showKeyboardContext();
+    // The page's focused field moved or changed: scrolled clear of the keyboard when it would
+    // end under it (or past the page's lower edge, where the keyboard hangs).
+    void revealFocusedField();
+    // The page field's place when it was last looked at (a field that stays put is left as the
+    // user scrolled it).
+    std::optional<std::pair<Vec2, Vec2>> revealedField_;
 
     // --- mode looks (window_manipulation.cpp) ---
     // (a mode button's image, its colour as the template gave it).

@@ -19,18 +19,15 @@
 #include "platform/engine/log.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
 #include "windows/corner.h"
+#include "windows/window_extent.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <utility>
 
@@ -103,31 +100,6 @@ void setActive(const Ref<SceneObject>& object, bool active) {
     if (object) object->setActive(active);
 }
 
-// The lowest and highest world heights of what the window shows: its meshes (the page, the
-// keyboard hanging under it) and its UI rects.
-std::pair<float, float> heightsOf(const SceneObject& window) {
-    float lowest = std::numeric_limits<float>::infinity();
-    float highest = -std::numeric_limits<float>::infinity();
-    const auto take = [&](float y) {
-        lowest = std::min(lowest, y);
-        highest = std::max(highest, y);
-    };
-    for (const render::MeshRenderer* r : window.getComponentsInChildren<render::MeshRenderer>()) {
-        take(r->bounds().min().y);
-        take(r->bounds().max().y);
-    }
-    for (const ui::Graphic* g : window.getComponentsInChildren<ui::Graphic>()) {
-        if (!g->canvas()) continue;  // drawn only on a canvas
-        const ui::Rect rect = g->rectTransform().rect();
-        const Transform& t = g->transform();
-        for (const Vec2& corner :
-             {rect.min(), rect.max(), Vec2(rect.x, rect.max().y), Vec2(rect.max().x, rect.y)}) {
-            take(t.transformPoint(Vec3(corner, 0)).y);
-        }
-    }
-    return {lowest, highest};
-}
-
 // Lays the window onto a detected surface at `pose`: on a floor or table it stands upright
 // facing the viewer (turned about the vertical only) with its lower edge on the surface; on
 // a wall it lies flat against it, upright, facing out of it.
@@ -143,7 +115,7 @@ void layOnto(Transform& window, const ar::Pose& pose, const Transform* camera) {
         window.setPosition(pose.position);
         // Standing on a floor its lower edge touches the surface; under a ceiling it hangs
         // from its upper edge.
-        const auto [lowest, highest] = heightsOf(window.gameObject());
+        const auto [lowest, highest] = extentAlong(window.gameObject(), worldUp);
         if (lowest > highest) return;  // shows nothing
         const float edge = normal.y > 0 ? lowest : highest;
         window.setPosition(window.position() + worldUp * (pose.position.y - edge));

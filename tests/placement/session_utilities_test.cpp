@@ -11,6 +11,7 @@
 #include "placement/rotator.h"
 #include "placement/session_utilities_fixture.h"
 #include "placement/toggle_camera_facing_direction.h"
+#include "placement/tracking_guidance.h"
 
 #include "placement/register_module.h"
 #include "platform/ar/ar_face_manager.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_service.h"
 
+#include <optional>
 #include <regex>
 
 namespace hw::placement::test {
@@ -175,6 +177,75 @@ TEST_F(TrackingLabelTest, ShowsThreeLinesRewrittenEveryFrame) {
     frames();
     EXPECT_EQ(label->text, "Session ID = " + id + "\nSession state = Ready\nTracking state = None");
 }
+
+// Tracking limited for a reason from the start, as an environment file scripts it.
+ar::Environment troubled(ar::TrackingStateReason reason) {
+    ar::Environment env = deviceEnvironment();
+    env.tracking.push_back({0, ar::TrackingState::Limited, reason});
+    return env;
+}
+
+class LimitedTrackingLabelTest : public SessionUtilitiesTest {
+protected:
+    LimitedTrackingLabelTest()
+        : SessionUtilitiesTest(troubled(ar::TrackingStateReason::InsufficientLight)) {}
+};
+
+TEST_F(LimitedTrackingLabelTest, SaysWhyTrackingIsLimited) {
+    ui::Text& label = engine.createObject("Label").addComponent<ui::Text>();
+    session->gameObject().addComponent<DisplayTrackingState>().setText(Ref<ui::Text>(&label));
+    track();
+    frames();
+    EXPECT_EQ(label.text, "Session ID = " + tracker->sessionId() +
+                              "\nSession state = SessionTracking\nTracking state = Limited"
+                              "\nTracking reason = InsufficientLight");
+}
+
+// --- TrackingGuidance ---
+
+struct GuidanceCase {
+    std::string name;
+    std::optional<ar::TrackingStateReason> limitedFor;  // none: tracking normally
+    std::string prompt;                                 // empty: no prompt
+};
+
+class GuidanceTest : public SessionUtilitiesTest,
+                     public ::testing::WithParamInterface<GuidanceCase> {
+protected:
+    GuidanceTest()
+        : SessionUtilitiesTest(GetParam().limitedFor ? troubled(*GetParam().limitedFor)
+                                                     : deviceEnvironment()) {}
+};
+
+TEST_P(GuidanceTest, ThePromptSaysWhatToDo) {
+    SceneObject& prompt = engine.createObject("Prompt");
+    ui::Text& message =
+        engine.createObject("Message", &prompt.transform()).addComponent<ui::Text>();
+    auto& guidance = engine.createObject("Guidance").addComponent<TrackingGuidance>();
+    guidance.prompt = Ref<SceneObject>(&prompt);
+    guidance.message = Ref<ui::Text>(&message);
+    frames();
+    EXPECT_FALSE(prompt.activeSelf());  // nothing to say before the session tracks
+    track();
+    frames();
+    EXPECT_EQ(prompt.activeSelf(), !GetParam().prompt.empty());
+    if (!GetParam().prompt.empty()) {
+        EXPECT_EQ(message.text, GetParam().prompt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, GuidanceTest,
+    ::testing::Values(GuidanceCase{"Tracking", std::nullopt, ""},
+                      GuidanceCase{"TooFast", ar::TrackingStateReason::ExcessiveMotion,
+                                   "Move your phone more slowly"},
+                      GuidanceCase{"TooFewFeatures", ar::TrackingStateReason::InsufficientFeatures,
+                                   "Point at a surface with more detail"},
+                      GuidanceCase{"TooDark", ar::TrackingStateReason::InsufficientLight,
+                                   "Turn on more light: the room is too dark"},
+                      // The windows' keeper, which asked for it, has its own prompt.
+                      GuidanceCase{"Relocalizing", ar::TrackingStateReason::Relocalizing, ""}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(TrackingLabelTest, LeavesTheLabelAloneWithoutSessionOrLabel) {
     SceneObject& other = engine.createObject("No Session");

@@ -49,6 +49,8 @@ inline constexpr const char* kMore = "https://news.example/more";
 inline constexpr const char* kAsk = "https://ask.example/";
 inline constexpr const char* kStay = "https://stay.example/";
 inline constexpr const char* kForm = "https://form.example/";
+// A page twice the visible height whose field is cut by the lower edge of the view.
+inline constexpr const char* kLowField = "https://low.example/";
 
 inline web::sim::SiteMap testSite() {
     web::sim::SiteMap site;
@@ -78,6 +80,10 @@ inline web::sim::SiteMap testSite() {
     web::sim::SimPageContent stay = page(kStay, kNews);
     stay.leaveWarning = true;
     site.addPage(std::move(stay));
+    web::sim::SimPageContent low = page(kLowField, "");
+    low.height = 2;
+    low.fields.push_back({"note", {0, 0.95f, 1, 0.1f}, "", false});
+    site.addPage(std::move(low));
     web::sim::SimPageContent form = page(kForm, "");
     form.fields.push_back({"q", {0, 0.3f, 1, 0.2f}, "https://form.example/submitted?q=", true});
     site.addPage(std::move(form));

@@ -149,6 +149,12 @@ protected:
     float progress() const {
         return ui::EventSystem::current()->currentInputModule()->dwellProgress;
     }
+    // The world point of a key of the on-screen keyboard.
+    Vec3 keyPoint(const std::string& key) const {
+        const webview::WebView& board = keyboard().webView();
+        return board.transform().transformPoint(
+            board.localFromSurfacePoint(web::testing::simKeyCentre(key)));
+    }
 
     GazeDwell* dwell = nullptr;
     WindowController* w = nullptr;
@@ -186,16 +192,33 @@ TEST_F(Dwell, KeysTypeOnePerDwell) {
     std::vector<std::string> typed;
     const Connection keys =
         keyboard().keyTyped.subscribe([&](const std::string& k) { typed.push_back(k); });
-    webview::WebView& board = keyboard().webView();
-    const auto keyPoint = [&](const std::string& key) {
-        return board.transform().transformPoint(
-            board.localFromSurfacePoint(web::testing::simKeyCentre(key)));
-    };
     lookAt(keyPoint("h"));
     seconds(2.5f);
     lookAt(keyPoint("i"));
     seconds(1.2f);
     EXPECT_EQ(typed, (std::vector<std::string>{"h", "i"}));
+}
+
+// A key pressed with the button while the gaze rests on it types once, when it is let go: the
+// rest that goes on during the press and after it clicks nothing more, until a look away.
+TEST_F(Dwell, APressedKeyTypesOnceHoweverLongTheGazeStays) {
+    std::vector<std::string> typed;
+    const Connection keys =
+        keyboard().keyTyped.subscribe([&](const std::string& k) { typed.push_back(k); });
+    lookAt(keyPoint("h"));
+    frames(10);
+    press(true);
+    seconds(1.5f);  // a long press: nothing typed while it is held
+    EXPECT_TRUE(typed.empty());
+    press(false);
+    seconds(2.5f);
+    EXPECT_EQ(typed, std::vector<std::string>{"h"});
+
+    lookAt(keyPoint("i"));
+    seconds(1.2f);
+    lookAt(keyPoint("h"));
+    seconds(1.2f);
+    EXPECT_EQ(typed, (std::vector<std::string>{"h", "i", "h"}));
 }
 
 // A setting outside 0.3 to 2 s is brought into that range and said so; a control switched

@@ -38,6 +38,10 @@ TrackingState ARSession::trackingState() const {
     return tracker().trackingState();
 }
 
+TrackingStateReason ARSession::trackingStateReason() const {
+    return tracker().trackingStateReason();
+}
+
 std::string ARSession::sessionId() const {
     return tracker().sessionId();
 }

@@ -31,6 +31,8 @@ public:
 
     ARSessionState state() const;
     TrackingState trackingState() const;
+    // Why tracking is limited; None while it is not.
+    TrackingStateReason trackingStateReason() const;
     // The session's identifier: a GUID in standard hyphenated lower-case form.
     std::string sessionId() const;
 

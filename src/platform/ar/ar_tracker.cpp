@@ -9,6 +9,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -43,6 +44,10 @@ int cameraImageLayer(Layers& layers) {
 SceneObject& buildCameraImage(Engine& engine, const Environment& env, int layer) {
     SceneObject& root = engine.createObject("AR Camera Image");
     root.setLayer(layer);
+    // The surfaces are given in the room's frame, the root puts them into session space.
+    const Pose sessionFromRoom = env.start.inverse();
+    root.transform().setLocalPositionAndRotation(sessionFromRoom.position,
+                                                 sessionFromRoom.rotation);
     engine.dontDestroyOnLoad(root);
     for (const SurfaceSpec& s : env.surfaces) {
         SceneObject& surface = engine.createObject(s.name, &root.transform());
@@ -65,6 +70,7 @@ ARTracker::ARTracker(Engine& engine, Environment environment)
       environment_(std::move(environment)),
       sessionId_(kNoSession),
       detection_(environment_.planes.size()),
+      sessionFromRoom_(environment_.start.inverse()),
       random_(std::random_device{}()) {
     if (environment_.device.faceTracking) {
         faceSubsystem_ = std::make_unique<XRFaceSubsystem>(
@@ -109,22 +115,110 @@ void ARTracker::startInitializing() {
     if (sessionId_ == kNoSession) sessionId_ = newGuid();
 }
 
-void ARTracker::resetSession() {
+void ARTracker::forgetTrackables() {
     for (const auto& plane : planes_) pendingRemoved_.push_back(plane->id);
     planes_.clear();
+    for (const auto& anchor : anchors_) pendingAnchorsRemoved_.push_back(anchor->id);
+    anchors_.clear();
+    pendingAnchorsAdded_.clear();
+    relocalizing_ = false;
+    error_ = Vec3(0);
     detection_.assign(environment_.planes.size(), Detection{});
     sessionTime_ = 0;
+}
+
+void ARTracker::resetSession() {
+    forgetTrackables();
     sessionId_ = newGuid();
     if (state_ == ARSessionState::SessionTracking) startInitializing();
 }
 
 void ARTracker::endSession() {
     setSessionRunning(false);
-    for (const auto& plane : planes_) pendingRemoved_.push_back(plane->id);
-    planes_.clear();
-    detection_.assign(environment_.planes.size(), Detection{});
-    sessionTime_ = 0;
+    forgetTrackables();
     sessionId_ = kNoSession;
+}
+
+// --- anchors and world maps ---
+
+Pose ARTracker::believed(const Pose& roomPose) const {
+    Pose pose = sessionFromRoom_ * roomPose;
+    pose.position += error_;
+    return pose;
+}
+
+TrackableId ARTracker::addAnchor(const Pose& sessionPose) {
+    auto anchor = std::make_unique<TrackedAnchor>();
+    anchor->id = TrackableId{0xA7C4, nextTrackable_++};
+    anchor->pose = sessionPose;
+    // What the device sees as `sessionPose` lies, in truth, where the estimate's error is
+    // taken out again.
+    Pose truth = sessionPose;
+    truth.position -= error_;
+    anchor->roomPose = environment_.start * truth;
+    anchor->trackingState = trackingState_ == TrackingState::Tracking ? TrackingState::Tracking
+                                                                      : TrackingState::Limited;
+    pendingAnchorsAdded_.push_back(anchor->id);
+    anchors_.push_back(std::move(anchor));
+    return anchors_.back()->id;
+}
+
+bool ARTracker::removeAnchor(const TrackableId& id) {
+    for (auto it = anchors_.begin(); it != anchors_.end(); ++it) {
+        if ((*it)->id != id) continue;
+        anchors_.erase(it);
+        const auto pending =
+            std::find(pendingAnchorsAdded_.begin(), pendingAnchorsAdded_.end(), id);
+        if (pending != pendingAnchorsAdded_.end()) {
+            pendingAnchorsAdded_.erase(pending);  // never reported: nothing to take back
+        } else {
+            pendingAnchorsRemoved_.push_back(id);
+        }
+        return true;
+    }
+    return false;
+}
+
+const TrackedAnchor* ARTracker::findAnchor(const TrackableId& id) const {
+    for (const auto& anchor : anchors_) {
+        if (anchor->id == id) return anchor.get();
+    }
+    return nullptr;
+}
+
+WorldMap ARTracker::worldMap() const {
+    WorldMap map{environment_.room, {}};
+    map.anchors.reserve(anchors_.size());
+    for (const auto& anchor : anchors_) map.anchors.push_back({anchor->id, anchor->roomPose});
+    return map;
+}
+
+void ARTracker::relocalize(const WorldMap& map) {
+    stopRelocalizing();
+    for (const MappedAnchor& mapped : map.anchors) {
+        if (findAnchor(mapped.id)) continue;
+        auto anchor = std::make_unique<TrackedAnchor>();
+        anchor->id = mapped.id;
+        anchor->roomPose = mapped.pose;
+        anchor->trackingState = TrackingState::None;
+        if (mapped.id.subId1 == 0xA7C4)
+            nextTrackable_ = std::max(nextTrackable_, mapped.id.subId2 + 1);
+        pendingAnchorsAdded_.push_back(anchor->id);
+        anchors_.push_back(std::move(anchor));
+    }
+    relocalizing_ = true;
+    foreignMap_ = map.room != environment_.room;
+    relocalizeProgress_ = 0;
+}
+
+void ARTracker::stopRelocalizing() {
+    if (!relocalizing_) return;
+    relocalizing_ = false;
+    std::vector<TrackableId> lost;
+    for (const auto& anchor : anchors_) {
+        if (anchor->trackingState == TrackingState::None) lost.push_back(anchor->id);
+    }
+    for (const TrackableId& id : lost) removeAnchor(id);
 }
 
 std::string ARTracker::newGuid() {
@@ -162,6 +256,12 @@ Pose ARTracker::toWorld(const Pose& p) const {
     return Pose{t.transformPoint(p.position), t.rotation() * p.rotation};
 }
 
+Pose ARTracker::toSession(const Pose& p) const {
+    if (!origin_) return p;
+    const Transform& t = origin_->transform();
+    return Pose{t.inverseTransformPoint(p.position), glm::inverse(t.rotation()) * p.rotation};
+}
+
 const TrackedPlane* ARTracker::findPlane(const TrackableId& id) const {
     for (const auto& plane : planes_) {
         if (plane->id == id) return plane.get();
@@ -193,13 +293,28 @@ void ARTracker::frameStep() {
     advanceStateMachine();
     PlaneChanges changes;
     changes.removed = std::exchange(pendingRemoved_, {});
-    if (state_ == ARSessionState::SessionTracking) track(engine_->time().deltaTime, changes);
+    AnchorChanges anchorChanges;
+    anchorChanges.removed = std::exchange(pendingAnchorsRemoved_, {});
+    for (const TrackableId& id : std::exchange(pendingAnchorsAdded_, {})) {
+        anchorChanges.added.push_back(findAnchor(id));
+    }
+    if (state_ == ARSessionState::SessionTracking) {
+        track(engine_->time().deltaTime, changes, anchorChanges);
+    }
     if (!changes.added.empty() || !changes.updated.empty() || !changes.removed.empty()) {
         planesChanged.invokeEach(
             [&](const std::exception_ptr& e) {
                 engine_->reportException(nullptr, "AR planesChanged", e);
             },
             changes);
+    }
+    if (!anchorChanges.added.empty() || !anchorChanges.updated.empty() ||
+        !anchorChanges.removed.empty()) {
+        anchorsChanged.invokeEach(
+            [&](const std::exception_ptr& e) {
+                engine_->reportException(nullptr, "AR anchorsChanged", e);
+            },
+            anchorChanges);
     }
     if (state_ == ARSessionState::SessionTracking) {
         const ARCameraFrameEventArgs frame{engine_->time().time, environment_.lightEstimate};
@@ -242,28 +357,88 @@ void ARTracker::advanceStateMachine() {
     }
 }
 
-void ARTracker::track(float dt, PlaneChanges& changes) {
+void ARTracker::track(float dt, PlaneChanges& changes, AnchorChanges& anchorChanges) {
     sessionTime_ += dt;
-    TrackingState tracking = TrackingState::Tracking;
-    for (const TrackingChange& change : environment_.tracking) {
-        if (change.at <= sessionTime_) tracking = change.state;
-    }
-    if (tracking != trackingState_) {
-        trackingState_ = tracking;
-        for (const auto& plane : planes_) {
-            plane->trackingState = tracking == TrackingState::Tracking ? TrackingState::Tracking
-                                                                       : TrackingState::Limited;
-            changes.updated.push_back(plane.get());
-        }
-    }
     currentFacing_ =
         requestedFacing_ == CameraFacingDirection::User && environment_.device.userFacingCamera
             ? CameraFacingDirection::User
             : CameraFacingDirection::World;
+    applyTrackingChanges(changes, anchorChanges);
+    advanceRelocalization(dt, anchorChanges);
     if (trackingState_ != TrackingState::Tracking ||
         currentFacing_ != CameraFacingDirection::World) {
         return;
     }
+    detectPlanes(dt, changes);
+}
+
+void ARTracker::applyTrackingChanges(PlaneChanges& planeChanges, AnchorChanges& anchorChanges) {
+    const TrackingChange* current = nullptr;
+    for (const TrackingChange& change : environment_.tracking) {
+        if (change.at <= sessionTime_) current = &change;
+    }
+    TrackingState tracking = current ? current->state : TrackingState::Tracking;
+    TrackingStateReason reason = current ? current->reason : TrackingStateReason::None;
+    if (tracking == TrackingState::Tracking && relocalizing_) {
+        tracking = TrackingState::Limited;
+        reason = TrackingStateReason::Relocalizing;
+    }
+    const Vec3 before = error_;
+    error_ = Vec3(0);
+    if (current && tracking == TrackingState::Limited) {
+        error_ = current->drift * float(sessionTime_ - current->at);
+        if (current->noise > 0) {
+            std::uniform_real_distribution<float> jitter(-current->noise, current->noise);
+            error_ += Vec3(jitter(random_), jitter(random_), jitter(random_));
+        }
+    }
+    const bool stateChanged = tracking != trackingState_;
+    trackingState_ = tracking;
+    trackingReason_ = reason;
+    if (!stateChanged && error_ == before) return;
+    const TrackingState trackableState =
+        tracking == TrackingState::Tracking ? TrackingState::Tracking : TrackingState::Limited;
+    for (const auto& plane : planes_) {
+        plane->trackingState = trackableState;
+        plane->pose = believed(environment_.planes[plane->spec].pose);
+        planeChanges.updated.push_back(plane.get());
+    }
+    for (const auto& anchor : anchors_) {
+        if (anchor->trackingState == TrackingState::None) continue;  // not found yet
+        anchor->trackingState = trackableState;
+        anchor->pose = believed(anchor->roomPose);
+        anchorChanges.updated.push_back(anchor.get());
+    }
+}
+
+void ARTracker::advanceRelocalization(float dt, AnchorChanges& changes) {
+    // Scripted trouble (too dark, too fast) keeps the room from being recognised.
+    if (!relocalizing_ || foreignMap_ || trackingReason_ != TrackingStateReason::Relocalizing ||
+        currentFacing_ != CameraFacingDirection::World) {
+        return;
+    }
+    const RelocalizeSpec& spec = environment_.relocalize;
+    if (spec.at) {
+        relocalizeProgress_ += dt;
+        if (relocalizeProgress_ < *spec.at) return;
+    } else {
+        const Camera* camera = arCamera();
+        const bool seesRoom =
+            camera && std::any_of(environment_.planes.begin(), environment_.planes.end(),
+                                  [&](const PlaneSpec& plane) { return inView(plane, *camera); });
+        if (seesRoom) relocalizeProgress_ += dt;
+        if (relocalizeProgress_ < *spec.afterInView) return;
+    }
+    // Tracking is normal again from the next tick on (applyTrackingChanges).
+    relocalizing_ = false;
+    for (const auto& anchor : anchors_) {
+        anchor->trackingState = TrackingState::Tracking;
+        anchor->pose = believed(anchor->roomPose);
+        changes.updated.push_back(anchor.get());
+    }
+}
+
+void ARTracker::detectPlanes(float dt, PlaneChanges& changes) {
     const Camera* camera = arCamera();
     for (std::size_t i = 0; i < environment_.planes.size(); ++i) {
         const PlaneSpec& planeSpec = environment_.planes[i];
@@ -279,17 +454,18 @@ void ARTracker::track(float dt, PlaneChanges& changes) {
         auto plane = std::make_unique<TrackedPlane>();
         plane->id = TrackableId{0x5EED, nextTrackable_++};
         plane->name = planeSpec.name;
-        plane->pose = planeSpec.pose;
+        plane->pose = believed(planeSpec.pose);
         plane->boundary = planeSpec.boundary;
         plane->bounds = polygonBounds(planeSpec.boundary);
-        plane->alignment = alignmentOf(planeSpec.pose.rotation);
+        plane->alignment = alignmentOf(plane->pose.rotation);
+        plane->spec = i;
         changes.added.push_back(plane.get());
         planes_.push_back(std::move(plane));
     }
 }
 
 bool ARTracker::inView(const PlaneSpec& plane, const Camera& camera) const {
-    const Pose world = toWorld(plane.pose);
+    const Pose world = toWorld(sessionFromRoom_ * plane.pose);
     const Vec3 eye = camera.transform().position();
     if (glm::dot(eye - world.position, world.up()) <= 0) return false;  // seen from behind
     const auto visible = [&](const Vec3& point) {
@@ -310,6 +486,7 @@ bool ARTracker::inView(const PlaneSpec& plane, const Camera& camera) const {
 
 void ARTracker::shutdown() {
     planesChanged.clear();
+    anchorsChanged.clear();
     cameraFrame.clear();
     origin_.reset();
     cameraImage_.reset();

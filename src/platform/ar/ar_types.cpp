@@ -38,6 +38,24 @@ std::string_view toString(TrackingState state) {
     return "None";
 }
 
+std::string_view toString(TrackingStateReason reason) {
+    switch (reason) {
+        case TrackingStateReason::None:
+            return "None";
+        case TrackingStateReason::Initializing:
+            return "Initializing";
+        case TrackingStateReason::Relocalizing:
+            return "Relocalizing";
+        case TrackingStateReason::ExcessiveMotion:
+            return "ExcessiveMotion";
+        case TrackingStateReason::InsufficientFeatures:
+            return "InsufficientFeatures";
+        case TrackingStateReason::InsufficientLight:
+            return "InsufficientLight";
+    }
+    return "None";
+}
+
 std::string_view toString(CameraFacingDirection direction) {
     switch (direction) {
         case CameraFacingDirection::None:

@@ -24,6 +24,16 @@ enum class ARSessionState {
 
 enum class TrackingState { None, Limited, Tracking };
 
+// Why tracking is limited (None while it is not).
+enum class TrackingStateReason {
+    None,
+    Initializing,          // the session is starting
+    Relocalizing,          // looking for a saved room in the camera image
+    ExcessiveMotion,       // the device moves too fast
+    InsufficientFeatures,  // the camera sees too little detail
+    InsufficientLight,     // the camera image is too dark
+};
+
 enum class CameraFacingDirection { None, World, User };
 
 // What a raycast may hit (flags).
@@ -48,6 +58,7 @@ enum class PlaneAlignment { HorizontalUp, HorizontalDown, Vertical, NotAxisAlign
 
 std::string_view toString(ARSessionState state);
 std::string_view toString(TrackingState state);
+std::string_view toString(TrackingStateReason reason);
 std::string_view toString(CameraFacingDirection direction);
 std::string_view toString(PlaneAlignment alignment);
 
@@ -69,6 +80,15 @@ struct Pose {
     Vec3 forward() const { return rotation * Vec3(0, 0, 1); }
     Vec3 up() const { return rotation * Vec3(0, 1, 0); }
     Vec3 right() const { return rotation * Vec3(1, 0, 0); }
+    // This pose applied to `local`: `local` given in this pose's frame, returned in the frame
+    // this pose is given in.
+    Pose operator*(const Pose& local) const {
+        return Pose{position + rotation * local.position, rotation * local.rotation};
+    }
+    Pose inverse() const {
+        const Quat back = glm::inverse(rotation);
+        return Pose{back * -position, back};
+    }
 };
 
 }  // namespace hw::ar

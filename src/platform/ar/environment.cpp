@@ -105,16 +105,82 @@ TrackingState readTrackingState(const io::JsonReader& value) {
     value.expected("\"None\", \"Limited\" or \"Tracking\"");
 }
 
+TrackingStateReason readReason(const io::JsonReader& value) {
+    const std::string name = value.asString();
+    for (TrackingStateReason r :
+         {TrackingStateReason::Initializing, TrackingStateReason::Relocalizing,
+          TrackingStateReason::ExcessiveMotion, TrackingStateReason::InsufficientFeatures,
+          TrackingStateReason::InsufficientLight}) {
+        if (toString(r) == name) return r;
+    }
+    value.expected(
+        "\"Initializing\", \"Relocalizing\", \"ExcessiveMotion\", \"InsufficientFeatures\" or "
+        "\"InsufficientLight\"");
+}
+
+TrackingChange readTrackingChange(const io::JsonReader& t) {
+    t.expectOnly({"at", "state", "reason", "noise", "drift"});
+    TrackingChange change{readSeconds(t.at("at")), readTrackingState(t.at("state"))};
+    if (auto reason = t.find("reason")) {
+        if (change.state == TrackingState::Tracking) {
+            reason->fail("a reason is given only for \"Limited\" or \"None\" tracking");
+        }
+        change.reason = readReason(*reason);
+    }
+    if (auto noise = t.find("noise")) {
+        change.noise = noise->asFloat();
+        if (!(change.noise >= 0 && change.noise <= 10)) {
+            noise->fail("expected metres from 0 to 10");
+        }
+    }
+    if (auto drift = t.find("drift")) {
+        change.drift = drift->asVec3();
+        if (!(glm::length(change.drift) <= 10))
+            drift->fail("expected at most 10 metres per second");
+    }
+    if (change.state == TrackingState::Tracking && (change.noise > 0 || change.drift != Vec3(0))) {
+        t.fail("noise and drift belong to a period of \"Limited\" tracking");
+    }
+    return change;
+}
+
+Pose readStart(const io::JsonReader& s) {
+    if (!s.isObject()) s.expected("an object with \"position\" and \"yaw\"");
+    s.expectOnly({"position", "yaw"});
+    Pose start;
+    if (auto position = s.find("position")) start.position = position->asVec3();
+    if (auto yaw = s.find("yaw")) {
+        const float degrees = yaw->asFloat();
+        if (!(std::abs(degrees) <= 360)) yaw->fail("expected degrees from -360 to 360");
+        start.rotation = glm::angleAxis(degrees * math::kDeg2Rad, Vec3(0, 1, 0));
+    }
+    return start;
+}
+
+RelocalizeSpec readRelocalize(const io::JsonReader& r) {
+    if (!r.isObject()) r.expected("an object with \"at\" or \"afterInView\"");
+    r.expectOnly({"at", "afterInView"});
+    RelocalizeSpec spec;
+    if (auto at = r.find("at")) spec.at = readSeconds(*at);
+    if (auto view = r.find("afterInView")) spec.afterInView = readSeconds(*view);
+    if (spec.at.has_value() == spec.afterInView.has_value()) {
+        r.fail("expected exactly one of \"at\" (seconds) and \"afterInView\" (seconds)");
+    }
+    return spec;
+}
+
 }  // namespace
 
 Environment Environment::load(const std::filesystem::path& file) {
-    return parse(io::JsonReader::load(file));
+    Environment env = parse(io::JsonReader::load(file));
+    if (env.room.empty()) env.room = file.stem().string();
+    return env;
 }
 
 Environment Environment::parse(const io::JsonReader& root) {
     if (!root.isObject()) root.expected("an object");
-    root.expectOnly(
-        {"device", "detectionRange", "lightEstimate", "surfaces", "planes", "tracking"});
+    root.expectOnly({"device", "detectionRange", "lightEstimate", "surfaces", "planes", "tracking",
+                     "room", "start", "relocalize"});
     Environment env;
     if (auto device = root.find("device")) env.device = readDevice(*device);
     if (auto range = root.find("detectionRange")) {
@@ -135,12 +201,17 @@ Environment Environment::parse(const io::JsonReader& root) {
     }
     if (auto tracking = root.find("tracking")) {
         for (const io::JsonReader& t : tracking->items()) {
-            t.expectOnly({"at", "state"});
-            env.tracking.push_back({readSeconds(t.at("at")), readTrackingState(t.at("state"))});
+            env.tracking.push_back(readTrackingChange(t));
         }
         std::stable_sort(env.tracking.begin(), env.tracking.end(),
                          [](const auto& a, const auto& b) { return a.at < b.at; });
     }
+    if (auto room = root.find("room")) {
+        env.room = room->asString();
+        if (env.room.empty()) room->fail("expected a room name that is not empty");
+    }
+    if (auto start = root.find("start")) env.start = readStart(*start);
+    if (auto relocalize = root.find("relocalize")) env.relocalize = readRelocalize(*relocalize);
     return env;
 }
 

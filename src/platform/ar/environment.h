@@ -15,14 +15,27 @@
 //       { "name": "Floor", "position": [0, 0, 2], "rotation": [0, 0, 0],
 //         "boundary": [[-2, -2], [2, -2], [2, 2], [-2, 2]],
 //         "detect": { "afterInView": 1.5 } } ],   // or { "at": 2.0 } seconds of tracking
-//     "tracking": [ { "at": 20, "state": "Limited" }, { "at": 22, "state": "Tracking" } ]
+//     "tracking": [                   // scripted trouble: limited periods with their reason
+//       { "at": 20, "state": "Limited", "reason": "ExcessiveMotion",
+//         "noise": 0.02, "drift": [0.05, 0, 0] },   // metres of jitter, metres per second
+//       { "at": 22, "state": "Tracking" } ],
+//     "room": "living-room",          // the room's identity in saved world maps
+//     "start": { "position": [1.5, 0, 0], "yaw": 90 },  // the session's origin in the room
+//     "relocalize": { "afterInView": 1.5 }            // or { "at": 2.0 } seconds
 //   }
 //
-// Positions are metres in session space, rotations Euler degrees (or a quaternion). A plane's
+// Positions are metres in the room's frame, rotations Euler degrees (or a quaternion). The
+// session's own frame starts where the device starts: "start" gives that pose in the room
+// (a position and a turn about the vertical, in degrees; gravity keeps the session upright),
+// by default the room's origin, so the room's frame is the session's. A plane's
 // normal is its local +y; its boundary polygon lies in its local x-z plane, as [x, z] points
 // around its position (either winding, at least three points, not crossing itself). Surface
 // shapes are the built-in meshes ("cube", "quad", "plane", "sphere", "cylinder", "capsule"),
 // scaled by "size".
+//
+// A session given a saved world map of the same room finds it again ("relocalize": after that
+// many seconds of tracking, or of seeing the room's planes; by default one second in view);
+// the map of another room is never found.
 //
 // Errors name the file, the JSON path and what was expected (io::FileError).
 
@@ -75,9 +88,21 @@ struct PlaneSpec {
 struct TrackingChange {
     float at = 0;  // seconds of tracking since the session (re)started
     TrackingState state = TrackingState::Tracking;
+    TrackingStateReason reason = TrackingStateReason::None;  // only while not Tracking
+    // While the change holds, the tracker's idea of where things are is off: by a random
+    // jitter of up to `noise` metres each frame plus `drift` metres per second since it began.
+    float noise = 0;
+    Vec3 drift{0};
+};
+
+// When a session given a saved world map recognises the room.
+struct RelocalizeSpec {
+    std::optional<float> at;           // seconds of tracking
+    std::optional<float> afterInView;  // seconds with a plane of the room in view
 };
 
 struct Environment {
+    // The room's identity defaults to the file's name without its extension.
     static Environment load(const std::filesystem::path& file);
     static Environment parse(const io::JsonReader& root);
 
@@ -87,6 +112,9 @@ struct Environment {
     std::vector<SurfaceSpec> surfaces;
     std::vector<PlaneSpec> planes;
     std::vector<TrackingChange> tracking;  // sorted by time
+    std::string room;
+    Pose start;  // the session's origin in the room's frame
+    RelocalizeSpec relocalize{std::nullopt, 1.0f};
 };
 
 }  // namespace hw::ar

@@ -1,14 +1,11 @@
 #include "platform/io/asset_store.h"
 
+#include "platform/engine/asset_root.h"
 #include "platform/io/json_reader.h"
 #include "platform/io/path_containment.h"
 #include "platform/io/type_registry.h"
 
 #include <stdexcept>
-
-#ifndef HOVERWEB_ASSET_ROOT
-#define HOVERWEB_ASSET_ROOT "assets"
-#endif
 
 namespace hw::io {
 
@@ -25,7 +22,12 @@ std::string stem(const std::string& key, const std::string& extension) {
 }  // namespace
 
 std::filesystem::path AssetStore::defaultRoot() {
-    return HOVERWEB_ASSET_ROOT;
+    try {
+        return assetRoot();
+    } catch (const AssetRootError&) {
+        // Nothing bundled is found: asset paths then fail naming "assets/..." as they are read.
+        return "assets";
+    }
 }
 
 AssetStore::AssetStore(Engine& engine) : engine_(&engine), root_(defaultRoot()) {}

@@ -38,7 +38,7 @@ public:
     static AssetStore& current();
 
     Engine& engine() const { return *engine_; }
-    // The root a new store starts with: the repository's assets/ folder, as built.
+    // The root a new store starts with: the bundled asset folder (platform/engine/asset_root.h).
     static std::filesystem::path defaultRoot();
     const std::filesystem::path& root() const { return root_; }
     void setRoot(std::filesystem::path root) { root_ = std::move(root); }

@@ -73,11 +73,35 @@ const SceneObject* objectOf(const V& value) {
     return nullptr;
 }
 
+// The shape of a field of C++ type M (type_registry.h).
+template <class M>
+struct ShapeOf {
+    static const ValueShape& get() {
+        static const ValueShape shape{ValueShape::Kind::Value, typeid(M)};
+        return shape;
+    }
+};
+template <class T>
+struct ShapeOf<std::vector<T>> {
+    static const ValueShape& get() {
+        static const ValueShape shape{ValueShape::Kind::List, typeid(std::vector<T>),
+                                      &ShapeOf<T>::get()};
+        return shape;
+    }
+};
+template <class T>
+struct ShapeOf<Ref<T>> {
+    static const ValueShape& get() {
+        static const ValueShape shape{ValueShape::Kind::Reference, typeid(T)};
+        return shape;
+    }
+};
+
 template <class Owner, class M>
 class MemberField final : public FieldInfo {
 public:
     MemberField(std::string name, M Owner::*member)
-        : FieldInfo(std::move(name), typeid(M)), member_(member) {}
+        : FieldInfo(std::move(name), typeid(M), ShapeOf<M>::get()), member_(member) {}
     void read(void* owner, const JsonReader& value, LoadContext& ctx) const override {
         Owner* self = ownerOf<Owner>(owner);
         if (!ctx.writesAfterResolve()) {
@@ -116,7 +140,7 @@ template <class Owner, class V, class Get, class Set>
 class PropertyField final : public FieldInfo {
 public:
     PropertyField(std::string name, Get get, Set set)
-        : FieldInfo(std::move(name), typeid(V)), get_(get), set_(set) {}
+        : FieldInfo(std::move(name), typeid(V), ShapeOf<V>::get()), get_(get), set_(set) {}
     void read(void* owner, const JsonReader& value, LoadContext& ctx) const override {
         // Read into a value of its own; set it once its references are resolved.
         Owner* self = ownerOf<Owner>(owner);
@@ -223,6 +247,7 @@ TypeRegistration<T> registerComponent(Registry& registry, std::string name) {
         });
     }
     info.setInstanceTest([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+    info.setBehaviour(std::is_base_of_v<Behaviour, T>);
     setTypeName(typeid(T), name);
     return TypeRegistration<T>(registry, info);
 }

@@ -149,6 +149,12 @@ const EnumInfo* Registry::findEnum(std::type_index type) const {
     return it == enums_.end() ? nullptr : &it->second;
 }
 
+std::vector<const TypeInfo*> Registry::types() const {
+    std::vector<const TypeInfo*> out;
+    for (const auto& [name, info] : types_) out.push_back(info.get());
+    return out;
+}
+
 std::string Registry::displayName(std::type_index type) const {
     if (const TypeInfo* t = findType(type)) return t->name();
     if (const EnumInfo* e = findEnum(type)) return e->name;

@@ -37,19 +37,30 @@ class LoadContext;
 class WriteContext;
 class CopyContext;
 
+// What a field holds, for describing files (json_schema.h): a plain value of `type` (bool,
+// float, Vec3, a registered enum or record, ...), a list of `element`s, or a reference to an
+// object of `type` (SceneObject, Transform, a component or an asset type).
+struct ValueShape {
+    enum class Kind { Value, List, Reference };
+    Kind kind;
+    std::type_index type;
+    const ValueShape* element = nullptr;
+};
+
 // One reflected field of a component or record, by its scene name.
 //
 // Owner pointers are `void*`: a `Component*` for component types (converted from the
 // Component base, never from the derived class), the record itself for record types.
 class FieldInfo {
 public:
-    FieldInfo(std::string name, std::type_index valueType)
-        : name_(std::move(name)), valueType_(valueType) {}
+    FieldInfo(std::string name, std::type_index valueType, const ValueShape& shape)
+        : name_(std::move(name)), valueType_(valueType), shape_(&shape) {}
     virtual ~FieldInfo() = default;
 
     const std::string& name() const { return name_; }
     // The C++ type of the value (float, Color, Ref<Button>, ...).
     std::type_index valueType() const { return valueType_; }
+    const ValueShape& shape() const { return *shape_; }
 
     // Parses `value` and stores it; references may be resolved later (see LoadContext).
     virtual void read(void* owner, const JsonReader& value, LoadContext& ctx) const = 0;
@@ -66,6 +77,7 @@ public:
 private:
     std::string name_;
     std::type_index valueType_;
+    const ValueShape* shape_;
 };
 
 // A registered component or record type.
@@ -77,6 +89,8 @@ public:
     const std::string& name() const { return name_; }
     std::type_index type() const { return type_; }
     bool isComponent() const { return isComponent_; }
+    // Components: whether it is a Behaviour (its record may carry "enabled").
+    bool isBehaviour() const { return isBehaviour_; }
 
     // Inherited fields first (base's base first), then the type's own, in declaration order.
     const std::vector<const FieldInfo*>& fields() const;
@@ -97,11 +111,13 @@ public:
     void setBase(const TypeInfo& base);
     void setFactory(std::function<std::unique_ptr<Component>()> f) { factory_ = std::move(f); }
     void setInstanceTest(bool (*test)(const Component&)) { isInstance_ = test; }
+    void setBehaviour(bool behaviour) { isBehaviour_ = behaviour; }
 
 private:
     std::string name_;
     std::type_index type_;
     bool isComponent_;
+    bool isBehaviour_ = false;
     std::vector<std::unique_ptr<FieldInfo>> own_;
     std::function<std::unique_ptr<Component>()> factory_;
     bool (*isInstance_)(const Component&) = nullptr;
@@ -176,6 +192,8 @@ public:
     const EnumInfo* findEnum(std::type_index type) const;
     const std::vector<AssetTypeInfo>& assetTypes() const { return assets_; }
     const std::vector<BuiltinAssetInfo>& builtinAssets() const { return builtins_; }
+    // Every registered component and record type, by name.
+    std::vector<const TypeInfo*> types() const;
     // "Button", "Material": the registered name of any registered type, else the C++ name.
     std::string displayName(std::type_index type) const;
     // The registered component type whose name is closest to `name` (a likely misspelling),

@@ -22,11 +22,14 @@
 // per metre).
 
 #include "platform/engine/math.h"
+#include "platform/web/keyboard_context.h"
+#include "platform/web/page_field.h"
 #include "platform/web/page_picker.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +91,10 @@ struct PageDownload {
 // finger lifted) or a Cancel (the gesture was taken away, nothing it started should finish).
 enum class TouchType { Start, Move, End, Cancel };
 
+// A held press of a keyboard page's key: the press, moves while it is held (a slide along a
+// long press's choices) and the release.
+enum class PressType { Down, Move, Up };
+
 // A finger on the page: which one (0 for the first, 1 for a second one, as in a pinch) and
 // where, in page pixels.
 struct TouchPoint {
@@ -133,6 +140,9 @@ public:
     virtual void pickerOpened(PagePicker picker) = 0;
     // A download of the page started, was saved or failed.
     virtual void download(PageDownload download) = 0;
+    // The page's focused text field, after the focus moved or its text, caret or place
+    // changed; nullopt once no text field has the focus.
+    virtual void fieldChanged(std::optional<PageField> field) = 0;
 
 protected:
     PageSink() = default;
@@ -171,6 +181,12 @@ public:
     // clock of the caller's that only has to be steady within a touch sequence (the web
     // view's unscaled engine time); a flick's speed, and so the page's momentum, comes from it.
     virtual void touch(TouchType type, const std::vector<TouchPoint>& fingers, double seconds) = 0;
+    // A press of a keyboard page (PageContent::Keyboard) held between Down and Up, at a page
+    // pixel; web pages take clicks and touches instead and ignore it.
+    virtual void press(PressType type, Vec2 pixel) = 0;
+    // What a keyboard page shows for the text being edited (keyboard_context.h); kept and
+    // shown again after the page reloads. Web pages ignore it.
+    virtual void showContext(const KeyboardContext& context) = 0;
     // Answers the dialog the page opened last (PageSink::dialogOpened): OK (`accept`) or
     // Cancel, with the text of a prompt. Nothing happens when no dialog is open.
     virtual void answerDialog(bool accept, const std::string& promptText) = 0;

@@ -40,6 +40,10 @@ void OnScreenKeyboard::awake() {
     });
 }
 
+void OnScreenKeyboard::showContext(const web::KeyboardContext& context) {
+    if (webView_) webView_->showContext(context);
+}
+
 void OnScreenKeyboard::resize(float width, float height) {
     if (webView_) webView_->resize(width, height);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // OnScreenKeyboard: a keyboard drawn as a web page on a surface of its own, that reports the
-// keys the user presses on it as key strings (key_string.h).
+// keys the user presses on it as key strings (key_string.h). Its layout follows the field being
+// edited and a readout line above the keys shows that field's text with its caret
+// (showContext).
 //
 // The keyboard makes its own web view as a child when it awakes (instantiate() makes an
 // object "Keyboard" with it), showing the backend's keyboard page (PageContent::Keyboard). Like a
@@ -18,6 +20,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/math.h"
+#include "platform/web/keyboard_context.h"
 
 #include <string>
 
@@ -40,6 +43,10 @@ public:
 
     Event<OnScreenKeyboard, const std::string&> keyTyped;
     void removeAllListeners() { keyTyped.clear(); }
+
+    // The layout and the readout line for the text being edited (keyboard_context.h); the page
+    // is told only when it differs from what it shows.
+    void showContext(const web::KeyboardContext& context);
 
     // New size of the keyboard's surface in metres (the page lays its keys out again).
     void resize(float width, float height);

@@ -109,6 +109,7 @@ void WebView::awake() {
     queue_ = platform.dispatcher().queue();
     sink_ = std::make_shared<WebViewSink>(queue_, Ref<WebView>(this));
     page_ = platform.backend().createPage(web::PageOptions{pixelSize_, options_.content}, sink_);
+    if (context_ != web::KeyboardContext{}) page_->showContext(context_);
 }
 
 void WebView::onDestroy() {
@@ -278,6 +279,18 @@ void WebView::handleKeyboardInput(std::string_view key) {
         return;
     }
     if (initialized_ && !dialog_) page_->keyInput(std::string(key));
+}
+
+void WebView::pressAt(web::PressType type, Vec2 point) {
+    if (!initialized_ || options_.content != web::PageContent::Keyboard || dialog_) return;
+    point = glm::clamp(point, Vec2(0), Vec2(1));
+    page_->press(type, point * Vec2(pixelSize_.width, pixelSize_.height));
+}
+
+void WebView::showContext(const web::KeyboardContext& context) {
+    if (context == context_) return;
+    context_ = context;
+    if (page_) page_->showContext(context_);
 }
 
 void WebView::clickAt(Vec2 point) {
@@ -508,6 +521,14 @@ void WebView::pageDownload(const web::PageDownload& download) {
     downloadChanged.invokeEach(
         [&](const std::exception_ptr& e) { engine().reportException(this, "downloadChanged", e); },
         download);
+}
+
+void WebView::pageFieldChanged(const std::optional<web::PageField>& field) {
+    if (field == focusedField_) return;
+    focusedField_ = field;
+    focusedFieldChanged.invokeEach([&](const std::exception_ptr& e) {
+        engine().reportException(this, "focusedFieldChanged", e);
+    });
 }
 
 void WebView::pageKeyTyped(const std::string& key) {

@@ -129,8 +129,11 @@ public:
     Event<WebView> pickerClosed;
     // A download of the page started, was saved or failed.
     Event<WebView, const web::PageDownload&> downloadChanged;
+    // The page's focused text field moved, changed or lost the focus (focusedField()).
+    Event<WebView> focusedFieldChanged;
 
     bool isInitialized() const { return initialized_; }
+    web::PageContent content() const { return options_.content; }
     // The last URL the page reported ("" before the first navigation).
     const std::string& url() const { return url_; }
 
@@ -191,6 +194,14 @@ public:
     // Leaves the control as it is; pickerClosed follows at once.
     void dismissPicker();
 
+    // --- text fields ---
+    // The page's text field that has the focus, as the page last reported it, or nullopt.
+    const std::optional<web::PageField>& focusedField() const { return focusedField_; }
+    // What a keyboard page shows for the text being edited; sent when it differs from the
+    // last, and kept for a page that is not ready yet.
+    void showContext(const web::KeyboardContext& context);
+    const web::KeyboardContext& context() const { return context_; }
+
     // --- input ---
     // One key string (key_string.h); ignored before initialisation and when not a key string.
     void handleKeyboardInput(std::string_view key);
@@ -208,6 +219,9 @@ public:
     // dialog interrupted is cancelled when it closes); a Move or End of a finger that is not
     // down is ignored; a Start of a finger already down cancels the old gesture first.
     void touchAt(web::TouchType type, Vec2 point, int finger = 0);
+    // A held press on a keyboard page at a surface point (0..1 from the top-left corner), so
+    // that a long press can offer more keys; ignored by web pages and before initialisation.
+    void pressAt(web::PressType type, Vec2 point);
     // A touch sequence is in progress (a finger is down).
     bool isTouching() const { return !fingers_.empty(); }
 
@@ -240,6 +254,7 @@ private:
     void pageLoadingChanged(bool loading, float progress);
     void pagePickerOpened(const web::PagePicker& picker);
     void pageDownload(const web::PageDownload& download);
+    void pageFieldChanged(const std::optional<web::PageField>& field);
     // Dismisses an open dialog before a navigation.
     void dismissDialogFor(std::string_view what);
     void closeDialog();
@@ -264,6 +279,8 @@ private:
     std::optional<web::PageDialog> dialog_;
     double dialogOpenedAt_ = 0;  // unscaled time
     std::optional<web::PagePicker> picker_;
+    std::optional<web::PageField> focusedField_;
+    web::KeyboardContext context_;
     bool loading_ = false;
     float loadProgress_ = 1;
     struct Finger {

@@ -50,6 +50,10 @@ void WebViewSink::download(web::PageDownload download) {
     post([download = std::move(download)](WebView& view) { view.pageDownload(download); });
 }
 
+void WebViewSink::fieldChanged(std::optional<web::PageField> field) {
+    post([field = std::move(field)](WebView& view) { view.pageFieldChanged(field); });
+}
+
 void WebViewSink::frame(int width, int height, std::vector<std::uint8_t>&& rgba) {
     render::MipChain mips;
     {

@@ -18,6 +18,11 @@ WebView* WebViewSurface::webView() const {
     return parent ? parent->getComponent<WebView>() : nullptr;
 }
 
+WebView* WebViewSurface::keyboardView() const {
+    WebView* view = webView();
+    return view && view->content() == web::PageContent::Keyboard ? view : nullptr;
+}
+
 std::optional<Vec2> WebViewSurface::onSurface(const ui::PointerEventData& e, Vec2 screen) const {
     Camera* camera = e.eventCamera() ? e.eventCamera() : e.pressEventCamera();
     if (!camera) return std::nullopt;
@@ -39,13 +44,31 @@ std::optional<Vec2> WebViewSurface::onSurface(const Camera& camera, Vec2 screen)
 
 void WebViewSurface::handlePointerClick(ui::PointerEventData& e) {
     WebView* view = webView();
-    if (!view || e.button != ui::InputButton::Left || scrolled_) return;
+    if (!view || e.button != ui::InputButton::Left || scrolled_ || keyboardView()) return;
     const ui::RaycastResult& hit = e.currentHit.isValid() ? e.currentHit : e.pressHit;
     const Vec3 local = view->transform().inverseTransformPoint(hit.worldPosition);
     view->clickAt(view->surfacePointFromLocal(local));
 }
 
+void WebViewSurface::handlePointerUp(ui::PointerEventData& e) {
+    WebView* view = keyboardView();
+    if (!view || !keyPress_) return;
+    const Vec2 at = pointerOnSurface(e).value_or(*keyPress_);
+    keyPress_.reset();
+    view->pressAt(web::PressType::Up, at);
+}
+
 void WebViewSurface::handleInitializePotentialDrag(ui::PointerEventData& e) {
+    if (WebView* view = keyboardView()) {
+        if (e.button != ui::InputButton::Left) return;
+        const ui::RaycastResult& hit = e.currentHit.isValid() ? e.currentHit : e.pressHit;
+        keyPress_ =
+            view->surfacePointFromLocal(view->transform().inverseTransformPoint(hit.worldPosition));
+        // A slide along a long press's choices is followed from the first movement.
+        e.useDragThreshold = false;
+        view->pressAt(web::PressType::Down, *keyPress_);
+        return;
+    }
     // A press whose drag never ended (it was abandoned) leaves no touch on the page.
     cancelTouch();
     dragFrom_.reset();
@@ -70,6 +93,7 @@ void WebViewSurface::noteTravel(const ui::PointerEventData& e) {
 }
 
 void WebViewSurface::handleBeginDrag(ui::PointerEventData& e) {
+    if (keyboardView()) return handleDrag(e);
     dragFrom_ = pointerOnSurface(e);
     WebView* view = webView();
     touchDrag_ = view && e.pointerId >= 0;  // a finger; the mouse and gaze pointers are < 0
@@ -84,6 +108,13 @@ void WebViewSurface::handleBeginDrag(ui::PointerEventData& e) {
 }
 
 void WebViewSurface::handleDrag(ui::PointerEventData& e) {
+    if (WebView* keyboard = keyboardView()) {
+        const std::optional<Vec2> point = pointerOnSurface(e);
+        if (!keyPress_ || !point || *point == *keyPress_) return;
+        keyPress_ = point;
+        keyboard->pressAt(web::PressType::Move, *point);
+        return;
+    }
     noteTravel(e);
     WebView* view = webView();
     const std::optional<Vec2> point = pointerOnSurface(e);
@@ -97,6 +128,7 @@ void WebViewSurface::handleDrag(ui::PointerEventData& e) {
 }
 
 void WebViewSurface::handleEndDrag(ui::PointerEventData& e) {
+    if (keyboardView()) return;
     WebView* view = webView();
     // A pinch took the drag over (its first finger lifts with the others).
     if (touchDrag_ && view && pinch_.empty()) {

@@ -14,6 +14,9 @@
 // as on a phone, and the surface follows the fingers from the input itself until they have
 // lifted (the event system follows only the first finger; the press is taken from it, so the
 // gesture gives no click).
+// A keyboard page's surface takes each press as it is held instead (WebView::pressAt: down at
+// the press, moves while the pointer slides, up at the release), so a long press on a key can
+// offer its other forms and a slide choose one, by finger, mouse or gaze alike.
 // Main thread, inside the event system's frame step; the pinch in update().
 
 #include "platform/engine/component.h"
@@ -34,6 +37,7 @@ class WebView;
 
 class WebViewSurface final : public Behaviour,
                              public ui::PointerClickHandler,
+                             public ui::PointerUpHandler,
                              public ui::InitializePotentialDragHandler,
                              public ui::BeginDragHandler,
                              public ui::DragHandler,
@@ -44,6 +48,7 @@ public:
     static constexpr float kWheelPixels = 100;
 
     void handlePointerClick(ui::PointerEventData& e) override;
+    void handlePointerUp(ui::PointerEventData& e) override;
     void handleInitializePotentialDrag(ui::PointerEventData& e) override;
     void handleBeginDrag(ui::PointerEventData& e) override;
     void handleDrag(ui::PointerEventData& e) override;
@@ -56,6 +61,8 @@ public:
 
 private:
     WebView* webView() const;
+    // The web view when it shows a keyboard page, whose presses are held ones.
+    WebView* keyboardView() const;
     // Where a screen position's ray meets the surface's plane (0..1 from the top-left corner
     // when on the surface), or nullopt when it runs parallel or the plane is behind the camera.
     std::optional<Vec2> onSurface(const ui::PointerEventData& e, Vec2 screen) const;
@@ -78,6 +85,8 @@ private:
     int pressFinger_ = -1;
     Ref<Camera> pressCamera_;
     Vec2 pressScreen_{0};
+    // Where the held press on a keyboard page is now.
+    std::optional<Vec2> keyPress_;
     // The fingers of a pinch, by the input's finger id, in the page's finger order (0, 1).
     std::vector<std::pair<int, int>> pinch_;
     std::vector<Vec2> pinchAt_;  // where each was last on the surface

@@ -35,9 +35,10 @@ inline std::filesystem::path dataFile(const std::string& name) {
     return std::filesystem::path(HW_AR_TEST_DATA) / name;
 }
 
-class ARFixture : public ::testing::Test {
-protected:
-    explicit ARFixture(const std::filesystem::path& environment = dataFile("two_planes.json")) {
+// One device: an engine with the tracker on `environment` and the rig; usable on its own where
+// a test needs two devices (two runs).
+struct ARRig {
+    explicit ARRig(const std::filesystem::path& environment = dataFile("two_planes.json")) {
         engine.log().setConsole(false);
         tracker = &installSimulatedTracker(engine, environment);
         SceneObject& rig = engine.createObject("AR Session Origin");
@@ -80,6 +81,11 @@ protected:
     ARPlaneManager* planeManager = nullptr;
     ARRaycastManager* raycaster = nullptr;
     ARSession* session = nullptr;
+};
+
+class ARFixture : public ::testing::Test, public ARRig {
+protected:
+    using ARRig::ARRig;
 };
 
 }  // namespace hw::ar::testing

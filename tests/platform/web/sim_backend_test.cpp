@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ public:
     void loadingChanged(bool, float) override {}
     void pickerOpened(PagePicker) override {}
     void download(PageDownload) override {}
+    void fieldChanged(std::optional<PageField>) override {}
 
     int initializations = 0;
     std::vector<std::string> urls;

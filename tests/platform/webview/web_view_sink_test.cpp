@@ -42,6 +42,8 @@ public:
     void blockDialogs() override {}
     void stop() override {}
     void answerPicker(const web::PickerAnswer&) override {}
+    void press(web::PressType, Vec2) override {}
+    void showContext(const web::KeyboardContext&) override {}
     void join() {
         for (auto& t : threads) t.join();
         threads.clear();

@@ -1,5 +1,6 @@
 #include "platform/web/chromium/chromium_backend.h"
 
+#include "platform/engine/asset_root.h"
 #include "platform/engine/log.h"
 #include "platform/web/chromium/base64.h"
 #include "platform/web/chromium/browser_host.h"
@@ -8,10 +9,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-#ifndef HOVERWEB_KEYBOARD_PAGE
-#define HOVERWEB_KEYBOARD_PAGE "assets/keyboard/keyboard.html"
-#endif
 
 namespace hw::web::chromium {
 
@@ -42,6 +39,8 @@ public:
     void blockDialogs() override { target_->blockDialogs(); }
     void stop() override { target_->stop(); }
     void answerPicker(const PickerAnswer& answer) override { target_->answerPicker(answer); }
+    void press(PressType type, Vec2 pixel) override { target_->press(type, pixel); }
+    void showContext(const KeyboardContext& context) override { target_->showContext(context); }
 
 private:
     std::shared_ptr<PageTarget> target_;
@@ -121,10 +120,6 @@ private:
     std::string lastError_;
 };
 
-std::filesystem::path ChromiumSettings::defaultKeyboardPage() {
-    return HOVERWEB_KEYBOARD_PAGE;
-}
-
 ChromiumBackend::ChromiumBackend(ChromiumSettings settings) : settings_(std::move(settings)) {
     settings_.pagesPerBrowser = std::max(settings_.pagesPerBrowser, 0);
 }
@@ -162,11 +157,21 @@ std::shared_ptr<ChromiumBackend::Slot> ChromiumBackend::slotForNewPage(PageConte
 
 const std::string& ChromiumBackend::keyboardUrl() {
     if (!keyboardUrl_.empty()) return keyboardUrl_;
-    std::ifstream in(settings_.keyboardPage, std::ios::binary);
+    std::filesystem::path page = settings_.keyboardPage;
+    std::string missing;
+    if (page.empty()) {
+        try {
+            page = assetRoot() / "keyboard" / "keyboard.html";
+        } catch (const AssetRootError& e) {
+            missing = e.what();
+        }
+    }
+    std::ifstream in(page, std::ios::binary);
     std::stringstream html;
     html << in.rdbuf();
     if (!in || html.str().empty()) {
-        log_->error("Web view keyboard page cannot be read: " + settings_.keyboardPage.string());
+        log_->error("Web view keyboard page cannot be read: " +
+                    (missing.empty() ? page.string() : missing));
         html.str(
             "<body style='background:#333;color:#fff;font:6vh sans-serif'>"
             "The keyboard page is missing.</body>");

@@ -43,9 +43,9 @@ struct ChromiumSettings {
     LaunchOptions launch;
     // 0: every web page in one browser. N > 0: at most N web pages per browser process.
     int pagesPerBrowser = 0;
-    // The on-screen keyboard page: by default the repository's assets/keyboard/keyboard.html.
-    std::filesystem::path keyboardPage = defaultKeyboardPage();
-    static std::filesystem::path defaultKeyboardPage();
+    // The on-screen keyboard page; empty: the bundled keyboard/keyboard.html in the asset
+    // folder (platform/engine/asset_root.h), looked up when the keyboard first opens.
+    std::filesystem::path keyboardPage;
     // Where downloads are saved (downloads.h): by default the user's download folder.
     std::filesystem::path downloadsFolder = defaultDownloadsFolder();
     PageTimeouts timeouts;

@@ -26,6 +26,20 @@ std::vector<Json> InputMapping::click(Vec2 pixel) const {
             mouseEvent("mouseReleased", at, "left", 0)};
 }
 
+std::vector<Json> InputMapping::press(PressType type, Vec2 pixel) const {
+    const Vec2 at = cssPoint(pixel);
+    switch (type) {
+        case PressType::Down:
+            return {mouseEvent("mouseMoved", at, "none", 0),
+                    mouseEvent("mousePressed", at, "left", 1)};
+        case PressType::Move:
+            return {mouseEvent("mouseMoved", at, "left", 1)};
+        case PressType::Up:
+            return {mouseEvent("mouseReleased", at, "left", 0)};
+    }
+    return {};
+}
+
 Json InputMapping::wheel(Vec2 delta, Vec2 pixel) const {
     Json wheel = mouseEvent("mouseWheel", cssPoint(pixel), "none", 0);
     wheel["deltaX"] = delta.x;

@@ -28,6 +28,9 @@ public:
     // Input.dispatchMouseEvent parameters: a left click (move, press, release) and a wheel.
     std::vector<nlohmann::json> click(Vec2 pixel) const;
     nlohmann::json wheel(Vec2 delta, Vec2 pixel) const;
+    // Input.dispatchMouseEvent parameters of a held press: the press (a move, then the
+    // press), a move with the button down, or the release.
+    std::vector<nlohmann::json> press(PressType type, Vec2 pixel) const;
 
     // Input.dispatchTouchEvent parameters for the fingers on the page after a touch.
     // `seconds`: when the fingers were there, on the web view's clock; `now`: the browser's

@@ -3,6 +3,8 @@
 #include "platform/engine/key_string.h"
 #include "platform/engine/log.h"
 #include "platform/web/chromium/browser_host.h"
+#include "platform/web/chromium/internal/field_script.h"
+#include "platform/web/chromium/internal/keyboard_page.h"
 #include "platform/web/chromium/internal/mobile_device.h"
 #include "platform/web/chromium/internal/navigation_history.h"
 #include "platform/web/chromium/internal/picker_script.h"
@@ -29,6 +31,8 @@ constexpr int kSwapRetries = 25;
 constexpr std::chrono::milliseconds kSwapRetryDelay{20};
 // Error pages of refused addresses whose address is still shown when they come back.
 constexpr std::size_t kRefusedPagesKept = 16;
+// How often frames may ask the page for its focused field (input asks at once).
+constexpr std::chrono::milliseconds kFieldPollInterval{100};
 
 // Pages take turns on their browser's frame workers.
 std::size_t nextFrameLane() {
@@ -110,6 +114,7 @@ void PageTarget::openIfGone(const std::shared_ptr<BrowserHost>& host) {
     mainFrameId_.clear();
     hangReported_ = false;
     pendingUrl_ = isKeyboard() ? keyboardUrl_ : url_;
+    fieldAsked_ = fieldAgain_ = false;
     // Nothing the last target had in flight comes back for this one.
     dialogs_ = DialogHoldBack();
     frames_.reopen();
@@ -194,6 +199,8 @@ void PageTarget::attachedLocked(const std::string& sessionId) {
               {{"enabled", true}, {"maxTouchPoints", kTouchPoints}});
         // Selects, date, time, colour and file fields are chosen in the window.
         setUp("Page.addScriptToEvaluateOnNewDocument", {{"source", pickerScript()}});
+        // The focused text field is told to the window.
+        setUp("Page.addScriptToEvaluateOnNewDocument", {{"source", fieldScript()}});
         ++*left;
         host->send("Browser.getVersion", {}, {},
                    ifCurrentLocked<const CdpReply&>(
@@ -608,6 +615,17 @@ void PageTarget::click(Vec2 pixel) {
     sendLocked("Input.dispatchMouseEvent", std::move(events[2]),
                ifCurrentLocked<const CdpReply&>([this](const CdpReply&)
                                                     REQUIRES(mutex_) { takePickerLocked(); }));
+    takeFieldLocked();
+    requestFreshFrameLocked();
+}
+
+void PageTarget::press(PressType type, Vec2 pixel) {
+    if (!isKeyboard() || !reviveIfGone(nullptr)) return;
+    MutexLock lock(mutex_);
+    if (!takesInputLocked()) return;
+    for (Json& event : input_.press(type, pixel)) {
+        sendLocked("Input.dispatchMouseEvent", std::move(event));
+    }
     requestFreshFrameLocked();
 }
 
@@ -626,6 +644,7 @@ void PageTarget::keyInput(const std::string& key) {
     for (InputCommand& command : keyCommands(key)) {
         sendLocked(command.method, std::move(command.params));
     }
+    takeFieldLocked();
     requestFreshFrameLocked();
 }
 
@@ -636,6 +655,7 @@ void PageTarget::touch(TouchType type, const std::vector<TouchPoint>& fingers, d
     const double now =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     sendLocked("Input.dispatchTouchEvent", input_.touch(type, fingers, seconds, now));
+    if (type == TouchType::End || type == TouchType::Cancel) takeFieldLocked();
     requestFreshFrameLocked();
 }
 
@@ -654,6 +674,44 @@ void PageTarget::takePickerLocked() {
                    pickerId_ = reported->id;
                    sink_->pickerOpened(std::move(reported->picker));
                }));
+}
+
+// --- text fields ---------------------------------------------------------------------------
+
+void PageTarget::takeFieldLocked(bool anyTime) {
+    if (isKeyboard() || state_ != State::Ready) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (fieldAsked_) {
+        if (anyTime) fieldAgain_ = true;
+        return;
+    }
+    if (!anyTime && now - fieldAskedAt_ < kFieldPollInterval) return;
+    fieldAskedAt_ = now;
+    fieldAsked_ = sendLocked("Runtime.evaluate",
+                             {{"expression", takeFieldExpression()}, {"returnByValue", true}},
+                             ifCurrentLocked<CdpReply>([this](CdpReply reply) REQUIRES(mutex_) {
+                                 fieldAsked_ = false;
+                                 if (std::exchange(fieldAgain_, false)) takeFieldLocked();
+                                 if (!reply.ok()) return;
+                                 const Json& result = reply.result["result"];
+                                 const auto value = result.find("value");
+                                 if (value == result.end()) return;
+                                 if (auto field = parseField(*value))
+                                     sink_->fieldChanged(std::move(*field));
+                             }));
+}
+
+void PageTarget::showContext(const KeyboardContext& context) {
+    if (!isKeyboard()) return;
+    MutexLock lock(mutex_);
+    context_ = context;
+    showContextLocked();
+}
+
+void PageTarget::showContextLocked() {
+    if (state_ != State::Ready) return;  // shown once the keyboard page has loaded
+    sendLocked("Runtime.evaluate", {{"expression", showContextExpression(context_)}});
+    requestFreshFrameLocked();
 }
 
 void PageTarget::answerPicker(const PickerAnswer& answer) {
@@ -804,6 +862,7 @@ void PageTarget::onEventLocked(CdpEvent& event) {
         if (auto meta = p.find("metadata"); meta != p.end() && meta->is_object()) {
             input_.takePageScale(meta->value("pageScaleFactor", 0.0));
         }
+        takeFieldLocked(false);  // a page that changed its field, or scrolled it, repainted
         auto data = p.find("data");
         if (data != p.end() && data->is_string()) {
             submitFrameLocked(std::move(data->get_ref<std::string&>()), false);
@@ -833,6 +892,11 @@ void PageTarget::onEventLocked(CdpEvent& event) {
         // A page that painted since it committed keeps sending frames when it changes; only
         // one that has shown nothing of itself yet needs a screenshot.
         if (!frames_.paintedSinceCommit()) requestFreshFrameLocked();
+        if (isKeyboard()) {
+            showContextLocked();  // a new keyboard page starts plain
+        } else {
+            takeFieldLocked();  // the focus went with the old document (or autofocus took it)
+        }
     } else if (m == "Page.javascriptDialogOpening") {
         dialogOpeningLocked(p);
     } else if (m == "Page.javascriptDialogClosed") {

@@ -104,6 +104,8 @@ public:
     void blockDialogs() EXCLUDES(mutex_);
     void stop() EXCLUDES(mutex_);
     void answerPicker(const PickerAnswer& answer) EXCLUDES(mutex_);
+    void press(PressType type, Vec2 pixel) EXCLUDES(mutex_);
+    void showContext(const KeyboardContext& context) EXCLUDES(mutex_);
     void close() EXCLUDES(mutex_);
     // A download of this page's (the browser host saves it).
     void reportDownload(PageDownload download) { sink_->download(std::move(download)); }
@@ -201,6 +203,14 @@ private:
     // After a click: the control it hit, when one waits for the window (picker_script.h).
     void takePickerLocked() REQUIRES(mutex_);
 
+    // --- text fields ---
+    // Asks the page's field script what its focused field is now (field_script.h): one
+    // question at a time, one asked for meanwhile follows the answer; `anyTime` false (for
+    // frames): at most every kFieldPollInterval.
+    void takeFieldLocked(bool anyTime = true) REQUIRES(mutex_);
+    // Shows the context on the keyboard page.
+    void showContextLocked() REQUIRES(mutex_);
+
     const PageContent content_;
     const std::shared_ptr<PageSink> sink_;
     Log& log_;
@@ -222,7 +232,11 @@ private:
     std::string pendingUrl_ GUARDED_BY(mutex_);  // asked for while opening
     // (error page shown for a refused address, that address), the latest last.
     std::vector<std::pair<std::string, std::string>> refused_ GUARDED_BY(mutex_);
-    long long pickerId_ GUARDED_BY(mutex_) = 0;  // the control waiting for the window, 0: none
+    long long pickerId_ GUARDED_BY(mutex_) = 0;   // the control waiting for the window, 0: none
+    bool fieldAsked_ GUARDED_BY(mutex_) = false;  // a question to the field script is out
+    bool fieldAgain_ GUARDED_BY(mutex_) = false;  // and another one follows it
+    std::chrono::steady_clock::time_point fieldAskedAt_ GUARDED_BY(mutex_);
+    KeyboardContext context_ GUARDED_BY(mutex_);  // what the keyboard page shows
     bool initializedReported_ GUARDED_BY(mutex_) = false;
     bool hangReported_ GUARDED_BY(mutex_) = false;
     DialogHoldBack dialogs_ GUARDED_BY(mutex_);

@@ -117,6 +117,10 @@ void SimPage::resize(PageSize size) {
     dirty_ = initialized_;
 }
 
+void SimPage::press(PressType type, Vec2 pixel) {
+    if (type == PressType::Up && options_.content == PageContent::Keyboard) click(pixel);
+}
+
 void SimPage::click(Vec2 pixel) {
     if (!initialized_) return;
     const Vec2 point = pixel / Vec2(options_.size.width, options_.size.height);
@@ -253,6 +257,25 @@ void SimPage::paint() {
     }
     ++framesPainted_;
     sink_->frame(options_.size.width, options_.size.height, std::move(pixels));
+    if (std::optional<PageField> field = focusedField(); field != reportedField_) {
+        reportedField_ = field;
+        sink_->fieldChanged(std::move(field));
+    }
+}
+
+std::optional<PageField> SimPage::focusedField() const {
+    if (!doc_ || !doc_->pageContent || doc_->focusedField < 0) return std::nullopt;
+    const auto i = static_cast<std::size_t>(doc_->focusedField);
+    const SimRect& r = doc_->pageContent->fields[i].rect;
+    const std::string& text = doc_->fieldTexts[i];
+    const std::size_t caret = std::min(doc_->carets[i], text.size());
+    const Vec2 page(static_cast<float>(options_.size.width),
+                    static_cast<float>(options_.size.height));
+    return PageField{.type = "text",
+                     .before = text.substr(0, caret),
+                     .after = text.substr(caret),
+                     .position = Vec2(r.x, r.y - doc_->scroll) * page,
+                     .size = Vec2(r.width, r.height) * page};
 }
 
 // --- SimBackend ---

@@ -60,6 +60,11 @@ public:
     // Drops the navigation still waiting to commit.
     void stop() override;
     void answerPicker(const PickerAnswer& answer) override;
+    // The simulated keyboard types a key when its press is let go over it; it has one layout
+    // and no readout, so it shows no context. Web pages report their focused field whenever
+    // they are painted anew and it changed.
+    void press(PressType type, Vec2 pixel) override;
+    void showContext(const KeyboardContext&) override {}
 
     // --- inspection ---
     bool initialized() const { return initialized_; }
@@ -92,6 +97,8 @@ private:
     // Builds the document for a committed URL and reports it.
     void show(std::string url, const std::string& error = {});
     void paint();
+    // The document's focused field as the page reports it (type "text"), or nullopt.
+    std::optional<PageField> focusedField() const;
 
     SimBackend& backend_;
     PageOptions options_;
@@ -109,7 +116,8 @@ private:
     std::optional<Vec2> touchAt_;  // page pixel of the finger during a touch
     NavigationHistory history_;
     std::optional<SimDocument> doc_;
-    bool shift_ = false;  // keyboard pages
+    bool shift_ = false;                      // keyboard pages
+    std::optional<PageField> reportedField_;  // the focused field last reported
     bool dirty_ = false;
     // The last picture lacks glyphs that were being made; the glyph generation it saw.
     bool glyphsMissing_ = false;

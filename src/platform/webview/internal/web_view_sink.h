@@ -38,6 +38,7 @@ public:
     void loadingChanged(bool loading, float progress) override;
     void pickerOpened(web::PagePicker picker) override;
     void download(web::PageDownload download) override;
+    void fieldChanged(std::optional<web::PageField> field) override;
 
     // The pixels and levels of a frame the web view's texture let go of, for the next frame.
     void giveBackBuffer(std::vector<std::uint8_t>&& buffer, render::MipChain&& mips);

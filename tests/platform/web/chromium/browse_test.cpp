@@ -189,7 +189,8 @@ TEST_F(Browse, KeyboardPageReportsTypedKeys) {
         typed.push_back(key);
         form.handleKeyboardInput(key);
     });
-    // Five rows; "q" starts the second, shift and backspace frame the fourth.
+    // A readout line, then four rows: "q" starts the first, shift and backspace frame the
+    // third.
     const Vec2 q{0.054f, 0.302f}, shift{0.08f, 0.698f}, z{0.205f, 0.698f}, back{0.92f, 0.698f};
     for (Vec2 point : {q, shift, z, back, z}) {
         const std::size_t before = typed.size();
@@ -204,6 +205,84 @@ TEST_F(Browse, KeyboardPageReportsTypedKeys) {
     EXPECT_EQ(typed, (std::vector<std::string>{"q", "Z", "Backspace", "z"}));
     chromium->waitForUrl(form, url("/form#qz"));
     chromium->engine.destroy(keyboard.gameObject());
+}
+
+// The keyboard page's other keys: a letter held offers its accented forms and a slide onto one
+// types it (a quick press types the letter itself); a number field's context shows the pad.
+TEST_F(Browse, KeyboardPageLongPressesAndFollowsTheField) {
+    // As wide for its height as under a window.
+    webview::OnScreenKeyboard& keyboard =
+        webview::OnScreenKeyboard::instantiate(chromium->engine, 0.3168f, 0.22f);
+    webview::WebView& keys = keyboard.webView();
+    ASSERT_TRUE(chromium->waitFor([&] { return keys.isInitialized(); }));
+    const auto pixel = [&](Vec2 at) {
+        const render::Texture& t = keys.texture();
+        return t.getPixel(static_cast<int>(at.x * (t.width() - 1)),
+                          static_cast<int>(at.y * (t.height() - 1)));
+    };
+    // Drawn once the readout's strip shows the board's dark background.
+    ASSERT_TRUE(chromium->waitFor([&] { return near(pixel({0.5f, 0.02f}), 0x1c, 0x1d, 0x21); }));
+    std::vector<std::string> typed;
+    const Connection c =
+        keyboard.keyTyped.subscribe([&](const std::string& key) { typed.push_back(key); });
+    const Vec2 e{0.25f, 0.266f};
+    keys.clickAt(e);
+    ASSERT_TRUE(chromium->waitFor([&] { return typed.size() == 1; }));
+
+    keys.pressAt(PressType::Down, e);
+    // The choices open over the top of the board: a light strip where the readout was.
+    ASSERT_TRUE(chromium->waitFor([&] { return near(pixel({0.5f, 0.02f}), 0xf2, 0xf3, 0xf5); }));
+    EXPECT_EQ(typed.size(), 1u);        // held: nothing typed yet
+    const Vec2 second{0.193f, 0.083f};  // the choice after the plain "e"
+    keys.pressAt(PressType::Move, second);
+    keys.pressAt(PressType::Up, second);
+    ASSERT_TRUE(chromium->waitFor([&] { return typed.size() == 2; }));
+    EXPECT_EQ(typed, (std::vector<std::string>{"e", "\xc3\xa9"}));
+
+    // A number field's pad: four keys a row, "4" first in the second.
+    keyboard.showContext({.mode = KeyboardMode::Number, .readout = true, .before = "12"});
+    // The pad is drawn: between its middle keys, where the letters have "g", the board shows.
+    ASSERT_TRUE(chromium->waitFor([&] { return near(pixel({0.5f, 0.475f}), 0x1c, 0x1d, 0x21); }));
+    keys.clickAt({0.125f, 0.475f});
+    ASSERT_TRUE(chromium->waitFor([&] { return typed.size() == 3; }));
+    EXPECT_EQ(typed.back(), "4");
+    chromium->engine.destroy(keyboard.gameObject());
+}
+
+// The page's focused text field reaches the web view: its type and inputmode, its text split
+// at the caret, where it is, and again when the page changes it; a password's text only masked;
+// none once a button has the focus.
+TEST_F(Browse, TheFocusedFieldIsReportedAndAPasswordStaysOnThePage) {
+    webview::WebView& v = view();
+    v.loadUrl(url("/fields"));
+    chromium->waitForUrl(v, url("/fields#ready"));
+    ASSERT_TRUE(chromium->waitFor([&] { return v.focusedField().has_value(); }));
+    const PageField numeric = *v.focusedField();
+    EXPECT_EQ(numeric.type, "text");
+    EXPECT_EQ(numeric.inputMode, "numeric");
+    EXPECT_EQ(numeric.before, "a");
+    EXPECT_EQ(numeric.selected, "");
+    EXPECT_EQ(numeric.after, "bc");
+    EXPECT_GT(numeric.size.x, 0);
+    EXPECT_GT(numeric.size.y, 0);
+    EXPECT_GE(numeric.position.x, 0);
+    EXPECT_LT(numeric.position.y, static_cast<float>(v.pixelSize().height));
+
+    // The page changes the text it was given (and so moves the caret to the end).
+    v.handleKeyboardInput("x");
+    ASSERT_TRUE(chromium->waitFor([&] { return v.focusedField()->before == "AXBC"; }));
+    EXPECT_EQ(v.focusedField()->after, "");
+
+    v.handleKeyboardInput("Tab");
+    ASSERT_TRUE(chromium->waitFor(
+        [&] { return v.focusedField() && v.focusedField()->type == "password"; }));
+    // Tab selects the whole text it moves into.
+    const PageField& password = *v.focusedField();
+    EXPECT_EQ(password.before + password.selected + password.after,
+              "\xe2\x80\xa2\xe2\x80\xa2\xe2\x80\xa2\xe2\x80\xa2\xe2\x80\xa2\xe2\x80\xa2");
+
+    v.handleKeyboardInput("Tab");
+    EXPECT_TRUE(chromium->waitFor([&] { return !v.focusedField().has_value(); }));
 }
 
 TEST_F(Browse, DangerousAddressesAreRefusedWithAnErrorPageAndLogged) {

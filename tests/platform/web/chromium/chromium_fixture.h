@@ -108,6 +108,15 @@ public:
                            "height:80px;background:#20a040'></div>"
                            "<script>addEventListener('scroll', () => {" +
                            reportScript("'y' + Math.round(scrollY)") + "});</script>");
+        // Text fields of three kinds; the numeric one, which writes what it is given in
+        // capitals, takes the focus with the caret after its first letter, then the page
+        // reports "#ready".
+        page("/fields",
+             "<!doctype html><body><input id=n inputmode=numeric value=abc "
+             "oninput='this.value = this.value.toUpperCase()'><input id=p "
+             "type=password value=secret><button id=b>b</button><script>n.focus();"
+             "n.setSelectionRange(1, 1);" +
+                 reportScript("'ready'") + "</script>");
         page("/popup", fullPageLink("/page2", "target=_blank"));
         page("/download-link", fullPageLink("/file"));
         page("/hang",
