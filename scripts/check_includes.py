@@ -23,7 +23,8 @@ import sys
 PLATFORM = ["platform/" + m for m in ("engine", "io", "text", "animation", "render", "physics",
                                        "ui", "ar", "web", "webview")]
 BACKENDS = ["platform/render/gl", "platform/web/sim", "platform/web/chromium"]
-SUBSYSTEMS = ["core", "windows", "placement", "gaze", "gizmo", "materials", "diagnostics"]
+SUBSYSTEMS = ["core", "windows", "placement", "gaze", "gizmo", "materials", "diagnostics",
+              "profile"]
 
 # The declared order: a module may include itself and the modules listed for it.
 ALLOWED = {
@@ -51,9 +52,11 @@ ALLOWED = {
     # windows also places itself through placement, and the placement preview draws
     # its box cast with the diagnostics, which stand on the platform alone.
     **{s: PLATFORM + ([] if s == "core" else ["core"]) for s in SUBSYSTEMS},
-    "windows": PLATFORM + ["core", "placement"],
+    "windows": PLATFORM + ["core", "placement", "profile"],
     "placement": PLATFORM + ["core", "diagnostics"],
     "diagnostics": PLATFORM,
+    # The user's profile (folder, bookmarks, history, start page) stands on the platform alone.
+    "profile": PLATFORM,
     "apps/hoverweb": PLATFORM + BACKENDS + SUBSYSTEMS,
 }
 

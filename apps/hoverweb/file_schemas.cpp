@@ -238,18 +238,22 @@ Json scenarioSchema(const io::Registry& registry) {
                           {"debugLines", {{"anyOf", {{{"const", "any"}}, defRef("color")}}}},
                           {"pixel", {{"anyOf", {pixel, objectPoint}}}},
                           {"color", defRef("color")}});
-    Json actions = {{"camera", camera},
-                    {"tap", {{"anyOf", {pixel, target}}}},
-                    {"drag", drag},
-                    {"touch", touch},
-                    {"mouse", mouse},
-                    {"scroll", {{"type", "number"}}},
-                    {"keys", text()},
-                    {"key", key},
-                    {"button", {{"enum", {"down", "up", "press"}}}},
-                    {"inputModule", {{"enum", {"gaze", "touch"}}}},
-                    {"snapshot", {{"type", "string"}, {"pattern", "^[^/.][^/]*\\.png$"}}},
-                    {"expect", expect}};
+    Json actions = {
+        {"camera", camera},
+        {"tap", {{"anyOf", {pixel, target}}}},
+        {"drag", drag},
+        {"touch", touch},
+        {"mouse", mouse},
+        {"scroll", {{"type", "number"}}},
+        {"keys", text()},
+        {"key", key},
+        {"button", {{"enum", {"down", "up", "press"}}}},
+        {"inputModule", {{"enum", {"gaze", "touch"}}}},
+        {"snapshot", {{"type", "string"}, {"pattern", "^[^/.][^/]*\\.png$"}}},
+        {"program",
+         object({{"args", list(text())}, {"exitCode", {{"type", "integer"}}}, {"output", text()}},
+                {"args"})},
+        {"expect", expect}};
     Json stepProperties = actions;
     stepProperties["at"] = seconds;
     stepProperties["within"] = {{"type", "number"}, {"exclusiveMinimum", 0}};
@@ -278,6 +282,8 @@ Json scenarioSchema(const io::Registry& registry) {
                      {"serve", text()},
                      {"stereo", flag()},
                      {"debugLines", flag()},
+                     {"profile", text()},
+                     {"then", list({{"type", "string"}, {"pattern", "\\.json$"}})},
                      {"set", list(set)},
                      {"steps", list(step)}}),
                {"scene"}));

@@ -6,6 +6,7 @@
 #include "platform/text/text_system.h"
 #include "platform/web/chromium/browser_process.h"
 #include "platform/web/chromium/browser_version.h"
+#include "profile/profile.h"
 
 #include <CLI/CLI.hpp>
 
@@ -132,7 +133,8 @@ int main(int argc, char** argv) {
     run->add_flag("--stereo", runOptions.stereo, "show the scene in stereo, one picture per eye");
     std::string runProfile;
     run->add_option("--profile", runProfile,
-                    "folder kept between runs (the windows' layout); by default none");
+                    "profile folder to keep: the browser's data, bookmarks, history, the "
+                    "windows' layout (default: the scenario's \"profile\", else a throw-away one)");
 
     hw::app::ViewOptions viewOptions;
     std::string viewWeb;
@@ -145,13 +147,17 @@ int main(int argc, char** argv) {
     view->add_flag("--stereo", viewOptions.stereo, "show the scene in stereo, one picture per eye");
     std::string viewProfile;
     view->add_option("--profile", viewProfile,
-                     "folder kept between runs (the windows' layout); by default none");
+                     "profile folder: the browser's data (cookies, logins), bookmarks, history, "
+                     "the windows' layout (default: $XDG_DATA_HOME/hoverweb/profile)");
 
     hw::app::RunOptions demoOptions;
     demoOptions.out = "hoverweb-demo";
     auto* demo = app.add_subcommand(
         "demo", "run the bundled demo on real pages: place, browse, add, move, tint, close");
     demo->add_option("--out", demoOptions.out, "folder for the pictures, video, log and trace");
+    std::string demoProfile;
+    demo->add_option("--profile", demoProfile,
+                     "profile folder (default: $XDG_DATA_HOME/hoverweb/profile)");
     std::filesystem::path schemaDir;
     auto* schema =
         app.add_subcommand("schema",
@@ -198,7 +204,16 @@ int main(int argc, char** argv) {
         viewOptions.environment = assets / "environments/room.json";
         return viewCommand(viewOptions);
     }
-    if (*demo) return runDemo(assets, demoOptions);
+    if (*demo) {
+        try {
+            demoOptions.profile = demoProfile.empty() ? hw::profile::Profile::defaultFolder()
+                                                      : std::filesystem::path(demoProfile);
+        } catch (const hw::profile::ProfileError& e) {
+            std::cerr << "error: " << e.what() << "\n";
+            return 2;
+        }
+        return runDemo(assets, demoOptions);
+    }
     if (*schema) {
         try {
             for (const auto& file : hw::app::writeFileSchemas(schemaDir)) {

@@ -1,6 +1,7 @@
 #include "apps/hoverweb/platform_setup.h"
 
 #include "apps/hoverweb/scenario.h"
+#include "apps/hoverweb/start_page_server.h"
 #include "platform/ar/ar_tracker.h"
 #include "platform/ar/environment.h"
 #include "platform/engine/engine.h"
@@ -14,6 +15,8 @@
 #include "platform/web/sim/sim_backend.h"
 #include "platform/web/sim/site_map.h"
 #include "platform/web/web_platform.h"
+#include "profile/library.h"
+#include "profile/profile.h"
 #include "windows/layout_store.h"
 
 namespace hw::app {
@@ -28,6 +31,7 @@ std::unique_ptr<web::WebViewBackend> makeWebBackend(Engine& engine, const Platfo
             name = "chromium";
             web::chromium::ChromiumSettings settings;
             if (options.downloads) settings.downloadsFolder = *options.downloads;
+            if (options.profile) settings.launch.userDataDir = options.profile->browserDataFolder();
             return std::make_unique<web::chromium::ChromiumBackend>(std::move(settings));
         } catch (const web::chromium::BrowserLaunchError& e) {
             // Pages checked on the simulated web would pass or fail for the wrong reasons, so
@@ -53,6 +57,15 @@ Platform setUpPlatform(Engine& engine, const PlatformOptions& options) {
     physics::PhysicsWorld::setUp(engine);
     ui::UiService::of(engine);
     web::installWebPlatform(engine, makeWebBackend(engine, options, platform.webBackend));
+    if (options.profile) {
+        profile::Library& library = profile::Library::setUp(engine, *options.profile);
+        // The start page is a real web page: the simulated web, which shows only the pages of
+        // its site map, keeps the windows' own first page.
+        if (platform.webBackend == "chromium") {
+            platform.startPage = std::make_shared<StartPageServer>(library.startPage());
+            library.setStartPageUrl(platform.startPage->url());
+        }
+    }
     if (options.environment) {
         ar::installSimulatedTracker(engine, *options.environment);
     } else {
@@ -61,7 +74,7 @@ Platform setUpPlatform(Engine& engine, const PlatformOptions& options) {
         none.device.supportsAR = false;
         ar::installSimulatedTracker(engine, std::move(none));
     }
-    if (options.profile) windows::LayoutStore::install(engine, *options.profile);
+    if (options.profile) windows::LayoutStore::install(engine, options.profile->folder());
     if (options.debugLines) render::DebugLines::setUp(engine);
     if (!options.render) return platform;
 

@@ -16,8 +16,13 @@
 namespace hw {
 class Engine;
 }
+namespace hw::profile {
+class Profile;
+}
 
 namespace hw::app {
+
+class StartPageServer;
 
 // The platform could not start (a missing program or device); the message says what.
 class PlatformError : public std::runtime_error {
@@ -42,8 +47,12 @@ struct PlatformOptions {
     // Where Chromium saves downloads; none: the user's download folder.
     std::optional<std::filesystem::path> downloads;
     float fps = 60;
-    // The folder the browser keeps its windows' layout in; none: nothing is kept.
-    std::optional<std::filesystem::path> profile;
+    // The user's profile: Chromium keeps its user data there, the engine's bookmarks and
+    // history (profile::Library) and the windows' layout (windows::LayoutStore) live in
+    // its files, and on Chromium its start page is served
+    // for new windows. None: a throw-away browser profile and lists in memory. Outlives the
+    // engine.
+    const profile::Profile* profile = nullptr;
 };
 
 // What the set-up gives back to its user.
@@ -57,6 +66,8 @@ struct Platform {
     std::function<std::unique_ptr<render::Texture>(const Camera& camera)> picture;
     // Flushes what the platform records (the video); may be empty.
     std::function<void()> finish;
+    // Serves the start page while it lives; null without a profile.
+    std::shared_ptr<StartPageServer> startPage;
 };
 
 Platform setUpPlatform(Engine& engine, const PlatformOptions& options);

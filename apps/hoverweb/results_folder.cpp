@@ -1,6 +1,7 @@
 #include "apps/hoverweb/results_folder.h"
 
 #include "platform/io/json_reader.h"
+#include "profile/profile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -57,6 +58,17 @@ std::filesystem::path prepareDownloadsFolder(const std::filesystem::path& out) {
     std::filesystem::create_directories(downloads, ec);
     if (!ec) std::ofstream(mark).put('\n');
     return downloads;
+}
+
+void startScenarioProfile(const profile::Profile& profile) {
+    const std::filesystem::path mark = profile.folder() / ".hoverweb-run-profile";
+    std::error_code ec;
+    if (std::filesystem::exists(mark, ec)) {
+        for (const auto& entry : std::filesystem::directory_iterator(profile.folder(), ec)) {
+            if (entry.path().filename() != "lock") std::filesystem::remove_all(entry.path(), ec);
+        }
+    }
+    std::ofstream(mark).put('\n');
 }
 
 }  // namespace hw::app

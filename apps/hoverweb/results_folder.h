@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace hw::profile {
+class Profile;
+}
+
 namespace hw::app {
 
 // The names a run of `scenario` writes inside its results folder.
@@ -28,5 +32,12 @@ void prepareResultsFolder(const std::filesystem::path& out, const Scenario& scen
 // earlier run made it (it carries that run's mark), so a page's file keeps its own name from
 // run to run; a folder of that name the run did not make is used as it is.
 std::filesystem::path prepareDownloadsFolder(const std::filesystem::path& out);
+
+// A scenario's own profile (its "profile" inside `out`) starts empty in every run, so a run
+// repeats; only the runs it chains ("then") share what it left. The folder carries the mark of
+// the run that made it, and what an earlier run left is removed once the folder is locked (so
+// never under a program that holds it); a folder of that name the run did not make is used as
+// it is.
+void startScenarioProfile(const profile::Profile& profile);
 
 }  // namespace hw::app

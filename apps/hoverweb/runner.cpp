@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/io/scene_file.h"
 #include "platform/io/state_dump.h"
+#include "profile/profile.h"
 
 #include <chrono>
 #include <cmath>
@@ -29,11 +30,23 @@ std::string formatSeconds(double t) {
 
 class Runner {
 public:
-    Runner(Scenario scenario, const RunOptions& options)
-        : scenario_(std::move(scenario)), options_(options) {}
+    // `profile`: the profile of the chain of runs this one belongs to; opened here when empty.
+    Runner(Scenario scenario, const RunOptions& options, std::optional<profile::Profile>& profile)
+        : scenario_(std::move(scenario)), options_(options), profile_(profile) {}
 
     RunResult run() {
         prepareResultsFolder(options_.out, scenario_, resultFileNames(scenario_));
+        if (!profile_) {
+            if (options_.profile) {
+                profile_ = profile::Profile::open(*options_.profile);
+            } else if (scenario_.profile) {
+                profile_ = profile::Profile::open(options_.out / *scenario_.profile);
+                startScenarioProfile(*profile_);
+            } else {
+                profile_ = profile::Profile::temporary();
+            }
+        }
+        steps_.setProfileFolder(profile_->folder());
         engine_.log().setConsole(false);
         const Vec2i screen = options_.screen.value_or(scenario_.screen);
         engine_.screen().setSize(screen.x, screen.y);
@@ -49,7 +62,7 @@ public:
         // A scenario's downloads stay with its results, out of the user's download folder.
         platform.downloads = prepareDownloadsFolder(options_.out);
         platform.fps = scenario_.fps;
-        platform.profile = options_.profile;
+        platform.profile = &*profile_;
         platform_ = setUpPlatform(engine_, platform);
 
         io::loadScene(engine_, scenario_.scene);
@@ -210,6 +223,7 @@ private:
 
     Scenario scenario_;
     RunOptions options_;
+    std::optional<profile::Profile>& profile_;
     ProgramEngine engine_;
     Platform platform_;
     StepRunner steps_{engine_, platform_, scenario_, options_.out};
@@ -218,17 +232,51 @@ private:
     std::vector<const Step*> waiting_;
 };
 
-}  // namespace
-
-RunResult runScenario(const std::filesystem::path& file, const RunOptions& options) {
-    try {
+// Runs `file` and then the scenarios it names under "then", on one profile. Each run's engine
+// (and its browser) has ended before the next starts, as when the program is started again.
+// A chained run serves its folder on the port the first run served on, when it is free, so the
+// pages the first run kept (bookmarks, history, cookies) are at the same addresses.
+RunResult runChain(const std::filesystem::path& file, const RunOptions& options,
+                   std::optional<profile::Profile>& profile, int& port) {
+    RunResult result;
+    std::vector<std::filesystem::path> then;
+    {
         const io::JsonReader root = io::JsonReader::load(file);
         std::unique_ptr<SiteServer> server;
         io::Registry types;
         registerAllModules(types);
-        Scenario scenario = parseScenarioAndServe(root, server, types);
-        return Runner(std::move(scenario), options).run();
+        Scenario scenario = parseScenarioAndServe(root, server, types, port);
+        if (server && port == 0) port = server->port();
+        then = scenario.then;
+        result = Runner(std::move(scenario), options, profile).run();
+    }
+    for (const std::filesystem::path& next : then) {
+        if (result.exitCode != 0) break;
+        RunOptions nextOptions = options;
+        nextOptions.out = options.out / next.stem();
+        RunResult nextResult = runChain(next, nextOptions, profile, port);
+        result.frames += nextResult.frames;
+        if (nextResult.exitCode != 0) {
+            nextResult.message = next.filename().string() + ": " + nextResult.message;
+            nextResult.frames = result.frames;
+            result = std::move(nextResult);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+RunResult runScenario(const std::filesystem::path& file, const RunOptions& options) {
+    try {
+        std::optional<profile::Profile> profile;
+        int port = 0;
+        return runChain(file, options, profile, port);
     } catch (const io::FileError& e) {
+        return {2, e.what()};
+    } catch (const profile::ProfileInUseError& e) {
+        return {kProfileInUseExit, e.what()};
+    } catch (const profile::ProfileError& e) {
         return {2, e.what()};
     } catch (const PlatformError& e) {
         return {3, e.what()};

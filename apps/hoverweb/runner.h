@@ -14,6 +14,9 @@
 
 namespace hw::app {
 
+// The exit code of a run, view or demo whose profile another program holds.
+inline constexpr int kProfileInUseExit = 4;
+
 struct RunOptions {
     std::filesystem::path out = "out";
     std::optional<std::string> web;  // overrides the scenario's "web"
@@ -26,14 +29,16 @@ struct RunOptions {
     bool render = true;          // false: no renderer (throughput runs); snapshots are skipped
     bool fallbackToSim = false;  // without Chromium, run "chromium" on the simulated web
     bool stereo = false;         // the scene in stereo, one picture per eye (showInStereo)
-    // The folder kept between runs (the windows' layout); none: a throw-away one.
+    // The profile folder (--profile); none: the scenario's "profile" inside `out`, else a
+    // throw-away profile.
     std::optional<std::filesystem::path> profile;
 };
 
 struct RunResult {
     // 0: every expectation held; 1: one failed, or the run ended before a check; 2: the
-    // scenario file is bad; 3: the platform could not start (a missing program or device,
-    // Chromium asked for and not installed).
+    // scenario file is bad (or its profile folder cannot be made); 3: the platform could not
+    // start (a missing program or device, Chromium asked for and not installed); 4: another
+    // program holds the profile.
     int exitCode = 0;
     std::string message;
     int frames = 0;

@@ -80,6 +80,24 @@ std::optional<std::filesystem::path> readServeFolder(const io::JsonReader& root)
     return folder;
 }
 
+// A folder inside the results folder: plain names only, so no "../" or absolute path reaches
+// anywhere else.
+std::filesystem::path readProfileFolder(const io::JsonReader& r) {
+    const std::filesystem::path path = r.asString();
+    bool plain = !path.empty() && path.is_relative();
+    for (const auto& part : path) {
+        const std::string name = part.string();
+        plain = plain && !name.empty() && !name.starts_with('.') &&
+                std::none_of(name.begin(), name.end(), [](char c) {
+                    return c == '\\' || (unsigned char)c < 0x20 || c == 0x7f;
+                });
+    }
+    if (!plain) {
+        r.expected("a folder inside the results folder (plain names, no \"..\" or leading \".\")");
+    }
+    return path;
+}
+
 }  // namespace
 
 std::vector<std::string> parseKeys(std::string_view text) {
@@ -135,7 +153,7 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
                        const io::Registry& types) {
     const io::JsonReader root = withServer(original, serverUrl);
     root.expectOnly({"scene", "environment", "site", "web", "screen", "fps", "until", "serve",
-                     "debugLines", "stereo", "set", "steps", "description"});
+                     "debugLines", "stereo", "set", "steps", "profile", "then", "description"});
     Scenario s;
     s.types = &types;
     s.file = root.file();
@@ -163,6 +181,14 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
     if (s.serve) s.serverUrl = serverUrl;
     if (auto d = root.find("debugLines")) s.debugLines = d->asBool();
     if (auto d = root.find("stereo")) s.stereo = d->asBool();
+    if (auto p = root.find("profile")) s.profile = readProfileFolder(*p);
+    if (auto then = root.find("then")) {
+        for (const auto& next : then->items()) {
+            std::filesystem::path file = root.resolvePath(next.asString());
+            if (file.extension() != ".json") next.expected("a scenario file ending in .json");
+            s.then.push_back(std::move(file));
+        }
+    }
     if (auto set = root.find("set")) {
         for (const auto& e : set->items()) {
             e.expectOnly({"target", "component", "field", "value"});
@@ -207,12 +233,12 @@ Scenario parseScenario(const io::JsonReader& original, const std::string& server
 }
 
 Scenario parseScenarioAndServe(const io::JsonReader& root, std::unique_ptr<SiteServer>& server,
-                               const io::Registry& types) {
+                               const io::Registry& types, int port) {
     // Checked once before anything is served, with a stand-in for the server's address, so that
     // values naming the server (a typed address, a field's expected URL) parse as they will.
     Scenario scenario = parseScenario(root, "http://127.0.0.1", types);
     if (!scenario.serve) return scenario;
-    server = std::make_unique<SiteServer>(*scenario.serve);
+    server = std::make_unique<SiteServer>(*scenario.serve, port);
     return parseScenario(root, server->baseUrl(), types);
 }
 

@@ -87,6 +87,15 @@ struct SnapshotAction {
     std::string file;
 };
 
+// Runs this program a second time with `args` (`${PROFILE}` in them becomes the run's profile
+// folder, `${OUT}` its results folder) while the run waits, and checks how it ended: its exit
+// code and a text its output (standard output and error together) holds.
+struct ProgramAction {
+    std::vector<std::string> args;
+    int exitCode = 0;
+    std::string output;  // empty: any
+};
+
 struct FieldExpectation {
     FieldTarget target;
     io::Json equals;
@@ -137,7 +146,7 @@ struct ExpectAction {
 
 using Action = std::variant<CameraAction, TapAction, DragAction, TouchAction, MouseAction,
                             ScrollAction, KeysAction, KeyAction, ButtonAction, InputModuleAction,
-                            SnapshotAction, ExpectAction>;
+                            SnapshotAction, ProgramAction, ExpectAction>;
 
 struct Step {
     double at = 0;
@@ -182,6 +191,13 @@ struct Scenario {
     bool stereo = false;
     std::vector<SetEntry> set;
     std::vector<Step> steps;  // sorted by `at`, stable
+    // A kept profile: a relative folder inside the results folder (plain names, no "..");
+    // none: a throw-away profile.
+    std::optional<std::filesystem::path> profile;
+    // Scenarios run after this one, in order, on the same profile (a second start of the
+    // program on what the first left), each with its results in a folder of the results
+    // folder named as its file without ".json".
+    std::vector<std::filesystem::path> then;
     // The registry the steps' component types and fields are read against; set only while
     // parseScenario reads the file.
     const io::Registry* types = nullptr;
@@ -207,9 +223,9 @@ Scenario parseScenario(const io::JsonReader& root, const std::string& serverUrl,
                        const io::Registry& types);
 
 // Parses a scenario and, when it has "serve", starts serving that folder into `server` with
-// `${SERVER}` replaced by its URL. The whole file is checked first, so a bad file serves
-// nothing.
+// `${SERVER}` replaced by its URL, on `port` when it is free (0: any free port). The whole
+// file is checked first, so a bad file serves nothing.
 Scenario parseScenarioAndServe(const io::JsonReader& root, std::unique_ptr<SiteServer>& server,
-                               const io::Registry& types);
+                               const io::Registry& types, int port = 0);
 
 }  // namespace hw::app

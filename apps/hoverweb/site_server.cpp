@@ -152,7 +152,7 @@ std::string searchPage(const std::filesystem::path& folder, const std::string& q
     return page;
 }
 
-SiteServer::SiteServer(std::filesystem::path folder)
+SiteServer::SiteServer(std::filesystem::path folder, int port)
     : folder_(std::move(folder)), server_(std::make_unique<httplib::Server>()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder_, ec)) {
@@ -193,7 +193,9 @@ SiteServer::SiteServer(std::filesystem::path folder)
                            [this] { return stopping_; });
         res.set_content("", "text/plain");
     });
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    port_ = port > 0 && server_->bind_to_port("127.0.0.1", port)
+                ? port
+                : server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0)
         throw std::runtime_error("cannot bind a loopback port to serve " + folder_.string());
     baseUrl_ = "http://127.0.0.1:" + std::to_string(port_);

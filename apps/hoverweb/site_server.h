@@ -26,8 +26,9 @@ class SiteServer {
 public:
     static constexpr double kMaxSlowSeconds = 60;
 
-    // Throws std::runtime_error when the folder is missing or no port can be bound.
-    explicit SiteServer(std::filesystem::path folder);
+    // Serves on `port` when it is free, else (and for 0) on any free port. Throws
+    // std::runtime_error when the folder is missing or no port can be bound.
+    explicit SiteServer(std::filesystem::path folder, int port = 0);
     ~SiteServer();
     SiteServer(const SiteServer&) = delete;
     SiteServer& operator=(const SiteServer&) = delete;

@@ -4,6 +4,7 @@
 #include "apps/hoverweb/input_modules.h"
 #include "apps/hoverweb/scenario_values.h"
 #include "apps/hoverweb/screen_point.h"
+#include "apps/hoverweb/second_program.h"
 #include "apps/hoverweb/step_runner.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/key_string.h"
@@ -291,6 +292,47 @@ void performSnapshot(StepRunner& run, const SnapshotAction& a, io::Json& trace, 
     }
 }
 
+// --- program: this program started a second time, and how it ended ---
+
+ProgramAction readProgram(const io::JsonReader& r, const Scenario&) {
+    r.expectOnly({"args", "exitCode", "output"});
+    ProgramAction program;
+    for (const auto& arg : r.at("args").items()) program.args.push_back(arg.asString());
+    program.exitCode = r.get("exitCode", 0);
+    program.output = r.get("output", std::string());
+    return program;
+}
+
+void replaceAll(std::string& text, std::string_view from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+void performProgram(StepRunner& run, const ProgramAction& a, io::Json& trace, double) {
+    trace["kind"] = "program";
+    std::vector<std::string> args;
+    for (std::string arg : a.args) {
+        replaceAll(arg, "${PROFILE}", run.profileFolder().string());
+        replaceAll(arg, "${OUT}", std::filesystem::absolute(run.out()).string());
+        args.push_back(std::move(arg));
+    }
+    trace["args"] = args;
+    const ProgramResult ran = runThisProgram(args, run.scenario().file.parent_path());
+    trace["exitCode"] = ran.exitCode;
+    trace["output"] = ran.output;
+    if (!ran.error.empty()) throw StepFailure{"the program failed: " + ran.error};
+    if (ran.exitCode != a.exitCode) {
+        throw StepFailure{"the program exited with " + std::to_string(ran.exitCode) +
+                          ", expected " + std::to_string(a.exitCode) + "; it said: " + ran.output};
+    }
+    if (ran.output.find(a.output) == std::string::npos) {
+        throw StepFailure{"the program's output lacks " + io::quotedText(a.output) +
+                          "; it said: " + ran.output};
+    }
+}
+
 // --- expect: a check of the frame just run (expectations.h) ---
 
 void performExpect(StepRunner& run, const ExpectAction& a, io::Json& trace, double) {
@@ -338,6 +380,7 @@ constexpr std::array kKinds = {
     kind<ButtonAction, readButton, performButton>("button"),
     kind<InputModuleAction, readInputModule, performInputModule>("inputModule"),
     kind<SnapshotAction, readSnapshot, performSnapshot>("snapshot", {.check = true}),
+    kind<ProgramAction, readProgram, performProgram>("program", {.check = true}),
     kind<ExpectAction, readExpect, performExpect>("expect", {.check = true, .waits = true}),
 };
 static_assert(kKinds.size() == std::variant_size_v<Action>, "one kind per Action");

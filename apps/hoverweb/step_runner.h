@@ -44,6 +44,9 @@ public:
     const Platform& platform() const { return platform_; }
     const Scenario& scenario() const { return scenario_; }
     const std::filesystem::path& out() const { return out_; }
+    // The run's profile folder (set by the run before the first step).
+    const std::filesystem::path& profileFolder() const { return profileFolder_; }
+    void setProfileFolder(std::filesystem::path folder) { profileFolder_ = std::move(folder); }
     InputFeed& feed() { return feed_; }
 
     // The main camera, or the first one; fails the step when the scene has none.
@@ -91,6 +94,7 @@ private:
     const Platform& platform_;
     const Scenario& scenario_;
     std::filesystem::path out_;
+    std::filesystem::path profileFolder_;
     std::optional<CameraMove> move_;
     InputFeed feed_{engine_.input()};
     std::optional<Vec2> mouseQueued_;

@@ -2,6 +2,7 @@
 
 #include "apps/hoverweb/all_modules.h"
 #include "apps/hoverweb/platform_setup.h"
+#include "apps/hoverweb/runner.h"
 #include "apps/hoverweb/scenario.h"
 #include "apps/hoverweb/set_list.h"
 #include "apps/hoverweb/site_server.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/io/scene_file.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "profile/profile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -52,7 +54,11 @@ public:
         : file_(file), scenario_(std::move(scenario)), options_(options) {}
 
     ViewResult run() {
+        // Before anything starts: a second program on the same profile changes nothing.
+        profile_ =
+            profile::Profile::open(options_.profile.value_or(profile::Profile::defaultFolder()));
         PlatformOptions platform;
+        platform.profile = &*profile_;
         platform.render = false;  // the window's renderer comes after the scene, with its title
         if (scenario_) {
             platform.web = options_.web.value_or(scenario_->web);
@@ -64,8 +70,8 @@ public:
             if (options_.web) platform.web = *options_.web;
             platform.environment = options_.environment;
         }
-        platform.profile = options_.profile;
-        const std::string backend = setUpPlatform(engine_, platform).webBackend;
+        platform_ = setUpPlatform(engine_, platform);
+        const std::string backend = platform_.webBackend;
         // The screen a scene sees while it loads: a scenario's, else a phone's (an AR scene's
         // manager fixes the screen centre when it is created).
         Vec2i window = fitWindow(scenario_ ? scenario_->screen : Vec2i(kPhoneWidth, kPhoneHeight));
@@ -155,7 +161,9 @@ private:
     const io::JsonReader& file_;
     std::optional<Scenario> scenario_;
     const ViewOptions& options_;
+    std::optional<profile::Profile> profile_;  // outlives the engine, which uses it
     ProgramEngine engine_;
+    Platform platform_;
 };
 
 }  // namespace
@@ -180,6 +188,10 @@ ViewResult runViewer(const ViewOptions& options) {
         }
         return Viewer(root, std::move(scenario), options).run();
     } catch (const io::FileError& e) {
+        return {2, e.what()};
+    } catch (const profile::ProfileInUseError& e) {
+        return {kProfileInUseExit, e.what()};
+    } catch (const profile::ProfileError& e) {
         return {2, e.what()};
     } catch (const std::exception& e) {
         return {3, e.what()};

@@ -39,13 +39,15 @@ struct ViewOptions {
     // The simulated room a scene shown alone is in (a scenario brings its own); none: the
     // device has no AR.
     std::optional<std::filesystem::path> environment;
-    // The folder kept between runs (the windows' layout); none: nothing is kept.
+    // The profile folder (--profile); none: the user's (profile::Profile::defaultFolder()). A
+    // scenario's own "profile" belongs to its runs (inside their results), not to the viewer.
     std::optional<std::filesystem::path> profile;
 };
 
 struct ViewResult {
-    // 0: closed; 2: the scene or scenario file is bad; 3: the platform could not start (no
-    // display, no OpenGL, a missing program).
+    // 0: closed; 2: the scene or scenario file is bad, or the profile folder cannot be made;
+    // 3: the platform could not start (no display, no OpenGL, a missing program); 4: another
+    // program holds the profile.
     int exitCode = 0;
     std::string message;
     int frames = 0;

@@ -10,13 +10,12 @@
 #include "platform/engine/transform.h"
 #include "platform/io/instantiate.h"
 #include "platform/io/scene_file.h"
+#include "profile/profile.h"
 #include "windows/layout_store.h"
 #include "windows/window_controller.h"
 #include "windows/window_layout_keeper.h"
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -28,18 +27,15 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ThreeWindows {
-    ThreeWindows()
-        : profile(fs::temp_directory_path() /
-                  ("hoverweb-layout-bench-" + std::to_string(::getpid()))) {
+    ThreeWindows() : profile(profile::Profile::temporary()) {
         const fs::path assets = HOVERWEB_ASSETS_DIR;
-        fs::remove_all(profile);
         engine.log().setConsole(false);
         engine.screen().setSize(1080, 2340);
         PlatformOptions options;
         options.render = false;
         options.site = assets / "sites/demo.json";
         options.environment = assets / "environments/room.json";
-        options.profile = profile;
+        options.profile = &profile;
         setUpPlatform(engine, options);
         io::loadScene(engine, assets / "scenes/ar_browser.json");
         SceneObject& window = io::loadTemplate(engine, "templates/window.json");
@@ -51,12 +47,9 @@ struct ThreeWindows {
         keeper = engine.findObjectOfType<windows::WindowLayoutKeeper>();
         keeper->saveInterval = 0;  // saved by the benchmark alone
     }
-    ~ThreeWindows() {
-        windows::LayoutStore::of(engine)->flush();
-        fs::remove_all(profile);
-    }
+    ~ThreeWindows() { windows::LayoutStore::of(engine)->flush(); }
 
-    fs::path profile;
+    profile::Profile profile;  // a throw-away one, removed after the engine
     ProgramEngine engine;
     Transform* windows[3] = {};
     windows::WindowLayoutKeeper* keeper = nullptr;
@@ -96,8 +89,8 @@ BENCHMARK(BM_SaveThreeWindows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->U
 // The reference: the same layout written where it was captured.
 void BM_SaveThreeWindowsOnTheMainThread(benchmark::State& state) {
     ThreeWindows scene;
-    const fs::path file = scene.profile / "reference.json";
-    const fs::path temporary = scene.profile / "reference.json.tmp";
+    const fs::path file = scene.profile.folder() / "reference.json";
+    const fs::path temporary = scene.profile.folder() / "reference.json.tmp";
     for (auto _ : state) {
         const std::string text = scene.keeper->captureLayout().toJson();
         {

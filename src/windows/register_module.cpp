@@ -29,6 +29,7 @@ void registerModule(io::Registry& registry) {
     registerDialogPanel(registry);
     registerPickerPanel(registry);
     registerGazeDwell(registry);
+    registerBookmarkStar(registry);
     registerWindowController(registry);
     registerWindowLayoutKeeper(registry);
 }

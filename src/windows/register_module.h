@@ -21,6 +21,7 @@ void registerDownloadNotice(io::Registry& registry);
 void registerDialogPanel(io::Registry& registry);
 void registerPickerPanel(io::Registry& registry);
 void registerGazeDwell(io::Registry& registry);
+void registerBookmarkStar(io::Registry& registry);
 void registerWindowController(io::Registry& registry);
 void registerWindowLayoutKeeper(io::Registry& registry);
 

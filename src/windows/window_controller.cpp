@@ -19,6 +19,8 @@
 #include "platform/webview/hardware_keyboard_listener.h"
 #include "platform/webview/on_screen_keyboard.h"
 #include "platform/webview/web_view.h"
+#include "profile/library.h"
+#include "windows/bookmark_star.h"
 #include "windows/corner.h"
 #include "windows/dialog_panel.h"
 #include "windows/download_notice.h"
@@ -52,6 +54,7 @@ struct WindowControllerFields {
             .field("pickerPanel", &W::pickerPanel)
             .field("loadProgress", &W::loadProgress)
             .field("downloadNotice", &W::downloadNotice)
+            .field("bookmarkStar", &W::bookmarkStar)
             .field("cornerButtons", &W::cornerButtons)
             .field("opacitySlider", &W::opacitySlider)
             .field("hueSlider", &W::hueSlider)
@@ -275,7 +278,9 @@ Routine WindowController::InitializationComplete() {
         mainWebView->urlChanged.subscribe([this](const webview::UrlChangedEventArgs& args) {
             MainWebView_UrlChanged(*mainWebView, args);
         }));
-    mainWebView->loadUrl(initialUrl);
+    if (bookmarkStar) bookmarkStar->follow(*mainWebView);
+    const std::string& startPage = profile::Library::of(engine()).startPageUrl();
+    mainWebView->loadUrl(initialUrl == kSearchHome && !startPage.empty() ? startPage : initialUrl);
     co_await EndOfFrame{};
     isInitialized = true;
 }
@@ -288,6 +293,8 @@ void WindowController::update() {
     showModes();
     showKeyboardContext();
     takeEditEndingTap();
+    if (bookmarkStar) bookmarkStar->refresh();
+    keepTitle();
     // A tap into another window's address field (or its dialog's prompt) brings the keyboard
     // there, as a tap into its page does, so the keys typed go where the user is looking.
     if (!editingText()) return;

@@ -75,6 +75,7 @@ struct ARRaycastHit;
 
 namespace hw::windows {
 
+class BookmarkStar;
 class Corner;
 class DialogPanel;
 class DownloadNotice;
@@ -109,6 +110,8 @@ public:
     Ref<LoadProgress> loadProgress;
     // Says what became of the page's downloads.
     Ref<DownloadNotice> downloadNotice;
+    // The star in the address field: bookmarks the page.
+    Ref<BookmarkStar> bookmarkStar;
     // Each corner button also carries a Corner component naming the opposite corner.
     std::vector<Ref<ui::Button>> cornerButtons;
     Ref<ui::Slider> opacitySlider;
@@ -157,8 +160,11 @@ private:
     Ref<webview::HardwareKeyboardListener> _keyListener;
 
 public:
-    // First page loaded once the web view is up: a web search engine's home page.
-    std::string initialUrl = "https://www.google.com";
+    // The default first page: a web search engine's home page.
+    static constexpr const char* kSearchHome = "https://www.google.com";
+    // First page loaded once the web view is up. Left at kSearchHome, the window opens the
+    // start page instead where the program serves one (profile::Library::startPageUrl).
+    std::string initialUrl = kSearchHome;
     // Set once the first page load was issued; navigation waits for it.
     bool isInitialized = false;
     // Size factor of the main web view (scope x 0.36 by scope x 0.225 m) and the keyboard.
@@ -193,7 +199,8 @@ public:
     void StopLoading();
     void GoBack();
     void GoForward();
-    // Writes the new address into the field and refreshes the two history buttons.
+    // Writes the new address into the field (none for the start page), refreshes the two
+    // history buttons and lists the page in the history.
     void MainWebView_UrlChanged(webview::WebView& sender, const webview::UrlChangedEventArgs& args);
     // Empties the address field and keeps it focused for typing (bound to its clear button).
     void ClearSelectUrl();
@@ -273,6 +280,11 @@ private:
     void takeEditEndingTap();
     // The address field's editing ended: without a submission it shows the page's address.
     void addressEditEnded();
+    // What the address field shows for `url`: nothing for the start page (its placeholder
+    // invites a search), else the address.
+    std::string shownAddress(const std::string& url) const;
+    // Keeps the page's title in the history and bookmarks once the page reports it.
+    void keepTitle();
 
     // --- appearance state (window_appearance.cpp) ---
     // This window's copy of a raw image material, made on the first slider change.
@@ -294,6 +306,8 @@ private:
     std::uint64_t textEndedFrame_ = 0;
     // That end came with a press of the pointer in the same frame (a tap elsewhere).
     bool textEndedByPress_ = false;
+    // The page title last kept in the history.
+    std::string keptTitle_;
 
     // --- the on-screen keyboard (window_keyboard.cpp) ---
     // While this window is current: the keyboard's layout and readout follow the field being

@@ -9,7 +9,9 @@
 #include "platform/ui/input_field.h"
 #include "platform/web/dispatcher.h"
 #include "platform/webview/web_view.h"
+#include "profile/library.h"
 #include "windows/address_text.h"
+#include "windows/bookmark_star.h"
 #include "windows/window_controller.h"
 
 #include <utility>
@@ -86,7 +88,24 @@ void WindowController::MainWebView_UrlChanged(webview::WebView& sender,
     });
     // Written now, before the posted refresh runs, unless the user is typing there: then the
     // field takes the page's address when the editing ends without a submission.
-    if (urlField && !urlField->isFocused()) urlField->setText(args.url);
+    if (urlField && !urlField->isFocused()) urlField->setText(shownAddress(args.url));
+    profile::Library& library = profile::Library::of(engine());
+    if (keepsPage(args.url) && !library.isStartPage(args.url)) {
+        keptTitle_ = sender.title();
+        library.history().visit(args.url, keptTitle_, profile::nowSeconds());
+    }
+}
+
+std::string WindowController::shownAddress(const std::string& url) const {
+    return profile::Library::of(engine()).isStartPage(url) ? std::string() : url;
+}
+
+void WindowController::keepTitle() {
+    if (!mainWebView || mainWebView->title() == keptTitle_) return;
+    keptTitle_ = mainWebView->title();
+    profile::Library& library = profile::Library::of(engine());
+    library.history().retitle(mainWebView->url(), keptTitle_);
+    library.bookmarks().retitle(mainWebView->url(), keptTitle_);
 }
 
 void WindowController::addressEditEnded() {
@@ -94,7 +113,7 @@ void WindowController::addressEditEnded() {
     // A press in this frame ended it (a tap elsewhere); update() takes that tap off the page.
     textEndedByPress_ = engine().input().getMouseButtonDown(0);
     if (std::exchange(addressSubmitted_, false)) return;
-    if (urlField && mainWebView) urlField->setText(mainWebView->url());
+    if (urlField && mainWebView) urlField->setText(shownAddress(mainWebView->url()));
 }
 
 void WindowController::ClearSelectUrl() {

@@ -115,6 +115,9 @@ public:
     // A main-frame navigation committed (also a reload, back, forward, same-document change);
     // after redirects, the final URL.
     virtual void urlChanged(std::string url) = 0;
+    // The title of the page at `url` is `title` now (after a navigation, or when a script
+    // sets it).
+    virtual void titleChanged(std::string url, std::string title) = 0;
     // A new page image: width x height RGBA8 pixels, top row first. Frames that arrive
     // faster than the main thread takes them replace each other; only the newest is shown.
     // The image's smaller levels are built here, on the caller's thread, so the main thread

@@ -136,6 +136,8 @@ public:
     web::PageContent content() const { return options_.content; }
     // The last URL the page reported ("" before the first navigation).
     const std::string& url() const { return url_; }
+    // The title the page reported for the URL it is at ("" until it reports one there).
+    std::string title() const { return titleUrl_ == url_ ? title_ : std::string(); }
 
     // The material the surface copies (scene field "surfaceMaterial"); setting it gives the
     // surface a new copy at once. Null: the plain "Unlit/Texture" surface.
@@ -245,6 +247,10 @@ private:
     // The sink's deliveries on the main thread.
     void pageInitialized();
     void pageUrlChanged(std::string url);
+    void pageTitleChanged(std::string url, std::string title) {
+        titleUrl_ = std::move(url);
+        title_ = std::move(title);
+    }
     // `mips` are the frame's smaller levels; the texture takes them and gives its old ones back.
     void pageFrame(int width, int height, std::vector<std::uint8_t>&& pixels,
                    render::MipChain& mips, WebViewSink& sink);
@@ -274,6 +280,8 @@ private:
     web::PageSize pixelSize_;
     bool initialized_ = false;
     std::string url_;
+    std::string title_;
+    std::string titleUrl_;  // the URL `title_` belongs to
     std::string pendingUrl_;
     bool hasPendingUrl_ = false;
     std::optional<web::PageDialog> dialog_;

@@ -26,6 +26,12 @@ void WebViewSink::urlChanged(std::string url) {
     post([url = std::move(url)](WebView& view) mutable { view.pageUrlChanged(std::move(url)); });
 }
 
+void WebViewSink::titleChanged(std::string url, std::string title) {
+    post([url = std::move(url), title = std::move(title)](WebView& view) mutable {
+        view.pageTitleChanged(std::move(url), std::move(title));
+    });
+}
+
 void WebViewSink::keyTyped(std::string key) {
     post([key = std::move(key)](WebView& view) { view.pageKeyTyped(key); });
 }

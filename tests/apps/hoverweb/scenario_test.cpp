@@ -170,7 +170,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "steps[0]: missing required member \"at\""},
         BadCase{"unknownAction", R"({"scene": "s", "steps": [{"at": 0, "jump": 1}]})",
                 "steps[0].jump: unknown action \"jump\" (expected camera, tap, drag, touch, mouse, "
-                "scroll, keys, key, button, inputModule, snapshot or expect)"},
+                "scroll, keys, key, button, inputModule, snapshot, program or expect)"},
+        // A kept profile stays inside the results folder.
+        BadCase{"profileOutside", R"({"scene": "s", "profile": "../elsewhere"})",
+                "profile: expected a folder inside the results folder"},
+        BadCase{"profileAbsolute", R"({"scene": "s", "profile": "/home/a/profile"})",
+                "profile: expected a folder inside the results folder"},
+        BadCase{"thenNotAScenario", R"({"scene": "s", "then": ["next.txt"]})",
+                "then[0]: expected a scenario file ending in .json"},
         BadCase{"twoActions", R"({"scene": "s", "steps": [{"at": 0, "tap": [1, 2], "scroll": 1}]})",
                 "a step has one action"},
         BadCase{

@@ -273,6 +273,10 @@ protected:
         ViewOptions options;
         options.file = file;
         options.frames = 1;
+        // A profile of the test's own, never the user's (tests run side by side).
+        options.profile =
+            folder / ("profile-" +
+                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         return runViewer(options);
     }
     const std::filesystem::path folder =

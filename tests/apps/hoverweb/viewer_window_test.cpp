@@ -152,9 +152,13 @@ TEST(ViewerWindowTest, ViewsAScenarioForSomeFramesAndCloses) {
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not report a display";
     const std::filesystem::path log =
         std::filesystem::temp_directory_path() / "hoverweb-viewer-window.log";
-    const int status = runProgram(
-        {HOVERWEB_PROGRAM, "view", (kScenarios / "place_window.json").string(), "--frames", "30"},
-        x.display(), log);
+    // A profile of the test's own, never the user's.
+    const std::filesystem::path profile =
+        std::filesystem::temp_directory_path() / "hoverweb-viewer-window-profile";
+    const int status =
+        runProgram({HOVERWEB_PROGRAM, "view", (kScenarios / "place_window.json").string(),
+                    "--frames", "30", "--profile", profile.string()},
+                   x.display(), log);
     const std::string output = read(log);
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("Viewing AR Browser with the sim web backend"), std::string::npos)

@@ -20,6 +20,9 @@ class RecordingSink final : public PageSink {
 public:
     void initialized() override { ++initializations; }
     void urlChanged(std::string url) override { urls.push_back(std::move(url)); }
+    void titleChanged(std::string url, std::string title) override {
+        titles.push_back(url + " " + title);
+    }
     void frame(int w, int h, std::vector<std::uint8_t>&& rgba) override {
         width = w;
         height = h;
@@ -36,6 +39,7 @@ public:
 
     int initializations = 0;
     std::vector<std::string> urls;
+    std::vector<std::string> titles;  // "url title"
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;
 };
@@ -61,6 +65,8 @@ TEST(SimBackend, ServesAPageToAnySinkWithoutTheSceneSide) {
     page->loadUrl("http://a.test/");  // redirected to https
     steps(3);
     EXPECT_EQ(sink->urls, std::vector<std::string>{"https://a.test/"});
+    // The site map's title, paired with the address it belongs to.
+    EXPECT_EQ(sink->titles, std::vector<std::string>{"https://a.test/ A"});
     ASSERT_EQ(sink->width, size.width);
     ASSERT_EQ(sink->height, size.height);
     ASSERT_EQ(sink->pixels.size(), std::size_t(size.width) * size.height * 4);

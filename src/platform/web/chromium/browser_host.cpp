@@ -127,6 +127,12 @@ void BrowserHost::onEvent(CdpEvent event) {
             !pageForTarget(info.value("targetId", ""))) {
             send("Target.closeTarget", {{"targetId", info.value("targetId", "")}}, {}, {});
         }
+    } else if (event.method == "Target.targetInfoChanged") {
+        // Discovery reports every change of a target's title and URL; the title is the page's.
+        const Json& info = p["targetInfo"];
+        if (auto page = pageForTarget(info.value("targetId", ""))) {
+            page->onTitle(info.value("url", ""), info.value("title", ""));
+        }
     } else if (event.method == "Target.detachedFromTarget") {
         const std::string sessionId = p.value("sessionId", "");
         if (auto page = pageForSession(sessionId)) {

@@ -7,9 +7,9 @@
 // cannot be made). Events of a page session go to that page; browser-level events are
 // handled here: a crashed target is told to its page, a pop-up target (one whose opener is one
 // of our pages) is closed at once (its page opens the URL in place, from its own
-// Page.windowOpen event), a download is given its safe name once it has arrived and told to
-// its page as it starts, is saved or fails. When the connection closes (the browser exited or
-// was killed) every page is told that its browser is gone.
+// Page.windowOpen event), a changed title is told to its page, a download is given its safe name
+// once it has arrived and told to its page as it starts, is saved or fails. When the connection
+// closes (the browser exited or was killed) every page is told that its browser is gone.
 //
 // Threads: send(), after() and the page registry may be used from any thread. The event
 // handling runs on the connection's I/O thread. stop() must be called from a thread other

@@ -110,6 +110,13 @@ fs::path findChromium(const fs::path& setting) {
         "the browser executable");
 }
 
+void removeStaleSingletons(const fs::path& userDataDir) {
+    for (const char* name : {"SingletonLock", "SingletonSocket", "SingletonCookie"}) {
+        std::error_code ec;
+        fs::remove(userDataDir / name, ec);  // a link: removes the link, never what it names
+    }
+}
+
 std::vector<std::string> chromiumArguments(const fs::path& profileDir,
                                            const std::vector<std::string>& extraArgs) {
     std::vector<std::string> args = {
@@ -145,6 +152,18 @@ BrowserProcess::BrowserProcess(const LaunchOptions& options)
     }
     tempDir_ = tmpl;
     profileDir_ = tempDir_ / "profile";
+    if (!options.userDataDir.empty()) {
+        std::error_code ec;
+        fs::create_directories(options.userDataDir, ec);
+        fs::permissions(options.userDataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
+        if (!fs::is_directory(options.userDataDir, ec)) {
+            fs::remove_all(tempDir_, ec);
+            throw BrowserLaunchError("cannot make the browser's user data folder " +
+                                     options.userDataDir.string());
+        }
+        removeStaleSingletons(options.userDataDir);
+        profileDir_ = options.userDataDir;
+    }
     stderrFile_ = tempDir_ / "stderr.log";
 
     int toChild[2], fromChild[2];

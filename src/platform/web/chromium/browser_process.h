@@ -1,15 +1,17 @@
 #pragma once
 // One headless Chromium process driven over the DevTools pipe.
 //
-// launch() finds the browser, makes a fresh temporary directory (profile and stderr log),
-// and spawns the real browser binary with `--remote-debugging-pipe`: the child reads
-// commands on its fd 3 and writes replies and events on its fd 4. No TCP debugging port is
-// ever opened, so no other local process can take the browser over. The sandbox stays on
-// unless this process runs as root, where Chromium refuses to start with it. The first launch
-// sets SIGPIPE to be ignored in this process (writing to a browser that died must fail with
-// EPIPE, not end the program); the child gets default signal handling back.
+// launch() finds the browser, makes a fresh temporary directory (profile and stderr log; the
+// profile is the kept user data folder instead when the options name one), and spawns the real
+// browser binary with `--remote-debugging-pipe`: the child reads commands on its fd 3 and writes
+// replies and events on its fd 4. No TCP debugging port is ever opened, so no other local process
+// can take the browser over. The sandbox stays on unless this process runs as root, where Chromium
+// refuses to start with it. The first launch sets SIGPIPE to be ignored in this process (writing to
+// a browser that died must fail with EPIPE, not end the program); the child gets default signal
+// handling back.
 //
-// Ownership: the BrowserProcess owns the child, both pipe ends and the temporary directory.
+// Ownership: the BrowserProcess owns the child, both pipe ends and the temporary directory
+// (never a kept user data folder, which stays).
 // Destroying it closes the command pipe (the browser then exits on its own), waits a bounded
 // time, kills the child's process group if it is still there, reaps it and removes the
 // directory. Not thread-safe: one owner calls it; the pipe fds may be used by another thread
@@ -39,7 +41,17 @@ struct LaunchOptions {
     std::filesystem::path executable;
     // Appended after the standard flags.
     std::vector<std::string> extraArgs;
+    // A kept user data folder (cookies, storage, logins survive the browser); empty: a fresh
+    // temporary profile, removed with the process. Made when missing. The caller guarantees
+    // that no other browser uses it (the profile lock), so the singleton files a killed browser
+    // left in it are stale and removed before the start: Chromium would otherwise refuse the
+    // folder, or hand our command line to a process that no longer exists.
+    std::filesystem::path userDataDir;
 };
+
+// Removes the singleton lock, socket and cookie links a browser leaves in its user data folder
+// while it runs (and after it was killed). Only for a folder no running browser uses.
+void removeStaleSingletons(const std::filesystem::path& userDataDir);
 
 // Resolves the executable to run: the setting, else $HOVERWEB_CHROMIUM, else PATH. Debian's
 // launcher script (/usr/bin/chromium, which adds extensions and GPU flags from its

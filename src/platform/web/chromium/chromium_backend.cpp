@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace hw::web::chromium {
 
@@ -52,7 +53,8 @@ private:
 // Main thread only.
 class ChromiumBackend::Slot {
 public:
-    Slot(const ChromiumSettings& settings, Log& log) : settings_(settings), log_(log) {}
+    Slot(const ChromiumSettings& settings, LaunchOptions launch, Log& log)
+        : settings_(settings), launch_(std::move(launch)), log_(log) {}
     ~Slot() { stop(false); }
 
     // Pages that count against the browser's limit (keyboard pages do not).
@@ -78,8 +80,7 @@ public:
                 host_.reset();
             }
             try {
-                host_ = std::make_shared<BrowserHost>(settings_.launch, log_,
-                                                      settings_.downloadsFolder);
+                host_ = std::make_shared<BrowserHost>(launch_, log_, settings_.downloadsFolder);
                 lastError_.clear();
             } catch (const std::exception& e) {
                 if (lastError_ != e.what()) {
@@ -114,6 +115,7 @@ private:
     }
 
     const ChromiumSettings& settings_;
+    const LaunchOptions launch_;
     Log& log_;
     std::shared_ptr<BrowserHost> host_;
     std::vector<std::weak_ptr<PageTarget>> pages_;
@@ -152,7 +154,10 @@ std::shared_ptr<ChromiumBackend::Slot> ChromiumBackend::slotForNewPage(PageConte
     for (auto& slot : slots_) {
         if (limit == 0 || slot->webPages() < static_cast<std::size_t>(limit)) return slot;
     }
-    return slots_.emplace_back(std::make_shared<Slot>(settings_, *log_));
+    // The kept user data folder is the first browser's: a folder serves one browser at a time.
+    LaunchOptions launch = settings_.launch;
+    if (!slots_.empty()) launch.userDataDir.clear();
+    return slots_.emplace_back(std::make_shared<Slot>(settings_, std::move(launch), *log_));
 }
 
 const std::string& ChromiumBackend::keyboardUrl() {

@@ -5,15 +5,16 @@
 //   settings.launch.executable = "/opt/chromium/chrome";  // $HOVERWEB_CHROMIUM or this
 //   hw::web::installWebPlatform(engine, std::make_unique<ChromiumBackend>(settings));
 //
-// One browser is started on first use, with a fresh temporary profile that is removed when
-// it exits, and driven over the DevTools pipe (never a TCP port). Every web view gets a page
-// target, a tab of the browser's window (see PageTarget), and by default every web view and
-// the keyboard page live in that one browser and its one profile, as in a desktop browser: a
-// cookie set in one window is seen by the next, and the pages share the browser's memory. A
+// One browser is started on first use, with the kept user data folder the launch options name
+// (settings.launch.userDataDir: cookies and logins survive) or else a fresh temporary profile
+// that is removed when it exits, and driven over the DevTools pipe (never a TCP port). Every web
+// view gets a page target, a tab of the browser's window (see PageTarget), and by default every web
+// view and the keyboard page live in that one browser and its one profile, as in a desktop browser:
+// a cookie set in one window is seen by the next, and the pages share the browser's memory. A
 // browser composites and captures all its pages' frames on one thread and so shares its
 // frame rate among them; the setting `pagesPerBrowser` limits how many web pages one browser
-// hosts, and further pages go to another browser process (which has a profile of its own, so
-// its pages are signed in separately). Keyboard pages, which draw only when a key is
+// hosts, and further pages go to another browser process (which has a temporary profile of its
+// own, so its pages are signed in separately). Keyboard pages, which draw only when a key is
 // pressed, join the first browser.
 //
 // A browser that exits is restarted when one of its pages is next used, and its pages are

@@ -290,6 +290,29 @@ void PageTarget::onCrashed(const std::string& status, FrameDecoder& decoder) {
     showNoticeLocked(decoder, "This page has crashed.\nReload to try again.");
 }
 
+void PageTarget::requestTitleLocked() {
+    if (isKeyboard()) return;
+    auto host = host_.lock();
+    if (!host) return;
+    // The title once the page has loaded, from the browser's record of the tab: its target
+    // info names a page by its address until the document sets a title, and the discovery
+    // events do not tell every later change. Asked of the browser, so the page does no work
+    // for it.
+    host->send("Target.getTargetInfo", {{"targetId", targetId_}}, {},
+               ifCurrentLocked<CdpReply>([this](CdpReply reply) REQUIRES(mutex_) {
+                   if (!reply.ok() || isKeyboard()) return;
+                   const Json& info = reply.result["targetInfo"];
+                   if (!info.is_object()) return;
+                   sink_->titleChanged(info.value("url", ""), info.value("title", ""));
+               }));
+}
+
+void PageTarget::onTitle(const std::string& url, const std::string& title) {
+    MutexLock lock(mutex_);
+    if (isKeyboard() || state_ == State::Closed) return;
+    sink_->titleChanged(url, title);
+}
+
 void PageTarget::onDetached(FrameDecoder& decoder) {
     MutexLock lock(mutex_);
     if (state_ == State::Closed || state_ == State::Gone) return;
@@ -889,6 +912,7 @@ void PageTarget::onEventLocked(CdpEvent& event) {
         if (p.value("frameId", "") == mainFrameId_) reportUrlLocked(p.value("url", ""));
     } else if (m == "Page.loadEventFired") {
         reportLoadLocked(load_.loaded());
+        requestTitleLocked();
         // A page that painted since it committed keeps sending frames when it changes; only
         // one that has shown nothing of itself yet needs a screenshot.
         if (!frames_.paintedSinceCommit()) requestFreshFrameLocked();

@@ -121,6 +121,9 @@ public:
     void onEvent(CdpEvent& event) EXCLUDES(mutex_);
     void onCrashed(const std::string& status, FrameDecoder& decoder) EXCLUDES(mutex_);
     void onDetached(FrameDecoder& decoder) EXCLUDES(mutex_);
+    // The title of the page at `url` is `title` now (the browser's target info, or the
+    // document asked once it was parsed).
+    void onTitle(const std::string& url, const std::string& title) EXCLUDES(mutex_);
     void onBrowserGone(FrameDecoder& decoder) EXCLUDES(mutex_);
 
     State state() const EXCLUDES(mutex_);
@@ -195,6 +198,8 @@ private:
     void requestFreshFrameLocked() REQUIRES(mutex_);
     void armFreshFrameLocked(std::chrono::steady_clock::duration delay) REQUIRES(mutex_);
     void freshFrameDueLocked() REQUIRES(mutex_);
+    // Asks the document for its title and reports it.
+    void requestTitleLocked() REQUIRES(mutex_);
     // Hands a frame to the browser's frame worker; `screenshot`: taken on request at the
     // page's current size (not a screencast frame).
     void submitFrameLocked(std::string&& base64, bool screenshot) REQUIRES(mutex_);

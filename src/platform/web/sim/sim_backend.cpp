@@ -237,7 +237,10 @@ void SimPage::show(std::string url, const std::string& error) {
     doc_ = SimDocument::open(
         url, pageContent, pageContent || !error.empty() ? error : "This page could not be found.");
     dirty_ = true;
-    sink_->urlChanged(std::move(url));
+    // As a browser names a page without a title: by its address.
+    std::string title = pageContent && !pageContent->title.empty() ? pageContent->title : url;
+    sink_->urlChanged(url);
+    sink_->titleChanged(std::move(url), std::move(title));
 }
 
 void SimPage::paint() {

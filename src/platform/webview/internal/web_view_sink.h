@@ -30,6 +30,7 @@ public:
 
     void initialized() override;
     void urlChanged(std::string url) override;
+    void titleChanged(std::string url, std::string title) override;
     void frame(int width, int height, std::vector<std::uint8_t>&& rgba) override;
     std::vector<std::uint8_t> spareFrameBuffer() override;
     void keyTyped(std::string key) override;

@@ -14,6 +14,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/webview/web_view.h"
+#include "profile/profile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -85,6 +86,9 @@ public:
         platform.environment = kAssets / "environments/room.json";
         platform.render = false;
         platform.fps = options_.fps;
+        // A throw-away profile, as a scenario run has, so a recording replays on the same
+        // platform (the windows' layout keeper, the bookmarks and history).
+        platform.profile = &profile_;
         const bool realTime = setUpPlatform(engine_, platform).webBackend == "chromium";
         io::loadScene(engine_, kAssets / "scenes/ar_browser.json");
         if (options_.record) {
@@ -358,6 +362,7 @@ private:
     const MonkeyOptions options_;
     std::mt19937_64 random_;
     const float dt_;
+    profile::Profile profile_ = profile::Profile::temporary();  // outlives the engine
     app::ProgramEngine engine_;
     MonkeyReport report_;
     int frame_ = 0;

@@ -136,6 +136,33 @@ TEST_F(Faults, KilledBrowserRestartsOnNextUseWithItsPagesAtTheirLastUrls) {
     EXPECT_TRUE(chromium.ask(&webview::WebView::canGoBack, first));
 }
 
+// A kept user data folder that a browser left locked: one killed on another machine that
+// shares the folder (Chromium refuses such a lock for good), then one killed here. The next
+// browser starts on the folder both times.
+TEST_F(Faults, AKeptUserDataFolderLeftLockedByAKilledBrowserOpensAgain) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("hoverweb-kept-browser-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink("elsewhere-1", folder / "SingletonLock");
+    {
+        ChromiumSettings kept = settings(0);
+        kept.launch.userDataDir = folder;
+        ChromiumEngine chromium(kept);
+        webview::WebView& view = chromium.readyView();
+        chromium.loadLinkPage(view, site.url("/page1"));
+        const auto pids = chromium.backend->browserPids();
+        ASSERT_EQ(pids.size(), 1u);
+        ASSERT_EQ(::kill(pids[0], SIGKILL), 0);
+        EXPECT_TRUE(
+            chromium.waitFor([&] { return chromium.logged("Web browser process ended") == 1; }));
+        chromium.loadLinkPage(view, site.url("/page1"));
+        EXPECT_EQ(chromium.logged("Web browser restarted"), 1u);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "Default")) << "the folder was not used";
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(Faults, ANavigationHeldForADialogWhenTheBrowserDiesIsNotLeftToHoldTheNextOnes) {
     ChromiumEngine chromium(settings(1));
     webview::WebView& view = chromium.readyView();
