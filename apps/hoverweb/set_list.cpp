@@ -1,9 +1,11 @@
 #include "apps/hoverweb/set_list.h"
 
 #include "platform/engine/engine.h"
+#include "platform/io/asset_store.h"
 #include "platform/io/scene_file.h"
 #include "platform/io/state_dump.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace hw::app {
@@ -20,15 +22,20 @@ void applySetList(Engine& engine, const Scenario& scenario) {
     for (const SetEntry& e : scenario.set) {
         SceneObject* target = findInLiveScenes(engine, e.target);
         if (!target) {
+            std::error_code ec;
             try {
-                target = &io::loadTemplate(engine, e.target);
-            } catch (const io::FileError&) {
-                throw io::FileError(file, e.jsonPath + ".target",
-                                    "no scene object or template at " + io::quotedText(e.target));
+                if (!std::filesystem::is_regular_file(io::AssetStore::of(engine).resolve(e.target),
+                                                      ec)) {
+                    throw io::FileError(
+                        file, e.jsonPath + ".target",
+                        "no scene object or template at " + io::quotedText(e.target));
+                }
             } catch (const std::invalid_argument& ex) {
                 // A template path that leaves the asset root ("../../etc/passwd").
                 throw io::FileError(file, e.jsonPath + ".target", ex.what());
             }
+            // A template that is there but malformed reports its own file, path and reason.
+            target = &io::loadTemplate(engine, e.target);
         }
         Component* component = nullptr;
         for (const auto& c : target->components()) {

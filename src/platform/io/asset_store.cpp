@@ -139,18 +139,32 @@ Asset* AssetStore::find(std::string_view path, bool (*accepts)(const Asset&),
     return nullptr;
 }
 
-SceneObject* AssetStore::cachedTemplate(const std::string& key) const {
+const JsonReader* AssetStore::templateFile(const std::string& key) const {
     auto it = templates_.find(key);
-    return it == templates_.end() ? nullptr : it->second.root.get();
+    return it == templates_.end() ? nullptr : &it->second.file;
 }
 
-void AssetStore::addTemplate(const std::string& key, SceneObject& root, std::size_t objects) {
-    templates_[key] = CachedTemplate{Ref<SceneObject>(root), objects};
+void AssetStore::addTemplateFile(const std::string& key, JsonReader file, std::size_t objects) {
+    templates_.insert_or_assign(key, CachedTemplate{std::move(file), objects, {}});
+}
+
+void AssetStore::forgetTemplate(const std::string& key) {
+    templates_.erase(key);
 }
 
 std::size_t AssetStore::templateObjects(const std::string& key) const {
     auto it = templates_.find(key);
     return it == templates_.end() ? 0 : it->second.objects;
+}
+
+SceneObject* AssetStore::cachedTemplate(const std::string& key) const {
+    auto it = templates_.find(key);
+    return it == templates_.end() ? nullptr : it->second.root.get();
+}
+
+void AssetStore::setTemplateRoot(const std::string& key, SceneObject& root) {
+    auto it = templates_.find(key);
+    if (it != templates_.end()) it->second.root = Ref<SceneObject>(root);
 }
 
 const std::string* AssetStore::templateKey(const SceneObject& root) const {

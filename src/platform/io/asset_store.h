@@ -1,8 +1,8 @@
 #pragma once
 // AssetStore: the engine's assets loaded from files (materials, textures, animation
 // controllers, ...) keyed by their path inside the asset root, the built-in named assets
-// ("cube", "quad", ...), and the cache of loaded templates (which live as inert objects in
-// Engine::templates()).
+// ("cube", "quad", ...), and the cache of template files (their trees, once built, live as
+// inert objects in Engine::templates()).
 //
 // The store is an engine service, made on first use by AssetStore::of(engine); it owns
 // its assets until the engine is destroyed. The asset root defaults to the repository's
@@ -14,6 +14,7 @@
 #include "platform/engine/asset.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/service.h"
+#include "platform/io/json_reader.h"
 #include "platform/io/type_registry.h"
 
 #include <filesystem>
@@ -72,10 +73,19 @@ public:
     std::size_t maxObjectsPerFile() const { return maxObjectsPerFile_; }
     void setMaxObjectsPerFile(std::size_t count) { maxObjectsPerFile_ = count; }
 
-    SceneObject* cachedTemplate(const std::string& key) const;
+    // The cache holds each template file once: its document and how many objects a copy
+    // makes. A template's object tree (in Engine::templates()) is built only when the
+    // template is asked for as an object (loadTemplate, a {"template"} reference); copies
+    // inside files are built from the document, so nested templates are never held expanded.
+    const JsonReader* templateFile(const std::string& key) const;
     // `objects`: how many objects a copy of the template makes.
-    void addTemplate(const std::string& key, SceneObject& root, std::size_t objects);
+    void addTemplateFile(const std::string& key, JsonReader file, std::size_t objects);
+    // Drops a template whose tree could not be built, so the next use reads its file again.
+    void forgetTemplate(const std::string& key);
     std::size_t templateObjects(const std::string& key) const;
+    // The template's object tree, or nullptr while it has not been built.
+    SceneObject* cachedTemplate(const std::string& key) const;
+    void setTemplateRoot(const std::string& key, SceneObject& root);
     // The key a template root was loaded under, or nullptr when it is not a template root.
     const std::string* templateKey(const SceneObject& root) const;
     // Templates being loaded, outermost first (for cycle detection).
@@ -94,8 +104,9 @@ private:
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> files_;     // by key with extension
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> builtins_;  // by name
     struct CachedTemplate {
-        Ref<SceneObject> root;
+        JsonReader file;
         std::size_t objects = 0;
+        Ref<SceneObject> root;
     };
     std::map<std::string, CachedTemplate, std::less<>> templates_;
     std::vector<std::string> loading_;

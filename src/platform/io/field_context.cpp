@@ -87,9 +87,7 @@ std::string LoadContext::templateKey(const JsonReader& path) const {
     return key;
 }
 
-SceneObject& LoadContext::templateRoot(const JsonReader& path) {
-    const std::string key = templateKey(path);
-    if (SceneObject* cached = assets_->cachedTemplate(key)) return *cached;
+void LoadContext::checkTemplateFile(const JsonReader& path, const std::string& key) const {
     const auto& loading = assets_->loadingTemplates();
     auto chain = [&] {
         std::string out;
@@ -113,13 +111,23 @@ SceneObject& LoadContext::templateRoot(const JsonReader& path) {
     if (!std::filesystem::is_regular_file(file, ec)) {
         path.fail("no template file " + quotedText(key) + " under " + assets_->root().string());
     }
+}
+
+SceneObject& LoadContext::templateRoot(const JsonReader& path) {
+    const std::string key = templateKey(path);
+    if (SceneObject* cached = assets_->cachedTemplate(key)) return *cached;
+    checkTemplateFile(path, key);
     return loadTemplate(*engine_, key);
 }
 
-SceneObject& LoadContext::templateToCopy(const JsonReader& path) {
-    SceneObject& root = templateRoot(path);
-    countObjects(assets_->templateObjects(templateKey(path)), path);
-    return root;
+std::string LoadContext::templateToCopy(const JsonReader& path) {
+    const std::string key = templateKey(path);
+    if (!assets_->templateFile(key)) {
+        checkTemplateFile(path, key);
+        loadTemplateFile(*engine_, key);
+    }
+    countObjects(assets_->templateObjects(key), path);
+    return key;
 }
 
 void LoadContext::countObjects(std::size_t count, const JsonReader& at) {

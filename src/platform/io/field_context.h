@@ -71,9 +71,10 @@ public:
     // The root of the template file named by `path` (a string value), loaded on first use;
     // a missing file or a template that leads back to one being loaded is an error there.
     SceneObject& templateRoot(const JsonReader& path);
-    // The same root, to be copied into the file: the copy's objects count towards the
-    // file's limit (AssetStore::maxObjectsPerFile), checked before the copy is made.
-    SceneObject& templateToCopy(const JsonReader& path);
+    // The key of the template file named by `path`, to be copied into the file (its file
+    // read on first use, its tree not built): the copy's objects count towards the file's
+    // limit (AssetStore::maxObjectsPerFile), checked before the copy is made.
+    std::string templateToCopy(const JsonReader& path);
     // Counts `count` more objects made by the file at `at`; throws FileError there when
     // they would pass the limit.
     void countObjects(std::size_t count, const JsonReader& at);
@@ -100,6 +101,9 @@ private:
     };
     Object* pickOn(SceneObject& object, const Deferred& d) const;
     std::string templateKey(const JsonReader& path) const;
+    // Refuses, at `path`, a template that would close a cycle or nest too deep, and one
+    // whose file is missing.
+    void checkTemplateFile(const JsonReader& path, const std::string& key) const;
     SceneObject* findPath(const Deferred& d) const;
 
     Engine* engine_;

@@ -2,7 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/io/field_codecs.h"
-#include "platform/io/instantiate.h"
+#include "platform/io/scene_file.h"
 #include "platform/io/type_registry.h"
 
 namespace hw::io {
@@ -29,9 +29,8 @@ SceneObject& ObjectBuilder::build(const JsonReader& record, Transform* parent) {
         // A template instance: a copy of the template, then the record's own members.
         const auto name = record.find("name");
         const std::string ownName = name ? name->asString() : "";
-        made = &copyToStaging(ctx_->templateToCopy(*templ));
+        made = &copyTemplate(engine, ctx_->templateToCopy(*templ), *target_);
         if (name) made->setName(ownName);
-        if (!parent && target_ != &engine.staging()) engine.moveToScene(*made, *target_);
     } else {
         ctx_->countObjects(1, record);
         made = &engine.createObjectIn(*target_, record.at("name").asString());

@@ -14,6 +14,7 @@
 #include "platform/io/json_reader.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace hw::io {
@@ -29,5 +30,14 @@ Scene& loadScene(Engine& engine, const JsonReader& file,
 // The root of a template file (a path inside the asset root), loaded once per engine into
 // Engine::templates(); templates are never updated or found until copied (instantiate.h).
 SceneObject& loadTemplate(Engine& engine, std::string_view path);
+
+// --- for the loaders (a key is a normalised path inside the asset root) ---
+// Reads a template file into the store's cache once: its document and the objects a copy
+// makes, with the templates it copies read and counted too (cycles, depth and the object
+// limit are refused here, naming the file and path). Its tree is not built.
+void loadTemplateFile(Engine& engine, const std::string& key);
+// A copy of a cached template file, inert at the root of `target`: a copy of its tree when
+// that has been built, else built from its file.
+SceneObject& copyTemplate(Engine& engine, const std::string& key, Scene& target);
 
 }  // namespace hw::io

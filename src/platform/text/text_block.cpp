@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace hw::text {
 
@@ -25,8 +26,10 @@ int row(TextAnchor a) {
 // (cached, so a paragraph that grows by a word measures one word). A line's trailing spaces
 // do not count against the width and are dropped; a word wider than a line breaks between
 // clusters.
+// Stops once `lines` holds `maxLines`.
 void breakParagraph(LayoutCache& layouts, std::string_view s, Range paragraph, float size,
-                    bool rightToLeft, float maxWidth, std::vector<Range>& lines) {
+                    bool rightToLeft, float maxWidth, std::size_t maxLines,
+                    std::vector<Range>& lines) {
     if (maxWidth <= 0 || paragraph.begin == paragraph.end) {
         lines.push_back(paragraph);
         return;
@@ -48,6 +51,7 @@ void breakParagraph(LayoutCache& layouts, std::string_view s, Range paragraph, f
     const std::string_view text = s.substr(paragraph.begin, paragraph.end - paragraph.begin);
     std::size_t i = paragraph.begin;
     for (const std::size_t opportunity : lineBreakOpportunities(text)) {
+        if (lines.size() >= maxLines) return;
         const std::size_t end = paragraph.begin + opportunity;
         const std::size_t visible = trimmed(i, end);
         const float w = width(i, visible);
@@ -59,7 +63,7 @@ void breakParagraph(LayoutCache& layouts, std::string_view s, Range paragraph, f
             // A word wider than a line: as many clusters per line as fit, one at least.
             const std::vector<std::size_t> cuts = graphemeBoundaries(s.substr(i, visible - i));
             std::size_t from = 0;
-            for (std::size_t c = 2; c < cuts.size(); ++c) {
+            for (std::size_t c = 2; c < cuts.size() && lines.size() < maxLines; ++c) {
                 if (width(i + cuts[from], i + cuts[c]) > maxWidth) {
                     line = {i + cuts[from], i + cuts[c - 1]};
                     finish();
@@ -74,7 +78,7 @@ void breakParagraph(LayoutCache& layouts, std::string_view s, Range paragraph, f
         }
         i = end;
     }
-    lines.push_back({line.begin, trimmed(line.begin, line.end)});
+    if (lines.size() < maxLines) lines.push_back({line.begin, trimmed(line.begin, line.end)});
 }
 
 // Clips a quad to [left, right] in x, moving its texture coordinates along; false when nothing
@@ -106,21 +110,38 @@ TextBlock layoutText(TextSystem& system, const TextLayoutInput& in) {
     LayoutCache& layouts = system.layouts();
     const float size = in.fontSize;
 
-    // Every line with the direction of its paragraph.
+    // Every line with the direction of its paragraph, up to the bound.
     std::vector<std::pair<Range, bool>> ranges;
     const float maxWidth = in.wrap ? in.rect.width : 0;
-    std::size_t start = 0;
     std::vector<Range> lines;
-    for (std::size_t i = 0; i <= in.text.size(); ++i) {
-        if (i == in.text.size() || in.text[i] == '\n') {
-            const bool rightToLeft =
-                strongDirection(in.text.substr(start, i - start)).value_or(false);
-            lines.clear();
-            breakParagraph(layouts, in.text, {start, i}, size, rightToLeft, maxWidth, lines);
-            for (const Range& r : lines) ranges.emplace_back(r, rightToLeft);
-            start = i + 1;
+    const auto breakLines = [&](std::size_t maxLines) {
+        ranges.clear();
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= in.text.size() && ranges.size() < maxLines; ++i) {
+            if (i == in.text.size() || in.text[i] == '\n') {
+                const bool rightToLeft =
+                    strongDirection(in.text.substr(start, i - start)).value_or(false);
+                lines.clear();
+                breakParagraph(layouts, in.text, {start, i}, size, rightToLeft, maxWidth,
+                               maxLines - ranges.size(), lines);
+                for (const Range& r : lines) ranges.emplace_back(r, rightToLeft);
+                start = i + 1;
+            }
+        }
+    };
+    std::size_t maxLines = std::numeric_limits<std::size_t>::max();
+    if (in.maxHeight > 0 && row(in.alignment) == 0) {
+        // Lines are spaced by the first line's height: break that one first to know it.
+        breakLines(1);
+        const auto& [r, rightToLeft] = ranges.front();
+        const auto first =
+            layouts.layout(in.text.substr(r.begin, r.end - r.begin), size, rightToLeft);
+        const float lineHeight = first->ascent - first->descent;
+        if (lineHeight > 0) {
+            maxLines = static_cast<std::size_t>(std::ceil(in.maxHeight / lineHeight)) + 1;
         }
     }
+    breakLines(maxLines);
 
     for (const auto& [r, rightToLeft] : ranges) {
         TextLine line;

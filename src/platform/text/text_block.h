@@ -68,6 +68,9 @@ struct TextLayoutInput {
     bool wrap = true;
     TextRect rect;
     float scroll = 0;
+    // For a block anchored at the top of its rect: lines starting more than this below the
+    // rect's top are left out (a page's text past what can show costs nothing). 0: no bound.
+    float maxHeight = 0;
 };
 
 TextBlock layoutText(TextSystem& text, const TextLayoutInput& input);

@@ -65,7 +65,10 @@ TextBlock TextPainter::draw(std::string_view text, float size, PixelRect rect, C
     // Blocks are laid out y up: the image's bottom row is y = 0.
     const TextRect up{rect.x, static_cast<float>(height_) - rect.y - rect.height, rect.width,
                       rect.height};
-    TextBlock block = layoutText(text_, {text, size, alignment, wrap, up, scroll});
+    // Lines below the image's bottom row cannot show.
+    const float belowTop = static_cast<float>(height_) - rect.y;
+    TextBlock block =
+        layoutText(text_, {text, size, alignment, wrap, up, scroll, std::max(belowTop, 1.0f)});
     for (const GlyphQuad& q : block.quads) drawQuad(q, ink);
     return block;
 }

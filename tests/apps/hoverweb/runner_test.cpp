@@ -82,6 +82,11 @@ TEST(RunnerTest, BadFilesExitTwoNamingFileAndPath) {
         {R"({"scene": ")" HOVERWEB_SOURCE_DIR R"(/assets/scenes/ar_browser.json",
              "set": [{"target": "Nobody", "component": "GameManager", "field": "pointerId", "value": 1}]})",
          "set[0].target: no scene object or template at \"Nobody\""},
+        // A file there that is no template reports its own error, not a missing target.
+        {R"({"scene": ")" HOVERWEB_SOURCE_DIR R"(/assets/scenes/ar_browser.json",
+             "set": [{"target": "scenes/ar_browser.json", "component": "GameManager", "field": "pointerId", "value": 1}]})",
+         "assets/scenes/ar_browser.json: name: unknown member \"name\" (expected one of: layers, "
+         "object)"},
         // A template path leaving the asset root was exit 3 without file or path.
         {R"({"scene": ")" HOVERWEB_SOURCE_DIR R"(/assets/scenes/ar_browser.json",
              "set": [{"target": "../../etc/passwd", "component": "GameManager", "field": "pointerId", "value": 1}]})",

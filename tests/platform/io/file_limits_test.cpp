@@ -5,6 +5,7 @@
 #include "test_types.h"
 
 #include "platform/io/engine_with.h"
+#include "platform/io/instantiate.h"
 #include "platform/io/register_module.h"
 #include "platform/io/scene_file.h"
 
@@ -104,6 +105,51 @@ TEST_F(FileLimitsTest, TemplateFanOutIsRefusedBeforeTheCopyThatPassesTheLimit) {
         loadError(R"({"objects": [{"template": "T/0.json"}, {"template": "T/0.json"}]})");
     EXPECT_TRUE(twice.file().ends_with("scene.json")) << twice.what();
     EXPECT_EQ(twice.jsonPath(), "objects[1].template");
+}
+
+std::size_t objectsBelow(const Transform& t) {
+    std::size_t n = 1;
+    for (const Transform* child : t.children()) n += objectsBelow(*child);
+    return n;
+}
+
+std::size_t objectsIn(const Scene& scene) {
+    std::size_t n = 0;
+    for (const SceneObject* root : scene.roots()) n += objectsBelow(root->transform());
+    return n;
+}
+
+TEST_F(FileLimitsTest, TheTemplateCacheHoldsEachFileOnce) {
+    // Ten files, each holding two copies of the next (1,023 objects a copy) or one (ten).
+    struct Case {
+        const char* name;
+        int copies;
+        std::size_t objectsPerCopy;
+    };
+    for (const Case& c : {Case{"fan-out", 2, 1023}, Case{"chain", 1, 10}}) {
+        SCOPED_TRACE(c.name);
+        templateChain(10, c.copies);
+        io::EngineWith<io::registerModule, io::test::registerTestTypes> fresh;
+        fresh.log().setConsole(false);
+        AssetStore::of(fresh).setRoot(root);
+        Scene& scene = loadScene(
+            fresh, text(R"({"objects": [{"template": "T/0.json"}, {"template": "T/0.json"}]})"));
+        EXPECT_EQ(objectsIn(scene), 2 * c.objectsPerCopy);
+        EXPECT_NE(scene.find("n0/n1/n2/n3/n4/n5/n6/n7/n8/n9"), nullptr);
+        // Copies in files are built from the cached files: no template tree is held.
+        EXPECT_EQ(objectsIn(fresh.templates()), 0u);
+
+        // Asked for as an object, a template is built once, as one copy; the templates below
+        // it are not held expanded besides it (the chain held 55 objects, the fan-out 2,036).
+        SceneObject& top = loadTemplate(fresh, "T/0.json");
+        EXPECT_EQ(objectsIn(fresh.templates()), c.objectsPerCopy);
+        EXPECT_EQ(objectsBelow(instantiate(top).transform()), c.objectsPerCopy);
+
+        // A built tree is what later copies follow (a set step may have changed it).
+        loadTemplate(fresh, "T/9.json").setName("changed");
+        Scene& again = loadScene(fresh, text(R"({"objects": [{"template": "T/8.json"}]})"));
+        EXPECT_NE(again.find("n8/changed"), nullptr);
+    }
 }
 
 TEST_F(FileLimitsTest, OnlyRegularFilesWithinTheSizeLimitAreRead) {

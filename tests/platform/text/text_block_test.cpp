@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hw::text::test {
@@ -181,6 +182,33 @@ TEST_F(TextLayoutTest, ColourEmojiSitOnAColourPageAndOtherScriptsOnDistancePages
         EXPECT_LT(q.uvMin.y, q.uvMax.y);  // v = 1 at the top: min (bottom) is below max
     }
     EXPECT_EQ(kinds, (std::set<bool>{false, true}));
+}
+
+TEST_F(TextLayoutTest, ABoundedHeightLaysOutOnlyTheLinesThatReachIt) {
+    // A hundred thousand words in paragraphs and in one long paragraph: a block bounded to 100
+    // units below its top holds the same first lines as the whole layout, and few more.
+    std::string words;
+    for (int i = 0; i < 100000; ++i)
+        words += "word" + std::to_string(i % 10) + (i % 7 ? " " : "\n");
+    const std::string oneParagraph(1 << 18, 'x');
+    for (const std::string* text : {&std::as_const(words), &oneParagraph}) {
+        const TextRect rect{0, -100, 200, 100};
+        const TextBlock whole = layoutText(*system, {*text, 20, TextAnchor::UpperLeft, true, rect});
+        const TextBlock bounded =
+            layoutText(*system, {*text, 20, TextAnchor::UpperLeft, true, rect, 0, 100});
+        ASSERT_GT(whole.lines.size(), 1000u);
+        const float lineHeight = whole.lines[0].origin.y - whole.lines[1].origin.y;
+        EXPECT_GE(float(bounded.lines.size()) * lineHeight, 100.0f);
+        EXPECT_LE(bounded.lines.size(), std::size_t(100 / lineHeight) + 2);
+        for (std::size_t i = 0; i < bounded.lines.size(); ++i) {
+            EXPECT_EQ(lineText(bounded.lines[i]), lineText(whole.lines[i]));
+            EXPECT_EQ(bounded.lines[i].origin, whole.lines[i].origin);
+        }
+    }
+    // Anchored lower or in the middle the block's place depends on every line: no bound.
+    const TextBlock lower =
+        layoutText(*system, {words, 20, TextAnchor::LowerLeft, true, {0, -100, 200, 100}, 0, 100});
+    EXPECT_GT(lower.lines.size(), 1000u);
 }
 
 TEST_F(TextLayoutTest, NothingToDraw) {
