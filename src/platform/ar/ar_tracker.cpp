@@ -400,7 +400,7 @@ void ARTracker::applyTrackingChanges(PlaneChanges& planeChanges, AnchorChanges& 
         tracking == TrackingState::Tracking ? TrackingState::Tracking : TrackingState::Limited;
     for (const auto& plane : planes_) {
         plane->trackingState = trackableState;
-        plane->pose = believed(environment_.planes[plane->spec].pose);
+        plane->pose = believed(environment_.planes[plane->source].pose);
         planeChanges.updated.push_back(plane.get());
     }
     for (const auto& anchor : anchors_) {
@@ -417,17 +417,17 @@ void ARTracker::advanceRelocalization(float dt, AnchorChanges& changes) {
         currentFacing_ != CameraFacingDirection::World) {
         return;
     }
-    const RelocalizeSpec& spec = environment_.relocalize;
-    if (spec.at) {
+    const RelocalizeTiming& timing = environment_.relocalize;
+    if (timing.at) {
         relocalizeProgress_ += dt;
-        if (relocalizeProgress_ < *spec.at) return;
+        if (relocalizeProgress_ < *timing.at) return;
     } else {
         const Camera* camera = arCamera();
         const bool seesRoom =
             camera && std::any_of(environment_.planes.begin(), environment_.planes.end(),
                                   [&](const PlaneSpec& plane) { return inView(plane, *camera); });
         if (seesRoom) relocalizeProgress_ += dt;
-        if (relocalizeProgress_ < *spec.afterInView) return;
+        if (relocalizeProgress_ < *timing.afterInView) return;
     }
     // Tracking is normal again from the next tick on (applyTrackingChanges).
     relocalizing_ = false;
@@ -458,7 +458,7 @@ void ARTracker::detectPlanes(float dt, PlaneChanges& changes) {
         plane->boundary = planeSpec.boundary;
         plane->bounds = polygonBounds(planeSpec.boundary);
         plane->alignment = alignmentOf(plane->pose.rotation);
-        plane->spec = i;
+        plane->source = i;
         changes.added.push_back(plane.get());
         planes_.push_back(std::move(plane));
     }

@@ -78,7 +78,7 @@ struct TrackedPlane {
     PolygonBounds bounds;
     PlaneAlignment alignment = PlaneAlignment::HorizontalUp;
     TrackingState trackingState = TrackingState::Tracking;
-    std::size_t spec = 0;  // index of the environment plane
+    std::size_t source = 0;  // index of the environment plane
 };
 
 struct TrackedAnchor {

@@ -157,16 +157,16 @@ Pose readStart(const io::JsonReader& s) {
     return start;
 }
 
-RelocalizeSpec readRelocalize(const io::JsonReader& r) {
+RelocalizeTiming readRelocalize(const io::JsonReader& r) {
     if (!r.isObject()) r.expected("an object with \"at\" or \"afterInView\"");
     r.expectOnly({"at", "afterInView"});
-    RelocalizeSpec spec;
-    if (auto at = r.find("at")) spec.at = readSeconds(*at);
-    if (auto view = r.find("afterInView")) spec.afterInView = readSeconds(*view);
-    if (spec.at.has_value() == spec.afterInView.has_value()) {
+    RelocalizeTiming timing;
+    if (auto at = r.find("at")) timing.at = readSeconds(*at);
+    if (auto view = r.find("afterInView")) timing.afterInView = readSeconds(*view);
+    if (timing.at.has_value() == timing.afterInView.has_value()) {
         r.fail("expected exactly one of \"at\" (seconds) and \"afterInView\" (seconds)");
     }
-    return spec;
+    return timing;
 }
 
 }  // namespace

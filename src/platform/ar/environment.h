@@ -96,7 +96,7 @@ struct TrackingChange {
 };
 
 // When a session given a saved world map recognises the room.
-struct RelocalizeSpec {
+struct RelocalizeTiming {
     std::optional<float> at;           // seconds of tracking
     std::optional<float> afterInView;  // seconds with a plane of the room in view
 };
@@ -114,7 +114,7 @@ struct Environment {
     std::vector<TrackingChange> tracking;  // sorted by time
     std::string room;
     Pose start;  // the session's origin in the room's frame
-    RelocalizeSpec relocalize{std::nullopt, 1.0f};
+    RelocalizeTiming relocalize{std::nullopt, 1.0f};
 };
 
 }  // namespace hw::ar
